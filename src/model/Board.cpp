@@ -1,0 +1,17 @@
+#include "Board.h"
+
+namespace tracora {
+
+BoardHeader BoardHeader::forSize(std::int32_t width, std::int32_t height, bool originAtTop) {
+  BoardHeader h;
+  h.width = width;
+  h.height = height;
+  h.originY = originAtTop ? 0 : -height;
+  return h;
+}
+
+Board::Board(std::string n, BoardHeader h) : name(std::move(n)), header(std::move(h)) {
+  if (name.size() > kMaxBoardNameBytes) name.resize(kMaxBoardNameBytes);
+}
+
+}  // namespace tracora

@@ -1,0 +1,103 @@
+#include "ObjectList.h"
+
+#include <algorithm>
+
+namespace tracora {
+
+ObjectList::ObjectList(const ObjectList& other) {
+  items_.reserve(other.items_.size());
+  for (const auto& o : other.items_) items_.push_back(std::make_unique<LayoutObject>(*o));
+}
+
+ObjectList& ObjectList::operator=(const ObjectList& other) {
+  if (this != &other) *this = ObjectList(other);
+  return *this;
+}
+
+LayoutObject& ObjectList::append(LayoutObject object) {
+  items_.push_back(std::make_unique<LayoutObject>(std::move(object)));
+  if (indexValid_) index_[items_.back()->id()] = items_.size() - 1;
+  return *items_.back();
+}
+
+LayoutObject& ObjectList::insert(size_t index, LayoutObject object) {
+  index = std::min(index, items_.size());
+  auto it = items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index),
+                          std::make_unique<LayoutObject>(std::move(object)));
+  indexValid_ = false;
+  return **it;
+}
+
+void ObjectList::erase(size_t index) {
+  if (index >= items_.size()) return;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  indexValid_ = false;
+}
+
+void ObjectList::clear() {
+  items_.clear();
+  index_.clear();
+  indexValid_ = false;
+}
+
+void ObjectList::rebuildIndex() const {
+  index_.clear();
+  index_.reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i]->id(), i);
+  indexValid_ = true;
+}
+
+long ObjectList::indexOf(ObjectId id) const {
+  if (id.isNull()) return -1;
+  if (!indexValid_) rebuildIndex();
+  auto it = index_.find(id);
+  return it == index_.end() ? -1 : static_cast<long>(it->second);
+}
+
+LayoutObject* ObjectList::find(ObjectId id) {
+  const long i = indexOf(id);
+  return i < 0 ? nullptr : items_[static_cast<size_t>(i)].get();
+}
+
+const LayoutObject* ObjectList::find(ObjectId id) const {
+  const long i = indexOf(id);
+  return i < 0 ? nullptr : items_[static_cast<size_t>(i)].get();
+}
+
+void rewireCopies(std::vector<LayoutObject*>& copies, const std::unordered_map<ObjectId, ObjectId>& oldToNew) {
+  auto map = [&](ObjectId id) {
+    auto it = oldToNew.find(id);
+    return it == oldToNew.end() ? ObjectId{} : it->second;
+  };
+  for (LayoutObject* o : copies) {
+    std::vector<ObjectId> kept;
+    kept.reserve(o->connections.size());
+    for (ObjectId c : o->connections)
+      if (ObjectId n = map(c)) kept.push_back(n);
+    o->connections = std::move(kept);
+    o->routeStart = map(o->routeStart);
+    o->routeEnd = map(o->routeEnd);
+  }
+}
+
+void repairConnections(ObjectList& list) {
+  for (LayoutObject& o : list) {
+    if (!o.isPadLike()) {
+      o.connections.clear();
+      continue;
+    }
+    std::erase_if(o.connections, [&](ObjectId c) {
+      const LayoutObject* p = list.find(c);
+      return !p || !p->isPadLike() || c == o.id();
+    });
+  }
+  for (LayoutObject& o : list) {
+    for (ObjectId c : o.connections) {
+      LayoutObject* partner = list.find(c);
+      if (std::find(partner->connections.begin(), partner->connections.end(), o.id()) == partner->connections.end())
+        partner->connections.push_back(o.id());
+    }
+  }
+}
+
+}  // namespace tracora
