@@ -1,0 +1,132 @@
+#include <QDir>
+#include <QSaveFile>
+
+#include "ProjectFile.h"
+#include "RecordCodec.h"
+#include "model/Ansi.h"
+
+namespace tracora {
+namespace {
+
+void writeImage(ByteWriter& out, const LayoutObject& o) {
+  unsigned char image[kObjectImageSize];
+  encodeObjectImage(o, image);
+  out.raw(image, sizeof image);
+}
+
+void writePoints(ByteWriter& out, const std::vector<PointF>& points) {
+  for (const PointF& p : points) {
+    out.f32(p.x);
+    out.f32(p.y);
+  }
+}
+
+void writeObject(ByteWriter& out, const LayoutObject& o) {
+  writeImage(out, o);
+  out.countedString(o.text, kMaxStringBytes);
+  out.countedString(o.name, kMaxStringBytes);
+  out.i32(static_cast<std::int32_t>(o.groups.size()));
+  for (std::int32_t g : o.groups) out.i32(g);
+  if (hasPoints(o.type)) {
+    // Mask-only zones store one more than they hold; readers rely on it.
+    const std::int32_t extra = o.isMaskOnlyZone() ? 1 : 0;
+    out.i32(static_cast<std::int32_t>(o.points.size()) + extra);
+    writePoints(out, o.points);
+  }
+  if (o.type == Kind::Text) {
+    out.i32(static_cast<std::int32_t>(o.strokes.size()));
+    for (const LayoutObject& s : o.strokes) {
+      writeImage(out, s);
+      out.i32(static_cast<std::int32_t>(s.points.size()));
+      writePoints(out, s.points);
+    }
+  }
+  if (o.isIdText()) {
+    const ComponentData& c = o.componentData;
+    out.f32(c.pnpOffsetX);
+    out.f32(c.pnpOffsetY);
+    out.u8(c.pnpCenterMode);
+    out.f64(c.pnpRotation);
+    out.countedString(c.package, kMaxStringBytes);
+    out.countedString(c.comment, kMaxStringBytes);
+    out.u8(c.usePickPlace);
+  }
+}
+
+void writeBoard(ByteWriter& out, const Board& board) {
+  out.shortString(board.name, kMaxBoardNameBytes);
+  unsigned char header[kBoardHeaderSize];
+  encodeBoardHeader(board.header, header);
+  out.raw(header, sizeof header);
+
+  const ObjectList& list = board.objects;
+  out.i32(static_cast<std::int32_t>(list.size()));
+  for (const LayoutObject& o : list) writeObject(out, o);
+
+  // References are stored as list indices; ones that resolve to nothing are
+  // left out (connections) or written as -1 (autorouter links).
+  std::vector<std::int32_t> indices;
+  for (const LayoutObject& o : list) {
+    if (!o.isPadLike()) continue;
+    indices.clear();
+    for (ObjectId c : o.connections)
+      if (long i = list.indexOf(c); i >= 0) indices.push_back(static_cast<std::int32_t>(i));
+    out.i32(static_cast<std::int32_t>(indices.size()));
+    for (std::int32_t i : indices) out.i32(i);
+  }
+  for (const LayoutObject& o : list) {
+    if (o.type != Kind::Track || !o.autorouted) continue;
+    out.i32(static_cast<std::int32_t>(list.indexOf(o.routeStart)));
+    out.i32(static_cast<std::int32_t>(list.indexOf(o.routeEnd)));
+  }
+}
+
+}  // namespace
+
+QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
+  ByteWriter out;
+  size_t objects = 0;
+  for (const auto& b : project.boards) objects += b->objects.size();
+  out.reserve(1024 + objects * 140);
+
+  out.u32(kVersionBase + kCurrentVersion);
+  std::vector<const Board*> boards;
+  if (onlyActiveBoard) {
+    if (const Board* b = project.active()) boards.push_back(b);
+  } else {
+    for (const auto& b : project.boards) boards.push_back(b.get());
+  }
+  out.i32(static_cast<std::int32_t>(boards.size()));
+  for (const Board* b : boards) writeBoard(out, *b);
+  out.i32(onlyActiveBoard ? 0 : std::max(project.activeBoard, 0));
+  out.shortString(project.info.title, kMaxInfoFieldBytes);
+  out.shortString(project.info.author, kMaxInfoFieldBytes);
+  out.shortString(project.info.company, kMaxInfoFieldBytes);
+  out.countedString(project.info.comment, kMaxCommentBytes);
+  return QByteArray(out.bytes().data(), static_cast<qsizetype>(out.bytes().size()));
+}
+
+bool saveProjectFile(Project& project, const QString& path, bool onlyActiveBoard, Language language,
+                     QString* error) {
+  const QByteArray bytes = writeProject(project, onlyActiveBoard);
+  // QSaveFile writes a temporary file beside the target and renames it over
+  // the target only when everything was written.
+  QSaveFile file(path);
+  QString reason;
+  if (!file.open(QIODevice::WriteOnly)) {
+    reason = file.errorString();
+  } else if (file.write(bytes) != bytes.size()) {
+    reason = file.errorString();
+    file.cancelWriting();
+  } else if (!file.commit()) {
+    reason = file.errorString();
+  }
+  if (!reason.isEmpty()) {
+    if (error) *error = text(TextId::CouldNotWriteFile, language).arg(QDir::toNativeSeparators(path), reason);
+    return false;
+  }
+  if (!onlyActiveBoard) project.modified = false;
+  return true;
+}
+
+}  // namespace tracora

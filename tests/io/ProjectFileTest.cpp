@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "SampleProject.h"
+#include "io/ByteStream.h"
+#include "io/ProjectFile.h"
+
+using namespace tracora;
+
+namespace {
+
+QByteArray bytesOf(ByteWriter& w) { return QByteArray(w.bytes().data(), qsizetype(w.bytes().size())); }
+
+Project readBack(const QByteArray& bytes) {
+  ReadResult r = readProject(bytes, "test.trc6");
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  Project p;
+  if (r.ok()) applyLoadedProject(p, std::move(*r.project), false);
+  return p;
+}
+
+}  // namespace
+
+TEST(ProjectFile, EmptyBoardHasTheDocumentedLayout) {
+  Project p;
+  addBoard(p, "B", 1600000, 1000000);
+  const QByteArray bytes = writeProject(p);
+  ASSERT_EQ(bytes.size(), 4 + 4 + 31 + 499 + 4 + 4 + 3 * 101 + 4);
+  EXPECT_EQ(bytes.left(4), QByteArray("\x06\x33\xAA\xFF", 4));
+  EXPECT_EQ(bytes.mid(8, 2), QByteArray("\x01" "B", 2));
+
+  Project back = readBack(bytes);
+  ASSERT_EQ(back.boardCount(), 1u);
+  EXPECT_EQ(back.board(0).name, "B");
+  EXPECT_EQ(back.board(0).header, p.board(0).header);
+  EXPECT_FALSE(back.modified);
+}
+
+TEST(ProjectFile, WriteReadWriteIsByteIdentical) {
+  Project p = fixtures::sampleProject();
+  const QByteArray first = writeProject(p);
+  Project back = readBack(first);
+  EXPECT_EQ(writeProject(back), first);
+
+  // What the references mean survives, not just the bytes.
+  const ObjectList& list = back.board(0).objects;
+  const LayoutObject& pad = list[0];
+  ASSERT_EQ(pad.connections.size(), 2u);
+  EXPECT_EQ(list.find(pad.connections[0]), &list[1]);
+  const LayoutObject& track = list[3];
+  EXPECT_EQ(list.find(track.routeStart), &pad);
+  EXPECT_EQ(list.find(track.routeEnd), &list[1]);
+  EXPECT_EQ(list[8].componentData, p.board(0).objects[8].componentData);
+  EXPECT_EQ(back.info, p.info);
+}
+
+TEST(ProjectFile, MaskOnlyZoneStoresOneMorePoint) {
+  Project p;
+  addBoard(p, "B", 100000, 100000);
+  LayoutObject mask = LayoutObject::makeZone(0, Layer::C1);
+  mask.maskOnly = 1;
+  mask.points = {{0, 0}, {1000, 0}, {1000, -1000}, {0, -1000}};
+  p.board(0).objects.append(std::move(mask));
+  const QByteArray bytes = writeProject(p);
+  const int countAt = 4 + 4 + 31 + 499 + 4 + 77 + 4 + 4 + 4;
+  std::int32_t stored;
+  std::memcpy(&stored, bytes.constData() + countAt, 4);
+  EXPECT_EQ(stored, 5);
+  Project back = readBack(bytes);
+  EXPECT_EQ(back.board(0).objects[0].points.size(), 4u);
+}
+
+TEST(ProjectFile, VersionWordDecidesTheMessage) {
+  struct Case {
+    const char* bytes;
+    VersionStatus status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"\x07\x33\xAA\xFF", VersionStatus::Newer, "(Version 7)"},
+      {"\x0B\x33\xAA\xFF", VersionStatus::Newer, "(Version 11)"},
+      {"\x0C\x33\xAA\xFF", VersionStatus::NotAProjectFile, "is not a Tracora file"},
+      {"\x00\x00\x00\x00", VersionStatus::NotAProjectFile, "is not a Tracora file"},
+      {"\xFF\x32\xAA\xFF", VersionStatus::NotAProjectFile, "is not a Tracora file"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray data(c.bytes, 4);
+    EXPECT_EQ(checkVersionWord(data).status, c.status);
+    ReadResult r = readProject(data, "/some/folder/x.trc6");
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains(c.message)) << r.error.toStdString();
+    EXPECT_TRUE(r.error.startsWith("\"x.trc6\"")) << r.error.toStdString();
+  }
+}
+
+TEST(ProjectFile, EveryPrefixIsRefusedCleanly) {
+  const QByteArray full = writeProject(fixtures::sampleProject());
+  for (qsizetype n = 0; n < full.size(); ++n) {
+    ReadResult r = readProject(full.left(n), "cut.trc6");
+    ASSERT_FALSE(r.ok()) << "prefix of " << n << " bytes was accepted";
+    ASSERT_FALSE(r.error.isEmpty());
+  }
+  EXPECT_TRUE(readProject(full, "whole.trc6").ok());
+}
+
+TEST(ProjectFile, FailedOpenLeavesTheProjectAlone) {
+  // The reader hands back boards only on success; the caller applies them.
+  Project open = fixtures::sampleProject();
+  const QByteArray before = writeProject(open);
+  QByteArray corrupt = before;
+  corrupt.chop(10);
+  ReadResult r = readProject(corrupt, "bad.trc6");
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains("bad.trc6"));
+  EXPECT_EQ(writeProject(open), before);
+}
+
+TEST(ProjectFile, HostileCountsAndStringsAreRefused) {
+  auto fileWithObjectCount = [](std::int32_t count) {
+    ByteWriter w;
+    w.u32(kVersionBase + 6);
+    w.i32(1);
+    w.shortString("B", 30);
+    w.zeros(499);
+    w.i32(count);
+    return bytesOf(w);
+  };
+  EXPECT_FALSE(readProject(fileWithObjectCount(0x7FFFFFFF), "x").ok());
+  EXPECT_FALSE(readProject(fileWithObjectCount(-5), "x").ok());
+
+  // A text of 300 bytes is longer than the format allows.
+  ByteWriter w;
+  w.u32(kVersionBase + 6);
+  w.i32(1);
+  w.shortString("B", 30);
+  w.zeros(499);
+  w.i32(1);
+  w.zeros(77);
+  w.i32(300);
+  w.zeros(300);
+  EXPECT_FALSE(readProject(bytesOf(w), "x").ok());
+
+  // A board count of zero is no project.
+  ByteWriter none;
+  none.u32(kVersionBase + 6);
+  none.i32(0);
+  none.i32(0);
+  none.zeros(303);
+  none.i32(0);
+  EXPECT_FALSE(readProject(bytesOf(none), "x").ok());
+}
+
+TEST(ProjectFile, ConnectionToAMissingIndexIsRefused) {
+  Project p;
+  addBoard(p, "B", 100000, 100000);
+  p.board(0).objects.append(LayoutObject::makeSmd({0, 0}, 100, Layer::C1, 100));
+  QByteArray bytes = writeProject(p);
+  // The SMD pad's connection count sits after its object block; make it
+  // name index 7 of a one-object list.
+  const int after = 4 + 4 + 31 + 499 + 4 + 77 + 4 + 4 + 4 + 4 + 4 * 8;
+  QByteArray bad = bytes.left(after);
+  ByteWriter w;
+  w.i32(1);
+  w.i32(7);
+  bad += bytesOf(w);
+  bad += bytes.mid(after + 4);
+  ReadResult r = readProject(bad, "x");
+  EXPECT_FALSE(r.ok());
+}
+
+TEST(ProjectFile, ValidationRepairsAndDropsBadObjects) {
+  Project p;
+  addBoard(p, "B", 100000, 100000);
+  ObjectList& list = p.board(0).objects;
+  LayoutObject shortTrack = LayoutObject::makeTrack(100, Layer::C1);
+  shortTrack.points = {{0, 0}};
+  list.append(std::move(shortTrack));
+  LayoutObject noLayer = LayoutObject::makeCircle({0, 0}, 10, Layer::C1, 5);
+  noLayer.layer = 0;
+  list.append(std::move(noLayer));
+  LayoutObject badLayer = LayoutObject::makeCircle({0, 0}, 10, Layer::C1, 5);
+  badLayer.layer = 9;
+  list.append(std::move(badLayer));
+  LayoutObject unknown = LayoutObject::makeCircle({0, 0}, 10, Layer::C1, 5);
+  unknown.type = 42;
+  list.append(std::move(unknown));
+  list.append(LayoutObject::makeText({0, 0}, "no strokes", false, false, Layer::S1, 1, 1, 1000, 0));
+  LayoutObject nan = LayoutObject::makeCircle({std::nanf(""), 5}, 10, Layer::C1, 20);  // inner > outer
+  list.append(std::move(nan));
+  LayoutObject viaOnSilk = LayoutObject::makePad({0, 0}, Layer::S1, 1, 100, 200);
+  viaOnSilk.via = 1;
+  viaOnSilk.thermal = 1;
+  list.append(std::move(viaOnSilk));
+  LayoutObject wrongForm = LayoutObject::makePad({10, 10}, Layer::C1, 3, 100, 200);
+  wrongForm.form = 12;
+  list.append(std::move(wrongForm));
+  LayoutObject fewPoints = LayoutObject::makePad({10, 10}, Layer::C1, 2, 100, 200);
+  fewPoints.points.resize(3);
+  list.append(std::move(fewPoints));
+  LayoutObject smd = LayoutObject::makeSmd({0, 0}, 100, Layer::C1, 50);
+  smd.points.pop_back();
+  list.append(std::move(smd));
+  LayoutObject infinite = LayoutObject::makeTrack(100, Layer::C1);
+  infinite.points = {{0, 0}, {INFINITY, 0}};
+  list.append(std::move(infinite));
+
+  Project back = readBack(writeProject(p));
+  const ObjectList& got = back.board(0).objects;
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].type, Kind::Circle);
+  EXPECT_EQ(got[0].x, 0.0f);
+  EXPECT_EQ(got[0].size1, 16.0f);  // mean 15, plus one
+  EXPECT_EQ(got[0].size2, 14.0f);
+  EXPECT_EQ(got[1].via, 0);
+  EXPECT_EQ(got[1].thermal, 0);
+  EXPECT_EQ(got[2].form, 1);
+  EXPECT_EQ(got[2].points.size(), 2u);
+  EXPECT_EQ(got[3].points.size(), 8u);
+  EXPECT_EQ(got[4].points.size(), 4u);
+}
+
+TEST(ProjectFile, OrphanedComponentTextsAreSettled) {
+  Project p;
+  addBoard(p, "B", 100000, 100000);
+  ObjectList& list = p.board(0).objects;
+  LayoutObject shown = fixtures::strokeText("R1", Layer::S1, 0, 0, 1);
+  shown.component = 3;
+  list.append(std::move(shown));
+  LayoutObject hidden = fixtures::strokeText("10k", Layer::S1, 0, 0, 2);
+  hidden.component = 3;
+  hidden.option = 0;
+  list.append(std::move(hidden));
+  Project back = readBack(writeProject(p));
+  ASSERT_EQ(back.board(0).objects.size(), 1u);
+  EXPECT_EQ(back.board(0).objects[0].form, 0);
+  EXPECT_EQ(back.board(0).objects[0].component, 0);
+}
+
+TEST(ProjectFile, AppendingKeepsInfoAndActivatesTheLastBoard) {
+  Project open;
+  addBoard(open, "Mine", 100000, 100000);
+  open.info.title = "Mine";
+  ReadResult r = readProject(writeProject(fixtures::sampleProject()), "other.trc6");
+  ASSERT_TRUE(r.ok());
+  applyLoadedProject(open, std::move(*r.project), true);
+  EXPECT_EQ(open.boardCount(), 3u);
+  EXPECT_EQ(open.activeBoard, 2);
+  EXPECT_EQ(open.info.title, "Mine");
+  EXPECT_TRUE(open.modified);
+}
+
+TEST(ProjectFile, SaveFailsCleanlyAndKeepsTheOldFile) {
+  QTemporaryDir dir;
+  Project p = fixtures::sampleProject();
+  p.modified = true;
+  QString error;
+  EXPECT_FALSE(saveProjectFile(p, dir.filePath("missing/sub/x.trc6"), false, Language::English, &error));
+  EXPECT_TRUE(error.contains("Could not write"));
+  EXPECT_TRUE(p.modified);
+
+  const QString path = dir.filePath("x.trc6");
+  ASSERT_TRUE(saveProjectFile(p, path, false, Language::English, &error));
+  EXPECT_FALSE(p.modified);
+  ReadResult r = readProjectFile(path);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});  // no temporary left behind
+
+  EXPECT_EQ(readProjectFile(dir.filePath("nope.trc6")).error, "File not found!");
+}
