@@ -1,0 +1,226 @@
+// Files of the older versions, built here byte by byte from their record
+// layouts (not with our writer).
+
+#include <gtest/gtest.h>
+
+#include "io/ByteStream.h"
+#include "io/ProjectFile.h"
+
+using namespace tracora;
+
+namespace {
+
+QByteArray bytesOf(ByteWriter& w) { return QByteArray(w.bytes().data(), qsizetype(w.bytes().size())); }
+
+Project load(const QByteArray& bytes, ReadOptions options = {}) {
+  ReadResult r = readProject(bytes, "old.trc", options);
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  Project p;
+  if (r.ok()) applyLoadedProject(p, std::move(*r.project), false);
+  return p;
+}
+
+void put16(ByteWriter& w, std::int16_t v) { w.raw(&v, 2); }
+
+// A 49-byte record of versions 0 to 2.
+void recordV0(ByteWriter& w, std::uint8_t kind, std::int16_t x, std::int16_t y, std::int16_t s1, std::int16_t s2,
+              std::int16_t width, std::uint8_t layer, std::uint8_t form = 0, std::int16_t component = 0) {
+  w.u8(kind);
+  put16(w, x);
+  put16(w, y);
+  put16(w, s1);
+  put16(w, s2);
+  put16(w, width);
+  w.u8(1);  // selected: never taken over
+  w.u8(layer);
+  w.u8(form);
+  w.shortString("", 15);
+  w.zeros(4);
+  put16(w, component);
+  w.u8(0);
+  put16(w, 0);
+  w.zeros(4 + 1 + 5);
+}
+
+// A 74-byte record of version 3.
+void recordV3(ByteWriter& w, std::uint8_t kind, std::int32_t x, std::int32_t y, std::int32_t s1, std::int32_t s2,
+              std::int32_t width, std::uint8_t layer, std::uint8_t form, std::int32_t spokes = 0) {
+  w.u8(kind);
+  for (std::int32_t v : {x, y, s1, s2, width}) w.i32(v);
+  w.u8(0);
+  w.u8(layer);
+  w.u8(form);
+  w.shortString("", 15);
+  w.zeros(4 + 2 + 1);
+  w.i32(spokes);
+  w.zeros(4 + 1);
+  w.u8(0);      // option
+  w.i32(40);    // clearance, old units
+  w.zeros(13);
+}
+
+void headerV3(ByteWriter& w, std::int32_t width, std::int32_t height) {
+  std::string h(482, '\0');
+  std::memcpy(h.data() + 4, &width, 4);
+  std::memcpy(h.data() + 8, &height, 4);
+  h[12] = 1;  // ground plane on the old first copper layer
+  const double grid = 127, zoom = 0.1;
+  std::memcpy(h.data() + 14, &grid, 8);
+  std::memcpy(h.data() + 22, &zoom, 8);
+  const std::uint32_t layer = 1;
+  std::memcpy(h.data() + 38, &layer, 4);
+  w.raw(h.data(), h.size());
+}
+
+}  // namespace
+
+TEST(OldVersions, Version2BoardWithLinesGroupsAndSwappedLayers) {
+  ByteWriter w;
+  w.u32(kVersionBase + 2);
+  w.i32(16000);
+  w.i32(10000);
+  put16(w, 3);
+  recordV0(w, Kind::LegacyLine, 10, -10, 110, -10, 5, Layer::C1);
+  put16(w, 1);
+  put16(w, 4);  // one group
+  recordV0(w, Kind::Track, 0, 0, 0, 0, 8, Layer::C2);
+  put16(w, 0);
+  put16(w, 2);
+  for (std::int16_t v : {0, 0, 100, -50}) put16(w, v);
+  recordV0(w, Kind::Circle, 50, -50, 20, 10, 5, Layer::S1);
+  put16(w, 0);
+
+  ReadOptions options;
+  options.language = Language::German;
+  Project p = load(bytesOf(w), options);
+  ASSERT_EQ(p.boardCount(), 1u);
+  const Board& b = p.board(0);
+  EXPECT_EQ(b.name, "Platine 1");
+  EXPECT_EQ(b.header.width, 1600000);
+  EXPECT_EQ(b.header.originY, -1000000);
+  ASSERT_EQ(b.objects.size(), 3u);
+
+  const LayoutObject& line = b.objects[0];
+  EXPECT_EQ(line.type, Kind::Track);
+  EXPECT_EQ(line.layer, Layer::C2);  // C1 and C2 exchanged
+  EXPECT_EQ(line.width, 500);
+  EXPECT_EQ(line.points, (std::vector<PointF>{{1000, -1000}, {11000, -1000}}));
+  EXPECT_EQ(line.groups, std::vector<std::int32_t>{1});  // renumbered densely
+  EXPECT_EQ(line.clearance, kDefaultClearance);
+  EXPECT_EQ(line.selected, 0);
+
+  EXPECT_EQ(b.objects[1].layer, Layer::C1);
+  EXPECT_EQ(b.objects[1].points[1], (PointF{10000, -5000}));
+  EXPECT_EQ(b.objects[2].size1, 2000.0f);
+  EXPECT_EQ(b.objects[2].startAngle(), 0);
+}
+
+TEST(OldVersions, Version1ComponentsBecomeGroups) {
+  ByteWriter w;
+  w.u32(kVersionBase + 1);
+  w.i32(1000);
+  w.i32(1000);
+  put16(w, 2);
+  recordV0(w, Kind::Pad, 10, -10, 20, 10, 0, Layer::C1, 1, 7);
+  recordV0(w, Kind::Pad, 30, -10, 20, 10, 0, Layer::C1, 1, 7);
+  Project p = load(bytesOf(w));
+  const ObjectList& list = p.board(0).objects;
+  ASSERT_EQ(list.size(), 2u);
+  for (const LayoutObject& o : list) {
+    EXPECT_EQ(o.component, 0);
+    EXPECT_EQ(o.groups, std::vector<std::int32_t>{1});
+    EXPECT_EQ(o.points.size(), 2u);  // rebuilt from the form
+    EXPECT_EQ(o.thermalMarker, kThermalMarker);
+    EXPECT_EQ(o.spokes, 0x55555555);
+  }
+}
+
+TEST(OldVersions, Version3PartnerPadsBecomeOneVia) {
+  ByteWriter w;
+  w.u32(kVersionBase + 3);
+  w.i32(1);
+  w.shortString("Alt", 30);
+  headerV3(w, 16000, 10000);
+  w.i32(3);
+  // 0 and 1 are the two halves of a via; 2 is a pad connected to half 1.
+  for (int i = 0; i < 3; ++i) {
+    recordV3(w, Kind::Pad, 100 * i, -100, 30, 10, 0, i < 2 ? Layer::C1 : Layer::C2, 1);
+    w.i32(0);                           // groups
+    w.i32(i == 0 ? 1 : i == 1 ? 0 : -1);  // partner index
+  }
+  // Connection lists of through-hole pads: 1 <-> 2.
+  w.i32(0);
+  w.i32(1);
+  w.i32(2);
+  w.i32(1);
+  w.i32(1);
+  w.i32(0);   // active board
+  w.i32(5);   // origin, taken as it is
+  w.i32(-7);
+
+  Project p = load(bytesOf(w));
+  const Board& b = p.board(0);
+  EXPECT_EQ(b.header.width, 1600000);
+  EXPECT_EQ(b.header.grid, 12700);
+  EXPECT_DOUBLE_EQ(b.header.zoom, 0.001);
+  EXPECT_EQ(b.header.groundPlane[Layer::C1 - 1], 0);  // switches of C1 and C2 exchanged
+  EXPECT_EQ(b.header.groundPlane[Layer::C2 - 1], 1);
+  EXPECT_EQ(b.header.originX, 5);
+  EXPECT_EQ(b.header.originY, -7);
+  ASSERT_EQ(b.objects.size(), 2u);
+  const LayoutObject& via = b.objects[0];
+  EXPECT_EQ(via.via, 1);
+  EXPECT_EQ(via.layer, Layer::C2);
+  EXPECT_EQ(via.clearance, 4000);
+  ASSERT_EQ(via.connections.size(), 1u);
+  EXPECT_EQ(via.connections[0], b.objects[1].id());
+  EXPECT_EQ(b.objects[1].connections, std::vector<ObjectId>{via.id()});
+  EXPECT_EQ(b.objects[1].layer, Layer::C1);
+}
+
+TEST(OldVersions, CircleAnglesInWholeDegreesAreUpgraded) {
+  Project p;
+  p.boards.push_back(std::make_unique<Board>("B", BoardHeader{}));
+  p.activeBoard = 0;
+  LayoutObject c = LayoutObject::makeCircle({0, 0}, 100, Layer::S1, 50);
+  c.spokes = 0;
+  c.width = 360;
+  p.board(0).objects.append(std::move(c));
+  Project back = load(writeProject(p));
+  EXPECT_EQ(back.board(0).objects[0].startAngle(), 0);
+  EXPECT_EQ(back.board(0).objects[0].stopAngle(), 360000);
+}
+
+TEST(OldVersions, LegacyTextsGoThroughTheConverter) {
+  ByteWriter w;
+  w.u32(kVersionBase + 3);
+  w.i32(1);
+  w.shortString("T", 30);
+  headerV3(w, 1000, 1000);
+  w.i32(1);
+  recordV3(w, Kind::LegacyText, 100, -100, 0, 0, -20, Layer::S1, 0, 1);
+  w.i32(0);
+  w.i32(0);  // active board
+  w.i32(0);
+  w.i32(0);
+  QByteArray data = bytesOf(w);
+
+  LegacyText seen;
+  ReadOptions options;
+  options.legacyText = [&](const LegacyText& t) -> std::optional<LayoutObject> {
+    seen = t;
+    LayoutObject text = LayoutObject::makeText({t.x, t.y}, "converted", false, false, t.layer, 1, 2, 10000, t.rotation);
+    LayoutObject stroke = LayoutObject::makeTrack(100, t.layer);
+    stroke.points = {{0, 0}, {1, 1}};
+    text.strokes.push_back(stroke);
+    return text;
+  };
+  Project p = load(data, options);
+  ASSERT_EQ(p.board(0).objects.size(), 1u);
+  EXPECT_EQ(p.board(0).objects[0].text, "converted");
+  EXPECT_EQ(seen.rotation, 90);
+  EXPECT_EQ(seen.x, 10000.0f);
+
+  // Without the text tool the old text cannot be rebuilt and is dropped.
+  EXPECT_EQ(load(data).board(0).objects.size(), 0u);
+}
