@@ -1,0 +1,102 @@
+#include "cam/ExcellonWriter.h"
+
+#include <string>
+
+#include "cam/AtomicFileWrite.h"
+#include "cam/OutputFrame.h"
+
+namespace tracora {
+namespace {
+
+void line(std::string& out, std::string_view text) {
+  out.append(text);
+  out.append("\r\n");
+}
+
+std::string toolNumber(size_t k) {
+  std::string n = std::to_string(k);
+  return "T" + (n.size() < 2 ? "0" + n : n);
+}
+
+const char* formatComment(DrillUnit u) {
+  switch (u) {
+    case DrillUnit::Mm32: return "; Format: 3.2 (000.00)";
+    case DrillUnit::Mm33: return "; Format: 3.3 (000.000)";
+    default: return "; Format: 2.4 (00.0000)";
+  }
+}
+
+const char* fileFormatComment(DrillUnit u) {
+  switch (u) {
+    case DrillUnit::Mm32: return ";FILE_FORMAT=3:2";
+    case DrillUnit::Mm33: return ";FILE_FORMAT=3:3";
+    default: return ";FILE_FORMAT=2:4";
+  }
+}
+
+}  // namespace
+
+ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool useOrigin, ObjectSpan span) {
+  const DrillList drills = collectDrills(board, DrillQuery{o.simpleHoles, o.vias, false, DrillRounding::Exact, false});
+  const bool inch = o.format.unit == DrillUnit::Inch24;
+  const OutputFrame frame =
+      OutputFrame::forBoard(board.header, useOrigin, o.side == DrillSide::BottomGerber);
+
+  std::string out;
+  out.reserve(64 + holeCount(drills) * 24);
+  if (!o.suppressComments) {
+    line(out, "; Drill file");
+    line(out, formatComment(o.format.unit));
+  }
+  line(out, "M48");
+  if (o.m71Units) {
+    line(out, inch ? "M72" : "M71");
+  } else {
+    // Without the zero mode and the digit split, readers guess the metric
+    // formats wrongly (a 3.2 coordinate read as 3.3 lands ten times too close).
+    line(out, std::string(inch ? "INCH" : "METRIC") + (o.format.deleteLeadingZeros ? ",TZ" : ",LZ"));
+  }
+  // Without leading zeros a reader must be told how many decimals follow.
+  if (!o.suppressComments && o.format.deleteLeadingZeros && !o.format.decimalPoint)
+    line(out, fileFormatComment(o.format.unit));
+  for (size_t k = 0; k < drills.size(); ++k)
+    line(out, toolNumber(k + 1) + "C" + toolDiameterText(drills[k].diameter, o.format.unit));
+  line(out, "%");
+  line(out, "G05");
+  if (!o.suppressG90) line(out, "G90");
+
+  ExcellonOutput result;
+  for (size_t k = 0; k < drills.size(); ++k) {
+    line(out, toolNumber(k + 1));
+    for (const DrillHole& h : drills[k].holes) {
+      std::int64_t x = frame.x(h.centre.x);
+      if (o.side == DrillSide::BottomHpgl)
+        x = (span.right + frame.offsetX()) - x + (span.left + frame.offsetX());
+      const std::int64_t y = frame.y(h.centre.y);
+      const auto xs = formatDrillNumber(x, o.format);
+      const auto ys = formatDrillNumber(y, o.format);
+      if (!xs || !ys) {
+        result.error = QStringLiteral("A hole at %1 mm, %2 mm lies outside the range of the drill number format.")
+                           .arg(double(x) / 10000.0, 0, 'f', 4)
+                           .arg(double(y) / 10000.0, 0, 'f', 4);
+        return result;
+      }
+      line(out, "X" + *xs + "Y" + *ys);
+    }
+  }
+  line(out, "M30");
+  result.text = QByteArray::fromStdString(out);
+  return result;
+}
+
+bool writeDrillFile(const QString& path, const Board& board, const ExcellonOptions& options, bool useOrigin,
+                    ObjectSpan span, QString* error) {
+  ExcellonOutput text = excellonText(board, options, useOrigin, span);
+  if (!text.ok()) {
+    if (error) *error = text.error;
+    return false;
+  }
+  return writeFileAtomically(path, text.text, error);
+}
+
+}  // namespace tracora

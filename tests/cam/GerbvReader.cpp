@@ -1,0 +1,63 @@
+#include "GerbvReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace tracora::test {
+namespace {
+
+bool runGerbv(const QStringList& args, QString* log) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("gerbv"), args);
+  if (!p.waitForFinished(120000)) return false;
+  if (log) *log = QString::fromLocal8Bit(p.readAll());
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+bool gerbvAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("gerbv")).isEmpty(); }
+
+GerbvResult gerbvRead(const QString& path) {
+  GerbvResult r;
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("read.gbr"));
+  r.ran = runGerbv({QStringLiteral("-x"), QStringLiteral("rs274x"), QStringLiteral("-o"), out, path}, &r.log);
+  QFile f(out);
+  if (!r.ran || !f.open(QIODevice::ReadOnly)) {
+    r.ran = false;
+    return r;
+  }
+  r.exported = QString::fromLatin1(f.readAll());
+  QMap<int, double> diameters;
+  static const QRegularExpression ad(QStringLiteral("^%ADD(\\d+)C,([0-9.]+)"));
+  static const QRegularExpression flash(QStringLiteral("X(-?\\d+)Y(-?\\d+)D03"));
+  static const QRegularExpression select(QStringLiteral("^G54D(\\d+)\\*"));
+  int current = -1;
+  for (const QString& line : r.exported.split('\n')) {
+    if (auto m = ad.match(line); m.hasMatch()) diameters[m.captured(1).toInt()] = m.captured(2).toDouble() * 25.4;
+    if (auto m = select.match(line); m.hasMatch()) current = m.captured(1).toInt();
+    if (auto m = flash.match(line); m.hasMatch())
+      r.flashes.push_back({m.captured(1).toDouble() / 1e6 * 25.4, m.captured(2).toDouble() / 1e6 * 25.4,
+                           diameters.value(current, -1)});
+  }
+  return r;
+}
+
+bool gerbvRenderPng(const QString& inputPath, const QString& pngPath, QString* log) {
+  const bool ok = runGerbv({QStringLiteral("-x"), QStringLiteral("png"), QStringLiteral("-D"), QStringLiteral("200"),
+                            QStringLiteral("-o"), pngPath, inputPath},
+                           log);
+  return ok && QFileInfo(pngPath).size() > 0;
+}
+
+}  // namespace tracora::test
