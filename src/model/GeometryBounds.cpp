@@ -1,0 +1,133 @@
+#include "GeometryBounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GeometryGrow.h"
+#include "Rounding.h"
+
+namespace tracora {
+
+namespace {
+
+std::int32_t orTwenty(std::int32_t v) { return v == 0 ? 20 : v; }
+
+Rect padClearanceBounds(const LayoutObject& pad, std::int32_t grow) {
+  const double c = pad.clearance;
+  if (pad.form == 1) {
+    const double reach = double(pad.size1) + c + (grow != 0 ? padGrowValue(grow) : 0);
+    return Rect{roundToInt32(pad.x - reach), roundToInt32(pad.y - reach), roundToInt32(pad.x + reach),
+                roundToInt32(pad.y + reach)}
+        .normalised();
+  }
+  std::vector<PointF> buffer;
+  const Rect box = pointsBox(grownPadPoints(pad, grow, buffer));
+  const bool oblong = pad.form == 4 || pad.form == 7;
+  return box.grown(orTwenty(roundToInt32(1.5 * c + (oblong ? double(pad.size1) : 0.0))));
+}
+
+Rect lineClearanceBounds(const LayoutObject& o, std::int32_t grow) {
+  std::int32_t h = grownWidth(o, grow) / 2;
+  if (h == 0) h = 200;
+  std::int64_t amount = std::int64_t(h) + o.clearance;
+  if (o.type == Kind::Track && (o.hasFlatStart() || o.hasFlatEnd())) amount = roundToInt64(double(amount) * 1.4);
+  return pointsBox(o.points).grown(static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX)));
+}
+
+Rect circleClearanceBounds(const LayoutObject& o, std::int32_t grow) {
+  const double outer = grownOuterRadius(o, grow), inner = grownInnerRadius(o, grow);
+  const double w = roundHalfEven(outer - inner);
+  double minX = o.x - outer, minY = o.y - outer, maxX = o.x + outer, maxY = o.y + outer;
+  const int start = o.startAngle(), stop = o.stopAngle();
+  if (start != stop) {
+    const IntPoint p1 = roundPoint(pointOnCircle(o, outer, start / 1000.0));
+    const IntPoint p2 = roundPoint(pointOnCircle(o, outer, stop / 1000.0));
+    double span = (stop - start) / 1000.0;
+    if (span < 0) span += 360;
+    const double s = start / 1000.0;
+    for (int d : {90, 180, 270, 360}) {
+      double t = d - s;
+      if (t < 0) t += 360;
+      if (!(span < t)) continue;
+      switch (d) {
+        case 90: maxY = std::max(p1.y, p2.y) + w; break;
+        case 180: minX = std::min(p1.x, p2.x) - w; break;
+        case 270: minY = std::min(p1.y, p2.y) - w; break;
+        default: maxX = std::max(p1.x, p2.x) + w; break;
+      }
+    }
+  }
+  const Rect box = Rect{roundToInt32(minX), roundToInt32(minY), roundToInt32(maxX), roundToInt32(maxY)}
+                       .normalised()
+                       .grown(o.clearance);
+  const double cross = inner / 5;
+  const Rect centreSquare = Rect{roundToInt32(o.x - cross), roundToInt32(o.y - cross), roundToInt32(o.x + cross),
+                                 roundToInt32(o.y + cross)}
+                                .normalised();
+  return box.united(centreSquare);
+}
+
+}  // namespace
+
+bool showsSpokes(const LayoutObject& o, const GeometryContext& ctx) {
+  if (!o.isPadLike() || !o.thermal || !ctx.groundPlaneOn(ctx.currentLayer)) return false;
+  return o.layer == ctx.currentLayer || (o.isVia() && isCopperLayer(ctx.currentLayer));
+}
+
+Rect pointsBox(const std::vector<PointF>& points) {
+  if (points.empty()) return {};
+  const IntPoint first = roundPoint(points.front());
+  Rect r{first.x, first.y, first.x, first.y};
+  for (const PointF& p : points) {
+    const IntPoint q = roundPoint(p);
+    r.minX = std::min(r.minX, q.x);
+    r.minY = std::min(r.minY, q.y);
+    r.maxX = std::max(r.maxX, q.x);
+    r.maxY = std::max(r.maxY, q.y);
+  }
+  return r;
+}
+
+Rect clearanceBounds(const LayoutObject& o, const GeometryContext& ctx, std::int32_t grow) {
+  Rect r;
+  switch (o.type) {
+    case Kind::Pad:
+      r = padClearanceBounds(o, grow);
+      break;
+    case Kind::Smd: {
+      std::vector<PointF> buffer;
+      r = pointsBox(grownSmdCorners(o, grow, buffer)).grown(orTwenty(roundToInt32(1.5 * o.clearance)));
+      break;
+    }
+    case Kind::Track:
+    case Kind::Zone:
+      r = lineClearanceBounds(o, grow);
+      break;
+    case Kind::Circle:
+      r = circleClearanceBounds(o, grow);
+      break;
+    case Kind::Text:
+      for (size_t i = 0; i < o.strokes.size(); ++i) {
+        const Rect s = clearanceBounds(o.strokes[i], ctx, grow);
+        r = i == 0 ? s : r.united(s);
+      }
+      return r;
+    default:
+      return {};
+  }
+  if (showsSpokes(o, ctx)) {
+    if (o.type == Kind::Pad)
+      r = r.grown(roundToInt32(o.size1 / 1.5));
+    else
+      r = r.grown(roundToInt32(std::min(grownSmdSizeX(o, grow), grownSmdSizeY(o, grow)) / 3));
+  }
+  return r;
+}
+
+Rect repaintRect(const Rect& rect, const std::function<PointD(PointD)>& boardToScreen) {
+  const IntPoint a = roundPoint(boardToScreen({double(rect.minX), double(rect.minY)}));
+  const IntPoint b = roundPoint(boardToScreen({double(rect.maxX), double(rect.maxY)}));
+  return Rect{a.x, a.y, b.x, b.y}.normalised().grown(5);
+}
+
+}  // namespace tracora

@@ -1,0 +1,39 @@
+#pragma once
+// The state of the editor that geometric queries depend on, passed
+// explicitly so that no query reads or writes global state.
+
+#include <array>
+#include <cstdint>
+
+#include "Board.h"
+
+namespace tracora {
+
+struct GeometryContext {
+  // The copper layer whose thermal spokes count (the active layer, or the
+  // layer a check is examining).
+  int currentLayer = 0;
+  // Ground plane switched on, per layer 1..7.
+  std::array<std::uint8_t, 7> groundPlane{};
+  // Pixels per unit, for screen hit tests and node handles.
+  double zoom = 0.001;
+  // Corner cut of square and rectangular outlines, units; 0 outside the
+  // copper-distance check.
+  double chamfer = 0;
+  // Callers that test silkscreen or holes leave the spokes out.
+  bool spokesEnabled = true;
+  // How far a spoke reaches beyond the clearance, units (scaled when printing).
+  double spokeExtension = 500;
+
+  bool groundPlaneOn(int layer) const { return layer >= 1 && layer <= 7 && groundPlane[layer - 1]; }
+
+  static GeometryContext forBoard(const BoardHeader& header) {
+    GeometryContext c;
+    c.currentLayer = header.activeLayerCode();
+    c.groundPlane = header.groundPlane;
+    c.zoom = header.zoom;
+    return c;
+  }
+};
+
+}  // namespace tracora
