@@ -1,1 +1,75 @@
-int main() { return 0; }
+// Start-up: the command line decides between the window and the headless
+// commands, which never need a display.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/BatchExport.h"
+#include "app/CommandLine.h"
+#include "app/InfoCommand.h"
+#include "app/LanguageFile.h"
+#include "app/MainWindow.h"
+#include "platform/Folders.h"
+#include "platform/QtPrompts.h"
+
+namespace {
+
+void nameApplication() {
+  // The data folder is named after this: ~/.local/share/Tracora60.
+  QCoreApplication::setApplicationName(QStringLiteral("Tracora60"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TRACORA_VERSION));
+}
+
+int runWindow(int argc, char** argv, const QString& file) {
+  QApplication app(argc, argv);
+  nameApplication();
+  const tracora::Language language = tracora::readLanguage(QCoreApplication::applicationDirPath());
+  tracora::Folders folders = tracora::Folders::locate();
+  // Our data folder is the user's own application-data folder, which no
+  // installer creates; without it no setting would ever be kept.
+  QDir().mkpath(folders.data);
+  tracora::QtPrompts prompts;
+  tracora::MainWindow window(language, folders, tracora::openSettingsFile(folders.data), prompts);
+  prompts.setParent(&window);
+  window.showAsConfigured();
+  QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });
+  return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const tracora::CommandLine commandLine = tracora::parseCommandLine(arguments);
+
+  using Mode = tracora::CommandLine::Mode;
+  switch (commandLine.mode) {
+    case Mode::Help:
+      std::fputs(tracora::usageText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case Mode::Version:
+      std::printf("tracora %s\n", TRACORA_VERSION);
+      return 0;
+    case Mode::Invalid:
+      std::fprintf(stderr, "tracora: %s\nTry 'tracora --help'.\n", qPrintable(commandLine.error));
+      return 2;
+    case Mode::Info: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runInfoCommand(commandLine.file);
+    }
+    case Mode::BatchExport: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      const tracora::Language language = tracora::readLanguage(QCoreApplication::applicationDirPath());
+      return tracora::runBatchExport(commandLine.file, commandLine.exportFolder, language);
+    }
+    case Mode::Window:
+      break;
+  }
+  return runWindow(argc, argv, commandLine.file);
+}

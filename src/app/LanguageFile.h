@@ -1,0 +1,16 @@
+#pragma once
+// The language choice in "SPRACHE.INI" beside the executable.
+
+#include <QString>
+
+#include "model/Texts.h"
+
+namespace tracora {
+
+inline constexpr const char* kLanguageFileName = "SPRACHE.INI";
+
+// [Sprache] Sprache = 0 German, 1 English, 2 French; German when the file,
+// the key or a valid number is missing.
+Language readLanguage(const QString& programFolder);
+
+}  // namespace tracora

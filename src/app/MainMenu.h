@@ -1,0 +1,62 @@
+#pragma once
+// The main menu: every item of every menu, with its caption in the user's
+// language. Items whose feature is not part of the program yet are shown
+// disabled.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "model/Texts.h"
+
+namespace tracora {
+
+struct MainMenu {
+  QMenu* file = nullptr;
+  QMenu* edit = nullptr;
+  QMenu* board = nullptr;
+  QMenu* functions = nullptr;
+  QMenu* extras = nullptr;
+  QMenu* options = nullptr;
+  QMenu* help = nullptr;
+
+  QAction* newProject = nullptr;
+  QAction* open = nullptr;
+  QAction* save = nullptr;
+  QAction* saveAs = nullptr;
+  QAction* autoSave = nullptr;
+  QAction* directories = nullptr;
+  QAction* recentSeparator = nullptr;  // the recent files go between this and exit
+  QAction* exit = nullptr;
+
+  QAction* addBoard = nullptr;
+  QAction* boardProperties = nullptr;
+  QAction* copyBoard = nullptr;
+  QAction* deleteBoard = nullptr;
+  QAction* boardToFarRight = nullptr;
+  QAction* boardToFarLeft = nullptr;
+  QAction* boardOneRight = nullptr;
+  QAction* boardOneLeft = nullptr;
+  QAction* importBoards = nullptr;
+  QAction* saveBoard = nullptr;
+
+  QAction* projectInfo = nullptr;
+  QAction* deleteOutside = nullptr;
+
+  QAction* generalSettings = nullptr;
+  QAction* macroPanel = nullptr;
+  QAction* propertiesPanel = nullptr;
+  QAction* drcPanel = nullptr;
+  QAction* componentsPanel = nullptr;
+  QAction* selectorPanel = nullptr;
+
+  QAction* helpIndex = nullptr;
+  QAction* about = nullptr;
+
+  // Builds the menus into the bar; actions are children of `owner` and
+  // carry object names ("M_Open", ...) by which tests and later features
+  // find them.
+  static MainMenu build(QMenuBar* bar, QObject* owner, Language language);
+};
+
+}  // namespace tracora

@@ -1,0 +1,299 @@
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/GeneralSettingsDialog.h"
+#include "app/NewBoardDialog.h"
+#include "app/ProjectInfoDialog.h"
+#include "app/RecentFiles.h"
+#include "model/Ansi.h"
+
+namespace tracora {
+
+MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSettings> settingsFile,
+                       Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent),
+      language_(language),
+      folders_(std::move(folders)),
+      settingsFile_(std::move(settingsFile)),
+      prompts_(prompts),
+      settings_(settingsFile_ ? readSettings(*settingsFile_, language_, folders_)
+                              : AppSettings::defaults(language_, folders_)),
+      session_(language_, prompts_, settings_) {
+  setObjectName(QStringLiteral("Form1"));
+  session_.onLeaveBoard = [this](Board& board) { emit leavingBoard(board); };
+  session_.onEnterBoard = [this](Board& board) { emit boardEntered(board); };
+
+  menu_ = MainMenu::build(menuBar(), this, language_);
+  buildToolPanel();
+  buildCentralArea();
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  connectMenu();
+
+  autoSaveTimer_.setObjectName(QStringLiteral("AutoSaveTimer"));
+  connect(&autoSaveTimer_, &QTimer::timeout, this, &MainWindow::autoSaveNow);
+
+  setGeometry(settings_.windowX, settings_.windowY, settings_.windowW, settings_.windowH);
+  applySettings();
+  refresh();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolPanel() {
+  QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("P_Tools"));
+  tools->setMovable(false);
+  const auto button = [&](QAction* action, const char* name, QStyle::StandardPixmap icon) {
+    QAction* b = tools->addAction(style()->standardIcon(icon), action->text().remove(QLatin1Char('&')));
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QAction::triggered, action, &QAction::trigger);
+  };
+  button(menu_.newProject, "SB_New", QStyle::SP_FileIcon);
+  button(menu_.open, "SB_Open", QStyle::SP_DialogOpenButton);
+  button(menu_.save, "SB_Save", QStyle::SP_DialogSaveButton);
+}
+
+void MainWindow::buildCentralArea() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("P_Central"));
+  centralLayout_ = new QVBoxLayout(central);
+  centralLayout_->setContentsMargins(0, 0, 0, 0);
+  centralLayout_->setSpacing(0);
+
+  auto* placeholder = new QFrame(central);
+  placeholder->setFrameShape(QFrame::StyledPanel);
+  placeholder->setAutoFillBackground(true);
+  QPalette palette = placeholder->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  placeholder->setPalette(palette);
+  placeholder->setObjectName(QStringLiteral("PaintBox1"));
+  drawingArea_ = placeholder;
+  centralLayout_->addWidget(drawingArea_, 1);
+
+  tabs_ = new QTabBar(central);
+  tabs_->setObjectName(QStringLiteral("TabSet1"));
+  tabs_->setShape(QTabBar::RoundedSouth);
+  tabs_->setExpanding(false);
+  tabs_->setDocumentMode(true);
+  centralLayout_->addWidget(tabs_);
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (index < 0 || index == project().activeBoard) return;
+    session_.enterBoard(index);
+    refresh();
+  });
+  setCentralWidget(central);
+}
+
+void MainWindow::setDrawingArea(QWidget* area) {
+  if (!area || area == drawingArea_) return;
+  area->setParent(centralWidget());
+  centralLayout_->replaceWidget(drawingArea_, area);
+  centralLayout_->setStretchFactor(area, 1);
+  delete drawingArea_;
+  drawingArea_ = area;
+}
+
+template <class Command>
+void MainWindow::run(Command command) {
+  command();
+  refresh();
+}
+
+void MainWindow::connectMenu() {
+  const MainMenu& m = menu_;
+  connect(m.file, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentFiles);
+  connect(m.newProject, &QAction::triggered, this, &MainWindow::newProject);
+  connect(m.open, &QAction::triggered, this, [this] { run([this] { session_.openWithDialog(); }); });
+  connect(m.save, &QAction::triggered, this, [this] { run([this] { session_.save(); }); });
+  connect(m.saveAs, &QAction::triggered, this, [this] { run([this] { session_.saveAs(); }); });
+  connect(m.autoSave, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::AutoSave); });
+  connect(m.directories, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::Directories); });
+  connect(m.exit, &QAction::triggered, this, &QWidget::close);
+
+  connect(m.addBoard, &QAction::triggered, this, &MainWindow::addBoard);
+  connect(m.copyBoard, &QAction::triggered, this, [this] { run([this] { session_.copyActiveBoard(); }); });
+  connect(m.deleteBoard, &QAction::triggered, this, [this] { run([this] { session_.deleteActiveBoard(); }); });
+  const auto mover = [this](BoardMove move) { return [this, move] { run([this, move] { session_.moveActiveBoard(move); }); }; };
+  connect(m.boardToFarRight, &QAction::triggered, this, mover(BoardMove::ToFarRight));
+  connect(m.boardToFarLeft, &QAction::triggered, this, mover(BoardMove::ToFarLeft));
+  connect(m.boardOneRight, &QAction::triggered, this, mover(BoardMove::OneRight));
+  connect(m.boardOneLeft, &QAction::triggered, this, mover(BoardMove::OneLeft));
+  connect(m.importBoards, &QAction::triggered, this, [this] { run([this] { session_.importBoardsWithDialog(); }); });
+  connect(m.saveBoard, &QAction::triggered, this, [this] { run([this] { session_.saveBoardToFileWithDialog(); }); });
+
+  connect(m.projectInfo, &QAction::triggered, this, &MainWindow::editProjectInfo);
+  connect(m.generalSettings, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::General); });
+  connect(m.helpIndex, &QAction::triggered, this, &MainWindow::openHelpIndex);
+  connect(m.about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+QString MainWindow::caption() const {
+  QString c = tracora::text(TextId::AppCaption, language_);
+  if (!session_.project().fileName.isEmpty()) c += QStringLiteral(" - [") + session_.project().fileName + ']';
+  return c;
+}
+
+void MainWindow::refresh() {
+  const Project& p = session_.project();
+  const QSignalBlocker block(tabs_);
+  while (tabs_->count() > int(p.boardCount())) tabs_->removeTab(tabs_->count() - 1);
+  for (size_t i = 0; i < p.boardCount(); ++i) {
+    const QString tabCaption = fromAnsi(p.board(i).tabCaption());
+    if (int(i) < tabs_->count())
+      tabs_->setTabText(int(i), tabCaption);
+    else
+      tabs_->addTab(tabCaption);
+  }
+  tabs_->setCurrentIndex(p.activeBoard);
+  setWindowTitle(caption());
+}
+
+void MainWindow::rebuildRecentFiles() {
+  pruneRecentFiles(settings_.recentFiles);
+  for (QAction* old : findChildren<QAction*>(QRegularExpression(QStringLiteral("^MRU\\d$")))) {
+    menu_.file->removeAction(old);
+    delete old;
+  }
+  int n = 0;
+  for (const QString& path : settings_.recentFiles) {
+    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QDir::toNativeSeparators(path)), this);
+    a->setObjectName(QStringLiteral("MRU%1").arg(n++));
+    connect(a, &QAction::triggered, this, [this, path] { run([this, path] { session_.openFile(path); }); });
+    menu_.file->insertAction(menu_.exit, a);
+  }
+}
+
+void MainWindow::openFromCommandLine(const QString& path) {
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isFile()) {
+    prompts_.message(MessageKind::Error, tracora::text(TextId::OpenCaption, language_),
+                     tracora::text(TextId::FileNotFound, language_), Buttons::Ok);
+    return;
+  }
+  run([&] { session_.openFile(path); });
+}
+
+void MainWindow::newProject() {
+  if (!session_.saveChangesPrompt()) return;
+  NewBoardDialog dialog(language_, settings_.mil, prompts_, this);
+  const std::optional<NewBoardChoice> choice = dialog.ask();
+  run([&] { session_.newProject(choice); });
+}
+
+void MainWindow::addBoard() {
+  NewBoardDialog dialog(language_, settings_.mil, prompts_, this);
+  if (const std::optional<NewBoardChoice> choice = dialog.ask())
+    run([&] { session_.addBoardFromChoice(*choice); });
+}
+
+void MainWindow::editProjectInfo() {
+  ProjectInfoDialog dialog(language_, project().info, this);
+  if (const std::optional<ProjectInfo> info = dialog.ask()) session_.setProjectInfo(*info);
+}
+
+void MainWindow::openGeneralSettings(SettingsPage page) {
+  GeneralSettingsDialog dialog(language_, settings_, folders_, prompts_, this);
+  dialog.showPage(page);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const AppSettings changed = dialog.settings();
+  settings_ = changed;
+  applySettings();
+  emit settingsChanged();
+}
+
+void MainWindow::applySettings() {
+  autoSaveTimer_.stop();
+  if (settings_.autoSave && settings_.autoSaveTime > 0) autoSaveTimer_.start(settings_.autoSaveTime);
+  menu_.macroPanel->setChecked(settings_.showMacroPanel);
+  menu_.propertiesPanel->setChecked(settings_.showPropertiesPanel);
+  menu_.drcPanel->setChecked(settings_.showDrcPanel);
+  menu_.componentsPanel->setChecked(settings_.showComponentPanel);
+  menu_.selectorPanel->setChecked(settings_.showSelectorPanel);
+}
+
+void MainWindow::autoSaveNow() {
+  if (session_.project().fileName.isEmpty()) return;
+  statusBar()->showMessage(tracora::text(TextId::AutosaveHint, language_));
+  QString reason;
+  const bool ok = session_.writeBackup(&reason);
+  statusBar()->clearMessage();
+  if (ok) {
+    backupFailureReported_ = false;
+  } else if (!backupFailureReported_) {
+    // Once per run of failures: a box on every tick would block the work.
+    backupFailureReported_ = true;
+    prompts_.message(MessageKind::Warning, tracora::text(TextId::AppCaption, language_), reason, Buttons::Ok);
+  }
+}
+
+void MainWindow::openHelpIndex() {
+  const QStringList candidates = {
+      QDir(folders_.program).filePath(QStringLiteral("manual/index.html")),
+#ifdef TRACORA_MANUAL_DIR
+      QDir(QStringLiteral(TRACORA_MANUAL_DIR)).filePath(QStringLiteral("index.html")),
+#endif
+  };
+  for (const QString& page : candidates) {
+    if (QFileInfo(page).isFile()) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(page));  // nothing happens without a browser
+      return;
+    }
+  }
+}
+
+void MainWindow::showAbout() {
+  prompts_.message(MessageKind::Information, tracora::text(TextId::AppCaption, language_),
+                   tracora::text(TextId::AboutText, language_), Buttons::Ok);
+}
+
+void MainWindow::showAsConfigured() {
+  if (settings_.windowMax)
+    showMaximized();
+  else
+    showNormal();
+}
+
+void MainWindow::rememberNormalGeometry() {
+  settings_.windowMax = isMaximized();
+  if (windowState() == Qt::WindowNoState) {
+    const QRect r = geometry();
+    settings_.windowX = r.x();
+    settings_.windowY = r.y();
+    settings_.windowW = r.width();
+    settings_.windowH = r.height();
+  }
+}
+
+void MainWindow::writeAllSettings() {
+  if (!settingsFile_) return;
+  rememberNormalGeometry();
+  writeSettings(*settingsFile_, settings_);
+  emit writingSettings(*settingsFile_);
+  settingsFile_->sync();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!session_.saveChangesPrompt()) {
+    event->ignore();
+    return;
+  }
+  autoSaveTimer_.stop();
+  writeAllSettings();
+  event->accept();
+}
+
+}  // namespace tracora

@@ -1,0 +1,100 @@
+#pragma once
+// The main window (TForm1): menu, tool panel, drawing area with the board
+// tabs along its bottom, status bar; start-up settings and shutdown.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+#include <memory>
+
+#include "app/GeneralSettingsDialog.h"
+#include "app/MainMenu.h"
+#include "app/ProjectSession.h"
+#include "app/Settings.h"
+#include "platform/Folders.h"
+#include "platform/Prompts.h"
+
+class QTabBar;
+class QVBoxLayout;
+
+namespace tracora {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `settingsFile` may be null (no settings are read or written).
+  MainWindow(Language language, Folders folders, std::unique_ptr<QSettings> settingsFile, Prompts& prompts,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Replaces the drawing area (a placeholder named "PaintBox1" at first);
+  // the window takes ownership.
+  void setDrawingArea(QWidget* area);
+  QWidget* drawingArea() const { return drawingArea_; }
+
+  ProjectSession& session() { return session_; }
+  Project& project() { return session_.project(); }
+  AppSettings& settings() { return settings_; }
+  const Folders& folders() const { return folders_; }
+  Language language() const { return language_; }
+  const MainMenu& menu() const { return menu_; }
+
+  // Shows the window maximised or at the stored bounds.
+  void showAsConfigured();
+  // Opens the project named on the command line when it is a readable file.
+  void openFromCommandLine(const QString& path);
+  // Applies the settings that have a visible effect (timer, panel marks).
+  void applySettings();
+  // Runs the automatic backup once, as the timer does.
+  void autoSaveNow();
+  // Writes every setting into the settings file.
+  void writeAllSettings();
+  // Refreshes tabs, caption and menu states from the project.
+  void refresh();
+  QString caption() const;
+
+ signals:
+  // The active board is left or written: store the working view state into it.
+  void leavingBoard(tracora::Board& board);
+  // A board became active: load its state.
+  void boardEntered(tracora::Board& board);
+  // The settings are written: every other section writes itself here.
+  void writingSettings(QSettings& ini);
+  void settingsChanged();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void connectMenu();
+  void buildToolPanel();
+  void buildCentralArea();
+  void rebuildRecentFiles();
+  void rememberNormalGeometry();
+
+  void newProject();
+  void addBoard();
+  void editProjectInfo();
+  void openGeneralSettings(SettingsPage page);
+  void openHelpIndex();
+  void showAbout();
+  template <class Command>
+  void run(Command command);
+
+  Language language_;
+  Folders folders_;
+  std::unique_ptr<QSettings> settingsFile_;
+  Prompts& prompts_;
+  AppSettings settings_;
+  ProjectSession session_;
+  MainMenu menu_;
+  QTabBar* tabs_ = nullptr;
+  QVBoxLayout* centralLayout_ = nullptr;
+  QWidget* drawingArea_ = nullptr;
+  QTimer autoSaveTimer_;
+  bool backupFailureReported_ = false;
+};
+
+}  // namespace tracora

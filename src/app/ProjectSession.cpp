@@ -1,0 +1,233 @@
+#include "app/ProjectSession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/BackupName.h"
+#include "app/FileFolders.h"
+#include "app/RecentFiles.h"
+#include "io/ProjectFile.h"
+#include "model/Ansi.h"
+
+namespace tracora {
+
+ProjectSession::ProjectSession(Language language, Prompts& prompts, AppSettings& settings)
+    : language_(language), prompts_(prompts), settings_(settings) {
+  addDefaultBoard(project_, language_, settings_.originTop);
+}
+
+QString ProjectSession::layoutFilter() const { return text(TextId::LayoutFilter); }
+
+void ProjectSession::error(const QString& caption, const QString& message) {
+  prompts_.message(MessageKind::Error, caption, message, Buttons::Ok);
+}
+
+bool ProjectSession::isEmpty() const {
+  const Board* active = project_.active();
+  return project_.boardCount() <= 1 && (active == nullptr || active->objects.empty());
+}
+
+bool ProjectSession::saveChangesPrompt() {
+  if (isEmpty() || !project_.modified) return true;
+  switch (prompts_.message(MessageKind::Question, text(TextId::AppCaption), text(TextId::SaveChangesQuestion),
+                           Buttons::YesNoCancel)) {
+    case Answer::Yes: return save();
+    case Answer::No: return true;
+    default: return false;
+  }
+}
+
+void ProjectSession::leaveActiveBoard() {
+  if (Board* board = project_.active(); board && onLeaveBoard) onLeaveBoard(*board);
+}
+
+void ProjectSession::enterActiveBoard() {
+  if (Board* board = project_.active(); board && onEnterBoard) onEnterBoard(*board);
+}
+
+void ProjectSession::newProject(const std::optional<NewBoardChoice>& choice) {
+  project_.clear();
+  if (choice) {
+    const NewBoardPlan plan = planNewBoard(choice->input, settings_.originTop);
+    if (addPlannedBoard(project_, toAnsi(choice->name.trimmed()), plan, settings_.originTop) < 0)
+      addDefaultBoard(project_, language_, settings_.originTop);
+  } else {
+    addDefaultBoard(project_, language_, settings_.originTop);
+  }
+  project_.fileName.clear();
+  project_.modified = false;
+  enterActiveBoard();
+}
+
+bool ProjectSession::openWithDialog() {
+  const QString path = prompts_.openFileName(
+      {text(TextId::OpenCaption), startFolder(settings_, FolderKind::Layout), layoutFilter(), QStringLiteral("trc6")});
+  if (path.isEmpty()) return false;
+  return openFile(path);
+}
+
+bool ProjectSession::openFile(const QString& path) { return loadInto(path, false); }
+
+bool ProjectSession::importBoardsWithDialog() {
+  const QString path = prompts_.openFileName({text(TextId::ImportBoardsCaption),
+                                              startFolder(settings_, FolderKind::Layout), layoutFilter(),
+                                              QStringLiteral("trc6")});
+  if (path.isEmpty()) return false;
+  return importBoards(path);
+}
+
+bool ProjectSession::importBoards(const QString& path) { return loadInto(path, true); }
+
+bool ProjectSession::loadInto(const QString& path, bool append) {
+  if (!QFileInfo(path).isFile()) {
+    error(text(TextId::OpenCaption), text(TextId::FileNotFound));
+    return false;
+  }
+  // The whole file is decoded before anything of the open project changes.
+  ReadResult result = readProjectFile(path, ReadOptions{language_, {}});
+  if (!result.ok()) {
+    error(text(TextId::OpenCaption), result.error);
+    return false;
+  }
+  if (append) {
+    leaveActiveBoard();
+  } else {
+    if (!saveChangesPrompt()) return false;
+    project_.clear();
+  }
+  const bool layersExchanged = result.project->layersExchanged;
+  applyLoadedProject(project_, std::move(*result.project), append);
+  if (!append) {
+    project_.fileName = QFileInfo(path).absoluteFilePath();
+    addRecentFile(settings_.recentFiles, path);
+  }
+  rememberFolder(settings_, FolderKind::Layout, path);
+  enterActiveBoard();
+  if (layersExchanged)
+    prompts_.message(MessageKind::Warning, text(TextId::AppCaption), text(TextId::OlderVersionLayerSwap), Buttons::Ok);
+  return true;
+}
+
+bool ProjectSession::writeProjectTo(const QString& path, bool onlyActiveBoard) {
+  leaveActiveBoard();
+  QString reason;
+  if (!saveProjectFile(project_, path, onlyActiveBoard, language_, &reason)) {
+    error(text(TextId::AppCaption), reason);
+    return false;
+  }
+  return true;
+}
+
+bool ProjectSession::saveUnder(const QString& chosen, bool enterRecent) {
+  QString target = chosen;
+  bool deleteOld = false;
+  if (!hasTrc6Extension(chosen)) {
+    target = withTrc6Extension(chosen);
+    if (QFileInfo::exists(chosen))
+      deleteOld = prompts_.message(MessageKind::Question, text(TextId::AppCaption), text(TextId::KeepOldFileQuestion),
+                                   Buttons::YesNo) == Answer::No;
+  }
+  if (!writeProjectTo(target, false)) return false;
+  project_.fileName = QFileInfo(target).absoluteFilePath();
+  if (deleteOld && !QFile::remove(chosen))
+    error(text(TextId::AppCaption), text(TextId::CouldNotDeleteFile).arg(chosen));
+  if (enterRecent || target != chosen) addRecentFile(settings_.recentFiles, target);
+  rememberFolder(settings_, FolderKind::Layout, target);
+  return true;
+}
+
+bool ProjectSession::save() {
+  if (project_.fileName.isEmpty()) return saveAs();
+  return saveUnder(project_.fileName, false);
+}
+
+bool ProjectSession::saveAs() {
+  const QString start = project_.fileName.isEmpty() ? startFolder(settings_, FolderKind::Layout) : project_.fileName;
+  const QString path =
+      prompts_.saveFileName({text(TextId::SaveAsCaption), start, layoutFilter(), QStringLiteral("trc6")});
+  if (path.isEmpty()) return false;
+  return saveAs(path);
+}
+
+bool ProjectSession::saveAs(const QString& chosenPath) { return saveUnder(chosenPath, true); }
+
+bool ProjectSession::saveBoardToFileWithDialog() {
+  const QString path = prompts_.saveFileName({text(TextId::SaveBoardCaption), startFolder(settings_, FolderKind::Layout),
+                                              layoutFilter(), QStringLiteral("trc6")});
+  if (path.isEmpty()) return false;
+  return saveBoardToFile(path);
+}
+
+bool ProjectSession::saveBoardToFile(const QString& path) {
+  if (!writeProjectTo(path, true)) return false;
+  rememberFolder(settings_, FolderKind::Layout, path);
+  return true;
+}
+
+bool ProjectSession::writeBackup(QString* reason) {
+  const QString target = backupFileName(project_.fileName);
+  if (target.isEmpty()) return true;
+  leaveActiveBoard();
+  QSaveFile file(target);
+  if (!file.open(QIODevice::WriteOnly)) {
+    *reason = text(TextId::AutosaveFailed).arg(target, file.errorString());
+    return false;
+  }
+  file.write(writeProject(project_));
+  if (!file.commit()) {
+    *reason = text(TextId::AutosaveFailed).arg(target, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+int ProjectSession::addBoardFromChoice(const NewBoardChoice& choice) {
+  const NewBoardPlan plan = planNewBoard(choice.input, settings_.originTop);
+  leaveActiveBoard();
+  const QString name = choice.name.trimmed();
+  const int index = addPlannedBoard(project_, toAnsi(name), plan, settings_.originTop);
+  if (index < 0) return -1;
+  project_.modified = true;
+  enterActiveBoard();
+  prompts_.message(MessageKind::Information, text(TextId::AppCaption), text(TextId::BoardAdded).arg(name), Buttons::Ok);
+  return index;
+}
+
+bool ProjectSession::copyActiveBoard() {
+  leaveActiveBoard();
+  if (copyBoard(project_, project_.activeBoard, language_) < 0) return false;
+  enterActiveBoard();
+  return true;
+}
+
+bool ProjectSession::deleteActiveBoard() {
+  if (project_.boardCount() <= 1) {
+    error(text(TextId::AppCaption), text(TextId::LastBoardCannotBeDeleted));
+    return false;
+  }
+  const QString name = fromAnsi(project_.active()->name).trimmed();
+  if (prompts_.message(MessageKind::Question, text(TextId::AppCaption), text(TextId::ConfirmDeleteBoard).arg(name),
+                       Buttons::OkCancel) != Answer::Ok)
+    return false;
+  if (!deleteBoard(project_, project_.activeBoard)) return false;
+  enterActiveBoard();
+  return true;
+}
+
+bool ProjectSession::moveActiveBoard(BoardMove move) { return tracora::moveActiveBoard(project_, move); }
+
+void ProjectSession::enterBoard(int index) {
+  if (!project_.validIndex(index) || index == project_.activeBoard) return;
+  leaveActiveBoard();
+  project_.activeBoard = index;
+  enterActiveBoard();
+}
+
+void ProjectSession::setProjectInfo(const ProjectInfo& info) {
+  if (info == project_.info) return;
+  project_.info = info;
+  project_.modified = true;
+}
+
+}  // namespace tracora

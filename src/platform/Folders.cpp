@@ -1,0 +1,30 @@
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tracora {
+
+Folders Folders::locate() {
+  Folders f;
+  f.program = QCoreApplication::applicationDirPath();
+  const QString fromEnvironment = qEnvironmentVariable("TRACORA_DATA_DIR");
+  if (!fromEnvironment.isEmpty()) {
+    f.data = QDir::cleanPath(fromEnvironment);
+  } else {
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    f.data = appData.isEmpty() ? f.program : QDir::cleanPath(appData);
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  f.user = documents.isEmpty() ? f.program : QDir::cleanPath(documents);
+  return f;
+}
+
+QString withTrailingSlash(const QString& folder) {
+  QString s = folder;
+  while (s.endsWith(QLatin1Char('/')) && s.size() > 1) s.chop(1);
+  return s.endsWith(QLatin1Char('/')) ? s : s + QLatin1Char('/');
+}
+
+}  // namespace tracora
