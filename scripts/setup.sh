@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth gerbv hp2xx
+  xvfb xauth fonts-dejavu-core gerbv hp2xx
 )
 
 missing=()
