@@ -224,3 +224,71 @@ TEST(OldVersions, LegacyTextsGoThroughTheConverter) {
   // Without the text tool the old text cannot be rebuilt and is dropped.
   EXPECT_EQ(load(data).board(0).objects.size(), 0u);
 }
+
+TEST(OldVersions, Version5ScalesUnitsAndDropsComponents) {
+  ByteWriter w;
+  w.u32(kVersionBase + 5);
+  w.i32(1);
+  w.shortString("Fünf", 30);
+  std::string h(499, '\0');
+  const std::int32_t width = 16000, height = 10000, originX = 1234, originY = -999;
+  const double grid = 127, zoom = 0.1;
+  std::memcpy(h.data() + 4, &width, 4);
+  std::memcpy(h.data() + 8, &height, 4);
+  std::memcpy(h.data() + 19, &grid, 8);
+  std::memcpy(h.data() + 27, &zoom, 8);
+  h[43] = Layer::C1;
+  std::memcpy(h.data() + 490, &originX, 4);
+  std::memcpy(h.data() + 494, &originY, 4);
+  w.raw(h.data(), h.size());
+  w.i32(2);
+  // A track with flat caps and a component number, in old units.
+  auto image = [&](std::uint8_t kind, float x, float size1, std::int32_t width, std::uint8_t form) {
+    std::string img(77, '\0');
+    img[0] = char(kind);
+    std::memcpy(img.data() + 1, &x, 4);
+    std::memcpy(img.data() + 9, &size1, 4);
+    std::memcpy(img.data() + 17, &width, 4);
+    img[22] = Layer::C1;
+    img[23] = char(form);
+    const std::uint16_t component = 4;
+    std::memcpy(img.data() + 28, &component, 2);
+    w.raw(img.data(), img.size());
+  };
+  image(Kind::Track, 0, 0, 25, 3);
+  w.i32(0);
+  w.i32(0);
+  w.i32(0);
+  w.i32(2);
+  for (float v : {1.0f, -1.0f, 2.5f, -1.0f}) w.f32(v);
+  image(Kind::Pad, 10, 8, 0, 1);
+  w.i32(0);
+  w.i32(0);
+  w.i32(0);
+  w.i32(2);
+  for (float v : {2.0f, 0.0f, 18.0f, 0.0f}) w.f32(v);
+  w.i32(0);  // the pad's connections
+  w.i32(0);  // active board
+  w.shortString("Title", 100);
+  w.shortString("", 100);
+  w.shortString("", 100);
+  w.countedString("c", 2000);
+
+  Project p = load(bytesOf(w));
+  const Board& b = p.board(0);
+  EXPECT_EQ(b.header.width, 1600000);
+  EXPECT_EQ(b.header.originX, 123);  // divided by ten, toward zero
+  EXPECT_EQ(b.header.originY, -99);
+  EXPECT_EQ(p.info.title, "Title");
+  ASSERT_EQ(b.objects.size(), 2u);
+  const LayoutObject& track = b.objects[0];
+  EXPECT_EQ(track.layer, Layer::C1);  // version 5 already has the current layer order
+  EXPECT_EQ(track.width, 2500);
+  EXPECT_EQ(track.form, 0);  // round caps
+  EXPECT_EQ(track.component, 0);
+  EXPECT_EQ(track.points[1], (PointF{250, -100}));
+  const LayoutObject& pad = b.objects[1];
+  EXPECT_EQ(pad.x, 1000.0f);
+  EXPECT_EQ(pad.size1, 800.0f);
+  EXPECT_EQ(pad.points[1], (PointF{1800, 0}));  // stored points are kept, scaled
+}
