@@ -31,6 +31,8 @@ class OutputFrame {
   std::int64_t x(double boardX) const { return mirrorX(roundUnits(boardX) + offsetX_); }
   std::int64_t y(double boardY) const { return roundUnits(boardY) + offsetY_; }
   OutputPoint point(double boardX, double boardY) const { return {x(boardX), y(boardY)}; }
+  // The same before mirroring (writers that mirror while writing their text).
+  OutputPoint unmirrored(double boardX, double boardY) const { return {unmirroredX(boardX), y(boardY)}; }
 
   // X already in output units (frame corners, hole positions) mirrored.
   std::int64_t mirrorX(std::int64_t outputX) const { return mirror_ ? mirrorWidth_ - outputX : outputX; }

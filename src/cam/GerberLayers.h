@@ -1,0 +1,62 @@
+#pragma once
+// The eleven Gerber file kinds and the recipe that writes each of them.
+
+#include <array>
+#include <cstdint>
+
+#include "cam/GerberFile.h"
+#include "model/Board.h"
+
+namespace tracora {
+
+enum class GerberKind {
+  CopperTop = 1,
+  CopperBottom,
+  SilkTop,
+  SilkBottom,
+  CopperInner1,
+  CopperInner2,
+  Outline,
+  SolderMaskTop,
+  SolderMaskBottom,
+  SmdMaskTop,
+  SmdMaskBottom,
+};
+inline constexpr int kGerberKindCount = 11;
+
+struct GerberKindInfo {
+  GerberKind kind;
+  const char* layerName;      // written into the file
+  std::uint8_t layer;         // the layer read
+  const char* settingsKey;    // ini key of the file-name suffix
+  const char* defaultSuffix;
+};
+
+const GerberKindInfo& gerberKindInfo(GerberKind kind);
+const std::array<GerberKindInfo, kGerberKindCount>& allGerberKinds();
+
+struct GerberOptions {
+  // Solder mask: which objects get openings and how much bigger (units).
+  bool maskPads = true;
+  bool maskSmdPads = true;
+  bool maskOthers = true;
+  std::int32_t maskOffsetPads = 3000;
+  std::int32_t maskOffsetSmdPads = 1000;
+  std::int32_t maskOffsetOthers = 1000;
+  std::int32_t smdMaskOffset = 0;  // paste mask, units
+  bool mirror = false;
+  bool includeFrame = false;  // outline file: the board rectangle
+  bool punchHoles = false;    // copper files: drill holes cleared
+  bool centrePunch = false;   // punched holes as 0.15 mm marks
+  bool invertedSolderMask = false;
+  bool invertedSmdMask = false;
+};
+
+// Whether the kind would write anything besides its header (the enabled
+// state of its check box). The outline is always available.
+bool gerberKindHasContent(const Board& board, GerberKind kind);
+
+// The file of one kind for the board, built in memory.
+GerberOutput gerberLayerFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin);
+
+}  // namespace tracora

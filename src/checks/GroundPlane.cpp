@@ -1,0 +1,31 @@
+#include "checks/GroundPlane.h"
+
+namespace tracora {
+
+bool hasGroundPlane(const BoardHeader& header, int layer) {
+  return isCopperLayer(layer) && header.groundPlaneOn(layer);
+}
+
+bool isOnPlaneLayer(const LayoutObject& o, int layer, const BoardHeader& header) {
+  if (o.layer == layer) return true;
+  if (!o.isVia()) return false;
+  return layer == Layer::C1 || layer == Layer::C2 ||
+         (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
+}
+
+PlaneCutout planeCutout(const LayoutObject& o) {
+  if (o.isMaskOnlyZone()) return {};
+  if (o.type == Kind::Text && o.isHiddenComponentText()) return {};
+  if (o.cutout) return {PlaneCut::OwnArea, 0, true};
+  if (o.clearance > 0) return {PlaneCut::Clearance, o.clearance, true};
+  // Without clearance an object only covers its own area again, except a
+  // hatched zone: the plane must not show between its hatch lines.
+  if (o.type == Kind::Zone && o.hatched()) return {PlaneCut::OwnArea, 0, true};
+  return {};
+}
+
+bool isPlaneCopper(const LayoutObject& o) { return !o.cutout && !o.isMaskOnlyZone(); }
+
+bool hasPlaneSpokes(const LayoutObject& o) { return o.isPadLike() && o.thermal != 0; }
+
+}  // namespace tracora

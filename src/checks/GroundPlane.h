@@ -1,0 +1,48 @@
+#pragma once
+// The automatic ground plane of a copper layer, defined by the objects.
+//
+// The plane is never stored as geometry. Every consumer (screen, Gerber,
+// plane raster, design rule check, milling) derives it the same way:
+//   1. the board rectangle is copper;
+//   2. every object of the layer removes its clearance area (or, as a
+//      keep-out, its own area);
+//   3. thermal spokes of pads and SMD pads are copper again;
+//   4. every object that is copper is copper.
+
+#include <cstdint>
+
+#include "model/Board.h"
+
+namespace tracora {
+
+// The switch is on and the layer is a copper layer.
+bool hasGroundPlane(const BoardHeader& header, int layer);
+
+// The object takes part in the layer: it lies on it, or it is a via and the
+// layer is one of the board's copper layers (I1, I2 only with inner layers).
+bool isOnPlaneLayer(const LayoutObject& object, int layer, const BoardHeader& header);
+
+enum class PlaneCut {
+  None,       // the object removes nothing
+  OwnArea,    // removes its own area (keep-outs; hatched zones without clearance, as solid)
+  Clearance,  // removes its area grown by `grow` on every side
+};
+
+struct PlaneCutout {
+  PlaneCut cut = PlaneCut::None;
+  std::int32_t grow = 0;  // units on every side; 0 for OwnArea
+  // Hatched zones cut as if they were solid.
+  bool solid = false;
+};
+
+// What the object removes from the plane of a layer it is on.
+PlaneCutout planeCutout(const LayoutObject& object);
+
+// The object is copper (drawn over the plane): not a keep-out, not a
+// solder-mask-only zone.
+bool isPlaneCopper(const LayoutObject& object);
+
+// Pads and SMD pads joined to the plane by their thermal spokes.
+bool hasPlaneSpokes(const LayoutObject& object);
+
+}  // namespace tracora
