@@ -86,14 +86,14 @@ void expectValidBoard(const Board& board) {
   for (const LayoutObject& o : list) {
     ASSERT_TRUE(isCurrentKind(o.type)) << int(o.type);
     ASSERT_TRUE(isValidLayer(o.layer)) << int(o.layer);
-    if (!board.header.innerLayers) EXPECT_FALSE(o.layer == Layer::I1 || o.layer == Layer::I2);
+    if (!board.header.innerLayers) { EXPECT_FALSE(o.layer == Layer::I1 || o.layer == Layer::I2); }
     switch (o.type) {
       case Kind::Track:
       case Kind::Zone: EXPECT_GE(o.points.size(), 2u); break;
       case Kind::Pad:
         EXPECT_EQ(int(o.points.size()), padPointCount(o.form)) << "form " << int(o.form);
         EXPECT_TRUE(isCopperLayer(o.layer));
-        if (!o.option) EXPECT_EQ(std::uint32_t(o.spokes), o.spokeByte(0) * 0x01010101u);
+        if (!o.option) { EXPECT_EQ(std::uint32_t(o.spokes), o.spokeByte(0) * 0x01010101u); }
         break;
       case Kind::Smd: EXPECT_EQ(o.points.size(), 4u); break;
       case Kind::Circle: EXPECT_LE(o.size2, o.size1); break;
@@ -108,8 +108,8 @@ void expectValidBoard(const Board& board) {
         }
         break;
     }
-    if (o.cutout) EXPECT_TRUE(isCopperLayer(o.layer));
-    if (o.maskOnly) EXPECT_TRUE(o.isMaskOnlyZone());
+    if (o.cutout) { EXPECT_TRUE(isCopperLayer(o.layer)); }
+    if (o.maskOnly) { EXPECT_TRUE(o.isMaskOnlyZone()); }
     for (ObjectId c : o.connections) {
       const LayoutObject* partner = list.find(c);
       ASSERT_NE(partner, nullptr);
