@@ -218,6 +218,19 @@ enum class TextId {
   ActivateAutoSave,
   AutoSaveInterval,
   Minutes,
+  GerberAperturesClamped,     // %1 = file, %2 = count
+  GerberCoordinatesTooLarge,
+  DrillCoordinateOutOfRange,  // %1 = x mm, %2 = y mm
+  OutputFolderMissing,        // %1 = folder
+  OutputFileExists,           // %1 = path
+  ResetFileNamesQuestion,
+  FilesCreated,               // %1 = count
+  CreatedFilesHeading,
+  SilkscreenDrillsIgnored,    // %1 = count
+  SolderMaskResetQuestion,
+  SolderMaskResetDone,
+  DrillingsTotal,             // follows the count
+  TextInClipboard,
   Count_
 };
 
