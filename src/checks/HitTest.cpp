@@ -5,6 +5,7 @@
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
 #include "PolygonPredicates.h"
+#include "model/GeometryBounds.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -22,10 +23,18 @@ bool hitTest(const LayoutObject& o, IntPoint p, bool onScreen, const GeometryCon
   return inside(FixedScale(zoom).toFixed(p), outlinePolygon(o, zoom, ctx, screenGrow(ctx.zoom)));
 }
 
+Rect hitRect(const LayoutObject& o, const GeometryContext& ctx) {
+  const Rect b = bounds(o, ctx);
+  // The bounds of a round pad leave its thermal spokes out.
+  if (o.type == Kind::Pad && o.form == 1 && ctx.spokesEnabled && showsSpokes(o, ctx))
+    return b.united(fixedToUnits(outlinePolygon(o, 1.0, ctx).bounds()));
+  return b;
+}
+
 SpatialIndex boundsIndex(const ObjectList& list, const GeometryContext& ctx) {
   std::vector<Rect> rects;
   rects.reserve(list.size());
-  for (const LayoutObject& o : list) rects.push_back(bounds(o, ctx));
+  for (const LayoutObject& o : list) rects.push_back(hitRect(o, ctx));
   return SpatialIndex(std::move(rects));
 }
 

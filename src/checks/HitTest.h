@@ -16,7 +16,11 @@ namespace tracora {
 // polygon is built at the context's zoom.
 bool hitTest(const LayoutObject& object, IntPoint p, bool onScreen, const GeometryContext& context);
 
-// The index over the bounds of every object of the list, in list order.
+// The rectangle that holds everything of the object a point can hit: its
+// bounds, widened by the spokes of a round thermal pad.
+Rect hitRect(const LayoutObject& object, const GeometryContext& context);
+
+// The index over the hit rectangles of every object of the list, in list order.
 SpatialIndex boundsIndex(const ObjectList& list, const GeometryContext& context);
 
 // Indices of the objects hit by p, in list order, using an index built by
