@@ -1,0 +1,85 @@
+// Full repaints of generated boards at 1920 x 1080 with antialiasing and two
+// ground planes, whole board in view and zoomed in. Prints the median time.
+//
+//   QT_QPA_PLATFORM=offscreen ./view_bench [objects...]
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "generator/BoardGenerator.h"
+#include "model/GeometryBounds.h"
+#include "model/SpatialIndex.h"
+#include "view/PaintScene.h"
+#include "view/Viewport.h"
+
+using namespace tracora;
+
+namespace {
+
+double medianMs(const std::function<void()>& run, int repeats) {
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void benchBoard(std::size_t objects, bool savePicture) {
+  Board board;
+  gen::generateBoard(board, objects, 7, true);
+  board.header.groundPlane[Layer::C1 - 1] = 1;
+  board.header.groundPlane[Layer::C2 - 1] = 1;
+  board.header.layerVisible = {1, 1, 1, 1, 1, 1, 1};
+  board.header.activeLayer = Layer::C1;
+
+  Viewport view;
+  view.setBoardSize(board.header.width, board.header.height);
+  view.setClientSize(1920, 1080);
+  view.zoomBoard();
+
+  std::vector<Rect> rects;
+  const GeometryContext context = GeometryContext::forBoard(board.header);
+  for (const LayoutObject& o : board.objects) rects.push_back(clearanceBounds(o, context));
+  const SpatialIndex index(std::move(rects));
+
+  Scene scene;
+  scene.objects = &board.objects;
+  scene.header = &board.header;
+  scene.index = &index;
+  QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  auto transform = [&] { return ScreenTransform{view.zoom(), double(view.scrollX()), double(view.scrollY())}; };
+
+  const double whole = medianMs([&] { paintScene(picture, scene, transform()); }, 9);
+  if (savePicture) picture.save("board.png");
+  scene.options.transparent = true;
+  const double transparent = medianMs([&] { paintScene(picture, scene, transform()); }, 5);
+  scene.options.transparent = false;
+
+  // Zoomed in 10x on the middle of the board.
+  view.setZoom(QPointF(board.header.width / 2.0, board.header.height / 2.0), view.zoom() * 10);
+  const double zoomed = medianMs([&] { paintScene(picture, scene, transform()); }, 9);
+  std::printf("%7zu objects: whole board %.1f ms (transparent %.1f ms), zoomed in 10x %.1f ms\n", objects, whole,
+              transparent, zoomed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  std::vector<std::size_t> sizes;
+  bool save = false;
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--save") save = true;
+    else sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+  }
+  if (sizes.empty()) sizes = {20000, 100000};
+  for (std::size_t n : sizes) benchBoard(n, save);
+  return 0;
+}

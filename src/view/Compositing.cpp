@@ -1,0 +1,32 @@
+#include "view/Compositing.h"
+
+#include <algorithm>
+
+namespace tracora {
+
+void TransparentPass::begin() {
+  if (!dark_) picture_.invertPixels(QImage::InvertRgb);
+}
+
+void TransparentPass::end() {
+  if (!dark_) picture_.invertPixels(QImage::InvertRgb);
+}
+
+void subtractImage(QImage& dst, const QImage& src) {
+  const QImage s = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (dst.format() != QImage::Format_ARGB32_Premultiplied && dst.format() != QImage::Format_RGB32 &&
+      dst.format() != QImage::Format_ARGB32)
+    dst = dst.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = std::min(dst.width(), s.width()), h = std::min(dst.height(), s.height());
+  for (int y = 0; y < h; ++y) {
+    auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    const auto* p = reinterpret_cast<const QRgb*>(s.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      if (qAlpha(p[x]) == 0) continue;
+      d[x] = qRgba(std::max(qRed(d[x]) - qRed(p[x]), 0), std::max(qGreen(d[x]) - qGreen(p[x]), 0),
+                   std::max(qBlue(d[x]) - qBlue(p[x]), 0), qAlpha(d[x]));
+    }
+  }
+}
+
+}  // namespace tracora

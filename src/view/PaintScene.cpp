@@ -1,0 +1,304 @@
+#include "view/PaintScene.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "checks/ThermalSpokes.h"
+#include "model/GeometryBounds.h"
+#include "model/PadShape.h"
+#include "model/Rounding.h"
+#include "model/SpatialIndex.h"
+#include "view/Compositing.h"
+#include "view/DrawOrder.h"
+#include "view/GridLines.h"
+#include "view/ObjectShapes.h"
+#include "view/PaintRules.h"
+#include "view/SceneOverlays.h"
+
+namespace tracora {
+
+namespace {
+
+// Shapes of one colour, filled in one go.
+struct Batch {
+  ShapePath area;
+  std::vector<QPainterPath> evenOdd;
+  bool empty() const { return area.isEmpty() && evenOdd.empty(); }
+  void fill(QPainter& p, const QColor& c) const {
+    if (!area.isEmpty()) p.fillPath(area.path(), c);
+    for (const QPainterPath& path : evenOdd) p.fillPath(path, c);
+  }
+};
+
+class ScenePainter {
+ public:
+  ScenePainter(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint)
+      : picture_(picture), scene_(scene), t_(t), colours_(PaintColours::of(scene)) {
+    repaint_ = repaint.isEmpty() ? picture.rect() : repaint.intersected(picture.rect());
+    const BoardHeader& h = *scene.header;
+    boardPixels_ = QRectF(t.map(0, 0), t.map(h.width, -double(h.height))).normalized();
+    geometry_ = GeometryContext::forBoard(h);
+    geometry_.zoom = t.zoom;
+  }
+
+  void run();
+
+ private:
+  void collectCandidates();
+  void paintGroundPlanes(QPainter& p);
+  void paintGroundPlane(QPainter& p, int layer);
+  void paintLayers(QPainter& p);
+  void paintSelected(QPainter& p);
+  void paintMaskOpenings(QPainter& p);
+  void addToBatch(Batch& batch, const LayoutObject& o) const {
+    addObjectShape(o, 0, ShapeUse::Object, t_, batch.area, batch.evenOdd);
+  }
+  // Layer pass colour, adjusted for the transparent mode.
+  QColor passColour(const QColor& c) const { return transparent_ ? transparent_->colourFor(c) : c; }
+
+  QImage& picture_;
+  const Scene& scene_;
+  ScreenTransform t_;
+  PaintColours colours_;
+  QRect repaint_;
+  QRectF boardPixels_;
+  GeometryContext geometry_;
+  std::vector<const LayoutObject*> candidates_;
+  const TransparentPass* transparent_ = nullptr;
+};
+
+bool planesOnTarget(RenderTarget t) { return t == RenderTarget::Screen || t == RenderTarget::ExternalCanvas; }
+
+void ScenePainter::collectCandidates() {
+  // The verdict of the rectangle test is taken once per pass and kept here,
+  // outside the objects.
+  double minX, minY, maxX, maxY;
+  t_.boardRect(QRectF(repaint_).adjusted(-1, -1, 1, 1), minX, minY, maxX, maxY);
+  const Rect area{roundToInt32(std::floor(minX)), roundToInt32(std::floor(minY)), roundToInt32(std::ceil(maxX)),
+                  roundToInt32(std::ceil(maxY))};
+  const ObjectList& list = *scene_.objects;
+  candidates_.clear();
+  const bool cull = scene_.target != RenderTarget::MacroPreview && scene_.target != RenderTarget::DialogPreview;
+  if (!cull) {
+    for (const LayoutObject& o : list) candidates_.push_back(&o);
+    return;
+  }
+  if (scene_.index && scene_.index->size() == list.size()) {
+    std::vector<std::uint32_t> hits;
+    scene_.index->query(area, hits);
+    for (std::uint32_t i : hits) candidates_.push_back(&list[i]);
+    return;
+  }
+  for (const LayoutObject& o : list)
+    if (clearanceBounds(o, geometry_).meets(area)) candidates_.push_back(&o);
+}
+
+void ScenePainter::run() {
+  collectCandidates();
+  const BoardHeader& h = *scene_.header;
+  const DerivedColours& d = colours_.derived;
+  const QColor background = scene_.options.monochrome ? QColor(Qt::black) : d.background;
+  {
+    QPainter p(&picture_);
+    p.setClipRect(repaint_);
+    p.fillRect(repaint_, background);
+    if (scene_.target == RenderTarget::Screen) {
+      // The part of the drawing area beyond the board surface.
+      QRegion outside(repaint_);
+      outside -= QRect(QPoint(roundToInt32(boardPixels_.left()), roundToInt32(boardPixels_.top())),
+                       QSize(roundToInt32(h.width * t_.zoom + 1), roundToInt32(h.height * t_.zoom + 1)));
+      for (const QRect& r : outside) p.fillRect(r, d.contrast);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (planesOnTarget(scene_.target)) paintGroundPlanes(p);
+    const int active = h.activeLayerCode();
+    if (scene_.drawTemplate && scene_.target == RenderTarget::Screen && !h.groundPlaneOn(active))
+      scene_.drawTemplate(p, t_);
+    if (scene_.grid.visible &&
+        (scene_.target == RenderTarget::Screen || scene_.target == RenderTarget::MacroPreview)) {
+      p.save();
+      p.setClipRect(boardPixels_, Qt::IntersectClip);
+      paintGrid(p, t_, QSize(picture_.width(), picture_.height()), scene_, colours_);
+      p.restore();
+    }
+  }
+  // Step 6 with the transparent mode blends; minus needs the picture
+  // inverted around the pass, which no painter may be open for.
+  TransparentPass transparent(picture_, d.darkBackground);
+  const bool blend = scene_.options.transparent;
+  if (blend) {
+    transparent.begin();
+    transparent_ = &transparent;
+  }
+  {
+    QPainter p(&picture_);
+    p.setClipRect(repaint_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (blend) transparent.setUp(p);
+    paintLayers(p);
+  }
+  if (blend) {
+    transparent.end();
+    transparent_ = nullptr;
+  }
+  QPainter p(&picture_);
+  p.setClipRect(repaint_);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  paintSelected(p);
+  if (scene_.mode == PaintMode::SolderMask) paintMaskOpenings(p);
+  OverlayContext overlay{scene_, colours_, t_, picture_.rect(), candidates_};
+  paintDrillHoles(p, overlay);
+  if (scene_.target != RenderTarget::MacroPreview) paintNodeHandles(p, overlay);
+  if (planesOnTarget(scene_.target)) paintPlacementCrosses(p, overlay);
+  paintRubberbands(p, overlay);
+  if (scene_.target == RenderTarget::Screen) {
+    if (scene_.drawMillingOutlines) scene_.drawMillingOutlines(p, t_);
+    paintOriginMarker(p, overlay);
+  }
+  if (scene_.drawRuleMarkers) scene_.drawRuleMarkers(p, t_);
+}
+
+void ScenePainter::paintGroundPlanes(QPainter& p) {
+  const BoardHeader& h = *scene_.header;
+  const int active = h.activeLayerCode();
+  if (scene_.options.allGroundPlanes) {
+    for (int layer : copperSequence(active))
+      if (h.groundPlaneOn(layer) && layerShown(scene_, layer)) paintGroundPlane(p, layer);
+  } else if (isCopperLayer(active) && h.groundPlaneOn(active) && layerShown(scene_, active)) {
+    paintGroundPlane(p, active);
+  }
+}
+
+// The plane is drawn on a layer of its own: copper everywhere on the board,
+// clearances cut out to transparency, spokes copper again. Laid over the
+// picture, earlier planes stay visible where this one is cut.
+void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
+  thread_local QImage plane;
+  if (plane.size() != picture_.size()) plane = QImage(picture_.size(), QImage::Format_ARGB32_Premultiplied);
+  plane.fill(Qt::transparent);
+  const QColor planeColour = colours_.groundPlane(layer, scene_.options.darkenedGroundPlane);
+  {
+    QPainter q(&plane);
+    q.setClipRect(repaint_);
+    q.setRenderHint(QPainter::Antialiasing, true);
+    q.fillRect(boardPixels_, planeColour);
+    if (scene_.drawTemplate && scene_.target == RenderTarget::Screen && layer == scene_.header->activeLayerCode())
+      scene_.drawTemplate(q, t_);
+    Batch cut, spokes;
+    for (const LayoutObject* o : candidates_) {
+      if (!o->visible || o->isMaskOnlyZone()) continue;
+      if (o->layer != layer && !o->isVia()) continue;
+      if (o->cutout) {
+        if (o->selected && (o->type == Kind::Track || o->type == Kind::Circle)) continue;
+        addObjectShape(*o, 0, ShapeUse::Clearance, t_, cut.area, cut.evenOdd);
+        continue;
+      }
+      if (o->isPadLike() && o->clearance == 0) continue;
+      addObjectShape(*o, o->clearance, ShapeUse::Clearance, t_, cut.area, cut.evenOdd);
+      if (o->isPadLike() && o->thermal) {
+        const std::uint8_t mask = spokeMaskFor(*o, layer);
+        const double rotation = o->type == Kind::Pad ? padRotation(*o) : smdRotation(*o);
+        for (int k = 1; k <= 8; ++k) {
+          if (!spokeOn(mask, k)) continue;
+          const auto quad = spokeQuad(*o, k, rotation);
+          QPointF points[4];
+          for (int i = 0; i < 4; ++i) points[i] = t_.map(quad[size_t(i)].x, quad[size_t(i)].y);
+          spokes.area.addPolygon(points, 4);
+        }
+      }
+    }
+    q.setCompositionMode(QPainter::CompositionMode_Clear);
+    cut.fill(q, Qt::black);
+    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    spokes.fill(q, planeColour);
+  }
+  p.drawImage(QPointF(0, 0), plane);
+}
+
+void ScenePainter::paintLayers(QPainter& p) {
+  const int active = scene_.header->activeLayerCode();
+  auto layerPass = [&](int layer) {
+    Batch batch;
+    for (const LayoutObject* o : candidates_)
+      if (inLayerPass(scene_, *o, layer)) addToBatch(batch, *o);
+    batch.fill(p, passColour(colours_.layer(layer)));
+  };
+  for (int layer : copperSequence(active)) layerPass(layer);
+  // Vias belong to every copper layer and have a pass of their own.
+  {
+    Batch batch;
+    for (const LayoutObject* o : candidates_)
+      if (o->isVia() && !o->selected && objectVisible(scene_, *o) &&
+          !(scene_.mode == PaintMode::SolderMask && showsMaskOpening(*o)))
+        addToBatch(batch, *o);
+    batch.fill(p, passColour(colours_.monochrome ? QColor(Qt::white) : scene_.scheme.colour(SchemeEntry::Via)));
+  }
+  for (const LayoutObject* o : candidates_)
+    if (o->isMaskOnlyZone() && !o->selected && objectVisible(scene_, *o))
+      paintMaskOnlyZone(p, *o, t_, colours_, [this](const QColor& c) { return passColour(c); });
+  for (int layer : otherLayerSequence(active)) layerPass(layer);
+}
+
+void ScenePainter::paintSelected(QPainter& p) {
+  Batch batch;
+  std::vector<const LayoutObject*> keepOutZones, maskZones;
+  for (const LayoutObject* o : candidates_) {
+    if (!o->selected || !o->visible) continue;
+    if (!(layerShown(scene_, o->layer) || (o->isVia() && anyCopperLayerShown(scene_)))) continue;
+    if (o->isMaskOnlyZone()) {
+      maskZones.push_back(o);
+    } else if (o->cutout && o->type == Kind::Zone) {
+      keepOutZones.push_back(o);
+    } else {
+      addToBatch(batch, *o);
+    }
+  }
+  for (const LayoutObject* o : maskZones) paintMaskOnlyZone(p, *o, t_, colours_, [](const QColor& c) { return c; });
+  // A selected keep-out zone shows as a background hole with its outline.
+  for (const LayoutObject* o : keepOutZones) {
+    Batch hole;
+    addObjectShape(*o, 0, ShapeUse::Clearance, t_, hole.area, hole.evenOdd);
+    hole.fill(p, colours_.clearance());
+    if (o->points.size() >= 2) {
+      QPolygonF outline;
+      for (const PointF& pt : o->points) outline << t_.map(pt);
+      p.setPen(QPen(colours_.selection(), std::max(1.0, t_.length(o->width)), Qt::SolidLine, Qt::RoundCap,
+                    Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolygon(outline);
+    }
+  }
+  batch.fill(p, colours_.monochrome ? QColor(Qt::white) : colours_.selection());
+}
+
+void ScenePainter::paintMaskOpenings(QPainter& p) {
+  Batch batch;
+  for (const LayoutObject* o : candidates_) {
+    if (!showsMaskOpening(*o) || !objectVisible(scene_, *o)) continue;
+    if (o->isMaskOnlyZone()) {
+      paintMaskOnlyZone(p, *o, t_, colours_, [](const QColor& c) { return c; });
+      continue;
+    }
+    if (o->selected) continue;  // already in the selection colour
+    addToBatch(batch, *o);
+  }
+  batch.fill(p, colours_.monochrome ? QColor(Qt::white) : scene_.scheme.colour(Layer::O));
+}
+
+}  // namespace
+
+void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint) {
+  if (!scene.objects || !scene.header || picture.isNull()) return;
+  ScenePainter(picture, scene, t, repaint).run();
+}
+
+void paintScene(QPainter& painter, QSize size, const Scene& scene, const ScreenTransform& t) {
+  if (size.isEmpty()) return;
+  QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+  paintScene(picture, scene, t);
+  painter.drawImage(QPoint(0, 0), picture);
+}
+
+}  // namespace tracora

@@ -1,0 +1,273 @@
+// Pictures rendered off screen; pixels are only compared well inside shapes.
+#include <gtest/gtest.h>
+
+#include "model/PadShape.h"
+#include "view/PaintScene.h"
+
+using namespace tracora;
+
+namespace {
+
+// A 20 x 20 mm board shown at 20 pixels per mm.
+struct Render {
+  BoardHeader header;
+  ObjectList list;
+  Scene scene;
+  ScreenTransform t{0.002, 0, 0};
+  QImage image{400, 400, QImage::Format_ARGB32_Premultiplied};
+
+  Render() {
+    header.width = 200000;
+    header.height = 200000;
+    header.originX = 0;
+    header.originY = -200000;
+    header.layerVisible = {1, 1, 1, 1, 1, 1, 1};
+    scene.objects = &list;
+    scene.header = &header;
+    scene.grid.visible = false;
+  }
+  QColor at(double x, double y) {
+    const QPointF p = t.map(x, y);
+    return image.pixelColor(int(p.x()), int(p.y()));
+  }
+  QColor paint(double x, double y) {
+    paintScene(image, scene, t);
+    return at(x, y);
+  }
+  LayoutObject& track(std::uint8_t layer, std::int32_t width, std::vector<PointF> points) {
+    LayoutObject o = LayoutObject::makeTrack(width, layer);
+    o.points = std::move(points);
+    return list.append(std::move(o));
+  }
+};
+
+const QColor kC1(30, 106, 249), kC2(0, 186, 0), kS1(255, 0, 0), kBlack(0, 0, 0), kWhite(255, 255, 255);
+const QColor kSelection(255, 170, 255), kVia(81, 227, 253);
+
+}  // namespace
+
+TEST(PaintScene, ActiveCopperLayerIsOnTop) {
+  Render r;
+  r.track(Layer::C1, 10000, {{20000, -100000}, {180000, -100000}});
+  r.track(Layer::C2, 10000, {{100000, -20000}, {100000, -180000}});
+  r.header.activeLayer = Layer::C1;
+  EXPECT_EQ(r.paint(100000, -100000), kC1);
+  r.header.activeLayer = Layer::C2;
+  EXPECT_EQ(r.paint(100000, -100000), kC2);
+  // Silkscreen is over all copper whatever the active layer.
+  r.track(Layer::S1, 4000, {{100000, -20000}, {100000, -180000}});
+  EXPECT_EQ(r.paint(100000, -100000), kS1);
+}
+
+TEST(PaintScene, SelectionIsOnTopOfAllLayers) {
+  Render r;
+  r.track(Layer::C2, 10000, {{20000, -100000}, {180000, -100000}}).selected = 1;
+  r.track(Layer::S1, 10000, {{100000, -20000}, {100000, -180000}});
+  EXPECT_EQ(r.paint(100000, -100000), kSelection);
+}
+
+TEST(PaintScene, BareHoleShowsRimAndCrossButNoCopper) {
+  Render r;
+  r.list.append(LayoutObject::makePad({100000, -100000}, Layer::C2, 1, 20000, 20000));
+  r.paint(0, 0);
+  // Between the cross arms, inside the rim: the hole fill (background).
+  EXPECT_EQ(r.at(110000, -100000), kBlack);
+  EXPECT_EQ(r.at(100000, -110000), kBlack);
+  // The rim, just inside the hole's edge, in the contrast colour.
+  const QColor rim = r.at(100000 + 19600, -100000);
+  EXPECT_GT(rim.red(), 220);
+  EXPECT_EQ(rim.red(), rim.green());
+  EXPECT_EQ(rim.red(), rim.blue());
+  // The cross through the centre in the layer colour.
+  const QColor cross = r.at(100000, -100000);
+  EXPECT_EQ(cross.red(), 0);
+  EXPECT_GT(cross.green(), 100);
+}
+
+TEST(PaintScene, PadWithHole) {
+  Render r;
+  r.list.append(LayoutObject::makePad({100000, -100000}, Layer::C2, 3, 10000, 40000));
+  EXPECT_EQ(r.paint(100000, -100000), kBlack);  // the drill hole
+  EXPECT_EQ(r.at(130000, -130000), kC2);        // square corner area
+  EXPECT_EQ(r.at(145000, -100000), kBlack);     // outside
+}
+
+TEST(PaintScene, FlatEndIsSquare) {
+  Render r;
+  LayoutObject& t = r.track(Layer::C2, 40000, {{40000, -100000}, {120000, -100000}});
+  // Near the corner of the square end, outside where a round cap would reach.
+  const double cx = 120000 + 16000, cy = -100000 + 16000;
+  EXPECT_EQ(r.paint(cx, cy), kBlack);
+  t.form = 2;
+  EXPECT_EQ(r.paint(cx, cy), kC2);
+  EXPECT_EQ(r.at(120000 + 22000, -100000), kBlack);  // ends half a width beyond the point
+  EXPECT_EQ(r.at(40000 - 16000, -100000 + 16000), kBlack);  // round start
+}
+
+TEST(PaintScene, QuarterArcAndFullRing) {
+  Render r;
+  LayoutObject c = LayoutObject::makeCircle({100000, -100000}, 60000, Layer::C2, 40000);
+  c.spokes = 0;
+  c.width = 90000;
+  r.list.append(c);
+  const double m = 50000 * 0.7071;
+  EXPECT_EQ(r.paint(100000 + m, -100000 + m), kC2);  // 45 degrees: upper right
+  EXPECT_EQ(r.at(100000 - m, -100000 + m), kBlack);
+  EXPECT_EQ(r.at(100000 + m, -100000 - m), kBlack);
+  EXPECT_EQ(r.at(100000, -100000), kBlack);
+  r.list[0].width = 0;  // start = stop: the full ring
+  EXPECT_EQ(r.paint(100000 - m, -100000 - m), kC2);
+  EXPECT_EQ(r.at(100000, -100000), kBlack);
+  r.list[0].option = 1;  // filled
+  EXPECT_EQ(r.paint(100000, -100000), kC2);
+}
+
+TEST(PaintScene, TransparentOverlapOnWhiteIsDarker) {
+  Render r;
+  r.scene.scheme.colours[0] = 0x00FFFFFF;
+  r.scene.options.transparent = true;
+  r.track(Layer::C2, 20000, {{20000, -100000}, {180000, -100000}});
+  r.track(Layer::S1, 20000, {{100000, -20000}, {100000, -180000}});
+  r.paint(0, 0);
+  EXPECT_EQ(r.at(40000, -100000), kC2);   // a layer alone keeps its colour
+  EXPECT_EQ(r.at(100000, -40000), kS1);
+  const QColor overlap = r.at(100000, -100000);
+  EXPECT_EQ(overlap, QColor(0, 0, 0));   // red minus green's complement
+}
+
+TEST(PaintScene, TransparentOnDarkAdds) {
+  Render r;
+  r.scene.options.transparent = true;
+  r.track(Layer::C2, 20000, {{20000, -100000}, {180000, -100000}});
+  r.track(Layer::S1, 20000, {{100000, -20000}, {100000, -180000}});
+  EXPECT_EQ(r.paint(100000, -100000), QColor(255, 186, 0));
+}
+
+TEST(PaintScene, HiddenLayerDrawsNothingButItsVias) {
+  Render r;
+  r.header.layerVisible = {0, 1, 1, 1, 0, 0, 1};
+  r.track(Layer::C1, 10000, {{20000, -100000}, {180000, -100000}});
+  LayoutObject via = LayoutObject::makePad({100000, -50000}, Layer::C1, 1, 3000, 12000);
+  via.via = 1;
+  r.list.append(via);
+  EXPECT_EQ(r.paint(60000, -100000), kBlack);
+  EXPECT_EQ(r.at(100000 + 8000, -50000), kVia);
+}
+
+TEST(PaintScene, KeepOutZoneCutsPlaneOnly) {
+  Render r;
+  LayoutObject zone = LayoutObject::makeZone(0, Layer::C2);
+  zone.cutout = 1;
+  for (PointF p : {PointF{60000, -60000}, PointF{140000, -60000}, PointF{140000, -140000}, PointF{60000, -140000}})
+    zone.addPoint(p);
+  r.list.append(zone);
+  EXPECT_EQ(r.paint(100000, -100000), kBlack);  // invisible without a plane
+  r.header.groundPlane[Layer::C2 - 1] = 1;
+  r.header.activeLayer = Layer::C2;
+  r.scene.options.darkenedGroundPlane = false;
+  EXPECT_EQ(r.paint(100000, -100000), kBlack);  // a hole in the plane
+  EXPECT_EQ(r.at(30000, -30000), kC2);          // the plane around it
+  r.list[0].selected = 1;
+  r.paint(0, 0);
+  const QColor edge = r.at(60000, -80000);  // its outline while selected
+  EXPECT_GT(edge.red(), 100);
+  EXPECT_GT(edge.blue(), 100);
+  EXPECT_EQ(r.at(100000, -100000), kBlack);
+}
+
+TEST(PaintScene, GroundPlaneKeepsClearanceAndJoinsThermalPads) {
+  Render r;
+  r.header.groundPlane[Layer::C2 - 1] = 1;
+  r.header.activeLayer = Layer::C2;
+  r.scene.options.darkenedGroundPlane = true;
+  const QColor plane(0, 112, 0);  // C2 darkened by 0.4
+  LayoutObject& t = r.track(Layer::C2, 10000, {{20000, -40000}, {180000, -40000}});
+  t.clearance = 10000;
+  EXPECT_EQ(r.paint(100000, -40000), kC2);
+  EXPECT_EQ(r.at(100000, -40000 + 12000), kBlack);  // inside the clearance
+  EXPECT_EQ(r.at(100000, -40000 + 20000), plane);   // plane beyond it
+  LayoutObject pad = LayoutObject::makePad({100000, -130000}, Layer::C2, 1, 4000, 15000);
+  pad.clearance = 15000;
+  pad.thermal = 1;  // four axial spokes by default
+  r.list.append(pad);
+  r.paint(0, 0);
+  EXPECT_EQ(r.at(100000, -130000 + 22000), plane);           // spoke up, across the gap
+  EXPECT_EQ(r.at(100000 + 16000, -130000 + 16000), kBlack);  // diagonal: gap
+}
+
+TEST(PaintScene, MaskOnlyZoneIsNeverFilled) {
+  Render r;
+  LayoutObject zone = LayoutObject::makeZone(0, Layer::C1);
+  zone.maskOnly = 1;
+  for (PointF p : {PointF{40000, -40000}, PointF{160000, -40000}, PointF{160000, -160000}, PointF{40000, -160000}})
+    zone.addPoint(p);
+  r.list.append(zone);
+  r.paint(0, 0);
+  int lit = 0, total = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 100; x < 300; ++x, ++total)
+      if (r.image.pixelColor(x, y) != kBlack) ++lit;
+  EXPECT_GT(lit, total / 20);  // hatched
+  EXPECT_LT(lit, total / 3);   // but not filled
+}
+
+TEST(PaintScene, MonochromeDrawsWhite) {
+  Render r;
+  r.scene.options.monochrome = true;
+  r.track(Layer::C2, 10000, {{20000, -100000}, {180000, -100000}});
+  EXPECT_EQ(r.paint(100000, -100000), kWhite);
+}
+
+TEST(PaintScene, OriginMarker) {
+  Render r;
+  r.header.originX = 100000;
+  r.header.originY = -100000;
+  r.paint(0, 0);
+  EXPECT_LT(r.image.pixelColor(200, 200).red(), 64);  // the circle's filling
+  EXPECT_EQ(r.image.pixelColor(210, 200), kWhite);  // the cross's arm
+  EXPECT_EQ(r.image.pixelColor(200, 190), kWhite);
+}
+
+TEST(PaintScene, CullingSkipsObjectsOutsideRepaintArea) {
+  Render r;
+  r.track(Layer::C2, 10000, {{20000, -100000}, {180000, -100000}});
+  r.image.fill(Qt::red);
+  paintScene(r.image, r.scene, r.t, QRect(0, 0, 100, 100));
+  EXPECT_EQ(r.image.pixelColor(300, 200), QColor(255, 0, 0));  // outside: untouched
+  EXPECT_EQ(r.image.pixelColor(50, 50), kBlack);
+}
+
+TEST(PaintScene, PaintingLeavesTheModelAlone) {
+  Render r;
+  LayoutObject& t = r.track(Layer::C2, 10000, {{20000, -100000}, {180000, -100000}});
+  t.selected = 1;
+  LayoutObject pad = LayoutObject::makePad({50000, -50000}, Layer::C2, 2, 4000, 10000);
+  pad.thermal = 1;
+  pad.clearance = 5000;
+  r.list.append(pad);
+  r.header.groundPlane[Layer::C2 - 1] = 1;
+  const ObjectList before = r.list;
+  const BoardHeader headerBefore = r.header;
+  r.scene.blinkDark = true;
+  r.paint(0, 0);
+  ASSERT_EQ(r.list.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(r.list[i].points, before[i].points);
+    EXPECT_EQ(r.list[i].selected, before[i].selected);
+    EXPECT_EQ(r.list[i].outputMark, before[i].outputMark);
+    EXPECT_EQ(r.list[i].drawMark, before[i].drawMark);
+    EXPECT_EQ(r.list[i].width, before[i].width);
+  }
+  EXPECT_EQ(r.header, headerBefore);
+}
+
+TEST(PaintScene, RubberbandBetweenPads) {
+  Render r;
+  LayoutObject& a = r.list.append(LayoutObject::makePad({30000, -100000}, Layer::C2, 1, 2000, 5000));
+  LayoutObject& b = r.list.append(LayoutObject::makeSmd({170000, -100000}, 8000, Layer::C1, 8000));
+  a.connections.push_back(b.id());
+  b.connections.push_back(a.id());
+  const QColor band = r.paint(100000, -100000);
+  EXPECT_GT(band.red(), 150);  // the rubberband colour, 1.5 pixels wide
+  EXPECT_EQ(r.at(100000, -110000), kBlack);
+}
