@@ -43,8 +43,9 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
 
-  autoSaveTimer_.setObjectName(QStringLiteral("AutoSaveTimer"));
-  connect(&autoSaveTimer_, &QTimer::timeout, this, &MainWindow::autoSaveNow);
+  autoSaveTimer_ = new QTimer(this);
+  autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
+  connect(autoSaveTimer_, &QTimer::timeout, this, &MainWindow::autoSaveNow);
 
   setGeometry(settings_.windowX, settings_.windowY, settings_.windowW, settings_.windowH);
   applySettings();
@@ -216,8 +217,8 @@ void MainWindow::openGeneralSettings(SettingsPage page) {
 }
 
 void MainWindow::applySettings() {
-  autoSaveTimer_.stop();
-  if (settings_.autoSave && settings_.autoSaveTime > 0) autoSaveTimer_.start(settings_.autoSaveTime);
+  autoSaveTimer_->stop();
+  if (settings_.autoSave && settings_.autoSaveTime > 0) autoSaveTimer_->start(settings_.autoSaveTime);
   menu_.macroPanel->setChecked(settings_.showMacroPanel);
   menu_.propertiesPanel->setChecked(settings_.showPropertiesPanel);
   menu_.drcPanel->setChecked(settings_.showDrcPanel);
@@ -291,7 +292,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  autoSaveTimer_.stop();
+  autoSaveTimer_->stop();
   writeAllSettings();
   event->accept();
 }

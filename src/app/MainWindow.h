@@ -93,7 +93,7 @@ class MainWindow : public QMainWindow {
   QTabBar* tabs_ = nullptr;
   QVBoxLayout* centralLayout_ = nullptr;
   QWidget* drawingArea_ = nullptr;
-  QTimer autoSaveTimer_;
+  QTimer* autoSaveTimer_;
   bool backupFailureReported_ = false;
 };
 

@@ -119,7 +119,7 @@ bool ProjectSession::writeProjectTo(const QString& path, bool onlyActiveBoard) {
   return true;
 }
 
-bool ProjectSession::saveUnder(const QString& chosen, bool enterRecent) {
+bool ProjectSession::saveUnder(QString chosen, bool enterRecent) {
   QString target = chosen;
   bool deleteOld = false;
   if (!hasTrc6Extension(chosen)) {

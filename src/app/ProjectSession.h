@@ -79,7 +79,7 @@ class ProjectSession {
   bool writeProjectTo(const QString& path, bool onlyActiveBoard);
   // Renames the project to ".trc6" when needed and asks whether to keep the
   // file with the old name; the old file goes only after the new one is written.
-  bool saveUnder(const QString& path, bool enterRecent);
+  bool saveUnder(QString path, bool enterRecent);  // by value: callers pass the project's own name
   void error(const QString& caption, const QString& message);
 
   Language language_;

@@ -20,6 +20,7 @@ inline constexpr int kFolderKindCount = 5;
 struct FolderSetting {
   QString fixed;  // empty: remember the last used folder
   QString last;
+  friend bool operator==(const FolderSetting&, const FolderSetting&) = default;
 };
 
 struct AppSettings {
@@ -89,6 +90,8 @@ struct AppSettings {
 
   FolderSetting& folder(FolderKind kind) { return folders[static_cast<size_t>(kind)]; }
   const FolderSetting& folder(FolderKind kind) const { return folders[static_cast<size_t>(kind)]; }
+
+  friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
 QString defaultHotkeys(Language language);

@@ -1,0 +1,350 @@
+// The main window: start-up defaults, settings across a restart, the
+// save-changes prompt, opening, saving and the automatic backup.
+
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+
+#include "TestProjects.h"
+#include "WindowFixture.h"
+#include "model/Ansi.h"
+
+using namespace tracora;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WindowFixture> f_;
+
+ private slots:
+  void init() { f_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { f_.reset(); }
+
+  void startWithoutSettingsGivesTheDefaults() {
+    auto w = f_->makeWindow();
+    QVERIFY(w->settings().windowMax);
+    QCOMPARE(w->settings().trackWidth, 8000);
+    QCOMPARE(w->settings().padOuter, 18000);
+    QCOMPARE(w->settings().padDrill, 6000);
+    QCOMPARE(w->settings().smdX, 9000);
+    QCOMPARE(w->settings().smdY, 18000);
+    const Project& p = w->project();
+    QCOMPARE(p.boardCount(), size_t(1));
+    QCOMPARE(p.board(0).name, std::string("Board 1"));
+    QCOMPARE(p.board(0).header.width, 1600000);
+    QCOMPARE(p.board(0).header.grid, 12700.0);
+    QCOMPARE(p.board(0).header.zoom, 0.001);
+    QCOMPARE(p.board(0).header.activeLayerCode(), Layer::C2);
+    QCOMPARE(p.board(0).header.originY, -1000000);
+    QVERIFY(!p.modified);
+    QCOMPARE(w->windowTitle(), QString("Tracora 6.0"));
+    QVERIFY(w->findChild<QWidget*>("PaintBox1"));
+    auto* tabs = w->findChild<QTabBar*>("TabSet1");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), QString("Board 1 "));
+    QCOMPARE(tabs->shape(), QTabBar::RoundedSouth);
+  }
+
+  void menuIsCompleteAndLaterFeaturesAreDisabled_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    for (const char* n : {"M_New", "M_Open", "M_Save", "M_SaveAs", "M_AutoSave", "M_Directories", "M_Exit",
+                          "M_AddBoard", "M_CopyBoard", "M_DeleteBoard", "M_BoardToFarRight", "M_BoardToFarLeft",
+                          "M_BoardOneRight", "M_BoardOneLeft", "M_ImportBoards", "M_SaveBoard", "M_ProjectInfo",
+                          "M_GeneralSettings", "M_HelpIndex", "M_About"})
+      QTest::newRow(n) << n << true;
+    for (const char* n : {"M_SaveAsMacro", "M_GerberImport", "M_GerberExport", "M_DrillData", "M_Print",
+                          "M_Undo", "M_Paste", "M_Rotate", "M_SetToLayerO", "M_ListDrillings", "M_RunPlugin",
+                          "M_ZoomPrevious", "M_MacroPanel"})
+      QTest::newRow(n) << n << false;
+  }
+  void menuIsCompleteAndLaterFeaturesAreDisabled() {
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    auto w = f_->makeWindow();
+    auto* action = w->findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->isEnabled(), enabled);
+  }
+
+  void captionsFollowTheLanguage() {
+    auto w = f_->makeWindow(Language::German);
+    QCOMPARE(actionNamed(w.get(), "M_Open")->text(), QString("Ö&ffnen..."));
+    QCOMPARE(w->project().board(0).name, toAnsi("Platine 1"));
+    QCOMPARE(w->settings().hotkeys, QString("ZLPSRQFNTCAXMVO"));
+  }
+
+  void settingsSurviveCloseAndStart() {
+    const QString recent = f_->path("recent.trc6");
+    QVERIFY(writeProjectFile(recent, {"A"}));
+    {
+      auto w = f_->makeWindow();
+      w->settings().autoSave = true;
+      w->settings().mil = true;
+      w->settings().undo = 7;
+      w->settings().recentFiles = {recent};
+      w->settings().folder(FolderKind::Gerber).fixed = "/out";
+      QVERIFY(w->close());
+    }
+    QVERIFY(QFile::exists(f_->iniPath()));
+    auto w = f_->makeWindow();
+    QVERIFY(w->settings().autoSave);
+    QVERIFY(w->settings().mil);
+    QCOMPARE(w->settings().undo, 7);
+    QCOMPARE(w->settings().recentFiles, QStringList{recent});
+    QCOMPARE(w->settings().folder(FolderKind::Gerber).last, QString("/out"));
+    QVERIFY(w->findChild<QTimer*>("AutoSaveTimer")->isActive());
+  }
+
+  void normalWindowKeepsItsBounds() {
+    {
+      auto w = f_->makeWindow();
+      w->settings().windowMax = false;
+      w->showAsConfigured();
+      w->setGeometry(50, 60, 700, 500);
+      QVERIFY(w->close());
+    }
+    auto w = f_->makeWindow();
+    QVERIFY(!w->settings().windowMax);
+    QCOMPARE(QSize(w->settings().windowW, w->settings().windowH), QSize(700, 500));
+  }
+
+  // Rows: what the project holds, the scripted answer, whether the user is
+  // asked and what the prompt answers.
+  void saveChangesPrompt_data() {
+    QTest::addColumn<int>("boards");
+    QTest::addColumn<bool>("withObjects");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("goesOn");
+    const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
+    QTest::newRow("unchanged") << 1 << true << false << false << cancel << false << true;
+    QTest::newRow("modified but empty") << 1 << false << true << false << cancel << false << true;
+    QTest::newRow("modified, No") << 1 << true << true << false << no << true << true;
+    QTest::newRow("modified, Cancel") << 1 << true << true << false << cancel << true << false;
+    QTest::newRow("two empty boards") << 2 << false << true << false << no << true << true;
+    QTest::newRow("Yes saves") << 1 << true << true << true << yes << true << true;
+    QTest::newRow("Yes, save dialog cancelled") << 1 << true << true << false << yes << true << false;
+  }
+  void saveChangesPrompt() {
+    QFETCH(int, boards);
+    QFETCH(bool, withObjects);
+    QFETCH(bool, modified);
+    QFETCH(bool, named);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
+    QFETCH(bool, goesOn);
+    auto w = f_->makeWindow();
+    Project& p = w->project();
+    if (boards == 2) addBoard(p, "Second", 1000000, 1000000);
+    if (withObjects) addTrack(*p.active());
+    p.modified = modified;
+    if (named) p.fileName = f_->path("named.trc6");
+    f_->prompts.answers = {Answer(answer)};
+
+    QCOMPARE(w->session().saveChangesPrompt(), goesOn);
+    QCOMPARE(f_->prompts.asked.size(), size_t(asks ? 1 : 0));
+    if (asks) {
+      QCOMPARE(f_->prompts.asked[0].text, QString("Save changes?"));
+      QCOMPARE(f_->prompts.asked[0].buttons, Buttons::YesNoCancel);
+    }
+    if (named && answer == int(Answer::Yes)) {
+      QVERIFY(QFile::exists(f_->path("named.trc6")));
+      QVERIFY(!p.modified);
+    }
+  }
+
+  void cancelledPromptKeepsTheWindowAndTheSettingsFile() {
+    auto w = f_->makeWindow();
+    addTrack(*w->project().active());
+    w->project().modified = true;
+    f_->prompts.answers = {Answer::Cancel};
+    QVERIFY(!w->close());
+    QVERIFY(!QFile::exists(f_->iniPath()));
+    f_->prompts.answers = {Answer::No};
+    QVERIFY(w->close());
+    QVERIFY(QFile::exists(f_->iniPath()));
+  }
+
+  void openSetsCaptionTabsAndRecentFiles() {
+    const QString file = f_->path("amp.trc6");
+    QVERIFY(writeProjectFile(file, {"Top", "Bottom"}));
+    auto w = f_->makeWindow();
+    f_->prompts.paths = {file};
+    actionNamed(w.get(), "M_Open")->trigger();
+    QCOMPARE(f_->prompts.lastRequest.defaultSuffix, QString("trc6"));
+    QCOMPARE(w->project().boardCount(), size_t(2));
+    QCOMPARE(w->windowTitle(), "Tracora 6.0 - [" + file + "]");
+    QCOMPARE(w->findChild<QTabBar*>("TabSet1")->tabText(1), QString("Bottom "));
+    QCOMPARE(w->settings().recentFiles, QStringList{file});
+    QCOMPARE(w->settings().folder(FolderKind::Layout).last, f_->dir.path());
+    QVERIFY(!w->project().modified);
+  }
+
+  void failedOpenLeavesTheProjectUntouched_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a project") << QByteArray("\0\0\0\0garbage", 11) << "is not a Tracora file";
+    QTest::newRow("newer version") << QByteArray("\x07\x33\xAA\xFF", 4) << "(Version 7)";
+    QTest::newRow("ends early") << QByteArray("\x06\x33\xAA\xFF\x01\x00\x00\x00", 8) << "";
+  }
+  void failedOpenLeavesTheProjectUntouched() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString file = f_->path("bad.trc6");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+    out.close();
+    auto w = f_->makeWindow();
+    addTrack(*w->project().active());
+    w->project().modified = true;
+    f_->prompts.paths = {file};
+    actionNamed(w.get(), "M_Open")->trigger();
+    QCOMPARE(f_->prompts.asked.size(), size_t(1));  // no save prompt for a file that cannot be read
+    QCOMPARE(f_->prompts.asked[0].caption, QString("Open"));
+    QCOMPARE(f_->prompts.asked[0].kind, MessageKind::Error);
+    QVERIFY2(f_->prompts.asked[0].text.contains(message), qPrintable(f_->prompts.asked[0].text));
+    QCOMPARE(w->project().board(0).objects.size(), size_t(1));
+    QVERIFY(w->project().modified);
+    QVERIFY(w->settings().recentFiles.isEmpty());
+  }
+
+  void missingFileIsReported() {
+    auto w = f_->makeWindow();
+    f_->prompts.paths = {f_->path("none.trc6")};
+    actionNamed(w.get(), "M_Open")->trigger();
+    QCOMPARE(f_->prompts.texts(), QStringList{"File not found!"});
+  }
+
+  void recentFilesArePrunedWhenTheFileMenuOpens() {
+    const QString kept = f_->path("kept.trc6"), gone = f_->path("gone.trc6");
+    QVERIFY(writeProjectFile(kept, {"Kept"}));
+    QVERIFY(writeProjectFile(gone, {"Gone"}));
+    auto w = f_->makeWindow();
+    w->settings().recentFiles = {gone, kept};
+    QVERIFY(QFile::remove(gone));
+    emit w->menu().file->aboutToShow();
+    QCOMPARE(w->settings().recentFiles, QStringList{kept});
+    QVERIFY(!actionNamed(w.get(), "MRU1"));
+    actionNamed(w.get(), "MRU0")->trigger();
+    QCOMPARE(w->project().fileName, kept);
+    QCOMPARE(w->project().board(0).name, std::string("Kept"));
+  }
+
+  void commandLineOpensTheFile() {
+    const QString file = f_->path("cmd.trc6");
+    QVERIFY(writeProjectFile(file, {"One"}));
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(file);
+    QCOMPARE(w->project().fileName, file);
+    QVERIFY(f_->prompts.asked.empty());
+  }
+
+  void savingAnOlderFileRenamesIt_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("oldKept");
+    QTest::newRow("keep the original") << int(Answer::Yes) << true;
+    QTest::newRow("delete the original") << int(Answer::No) << false;
+  }
+  void savingAnOlderFileRenamesIt() {
+    QFETCH(int, answer);
+    QFETCH(bool, oldKept);
+    const QString old = f_->path("amp.trc");
+    QVERIFY(writeProjectFile(old, {"Old"}));
+    auto w = f_->makeWindow();
+    w->project().fileName = old;
+    w->project().modified = true;
+    f_->prompts.answers = {Answer(answer)};
+    actionNamed(w.get(), "M_Save")->trigger();
+    QCOMPARE(f_->prompts.asked.size(), size_t(1));
+    QVERIFY(f_->prompts.asked[0].text.contains("\".trc6\""));
+    QCOMPARE(w->project().fileName, f_->path("amp.trc6"));
+    QVERIFY(QFile::exists(f_->path("amp.trc6")));
+    QCOMPARE(QFile::exists(old), oldKept);
+    QCOMPARE(w->settings().recentFiles.value(0), f_->path("amp.trc6"));
+    QVERIFY(!w->project().modified);
+    QVERIFY(w->windowTitle().endsWith("amp.trc6]"));
+  }
+
+  void failedSaveKeepsNameAndFlag() {
+    auto w = f_->makeWindow();
+    addTrack(*w->project().active());
+    w->project().modified = true;
+    f_->prompts.paths = {f_->path("no such folder/x.trc6")};
+    actionNamed(w.get(), "M_SaveAs")->trigger();
+    QVERIFY(w->project().fileName.isEmpty());
+    QVERIFY(w->project().modified);
+    QCOMPARE(f_->prompts.asked.size(), size_t(1));
+    QCOMPARE(f_->prompts.asked[0].kind, MessageKind::Error);
+  }
+
+  void backupKeepsFileNameAndModifiedFlag() {
+    const QString file = f_->path("amp.trc");
+    QVERIFY(writeProjectFile(file, {"A"}));
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(file);
+    addTrack(*w->project().active());
+    w->project().modified = true;
+    w->autoSaveNow();
+    QVERIFY(QFile::exists(f_->path("amp.trc6.bak")));
+    QCOMPARE(w->project().fileName, file);
+    QVERIFY(w->project().modified);
+    const ReadResult backup = readProjectFile(f_->path("amp.trc6.bak"));
+    QVERIFY(backup.ok());
+    QCOMPARE(backup.project->boards[0]->objects.size(), size_t(2));
+  }
+
+  void projectOpenedFromABackupIsNotBackedUp() {
+    const QString file = f_->path("amp.bak");
+    QVERIFY(writeProjectFile(file, {"A"}));
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(file);
+    w->autoSaveNow();
+    QCOMPARE(QDir(f_->dir.path()).entryList({"*.bak*"}), QStringList{"amp.bak"});
+  }
+
+  void failingBackupIsReportedOnce() {
+    auto w = f_->makeWindow();
+    w->project().fileName = f_->path("gone/amp.trc6");
+    for (int i = 0; i < 3; ++i) w->autoSaveNow();
+    QCOMPARE(f_->prompts.asked.size(), size_t(1));
+    QCOMPARE(f_->prompts.asked[0].kind, MessageKind::Warning);
+  }
+
+  void importAppendsBoardsAndKeepsTheProject() {
+    const QString file = f_->path("more.trc6");
+    QVERIFY(writeProjectFile(file, {"X", "Y"}));
+    auto w = f_->makeWindow();
+    w->project().info.title = "Mine";
+    f_->prompts.paths = {file};
+    actionNamed(w.get(), "M_ImportBoards")->trigger();
+    QCOMPARE(w->project().boardCount(), size_t(3));
+    QCOMPARE(w->project().activeBoard, 2);
+    QCOMPARE(w->project().info.title, std::string("Mine"));
+    QVERIFY(w->project().fileName.isEmpty());
+    QVERIFY(w->project().modified);
+    QVERIFY(w->settings().recentFiles.isEmpty());
+    QCOMPARE(w->findChild<QTabBar*>("TabSet1")->count(), 3);
+  }
+
+  void saveBoardToFileWritesOnlyTheActiveBoard() {
+    auto w = f_->makeWindow();
+    addBoard(w->project(), "Second", 1000000, 1000000);
+    w->refresh();
+    const QString file = f_->path("single.trc6");
+    f_->prompts.paths = {file};
+    actionNamed(w.get(), "M_SaveBoard")->trigger();
+    const ReadResult r = readProjectFile(file);
+    QVERIFY(r.ok());
+    QCOMPARE(r.project->boards.size(), size_t(1));
+    QCOMPARE(r.project->boards[0]->name, std::string("Second"));
+    QVERIFY(w->project().fileName.isEmpty());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
