@@ -22,6 +22,12 @@ Rect fixedToUnits(const FixedRect& r) {
 }
 
 void FixedPolygon::addPoint(FixedPoint p) {
+  if (points_.capacity() == 0) {
+    // Typical outlines hold a few dozen points in a handful of contours.
+    points_.reserve(48);
+    starts_.reserve(8);
+    contourBounds_.reserve(8);
+  }
   points_.push_back(p);
   open_.include(p);
 }

@@ -20,7 +20,7 @@ constexpr std::int32_t kMinLineWidth = 100;
 template <class Sink>
 class ContourWriter {
  public:
-  explicit ContourWriter(Sink& sink) : sink_(sink) {}
+  explicit ContourWriter(Sink& sink) : sink_(sink) { buffer_.reserve(64); }
   std::vector<IntPoint>& begin() {
     buffer_.clear();
     return buffer_;
