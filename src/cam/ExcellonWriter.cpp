@@ -76,9 +76,7 @@ ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool u
       const auto xs = formatDrillNumber(x, o.format);
       const auto ys = formatDrillNumber(y, o.format);
       if (!xs || !ys) {
-        result.error = QStringLiteral("A hole at %1 mm, %2 mm lies outside the range of the drill number format.")
-                           .arg(double(x) / 10000.0, 0, 'f', 4)
-                           .arg(double(y) / 10000.0, 0, 'f', 4);
+        result.holeOutOfRange = std::pair{double(x) / 10000.0, double(y) / 10000.0};
         return result;
       }
       line(out, "X" + *xs + "Y" + *ys);
@@ -89,14 +87,21 @@ ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool u
   return result;
 }
 
+QString ExcellonOutput::error(Language language) const {
+  if (!holeOutOfRange) return {};
+  return tracora::text(TextId::DrillCoordinateOutOfRange, language)
+      .arg(holeOutOfRange->first, 0, 'f', 4)
+      .arg(holeOutOfRange->second, 0, 'f', 4);
+}
+
 bool writeDrillFile(const QString& path, const Board& board, const ExcellonOptions& options, bool useOrigin,
-                    ObjectSpan span, QString* error) {
-  ExcellonOutput text = excellonText(board, options, useOrigin, span);
-  if (!text.ok()) {
-    if (error) *error = text.error;
+                    ObjectSpan span, QString* error, Language language) {
+  ExcellonOutput drill = excellonText(board, options, useOrigin, span);
+  if (!drill.ok()) {
+    if (error) *error = drill.error(language);
     return false;
   }
-  return writeFileAtomically(path, text.text, error);
+  return writeFileAtomically(path, drill.text, error);
 }
 
 }  // namespace tracora

@@ -9,6 +9,7 @@
 
 #include "cam/DrillCollection.h"
 #include "cam/DrillNumberFormat.h"
+#include "model/Texts.h"
 
 namespace tracora {
 
@@ -37,8 +38,10 @@ struct ObjectSpan {
 
 struct ExcellonOutput {
   QByteArray text;  // empty on failure
-  QString error;    // why it failed
-  bool ok() const { return error.isEmpty(); }
+  // The failure: a hole (output mm) that the number format cannot hold.
+  std::optional<std::pair<double, double>> holeOutOfRange;
+  bool ok() const { return !holeOutOfRange; }
+  QString error(Language language) const;
 };
 
 ExcellonOutput excellonText(const Board& board, const ExcellonOptions& options, bool useOrigin,
@@ -46,6 +49,6 @@ ExcellonOutput excellonText(const Board& board, const ExcellonOptions& options, 
 
 // Builds and writes the file; false with *error on failure.
 bool writeDrillFile(const QString& path, const Board& board, const ExcellonOptions& options, bool useOrigin,
-                    ObjectSpan objectSpan, QString* error);
+                    ObjectSpan objectSpan, QString* error, Language language = Language::English);
 
 }  // namespace tracora

@@ -38,6 +38,10 @@ std::string gerberMillimetres(std::int64_t units) {
   return s;
 }
 
+QString GerberOutput::error(Language language) const {
+  return coordinatesTooLarge ? text(TextId::GerberCoordinatesTooLarge, language) : QString();
+}
+
 GerberFile::GerberFile(std::string layerName, const OutputFrame& frame)
     : frame_(frame), layerName_(std::move(layerName)) {
   body_.reserve(1 << 16);
@@ -169,7 +173,7 @@ GerberOutput GerberFile::finish() {
   // as many as they need so that no coordinate exceeds the declared format.
   const int integerDigits = std::max(3, digitCount(largestCoordinate_) - kDecimals);
   if (integerDigits > 6) {
-    out.error = QStringLiteral("Coordinates are too large for a Gerber file.");
+    out.coordinatesTooLarge = true;
     return out;
   }
   std::string head;

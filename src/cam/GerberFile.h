@@ -13,14 +13,16 @@
 
 #include "cam/GerberApertures.h"
 #include "cam/OutputFrame.h"
+#include "model/Texts.h"
 
 namespace tracora {
 
 struct GerberOutput {
   QByteArray bytes;  // the whole file; empty on failure
-  QString error;
-  int clampedApertures = 0;  // zero or negative sizes raised to the minimum
-  bool ok() const { return error.isEmpty(); }
+  bool coordinatesTooLarge = false;  // the failure: beyond six integer digits
+  int clampedApertures = 0;          // zero or negative sizes raised to the minimum
+  bool ok() const { return !coordinatesTooLarge; }
+  QString error(Language language) const;
 };
 
 class GerberFile {

@@ -14,7 +14,7 @@ OutputFrame plainFrame(bool mirror = false, bool useOrigin = false) {
 }
 
 QStringList lines(const GerberOutput& out) {
-  EXPECT_TRUE(out.ok()) << out.error.toStdString();
+  EXPECT_TRUE(out.ok()) << out.error(Language::English).toStdString();
   QStringList l = QString::fromLatin1(out.bytes).split(QStringLiteral("\r\n"));
   EXPECT_EQ(l.takeLast(), QString());  // the last line ends with CR LF too
   return l;
