@@ -14,6 +14,16 @@ std::int32_t FixedScale::toFixed(double units) const {
   return static_cast<std::int32_t>(v);
 }
 
+std::int32_t FixedScale::toFixed(std::int32_t units) const {
+  if (!unitScale_) return toFixed(double(units));
+  // At scale 1 a whole unit is 4096/625 fixed steps; x * 4096/625 never ends
+  // in exactly one half, so the nearest value is floor((8192 x + 625) / 1250).
+  const std::int64_t n = std::int64_t(units) * 8192 + 625;
+  std::int64_t q = n / 1250;
+  if (n % 1250 < 0) --q;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(q, -kFixedLimit, kFixedLimit));
+}
+
 std::int32_t fixedToUnits(std::int32_t v) { return roundToInt32(double(v) / 65536.0 * 10000.0); }
 
 Rect fixedToUnits(const FixedRect& r) {

@@ -55,14 +55,16 @@ inline constexpr std::int32_t kFixedLimit = (1 << 30) - 1;
 // Board units to fixed point at scale s: round(v / 10000 * s * 65536).
 class FixedScale {
  public:
-  explicit FixedScale(double scale = 1.0) : factor_(scale * 65536.0 / 10000.0) {}
+  explicit FixedScale(double scale = 1.0) : factor_(scale * 65536.0 / 10000.0), unitScale_(scale == 1.0) {}
   std::int32_t toFixed(double units) const;
+  std::int32_t toFixed(std::int32_t units) const;
   FixedPoint toFixed(PointD p) const { return {toFixed(p.x), toFixed(p.y)}; }
-  FixedPoint toFixed(IntPoint p) const { return {toFixed(double(p.x)), toFixed(double(p.y))}; }
+  FixedPoint toFixed(IntPoint p) const { return {toFixed(p.x), toFixed(p.y)}; }
   double factor() const { return factor_; }
 
  private:
   double factor_;
+  bool unitScale_;
 };
 
 // Fixed point at scale 1 back to board units, rounded.

@@ -252,3 +252,28 @@ TEST(Enlarge, GrownOutlinesReachHalfTheGrowOnEachSide) {
   EXPECT_FALSE(covers(ring, 6950, 0, {}, grow));
   EXPECT_EQ(bounds(LayoutObject::makePad({0, 0}, Layer::C1, 1, 300, 1000), {}, grow), (Rect{-2000, -2000, 2000, 2000}));
 }
+
+TEST(FixedScale, WholeUnitsAtScaleOneMatchTheRoundedProduct) {
+  const FixedScale one(1.0);
+  for (std::int32_t x = -200000; x <= 200000; x += 7)
+    ASSERT_EQ(one.toFixed(x), one.toFixed(double(x))) << x;
+  for (std::int32_t x : {INT32_MIN, INT32_MAX, 163840000, -163840000})
+    EXPECT_EQ(one.toFixed(x), one.toFixed(double(x))) << x;
+}
+
+TEST(KindContours, OwnShapeOnlyInWholeUnits) {
+  const auto count = [](const LayoutObject& o, const GeometryContext& ctx) {
+    size_t n = 0;
+    kindContours(o, ctx, 0, [&](std::span<const IntPoint> c) { n += c.empty() ? 0 : 1; });
+    return n;
+  };
+  const LayoutObject z = zone({{0, 0}, {10000, 0}, {10000, 10000}}, 500);
+  EXPECT_EQ(count(z, {}), 3u);  // the bands along the edges, not the polygon itself
+  LayoutObject pad = LayoutObject::makePad({0, 0}, Layer::C1, 2, 300, 1000);
+  pad.thermal = 1;
+  EXPECT_EQ(count(pad, planeOn(Layer::C1)), 1u);  // no spokes
+  std::vector<IntPoint> octagon;
+  kindContours(pad, {}, 2000, [&](std::span<const IntPoint> c) { octagon.assign(c.begin(), c.end()); });
+  ASSERT_EQ(octagon.size(), 8u);
+  EXPECT_EQ(octagon[1], (IntPoint{-2000 + 1170, 2000}));  // g = 2000, k = round(0.585 g)
+}
