@@ -1,19 +1,32 @@
-// libFuzzer target: the project file reader must survive any input.
+// libFuzzer target: the project file reader must survive any input, and
+// whatever it accepts must survive a round trip. Reading repairs a file
+// once (orphaned texts, one-sided connections, old versions); writing that
+// and reading it again must then give the very same bytes.
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "io/ProjectFile.h"
 
+namespace {
+
+bool readAndWrite(const QByteArray& in, QByteArray& out) {
+  tracora::ReadResult result = tracora::readProject(in, QStringLiteral("fuzz.trc6"));
+  if (!result.ok()) return false;
+  tracora::Project project;
+  tracora::applyLoadedProject(project, std::move(*result.project), false);
+  out = tracora::writeProject(project);
+  return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-  tracora::ReadResult result = tracora::readProject(bytes, QStringLiteral("fuzz.trc6"));
-  if (result.ok()) {
-    // Whatever was read must be writable again.
-    tracora::Project project;
-    tracora::applyLoadedProject(project, std::move(*result.project), false);
-    (void)tracora::writeProject(project);
-  }
+  QByteArray first, second;
+  if (!readAndWrite(bytes, first)) return 0;
+  if (!readAndWrite(first, second) || second != first) std::abort();  // the writer's output must read back unchanged
   return 0;
 }

@@ -1,6 +1,6 @@
 // Replays the fuzzer's seed corpus and every crash it ever found through the
 // project reader: each input must give a project or a clean error, and a
-// project that was read must write and read back.
+// project that was read must write, read back and write the same bytes.
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,12 @@ void replay(const Input& input) {
   Project project;
   applyLoadedProject(project, std::move(*result.project), false);
   const QByteArray written = writeProject(project);
-  const ReadResult again = readProject(written, QStringLiteral("again.trc6"));
-  EXPECT_TRUE(again.ok()) << "what we read we must be able to read back: " << again.error.toStdString();
+  ReadResult again = readProject(written, QStringLiteral("again.trc6"));
+  ASSERT_TRUE(again.ok()) << "what we read we must be able to read back: " << again.error.toStdString();
+  // Reading repairs a file once; after that a round trip changes nothing.
+  Project reloaded;
+  applyLoadedProject(reloaded, std::move(*again.project), false);
+  EXPECT_TRUE(writeProject(reloaded) == written) << "second round trip changed the file";
 }
 
 TEST(FuzzReplay, SeedCorpusIsReadable) {
