@@ -3,7 +3,7 @@
 # the normal (GCC) build. Output: fuzz/build/read_project_fuzzer.
 #
 #   fuzz/build.sh                       build
-#   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 \
+#   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
 #       fuzz/work fuzz/corpus            run (fuzz/work collects new inputs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
