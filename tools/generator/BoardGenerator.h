@@ -16,7 +16,9 @@
 // generated project survives a write/read round trip unchanged.
 //
 // The output depends only on the options: the same seed gives the same
-// project, byte for byte once written, with any standard library.
+// project, byte for byte once written. The random sequence does not depend
+// on the standard library; turned parts go through the math library's sine
+// and cosine, so another libm may change the last bit of a turned point.
 
 #include <cstddef>
 #include <cstdint>
