@@ -1,17 +1,14 @@
 #pragma once
-// The batch export of the command line: runs without a display.
+// The batch export of the command line: runs without a display and never
+// writes the settings file.
 
 #include <QString>
 
-#include "model/Texts.h"
-
 namespace tracora {
 
-// The messages for a project file and an export folder that are not usable,
-// one per line; empty when both exist.
-QString batchExportProblems(const QString& projectFile, const QString& exportFolder);
-
-// Validates, exports, and returns the exit code; reasons go to standard error.
-int runBatchExport(const QString& projectFile, const QString& exportFolder, Language language);
+// Writes the Gerber and drill files of the project into the folder with the
+// stored export settings; reasons for failure go to standard error.
+// Returns the exit code.
+int runBatchExport(const QString& projectFile, const QString& exportFolder);
 
 }  // namespace tracora

@@ -37,22 +37,20 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.file = args[1];
     return cl;
   }
+  // The project is the first argument that is not the export switch; the
+  // switch is normally second, but either order is accepted.
   QString folder;
-  if (!takeExportFolder(first, &folder)) {
-    if (first.startsWith(QLatin1String("--"))) {
-      cl.mode = CommandLine::Mode::Invalid;
-      cl.error = QStringLiteral("unknown option: %1").arg(first);
-      return cl;
-    }
-    cl.file = first;
-  } else {
-    cl.mode = CommandLine::Mode::BatchExport;
-    cl.exportFolder = folder;
-  }
-  for (int i = 1; i < args.size(); ++i) {
-    if (takeExportFolder(args[i], &folder)) {
+  for (const QString& argument : args) {
+    if (takeExportFolder(argument, &folder)) {
       cl.mode = CommandLine::Mode::BatchExport;
       cl.exportFolder = folder;
+    } else if (cl.file.isEmpty()) {
+      if (argument.startsWith(QLatin1String("--"))) {
+        cl.mode = CommandLine::Mode::Invalid;
+        cl.error = QStringLiteral("unknown option: %1").arg(argument);
+        return cl;
+      }
+      cl.file = argument;
     }
   }
   return cl;
@@ -60,7 +58,7 @@ CommandLine parseCommandLine(const QStringList& args) {
 
 QString usageText() {
   return QStringLiteral(
-      "Usage: tracora [FILE] [--export=FOLDER]\n"
+      "Usage: tracora [FILE] [--export=FOLDER | /EXPORT=FOLDER]\n"
       "       tracora --info FILE\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"

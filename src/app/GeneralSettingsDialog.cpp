@@ -22,12 +22,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/CustomColours.h"
 #include "app/UiText.h"
 
 namespace tracora {
 namespace {
 
-constexpr TextId kColourNames[kSchemeColourCount] = {
+constexpr TextId kColourNames[SchemeEntry::Count] = {
     TextId::ColourBackground, TextId::LayerC1, TextId::LayerS1, TextId::LayerC2,
     TextId::LayerS2,          TextId::LayerI1, TextId::LayerI2, TextId::LayerO,
     TextId::ColourRubberband, TextId::ColourVia, TextId::ColourLineGrid, TextId::ColourDotGrid};
@@ -46,7 +47,7 @@ constexpr const char* kFolderEditNames[kFolderKindCount] = {"E_Layout", "E_Gerbe
                                                             "E_PLT"};
 
 void paintField(QPushButton* field, std::uint32_t colour) {
-  field->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(schemeToQColor(colour).name()));
+  field->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(fromWindowsColour(colour).name()));
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ GeneralSettingsDialog::GeneralSettingsDialog(Language language, const AppSetting
     : QDialog(parent), language_(language), initial_(settings), result_(settings), folders_(folders), prompts_(prompts) {
   setObjectName(QStringLiteral("SettingsDlg"));
   setWindowTitle(uiText(TextId::SettingsCaption, language));
-  for (int n = 1; n <= kUserSchemeCount; ++n) userSchemes_[size_t(n - 1)] = readUserScheme(folders_.data, n);
+  for (int n = 1; n <= kUserSchemeCount; ++n) userSchemes_[size_t(n - 1)] = ColourScheme::loadUser(folders_.data, n);
   loadCustomColours(folders_.data);
 
   tree_ = new QTreeWidget(this);
@@ -169,7 +170,7 @@ QWidget* GeneralSettingsDialog::coloursPage() {
   layout->addLayout(form);
 
   auto* grid = new QGridLayout;
-  for (int i = 0; i < kSchemeColourCount; ++i) {
+  for (int i = 0; i < SchemeEntry::Count; ++i) {
     auto* field = new QPushButton(page);
     field->setObjectName(QStringLiteral("P_Farbe%1").arg(i));
     field->setFixedSize(40, 20);
@@ -194,9 +195,9 @@ QWidget* GeneralSettingsDialog::coloursPage() {
 
 void GeneralSettingsDialog::showSchemeColours() {
   const bool user = shownScheme_ > 0;
-  const SchemeColours colours = user ? userSchemes_[size_t(shownScheme_ - 1)] : standardSchemeColours();
-  for (int i = 0; i < kSchemeColourCount; ++i) {
-    paintField(colourFields_[size_t(i)], colours[size_t(i)]);
+  const ColourScheme scheme = user ? userSchemes_[size_t(shownScheme_ - 1)] : ColourScheme::standard();
+  for (int i = 0; i < SchemeEntry::Count; ++i) {
+    paintField(colourFields_[size_t(i)], scheme.colours[size_t(i)]);
     colourFields_[size_t(i)]->setEnabled(user);
   }
   resetScheme_->setEnabled(user);
@@ -207,9 +208,9 @@ void GeneralSettingsDialog::schemeChosen(int index) {
     const size_t n = size_t(shownScheme_ - 1);
     if (prompts_.message(MessageKind::Question, text(TextId::AppCaption, language_),
                          text(TextId::ColoursChangedQuestion, language_), Buttons::YesNo) == Answer::Yes)
-      writeUserScheme(folders_.data, shownScheme_, userSchemes_[n]);
+      userSchemes_[n].saveUser(folders_.data, shownScheme_);
     else
-      userSchemes_[n] = readUserScheme(folders_.data, shownScheme_);
+      userSchemes_[n] = ColourScheme::loadUser(folders_.data, shownScheme_);
     schemeChanged_[n] = false;
   }
   shownScheme_ = index;
@@ -218,17 +219,17 @@ void GeneralSettingsDialog::schemeChosen(int index) {
 
 void GeneralSettingsDialog::pickColour(int entry) {
   if (shownScheme_ <= 0) return;
-  std::uint32_t& colour = userSchemes_[size_t(shownScheme_ - 1)][size_t(entry)];
-  const QColor chosen = QColorDialog::getColor(schemeToQColor(colour), this);
+  std::uint32_t& colour = userSchemes_[size_t(shownScheme_ - 1)].colours[size_t(entry)];
+  const QColor chosen = QColorDialog::getColor(fromWindowsColour(colour), this);
   if (!chosen.isValid()) return;
-  colour = qColorToScheme(chosen);
+  colour = toWindowsColour(chosen);
   schemeChanged_[size_t(shownScheme_ - 1)] = true;
   showSchemeColours();
 }
 
 void GeneralSettingsDialog::resetScheme() {
   if (shownScheme_ <= 0) return;
-  userSchemes_[size_t(shownScheme_ - 1)] = standardSchemeColours();
+  userSchemes_[size_t(shownScheme_ - 1)] = ColourScheme::standard();
   schemeChanged_[size_t(shownScheme_ - 1)] = true;
   showSchemeColours();
 }
@@ -437,7 +438,7 @@ void GeneralSettingsDialog::accept() {
 
   s.colourScheme = scheme_->currentIndex();
   if (s.colourScheme > 0) {
-    writeUserScheme(folders_.data, s.colourScheme, userSchemes_[size_t(s.colourScheme - 1)]);
+    userSchemes_[size_t(s.colourScheme - 1)].saveUser(folders_.data, s.colourScheme);
     saveCustomColours(folders_.data);
   }
 

@@ -5,10 +5,10 @@
 #include <QDialog>
 #include <array>
 
-#include "app/ColourSchemeFiles.h"
 #include "app/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
+#include "view/ColourScheme.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,6 +23,8 @@ class QTreeWidget;
 
 namespace tracora {
 
+inline constexpr int kUserSchemeCount = 3;
+
 enum class SettingsPage { General, Colours, Directories, MacroDirectory, UndoDepth, Imax, Hotkeys, Crosshair, AutoSave };
 
 class GeneralSettingsDialog : public QDialog {
@@ -34,8 +36,8 @@ class GeneralSettingsDialog : public QDialog {
   void showPage(SettingsPage page);
   // The settings with every page applied (valid after OK).
   AppSettings settings() const { return result_; }
-  // The colours of the user schemes as edited.
-  const SchemeColours& userScheme(int n) const { return userSchemes_[size_t(n - 1)]; }
+  // A user scheme (1..3) as edited.
+  const ColourScheme& userScheme(int n) const { return userSchemes_[size_t(n - 1)]; }
 
   void accept() override;
 
@@ -79,9 +81,9 @@ class GeneralSettingsDialog : public QDialog {
   std::vector<BoolOption> options_;
 
   QComboBox* scheme_ = nullptr;
-  std::array<QPushButton*, kSchemeColourCount> colourFields_{};
+  std::array<QPushButton*, SchemeEntry::Count> colourFields_{};
   QPushButton* resetScheme_ = nullptr;
-  std::array<SchemeColours, kUserSchemeCount> userSchemes_{};
+  std::array<ColourScheme, kUserSchemeCount> userSchemes_{};
   std::array<bool, kUserSchemeCount> schemeChanged_{};
   int shownScheme_ = 0;
 

@@ -134,7 +134,7 @@ MainMenu MainMenu::build(QMenuBar* bar, QObject* owner, Language language) {
   m.extras->addSeparator();
   b.later(m.extras, "M_ResetSolderMask", TextId::MenuResetSolderMask);
   b.later(m.extras, "M_RemoveConnections", TextId::MenuRemoveConnections);
-  m.deleteOutside = b.later(m.extras, "M_DeleteOutside", TextId::MenuDeleteOutside);
+  m.deleteOutside = b.item(m.extras, "M_DeleteOutside", TextId::MenuDeleteOutside);
   m.extras->addSeparator();
   b.later(m.extras, "M_TextIoImport", TextId::MenuTextIoImport);
   b.later(m.extras, "M_TextIoExport", TextId::MenuTextIoExport);

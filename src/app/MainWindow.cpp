@@ -137,6 +137,10 @@ void MainWindow::connectMenu() {
   connect(m.saveBoard, &QAction::triggered, this, [this] { run([this] { session_.saveBoardToFileWithDialog(); }); });
 
   connect(m.projectInfo, &QAction::triggered, this, &MainWindow::editProjectInfo);
+  connect(m.deleteOutside, &QAction::triggered, this, [this] {
+    run([this] { session_.deleteElementsOutsideBoard(); });
+    emit elementsChanged();
+  });
   connect(m.generalSettings, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::General); });
   connect(m.helpIndex, &QAction::triggered, this, &MainWindow::openHelpIndex);
   connect(m.about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -259,6 +263,11 @@ void MainWindow::openHelpIndex() {
 void MainWindow::showAbout() {
   prompts_.message(MessageKind::Information, tracora::text(TextId::AppCaption, language_),
                    tracora::text(TextId::AboutText, language_), Buttons::Ok);
+}
+
+ColourScheme MainWindow::currentColourScheme() const {
+  const int n = settings_.colourScheme;
+  return n >= 1 && n <= kUserSchemeCount ? ColourScheme::loadUser(folders_.data, n) : ColourScheme::standard();
 }
 
 void MainWindow::showAsConfigured() {

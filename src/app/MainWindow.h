@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
+#include "view/ColourScheme.h"
 
 class QTabBar;
 class QVBoxLayout;
@@ -54,6 +55,8 @@ class MainWindow : public QMainWindow {
   // Refreshes tabs, caption and menu states from the project.
   void refresh();
   QString caption() const;
+  // The scheme chosen in the settings: Standard or a user scheme's file.
+  ColourScheme currentColourScheme() const;
 
  signals:
   // The active board is left or written: store the working view state into it.
@@ -63,6 +66,8 @@ class MainWindow : public QMainWindow {
   // The settings are written: every other section writes itself here.
   void writingSettings(QSettings& ini);
   void settingsChanged();
+  // A command changed the elements of the active board: repaint.
+  void elementsChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

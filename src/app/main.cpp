@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     case Mode::BatchExport: {
       QCoreApplication app(argc, argv);
       nameApplication();
-      const tracora::Language language = tracora::readLanguage(QCoreApplication::applicationDirPath());
-      return tracora::runBatchExport(commandLine.file, commandLine.exportFolder, language);
+      return tracora::runBatchExport(commandLine.file, commandLine.exportFolder);
     }
     case Mode::Window:
       break;

@@ -57,7 +57,6 @@ constexpr Entry kTexts[] = {
   {TextId::ColoursChangedQuestion, "Sie haben das Farbschema verändert.\rSollen die Änderungen gespeichert werden?", "You have changed the colors.\rSave changes?", "Vous avez changé les couleurs.\rSauvegarder les modifications ?"},
   {TextId::InvalidFilename, "Invalid Filename: %1", "Invalid Filename: %1", "Invalid Filename: %1"},
   {TextId::InvalidExportpath, "Invalid Exportpath: %1", "Invalid Exportpath: %1", "Invalid Exportpath: %1"},
-  {TextId::BatchExportUnavailable, "Der Stapel-Export (Gerber und Bohrdaten) ist in dieser Version noch nicht verfügbar.", "Batch export (Gerber and drill data) is not available in this version yet.", "L'export par lots (Gerber et perçage) n'est pas encore disponible dans cette version."},
   {TextId::AutosaveHint, "Autosave...", "Autosave...", "Sauvegarde auto..."},
   {TextId::AutosaveFailed, "Die automatische Sicherung nach \"%1\" ist fehlgeschlagen: %2", "The automatic backup to \"%1\" failed: %2", "La sauvegarde automatique vers \"%1\" a échoué : %2"},
   {TextId::LayoutFilter, "Layout-Dateien (*.trc*);;Alle Dateien (*)", "Layout files (*.trc*);;All files (*)", "Fichiers de tracé (*.trc*);;Tous les fichiers (*)"},

@@ -33,7 +33,6 @@ enum class TextId {
   ColoursChangedQuestion,
   InvalidFilename,  // %1 = file name
   InvalidExportpath,  // %1 = folder
-  BatchExportUnavailable,
   AutosaveHint,
   AutosaveFailed,  // %1 = backup file, %2 = reason
   LayoutFilter,  // Qt filter syntax

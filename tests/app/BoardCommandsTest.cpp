@@ -205,6 +205,18 @@ class BoardCommandsTest : public QObject {
     QCOMPARE(workingGrid, 5000.0);
   }
 
+  void deleteElementsOutsideTheBoard() {
+    Board& board = *w_->project().active();
+    addTrack(board);  // inside, at the top edge
+    LayoutObject outside = LayoutObject::makeTrack(8000, Layer::C1);
+    outside.points = {{2000000, -100000}, {2100000, -100000}};
+    board.objects.append(std::move(outside));
+    trigger("M_DeleteOutside");
+    QCOMPARE(board.objects.size(), size_t(1));
+    QCOMPARE(board.objects[0].points[0].x, 0.f);
+    QVERIFY(w_->project().modified);
+  }
+
   void projectInfoIsKeptOnlyOnOk_data() {
     QTest::addColumn<bool>("ok");
     QTest::newRow("OK") << true;

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/BatchExport.h"
+#include "TestProjects.h"
 #include "app/CommandLine.h"
 
 using namespace tracora;
@@ -31,6 +31,8 @@ class CommandLineTest : public QObject {
                                  << "/tmp/x";
     QTest::newRow("export later") << QStringList{"amp.trc6", "other", "/EXPORT=d"} << Mode::BatchExport
                                   << "amp.trc6" << "d";
+    QTest::newRow("export first") << QStringList{"/EXPORT=d", "amp.trc6"} << Mode::BatchExport << "amp.trc6"
+                                  << "d";
     QTest::newRow("export without file") << QStringList{"/EXPORT=d"} << Mode::BatchExport << "" << "d";
     QTest::newRow("info") << QStringList{"--info", "amp.trc6"} << Mode::Info << "amp.trc6" << "";
     QTest::newRow("info without file") << QStringList{"--info"} << Mode::Invalid << "" << "";
@@ -49,35 +51,28 @@ class CommandLineTest : public QObject {
     QCOMPARE(cl.exportFolder, folder);
   }
 
-  void batchProblemsNameFileAndFolder() {
-    QTemporaryDir dir;
-    QFile project(dir.filePath("amp.trc6"));
-    QVERIFY(project.open(QIODevice::WriteOnly));
-    project.close();
-    QCOMPARE(batchExportProblems(dir.filePath("amp.trc6"), dir.path()), QString());
-    QCOMPARE(batchExportProblems(dir.filePath("none.trc6"), dir.path()),
-             "Invalid Filename: " + dir.filePath("none.trc6") + "\n");
-    QCOMPARE(batchExportProblems(dir.filePath("amp.trc6"), dir.filePath("missing")),
-             "Invalid Exportpath: " + dir.filePath("missing") + "\n");
-  }
-
-  // The batch mode must run where no display exists, fail loudly and leave
-  // the settings file alone.
-  void batchRunWithoutDisplayFailsAndKeepsSettings_data() {
+  // The batch mode must run where no display exists, say what is wrong on
+  // standard error with a failing exit status, and leave the settings file alone.
+  void batchRunWithoutDisplay_data() {
+    QTest::addColumn<bool>("projectExists");
     QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("missing folder") << false << "Invalid Exportpath: ";
-    QTest::newRow("export not available") << true << "";
+    QTest::newRow("missing folder") << true << false << 1 << "Invalid Exportpath: ";
+    QTest::newRow("missing project") << false << true << 1 << "Invalid Filename: ";
+    QTest::newRow("both usable") << true << true << 0 << "";
   }
-  void batchRunWithoutDisplayFailsAndKeepsSettings() {
+  void batchRunWithoutDisplay() {
+    QFETCH(bool, projectExists);
     QFETCH(bool, folderExists);
+    QFETCH(int, exitCode);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    QFile project(dir.filePath("amp.trc6"));
-    QVERIFY(project.open(QIODevice::WriteOnly));
-    project.close();
+    const QString project = dir.filePath("amp.trc6");
+    if (projectExists) QVERIFY(writeProjectFile(project, {"Main"}));
     QVERIFY(QDir(dir.path()).mkdir("data"));
-    const QString folder = dir.filePath(folderExists ? "data" : "nowhere");
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    const QString folder = dir.filePath(folderExists ? "out" : "nowhere");
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -86,15 +81,14 @@ class CommandLineTest : public QObject {
     env.remove("QT_QPA_PLATFORM");
     env.insert("TRACORA_DATA_DIR", dir.filePath("data"));
     p.setProcessEnvironment(env);
-    p.start(TRACORA_EXECUTABLE, {dir.filePath("amp.trc6"), "/EXPORT=" + folder});
-    QVERIFY(p.waitForFinished(30000));
+    p.start(TRACORA_EXECUTABLE, {project, "/EXPORT=" + folder});
+    QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QVERIFY(p.exitCode() != 0);
     const QString error = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), exitCode);
     QVERIFY2(error.contains(expected), qPrintable(error));
-    QVERIFY(!error.trimmed().isEmpty());
-    QCOMPARE(error.contains("Invalid"), !expected.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath("data/TRACORA60.INI")));
+    if (exitCode == 0) QVERIFY(QFile::exists(dir.filePath("out/amp.xln")));
   }
 
   void helpAndVersionSucceedWithoutDisplay() {
