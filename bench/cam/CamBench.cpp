@@ -14,6 +14,7 @@
 #include "cam/AtomicFileWrite.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
+#include "checks/PlaneRaster.h"
 #include "generator/BoardGenerator.h"
 
 namespace tracora {
@@ -70,6 +71,21 @@ void BM_DrillFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(excellonText(b, {}, true).text.data());
 }
 BENCHMARK(BM_DrillFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlaneRasterOneLayer(benchmark::State& state) {
+  const Board& b = bigBoard();
+  for (auto _ : state) benchmark::DoNotOptimize(planeRaster(b, Layer::C1)->width());
+}
+BENCHMARK(BM_PlaneRasterOneLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlaneRasterAndOneFlood(benchmark::State& state) {
+  const Board& b = bigBoard();
+  for (auto _ : state) {
+    std::optional<PlaneRaster> r = planeRaster(b, Layer::C1);
+    benchmark::DoNotOptimize(planeConnected(*r, b.objects[0], b.objects[1]));
+  }
+}
+BENCHMARK(BM_PlaneRasterAndOneFlood)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int writeFiles(const char* dir) {
   const Board& b = bigBoard();

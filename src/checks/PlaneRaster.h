@@ -1,0 +1,71 @@
+#pragma once
+// A raster of the ground plane of one copper layer, used to decide which
+// objects the plane joins. About 5000 pixels along the board's longer side
+// (32 µm on a 160 mm board), aliased; the plane of the board is derived
+// from its objects (see GroundPlane.h), never stored.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/Board.h"
+#include "model/GeometryPoints.h"
+
+namespace tracora {
+
+// Lets a caller follow a long computation and stop it.
+class PlaneProgress {
+ public:
+  virtual ~PlaneProgress() = default;
+  virtual void progress(size_t done, size_t total) = 0;
+  virtual bool cancelled() = 0;
+};
+
+struct RasterPixel {
+  long x = 0;
+  long y = 0;
+};
+
+class PlaneRaster {
+ public:
+  enum Cell : std::uint8_t { Free = 0, Copper = 1, Reached = 2 };
+
+  PlaneRaster(int width, int height, std::int32_t boardWidth, std::int32_t boardHeight);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool contains(RasterPixel p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
+  Cell at(RasterPixel p) const { return Cell(cells_[size_t(p.y) * size_t(width_) + size_t(p.x)]); }
+  bool isCopper(RasterPixel p) const { return contains(p) && at(p) != Free; }
+
+  // The pixel of a board point: (round(x * width / W), -round(y * height / H)).
+  RasterPixel pixelOf(IntPoint p) const;
+  // Board units to fractional pixel coordinates (pixel centres at integers).
+  double toPixelX(double x) const { return x * sx_; }
+  double toPixelY(double y) const { return -y * sy_; }
+
+  void fill(Cell value);
+  void setSpan(long y, long x0, long x1, Cell value);  // x0..x1 inclusive, clipped
+  void set(RasterPixel p, Cell value);
+
+  // Turns the copper region around p (4-connected) into Reached; returns
+  // whether p was copper not reached before.
+  bool floodReach(RasterPixel p);
+
+ private:
+  int width_, height_;
+  double sx_, sy_;
+  std::vector<std::uint8_t> cells_;  // one byte per pixel: Free, Copper or Reached
+};
+
+// The plane of a copper layer whose switch is on. Nothing when cancelled.
+// A layer without ground plane gives a raster without copper.
+std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress = nullptr);
+
+// Whether a and b are joined through the plane. The region reached from a
+// stays marked, so later tests of the same flood see every region reached
+// so far. An object whose reference point lies off the board is never
+// joined.
+bool planeConnected(PlaneRaster& raster, const LayoutObject& a, const LayoutObject& b);
+
+}  // namespace tracora
