@@ -142,7 +142,7 @@ void MainWindow::connectMenu() {
     emit elementsChanged();
   });
   connect(m.generalSettings, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::General); });
-  connect(m.helpIndex, &QAction::triggered, this, &MainWindow::openHelpIndex);
+  connect(m.helpIndex, &QAction::triggered, this, [this] { showHelp(0); });
   connect(m.about, &QAction::triggered, this, &MainWindow::showAbout);
 }
 
@@ -245,7 +245,7 @@ void MainWindow::autoSaveNow() {
   }
 }
 
-void MainWindow::openHelpIndex() {
+void MainWindow::showHelp(int topic) {
   const QStringList candidates = {
       QDir(folders_.program).filePath(QStringLiteral("manual/index.html")),
 #ifdef TRACORA_MANUAL_DIR
@@ -253,10 +253,11 @@ void MainWindow::openHelpIndex() {
 #endif
   };
   for (const QString& page : candidates) {
-    if (QFileInfo(page).isFile()) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(page));  // nothing happens without a browser
-      return;
-    }
+    if (!QFileInfo(page).isFile()) continue;
+    QUrl url = QUrl::fromLocalFile(page);
+    if (topic > 0) url.setFragment(QStringLiteral("topic-%1").arg(topic));
+    QDesktopServices::openUrl(url);
+    return;
   }
 }
 

@@ -55,6 +55,9 @@ class MainWindow : public QMainWindow {
   // Refreshes tabs, caption and menu states from the project.
   void refresh();
   QString caption() const;
+  // Opens the manual at a topic (dialogs with context help); topic 0 is the
+  // table of contents. Nothing happens when no browser can show it.
+  void showHelp(int topic = 0);
   // The scheme chosen in the settings: Standard or a user scheme's file.
   ColourScheme currentColourScheme() const;
 
@@ -83,7 +86,6 @@ class MainWindow : public QMainWindow {
   void addBoard();
   void editProjectInfo();
   void openGeneralSettings(SettingsPage page);
-  void openHelpIndex();
   void showAbout();
   template <class Command>
   void run(Command command);

@@ -1,6 +1,7 @@
 // The main window: start-up defaults, settings across a restart, the
 // save-changes prompt, opening, saving and the automatic backup.
 
+#include <QDesktopServices>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -15,6 +16,10 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<WindowFixture> f_;
+  QList<QUrl> opened_;
+
+ public slots:
+  void openUrl(const QUrl& url) { opened_ << url; }
 
  private slots:
   void init() { f_ = std::make_unique<WindowFixture>(); }
@@ -66,6 +71,19 @@ class MainWindowTest : public QObject {
     auto* action = w->findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->isEnabled(), enabled);
+  }
+
+  void helpIndexOpensTheLocalManual() {
+    auto w = f_->makeWindow();
+    QDesktopServices::setUrlHandler("file", this, "openUrl");
+    actionNamed(w.get(), "M_HelpIndex")->trigger();
+    w->showHelp(12);
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(opened_.size(), 2);
+    QVERIFY(opened_[0].isLocalFile());
+    QVERIFY(opened_[0].toLocalFile().endsWith("manual/index.html"));
+    QVERIFY(QFile::exists(opened_[0].toLocalFile()));
+    QCOMPARE(opened_[1].fragment(), QString("topic-12"));
   }
 
   void captionsFollowTheLanguage() {
