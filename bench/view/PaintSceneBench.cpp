@@ -1,5 +1,7 @@
 // Full repaints of generated boards at 1920 x 1080 with antialiasing and two
-// ground planes, whole board in view and zoomed in. Prints the median time.
+// ground planes, whole board in view and zoomed in. Prints the median wall
+// time and the median processor time of the painting thread (the machine's
+// other load shows in the first only).
 //
 //   QT_QPA_PLATFORM=offscreen ./view_bench [objects...]
 #include <QGuiApplication>
@@ -7,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "generator/BoardGenerator.h"
@@ -19,20 +23,36 @@ using namespace tracora;
 
 namespace {
 
-double medianMs(const std::function<void()>& run, int repeats) {
-  std::vector<double> times;
+struct Timing {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+Timing median(const std::function<void()>& run, int repeats) {
+  std::vector<double> wall, cpu;
+  run();  // warm-up: buffers and caches
   for (int i = 0; i < repeats; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     run();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(threadCpuMs() - cpuStart);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 void benchBoard(std::size_t objects, bool savePicture) {
   Board board;
   gen::generateBoard(board, objects, 7, true);
+  board.header.groundPlane = {};
   board.header.groundPlane[Layer::C1 - 1] = 1;
   board.header.groundPlane[Layer::C2 - 1] = 1;
   board.header.layerVisible = {1, 1, 1, 1, 1, 1, 1};
@@ -55,17 +75,19 @@ void benchBoard(std::size_t objects, bool savePicture) {
   QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   auto transform = [&] { return ScreenTransform{view.zoom(), double(view.scrollX()), double(view.scrollY())}; };
 
-  const double whole = medianMs([&] { paintScene(picture, scene, transform()); }, 9);
+  const Timing whole = median([&] { paintScene(picture, scene, transform()); }, 9);
   if (savePicture) picture.save("board.png");
   scene.options.transparent = true;
-  const double transparent = medianMs([&] { paintScene(picture, scene, transform()); }, 5);
+  const Timing transparent = median([&] { paintScene(picture, scene, transform()); }, 5);
   scene.options.transparent = false;
 
   // Zoomed in 10x on the middle of the board.
   view.setZoom(QPointF(board.header.width / 2.0, board.header.height / 2.0), view.zoom() * 10);
-  const double zoomed = medianMs([&] { paintScene(picture, scene, transform()); }, 9);
-  std::printf("%7zu objects: whole board %.1f ms (transparent %.1f ms), zoomed in 10x %.1f ms\n", objects, whole,
-              transparent, zoomed);
+  const Timing zoomed = median([&] { paintScene(picture, scene, transform()); }, 9);
+  std::printf("%7zu objects, 1920 x 1080, two ground planes (wall / cpu ms):\n", objects);
+  std::printf("  whole board        %7.1f / %7.1f\n", whole.wallMs, whole.cpuMs);
+  std::printf("  whole, transparent %7.1f / %7.1f\n", transparent.wallMs, transparent.cpuMs);
+  std::printf("  zoomed in 10x      %7.1f / %7.1f\n", zoomed.wallMs, zoomed.cpuMs);
 }
 
 }  // namespace

@@ -12,6 +12,27 @@ void TransparentPass::end() {
   if (!dark_) picture_.invertPixels(QImage::InvertRgb);
 }
 
+void layPlane(QImage& picture, const QImage& mask, const QColor& plane, const QRect& area) {
+  const QRect r = area.intersected(picture.rect()).intersected(mask.rect());
+  if (r.isEmpty()) return;
+  const int pr = plane.red(), pg = plane.green(), pb = plane.blue();
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* d = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const int cover = 255 - qAlpha(m[x]);
+      if (cover == 0) continue;
+      if (cover == 255) {
+        d[x] = qRgb(pr, pg, pb);
+        continue;
+      }
+      const QRgb v = d[x];
+      d[x] = qRgb(qRed(v) + (pr - qRed(v)) * cover / 255, qGreen(v) + (pg - qGreen(v)) * cover / 255,
+                  qBlue(v) + (pb - qBlue(v)) * cover / 255);
+    }
+  }
+}
+
 void subtractImage(QImage& dst, const QImage& src) {
   const QImage s = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (dst.format() != QImage::Format_ARGB32_Premultiplied && dst.format() != QImage::Format_RGB32 &&

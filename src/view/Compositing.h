@@ -30,6 +30,10 @@ class TransparentPass {
   bool dark_;
 };
 
+// Lays a ground plane of one colour over `area` of the picture, except where
+// the mask (its alpha) marks cuts; antialiased mask edges blend.
+void layPlane(QImage& picture, const QImage& cutMask, const QColor& plane, const QRect& area);
+
 // Subtracts src from dst channel by channel, clamped at 0, where src is not
 // transparent (the drag overlay's "minus").
 void subtractImage(QImage& dst, const QImage& src);

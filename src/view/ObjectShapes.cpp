@@ -81,7 +81,7 @@ void addCircleShape(const LayoutObject& circle, double d, const ScreenTransform&
 }
 
 void addZone(const LayoutObject& zone, double d, ShapeUse use, const ScreenTransform& t, ShapePath& area,
-             std::vector<QPainterPath>& evenOddFills, double minimumPixels) {
+             std::vector<ShapePath>& separateFills, double minimumPixels) {
   if (zone.points.size() < 2) return;
   const std::vector<QPointF>& points = mapped(zone.points, t);
   const double outline = zone.width + 2 * d;
@@ -93,17 +93,16 @@ void addZone(const LayoutObject& zone, double d, ShapeUse use, const ScreenTrans
   const bool solid = use == ShapeUse::Clearance || !zone.hatched() || zone.cutout || zone.isMaskOnlyZone();
   if (zone.isMaskOnlyZone() && use == ShapeUse::Object) return;  // never filled
   if (solid) {
-    QPainterPath fill;
-    fill.setFillRule(Qt::OddEvenFill);
-    fill.addPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())));
-    fill.closeSubpath();
-    evenOddFills.push_back(std::move(fill));
+    separateFills.push_back(ShapePath::evenOddPolygon(points));
     return;
   }
   const double pitch = zoneHatchPitch(zone, d);
   const double h = halfWidth(pitch / 2, t, minimumPixels);
-  for (const HatchSegment& s : hatchLines(zone, roundToInt32(pitch)))
-    area.addCapsule(t.map(s.start.x, s.start.y), t.map(s.end.x, s.end.y), h);
+  for (const HatchSegment& s : hatchLines(zone, roundToInt32(pitch))) {
+    ShapePath line;
+    line.addCapsule(t.map(s.start.x, s.start.y), t.map(s.end.x, s.end.y), h);
+    separateFills.push_back(std::move(line));
+  }
 }
 
 }  // namespace
@@ -145,7 +144,7 @@ PointF padCentre(const LayoutObject& pad) {
 }
 
 void addObjectShape(const LayoutObject& o, double d, ShapeUse use, const ScreenTransform& t, ShapePath& area,
-                    std::vector<QPainterPath>& evenOddFills, double minimumPixels) {
+                    std::vector<ShapePath>& separateFills, double minimumPixels) {
   switch (o.type) {
     case Kind::Pad: addPad(o, d, use, t, area); break;
     case Kind::Smd: {
@@ -155,7 +154,7 @@ void addObjectShape(const LayoutObject& o, double d, ShapeUse use, const ScreenT
     }
     case Kind::Track: addTrackLike(o, d, t, area, minimumPixels); break;
     case Kind::Circle: addCircleShape(o, d, t, area, minimumPixels); break;
-    case Kind::Zone: addZone(o, d, use, t, area, evenOddFills, minimumPixels); break;
+    case Kind::Zone: addZone(o, d, use, t, area, separateFills, minimumPixels); break;
     case Kind::Text:
       if (o.isHiddenComponentText()) break;
       for (const LayoutObject& stroke : o.strokes) addTrackLike(stroke, d, t, area, minimumPixels);

@@ -16,11 +16,12 @@ enum class ShapeUse {
   Clearance,  // the area it cuts from the ground plane (hatched zones count as solid)
 };
 
-// Adds the object's area to `area`. Zone fills use the even-odd rule and go
-// to `evenOddFills` as one path per zone. maskOffset grows pads, SMD pads
+// Adds the object's area to `area`. Zone fills (even-odd rule) and long
+// hatch lines go to `separateFills`, one path each: the rasteriser's cost
+// grows with the square of the edges crossing a row of one path. maskOffset grows pads, SMD pads
 // and mask zones for solder-mask printing.
 void addObjectShape(const LayoutObject& object, double grow, ShapeUse use, const ScreenTransform& t, ShapePath& area,
-                    std::vector<QPainterPath>& evenOddFills, double minimumPixels = 1.0);
+                    std::vector<ShapePath>& separateFills, double minimumPixels = 1.0);
 
 // The outline points of a through-hole pad grown by d, turned by its
 // rotation; the stored points when d < 1. Empty for unknown forms.

@@ -16,21 +16,11 @@
 #include "view/ObjectShapes.h"
 #include "view/PaintRules.h"
 #include "view/SceneOverlays.h"
+#include "view/ShapeBatch.h"
 
 namespace tracora {
 
 namespace {
-
-// Shapes of one colour, filled in one go.
-struct Batch {
-  ShapePath area;
-  std::vector<QPainterPath> evenOdd;
-  bool empty() const { return area.isEmpty() && evenOdd.empty(); }
-  void fill(QPainter& p, const QColor& c) const {
-    if (!area.isEmpty()) p.fillPath(area.path(), c);
-    for (const QPainterPath& path : evenOdd) p.fillPath(path, c);
-  }
-};
 
 class ScenePainter {
  public:
@@ -52,9 +42,8 @@ class ScenePainter {
   void paintLayers(QPainter& p);
   void paintSelected(QPainter& p);
   void paintMaskOpenings(QPainter& p);
-  void addToBatch(Batch& batch, const LayoutObject& o) const {
-    addObjectShape(o, 0, ShapeUse::Object, t_, batch.area, batch.evenOdd);
-  }
+  ShapeBatch batch() const { return ShapeBatch(picture_.size()); }
+  void addToBatch(ShapeBatch& batch, const LayoutObject& o) const { batch.add(o, 0, ShapeUse::Object, t_); }
   // Layer pass colour, adjusted for the transparent mode.
   QColor passColour(const QColor& c) const { return transparent_ ? transparent_->colourFor(c) : c; }
 
@@ -171,56 +160,61 @@ void ScenePainter::paintGroundPlanes(QPainter& p) {
   }
 }
 
-// The plane is drawn on a layer of its own: copper everywhere on the board,
-// clearances cut out to transparency, spokes copper again. Laid over the
-// picture, earlier planes stay visible where this one is cut.
+// The plane covers the board except where its objects cut it; the cuts are
+// gathered in a mask first, so that earlier planes stay visible through
+// them. Spokes are copper again, drawn over the laid plane.
 void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
-  thread_local QImage plane;
-  if (plane.size() != picture_.size()) plane = QImage(picture_.size(), QImage::Format_ARGB32_Premultiplied);
-  plane.fill(Qt::transparent);
+  thread_local QImage mask;
+  if (mask.size() != picture_.size()) mask = QImage(picture_.size(), QImage::Format_ARGB32_Premultiplied);
   const QColor planeColour = colours_.groundPlane(layer, scene_.options.darkenedGroundPlane);
-  {
-    QPainter q(&plane);
-    q.setClipRect(repaint_);
-    q.setRenderHint(QPainter::Antialiasing, true);
-    q.fillRect(boardPixels_, planeColour);
-    if (scene_.drawTemplate && scene_.target == RenderTarget::Screen && layer == scene_.header->activeLayerCode())
-      scene_.drawTemplate(q, t_);
-    Batch cut, spokes;
-    for (const LayoutObject* o : candidates_) {
-      if (!o->visible || o->isMaskOnlyZone()) continue;
-      if (o->layer != layer && !o->isVia()) continue;
-      if (o->cutout) {
-        if (o->selected && (o->type == Kind::Track || o->type == Kind::Circle)) continue;
-        addObjectShape(*o, 0, ShapeUse::Clearance, t_, cut.area, cut.evenOdd);
-        continue;
-      }
-      if (o->isPadLike() && o->clearance == 0) continue;
-      addObjectShape(*o, o->clearance, ShapeUse::Clearance, t_, cut.area, cut.evenOdd);
-      if (o->isPadLike() && o->thermal) {
-        const std::uint8_t mask = spokeMaskFor(*o, layer);
-        const double rotation = o->type == Kind::Pad ? padRotation(*o) : smdRotation(*o);
-        for (int k = 1; k <= 8; ++k) {
-          if (!spokeOn(mask, k)) continue;
-          const auto quad = spokeQuad(*o, k, rotation);
-          QPointF points[4];
-          for (int i = 0; i < 4; ++i) points[i] = t_.map(quad[size_t(i)].x, quad[size_t(i)].y);
-          spokes.area.addPolygon(points, 4);
-        }
+  ShapeBatch cut = batch(), spokes = batch();
+  for (const LayoutObject* o : candidates_) {
+    if (!o->visible || o->isMaskOnlyZone()) continue;
+    if (o->layer != layer && !o->isVia()) continue;
+    if (o->cutout) {
+      if (o->selected && (o->type == Kind::Track || o->type == Kind::Circle)) continue;
+      cut.add(*o, 0, ShapeUse::Clearance, t_);
+      continue;
+    }
+    if (o->isPadLike() && o->clearance == 0) continue;
+    cut.add(*o, o->clearance, ShapeUse::Clearance, t_);
+    if (o->isPadLike() && o->thermal) {
+      const std::uint8_t mask = spokeMaskFor(*o, layer);
+      const double rotation = o->type == Kind::Pad ? padRotation(*o) : smdRotation(*o);
+      for (int k = 1; k <= 8; ++k) {
+        if (!spokeOn(mask, k)) continue;
+        const auto quad = spokeQuad(*o, k, rotation);
+        QPointF points[4];
+        for (int i = 0; i < 4; ++i) points[i] = t_.map(quad[size_t(i)].x, quad[size_t(i)].y);
+        spokes.tileAt(points[0]).addPolygon(points, 4);
       }
     }
-    q.setCompositionMode(QPainter::CompositionMode_Clear);
-    cut.fill(q, Qt::black);
-    q.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    spokes.fill(q, planeColour);
   }
-  p.drawImage(QPointF(0, 0), plane);
+  const QRect area = boardPixels_.toAlignedRect().intersected(repaint_);
+  {
+    mask.fill(Qt::transparent);
+    QPainter q(&mask);
+    q.setClipRect(repaint_);
+    q.setRenderHint(QPainter::Antialiasing, true);
+    cut.fill(q, Qt::black);
+  }
+  p.end();
+  layPlane(picture_, mask, planeColour, area);
+  p.begin(&picture_);
+  p.setClipRect(repaint_);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.save();
+  p.setClipRect(boardPixels_, Qt::IntersectClip);
+  spokes.fill(p, planeColour);
+  if (scene_.drawTemplate && scene_.target == RenderTarget::Screen && layer == scene_.header->activeLayerCode())
+    scene_.drawTemplate(p, t_);
+  p.restore();
 }
 
 void ScenePainter::paintLayers(QPainter& p) {
   const int active = scene_.header->activeLayerCode();
   auto layerPass = [&](int layer) {
-    Batch batch;
+    ShapeBatch batch = this->batch();
     for (const LayoutObject* o : candidates_)
       if (inLayerPass(scene_, *o, layer)) addToBatch(batch, *o);
     batch.fill(p, passColour(colours_.layer(layer)));
@@ -228,7 +222,7 @@ void ScenePainter::paintLayers(QPainter& p) {
   for (int layer : copperSequence(active)) layerPass(layer);
   // Vias belong to every copper layer and have a pass of their own.
   {
-    Batch batch;
+    ShapeBatch batch = this->batch();
     for (const LayoutObject* o : candidates_)
       if (o->isVia() && !o->selected && objectVisible(scene_, *o) &&
           !(scene_.mode == PaintMode::SolderMask && showsMaskOpening(*o)))
@@ -242,7 +236,7 @@ void ScenePainter::paintLayers(QPainter& p) {
 }
 
 void ScenePainter::paintSelected(QPainter& p) {
-  Batch batch;
+  ShapeBatch batch = this->batch();
   std::vector<const LayoutObject*> keepOutZones, maskZones;
   for (const LayoutObject* o : candidates_) {
     if (!o->selected || !o->visible) continue;
@@ -258,8 +252,8 @@ void ScenePainter::paintSelected(QPainter& p) {
   for (const LayoutObject* o : maskZones) paintMaskOnlyZone(p, *o, t_, colours_, [](const QColor& c) { return c; });
   // A selected keep-out zone shows as a background hole with its outline.
   for (const LayoutObject* o : keepOutZones) {
-    Batch hole;
-    addObjectShape(*o, 0, ShapeUse::Clearance, t_, hole.area, hole.evenOdd);
+    ShapeBatch hole = this->batch();
+    hole.add(*o, 0, ShapeUse::Clearance, t_);
     hole.fill(p, colours_.clearance());
     if (o->points.size() >= 2) {
       QPolygonF outline;
@@ -274,7 +268,7 @@ void ScenePainter::paintSelected(QPainter& p) {
 }
 
 void ScenePainter::paintMaskOpenings(QPainter& p) {
-  Batch batch;
+  ShapeBatch batch = this->batch();
   for (const LayoutObject* o : candidates_) {
     if (!showsMaskOpening(*o) || !objectVisible(scene_, *o)) continue;
     if (o->isMaskOnlyZone()) {

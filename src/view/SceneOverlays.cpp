@@ -8,6 +8,7 @@
 #include "model/Rounding.h"
 #include "view/GridLines.h"
 #include "view/ObjectShapes.h"
+#include "view/ShapeBatch.h"
 #include "view/ShapePath.h"
 
 namespace tracora {
@@ -118,7 +119,7 @@ HoleDiscs holeDiscs(const LayoutObject& pad, double zoom) {
 
 void paintDrillHoles(QPainter& p, const OverlayContext& c) {
   const QColor fill = holeFill(c);
-  ShapePath fills;
+  ShapeBatch fills(c.bitmap.size());
   std::vector<const LayoutObject*> bare;
   for (const LayoutObject* o : c.candidates) {
     if (o->type != Kind::Pad || !(o->size2 > 0) || !o->visible) continue;
@@ -128,10 +129,11 @@ void paintDrillHoles(QPainter& p, const OverlayContext& c) {
     if (h.bare) {
       bare.push_back(o);
     } else {
-      fills.addCircle(c.t.map(o->x, o->y), h.radius);
+      const QPointF centre = c.t.map(o->x, o->y);
+      fills.tileAt(centre).addCircle(centre, h.radius);
     }
   }
-  p.fillPath(fills.path(), fill);
+  fills.fill(p, fill);
   for (const LayoutObject* o : bare) {
     const HoleDiscs h = holeDiscs(*o, c.t.zoom);
     const QPointF centre = c.t.map(o->x, o->y);

@@ -5,7 +5,10 @@
 // whole layer can be rasterised and blended in one go. Round parts are
 // flattened to a fraction of a pixel, so tiny shapes stay cheap.
 
+#include <QLineF>
+#include <QPainter>
 #include <QPainterPath>
+#include <array>
 #include <QPointF>
 #include <vector>
 
@@ -32,17 +35,30 @@ class ShapePath {
   // with round caps.
   void addArcBand(QPointF centre, double r, double h, double a0, double a1);
 
-  bool isEmpty() const { return path_.isEmpty(); }
+  // A polygon filled by the even-odd rule; only for a path of its own.
+  static ShapePath evenOddPolygon(const std::vector<QPointF>& points);
+
+  bool isEmpty() const;
   const QPainterPath& path() const { return path_; }
   void clear();
+  // Fills the path and draws the hairlines in one colour.
+  void fill(QPainter& painter, const QColor& colour) const;
 
   // Points used to flatten a full circle of this pixel radius.
   static int circleSegments(double radius);
 
  private:
   void appendContour(std::vector<QPointF>& contour, bool hole);
+  bool addThinRibbon(const std::vector<QPointF>& points, double h);
+
+  // Bands thinner than a pixel are drawn as 1-pixel lines whose opacity
+  // stands for their width: the line drawer is far cheaper than the
+  // polygon rasteriser, and the lines look the same.
+  static constexpr int kHairlineLevels = 8;
+  void addHairline(QPointF a, QPointF b, double h);
 
   QPainterPath path_;
+  std::array<std::vector<QLineF>, kHairlineLevels> hairlines_;
   std::vector<QPointF> scratch_;
 };
 
