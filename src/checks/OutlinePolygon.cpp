@@ -36,6 +36,9 @@ class ContourWriter {
 
 PointD d(IntPoint p) { return {double(p.x), double(p.y)}; }
 
+// p moved diagonally by delta units, saturating at the int32 range.
+IntPoint diagonal(IntPoint p, double delta) { return {roundToInt32(p.x + delta), roundToInt32(p.y + delta)}; }
+
 template <class W>
 void padContours(W& w, const LayoutObject& pad, const GeometryContext& ctx, std::int32_t grow) {
   std::vector<PointF> buffer;
@@ -45,7 +48,7 @@ void padContours(W& w, const LayoutObject& pad, const GeometryContext& ctx, std:
     case 1:
       if (pts.size() >= 2) {
         auto& out = w.begin();
-        const int n = roundToInt32(pad.size1 / 2500.0) + 12;
+        const int n = arcPointCount(pad.size1 / 2500.0, 12);
         arcPoints(out, {pad.x, pad.y}, toPointD(pts[0]), toPointD(pts[0]), false, n,
                   distance(toPointD(pts[0]), toPointD(pts[1])));
         w.end();
@@ -111,7 +114,7 @@ void trackContours(W& w, const LayoutObject& track, std::int32_t grow) {
   }
   if (!any) {
     const IntPoint a = roundPoint(pts[0]);
-    stadium(w.begin(), a, {a.x + 100, a.y + 100}, width);
+    stadium(w.begin(), a, diagonal(a, 100), width);
     w.end();
   }
 }
@@ -131,7 +134,7 @@ void zoneBands(W& w, const LayoutObject& zone, std::int32_t grow) {
   }
   if (!any) {
     const IntPoint a = roundPoint(pts[0]);
-    stadium(w.begin(), a, {a.x + 1, a.y + 1}, width);
+    stadium(w.begin(), a, diagonal(a, 1), width);
     w.end();
   }
 }
@@ -154,7 +157,7 @@ void circleContours(W& w, const LayoutObject& circle, std::int32_t grow) {
   if (circle.filled()) {
     auto& out = w.begin();
     out.push_back(os);
-    arcPoints(out, c, d(os), d(oe), false, roundToInt32(r1 / 1000) + 3, 2 * r1);
+    arcPoints(out, c, d(os), d(oe), false, arcPointCount(r1 / 1000, 3), 2 * r1);
     w.end();
     stadium(w.begin(), me, ms, roundToInt32(2 * b));
     w.end();
@@ -168,7 +171,7 @@ void circleContours(W& w, const LayoutObject& circle, std::int32_t grow) {
   out.push_back(ie);
   arcPoints(out, c, d(ie), d(is), true, n, 2 * r0);
   w.end();
-  const int capPoints = roundToInt32(b / 1000) + 8;
+  const int capPoints = arcPointCount(b / 1000, 8);
   const double capDiameter = roundHalfEven(2 * b);
   arcPoints(w.begin(), d(me), d(oe), d(oe), false, capPoints, capDiameter);
   w.end();
@@ -244,7 +247,7 @@ FixedPolygon holePolygon(const LayoutObject& pad, double scale) {
   std::vector<IntPoint> pts;
   const PointD c{pad.x, pad.y};
   const double r = pad.size2;
-  arcPoints(pts, c, {c.x - r, c.y}, {c.x - r, c.y}, false, roundToInt32(r / 2500) + 12, 2 * r);
+  arcPoints(pts, c, {c.x - r, c.y}, {c.x - r, c.y}, false, arcPointCount(r / 2500, 12), 2 * r);
   for (IntPoint p : pts) out.addPoint(fixed.toFixed(p));
   out.endContour();
   return out;

@@ -28,6 +28,11 @@ void appendOffset(std::vector<IntPoint>& out, IntPoint p, double dx, double dy) 
 
 }  // namespace
 
+int arcPointCount(double value, int base) {
+  const std::int64_t n = std::int64_t(roundToInt32(value)) + base;
+  return int(std::clamp<std::int64_t>(n, 1, kMaxArcPoints));
+}
+
 void arcPoints(std::vector<IntPoint>& out, PointD c, PointD s, PointD e, bool reverse, int n, double diameter) {
   n = std::min(n, kMaxArcPoints);
   if (n <= 0) return;

@@ -13,6 +13,9 @@ namespace tracora {
 // from a damaged file cannot exhaust memory.
 inline constexpr int kMaxArcPoints = 10000;
 
+// A point count of base + value, rounded, within 1 .. kMaxArcPoints.
+int arcPointCount(double value, int base);
+
 // n points on the radius diameter / 2 about c, from the ray of s towards the
 // ray of e (counter-clockwise, or clockwise when reverse); the last one lies
 // on e's ray. s = e gives a full turn.

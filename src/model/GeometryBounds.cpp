@@ -42,7 +42,7 @@ Rect circleClearanceBounds(const LayoutObject& o, std::int32_t grow) {
   if (start != stop) {
     const IntPoint p1 = roundPoint(pointOnCircle(o, outer, start / 1000.0));
     const IntPoint p2 = roundPoint(pointOnCircle(o, outer, stop / 1000.0));
-    double span = (stop - start) / 1000.0;
+    double span = (double(stop) - start) / 1000.0;
     if (span < 0) span += 360;
     const double s = start / 1000.0;
     for (int d : {90, 180, 270, 360}) {

@@ -2,6 +2,7 @@
 // The shape an object has while it is enlarged by a units in total (a / 2 on
 // each side), computed without touching the object.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,7 @@ const std::vector<PointF>& grownSmdCorners(const LayoutObject& smd, std::int32_t
 
 // Line width of a track, zone or text stroke enlarged by grow.
 inline std::int32_t grownWidth(const LayoutObject& o, std::int32_t grow) {
-  return static_cast<std::int32_t>(std::int64_t(o.width) + grow);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(o.width) + grow, INT32_MIN, INT32_MAX));
 }
 // Radii of a circle enlarged by grow.
 inline double grownOuterRadius(const LayoutObject& c, std::int32_t grow) { return double(c.size1) + grow / 2.0; }

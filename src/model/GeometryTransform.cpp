@@ -71,13 +71,13 @@ void rotate(LayoutObject& o, PointF c, double a) {
       const PointF p = rotatePoint({o.x, o.y}, c, -a);
       o.x = p.x;
       o.y = p.y;
-      const std::int64_t turn = roundToInt64(a * 1000);
+      const std::int64_t turn = roundToInt64(a * 1000) % 360000;
       o.spokes = wrap(std::int64_t(o.spokes) - turn, 360000);
       o.width = wrap(std::int64_t(o.width) - turn, 360000);
       break;
     }
     case Kind::Text: {
-      o.spokePercent = wrap(std::int64_t(o.spokePercent) + roundToInt64(a), 360);
+      o.spokePercent = wrap(std::int64_t(o.spokePercent) + roundToInt64(a) % 360, 360);
       const PointF p = rotatePoint({o.x, o.y}, c, -a);
       o.x = p.x;
       o.y = p.y;
