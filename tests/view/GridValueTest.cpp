@@ -57,3 +57,38 @@ TEST(FormatLength, MmAndMil) {
   EXPECT_EQ(formatLength(12700, LengthUnit::Mm), "1.270 mm");
   EXPECT_EQ(formatLength(12700, LengthUnit::Mil), "50.0 mil");
 }
+
+#include "view/CustomGrid.h"
+
+TEST(CustomGrid, LimitsNameTheEntryUnit) {
+  auto r = checkCustomGrid("0.0005", GridCodeUnit::Mm, Language::English);
+  EXPECT_FALSE(r.code);
+  EXPECT_EQ(r.message, "The grid must be at least 0.001 mm.");
+  r = checkCustomGrid("15", GridCodeUnit::Mm, Language::German);
+  EXPECT_FALSE(r.code);
+  EXPECT_EQ(r.message, QString::fromUtf8("Das Raster darf 10 mm nicht überschreiten."));
+  r = checkCustomGrid("20000", GridCodeUnit::Um, Language::French);
+  EXPECT_EQ(r.message, QString::fromUtf8("Le pas de la grille ne doit pas dépasser 10000 µm."));
+  r = checkCustomGrid("abc", GridCodeUnit::Mil, Language::English);
+  EXPECT_EQ(r.message, "The grid must be at least 0.03937 mil.");
+  r = checkCustomGrid("79.375", GridCodeUnit::Um, Language::English);
+  EXPECT_EQ(r.code, 20793754);
+  EXPECT_EQ(checkCustomGrid("10", GridCodeUnit::Mm, Language::English).code, 10000100);
+}
+
+TEST(CustomGrid, EntryFilter) {
+  EXPECT_TRUE(customGridEntryAllowed("12345"));
+  EXPECT_FALSE(customGridEntryAllowed("123456"));
+  EXPECT_TRUE(customGridEntryAllowed("1.2345"));
+  EXPECT_FALSE(customGridEntryAllowed("1.23456"));
+  EXPECT_FALSE(customGridEntryAllowed("1.2.3"));
+  EXPECT_FALSE(customGridEntryAllowed("1e3"));
+}
+
+TEST(CustomGrid, UserGridsStaySortedWithoutDuplicates) {
+  std::vector<GridValueCode> grids{10001005};        // 1 mm
+  EXPECT_EQ(addUserGrid(grids, 10000505), 0u);       // 0.5 mm goes first
+  EXPECT_EQ(addUserGrid(grids, 10000010), 1u);       // 1 mm again: the existing item
+  EXPECT_EQ(grids.size(), 2u);
+  EXPECT_EQ(addUserGrid(grids, 30000500), 2u);       // 50 mil = 1.27 mm last
+}

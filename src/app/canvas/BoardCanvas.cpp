@@ -1,0 +1,243 @@
+#include "app/canvas/BoardCanvas.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "view/PaintScene.h"
+
+namespace tracora {
+
+WheelZoom wheelZoomStep(int pending, int delta, bool highResolution) {
+  WheelZoom z;
+  if (highResolution) {
+    z.smoothFactor = std::pow(kWheelZoomFactor, delta / 120.0);
+    return z;
+  }
+  const int total = pending + delta;
+  z.notches = total / 120;
+  z.remainder = total % 120;
+  return z;
+}
+
+BoardCanvas::BoardCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
+  setObjectName(QStringLiteral("ScrollBoxEx1"));
+  QAbstractScrollArea::viewport()->setObjectName(QStringLiteral("PaintBox1"));
+  QAbstractScrollArea::viewport()->setMouseTracking(true);
+  QAbstractScrollArea::viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void BoardCanvas::setBoard(Board* board) {
+  board_ = board;
+  if (board_) view_.loadFrom(board_->header);
+  grid_.grid = view_.grid();
+  afterViewChange();
+  emit gridChanged(view_.grid());
+}
+
+void BoardCanvas::storeViewState() {
+  if (board_) view_.storeInto(board_->header);
+}
+
+void BoardCanvas::setColourScheme(const ColourScheme& scheme) {
+  scheme_ = scheme;
+  refresh();
+}
+
+void BoardCanvas::setDisplayOptions(const DisplayOptions& options) {
+  options_ = options;
+  refresh();
+}
+
+void BoardCanvas::setGridOptions(const GridOptions& grid) {
+  grid_ = grid;
+  grid_.grid = view_.grid();
+  refresh();
+}
+
+void BoardCanvas::setPaintMode(PaintMode mode) {
+  mode_ = mode;
+  refresh();
+}
+
+void BoardCanvas::setBlinkDark(bool dark) {
+  blinkDark_ = dark;
+  refresh();
+}
+
+void BoardCanvas::setPlacementCentres(std::vector<PointF> centres) {
+  placementCentres_ = std::move(centres);
+  refresh();
+}
+
+void BoardCanvas::setZoom(double zoom) {
+  view_.setZoom(std::nullopt, zoom);
+  afterViewChange();
+}
+
+void BoardCanvas::zoomBoard() {
+  if (board_) view_.pushHistory(board_->zoomHistory);
+  view_.zoomBoard();
+  afterViewChange();
+}
+
+void BoardCanvas::zoomObjects(const BoardExtent& all) {
+  if (!board_ || all.width() < 50 || all.height() < 50) return;
+  view_.pushHistory(board_->zoomHistory);
+  view_.zoomObjects(all);
+  afterViewChange();
+}
+
+void BoardCanvas::zoomSelection(const BoardExtent& selection, const BoardExtent& all, double percent) {
+  if (!board_ || selection.width() < 10 || selection.height() < 10) return;
+  view_.pushHistory(board_->zoomHistory);
+  view_.zoomSelection(selection, all, percent);
+  afterViewChange();
+}
+
+void BoardCanvas::zoomPrevious() {
+  if (!board_ || !view_.zoomPrevious(board_->zoomHistory)) return;
+  afterViewChange();
+}
+
+void BoardCanvas::zoomInAt(QPointF pointer, double factor) {
+  if (const auto moved = view_.zoomInAt(pointer, factor)) {
+    afterViewChange();
+    movePointerTo(*moved);
+  }
+}
+
+void BoardCanvas::zoomOutAt(QPointF pointer, double factor) {
+  if (const auto moved = view_.zoomOutAt(pointer, factor)) {
+    afterViewChange();
+    movePointerTo(*moved);
+  }
+}
+
+void BoardCanvas::scrollTo(std::int32_t x, std::int32_t y) {
+  view_.setScroll(x, y);
+  afterViewChange();
+}
+
+void BoardCanvas::setGrid(double gridUnits) {
+  if (!(gridUnits > 0)) return;
+  view_.setGrid(gridUnits);
+  grid_.grid = gridUnits;
+  if (board_) board_->header.grid = gridUnits;
+  refresh();
+  emit gridChanged(gridUnits);
+}
+
+void BoardCanvas::setOrigin(double x, double y) {
+  view_.setOrigin(x, y);
+  storeViewState();
+  refresh();
+  emit originChanged();
+  emit viewChanged();
+}
+
+std::optional<QPointF> BoardCanvas::pointerPixel() const {
+  const QPoint p = QAbstractScrollArea::viewport()->mapFromGlobal(QCursor::pos());
+  if (!QAbstractScrollArea::viewport()->rect().contains(p)) return std::nullopt;
+  return QPointF(p);
+}
+
+void BoardCanvas::refresh() { QAbstractScrollArea::viewport()->update(); }
+
+void BoardCanvas::movePointerTo(QPointF pixel) {
+  QCursor::setPos(QAbstractScrollArea::viewport()->mapToGlobal(pixel.toPoint()));
+}
+
+void BoardCanvas::syncScrollBars() {
+  syncing_ = true;
+  const int w = view_.clientWidth(), h = view_.clientHeight();
+  horizontalScrollBar()->setRange(0, view_.maxScrollX());
+  horizontalScrollBar()->setPageStep(w);
+  horizontalScrollBar()->setSingleStep(std::max(1, w / 16));
+  horizontalScrollBar()->setValue(view_.scrollX());
+  verticalScrollBar()->setRange(0, view_.maxScrollY());
+  verticalScrollBar()->setPageStep(h);
+  verticalScrollBar()->setSingleStep(std::max(1, h / 16));
+  verticalScrollBar()->setValue(view_.scrollY());
+  syncing_ = false;
+}
+
+void BoardCanvas::afterViewChange() {
+  syncScrollBars();
+  storeViewState();
+  refresh();
+  emit viewChanged();
+}
+
+void BoardCanvas::scrollContentsBy(int, int) {
+  if (syncing_) return;
+  view_.setScroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  storeViewState();
+  refresh();
+  emit viewChanged();
+}
+
+void BoardCanvas::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  const QSize size = QAbstractScrollArea::viewport()->size();
+  view_.setClientSize(size.width(), size.height());
+  afterViewChange();
+}
+
+void BoardCanvas::wheelEvent(QWheelEvent* event) {
+  event->accept();  // the wheel never scrolls the board
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return;
+  const bool highResolution = !event->pixelDelta().isNull() || delta % 120 != 0;
+  const WheelZoom step = wheelZoomStep(pendingWheel_, delta, highResolution);
+  pendingWheel_ = step.remainder;
+  const QPointF pointer = event->position();
+  if (step.smoothFactor > 1) zoomInAt(pointer, step.smoothFactor);
+  if (step.smoothFactor < 1) zoomOutAt(pointer, 1 / step.smoothFactor);
+  for (int i = 0; i < step.notches; ++i) zoomInAt(pointer, kWheelZoomFactor);
+  for (int i = 0; i < -step.notches; ++i) zoomOutAt(pointer, kWheelZoomFactor);
+}
+
+void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
+  emit pointerMoved(view_.screenToBoard(event->position(), false), event->position());
+  QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void BoardCanvas::paintEvent(QPaintEvent* event) {
+  QWidget* surface = QAbstractScrollArea::viewport();
+  const QSize size = surface->size() * surface->devicePixelRatioF();
+  if (picture_.size() != size) picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  picture_.setDevicePixelRatio(1);
+  if (board_) {
+    Scene scene;
+    scene.objects = &board_->objects;
+    scene.header = &board_->header;
+    scene.scheme = scheme_;
+    scene.options = options_;
+    scene.grid = grid_;
+    scene.grid.grid = view_.grid();
+    scene.mode = mode_;
+    scene.blinkDark = blinkDark_;
+    scene.placementCentres = placementCentres_;
+    const double ratio = surface->devicePixelRatioF();
+    const ScreenTransform t{view_.zoom() * ratio, view_.scrollX() * ratio, view_.scrollY() * ratio};
+    const QRect dirty = event->rect();
+    const QRect repaint(QPoint(int(dirty.left() * ratio), int(dirty.top() * ratio)),
+                        QSize(int(std::ceil(dirty.width() * ratio)), int(std::ceil(dirty.height() * ratio))));
+    paintScene(picture_, scene, t, repaint);
+  } else {
+    picture_.fill(complement(scheme_.colour(SchemeEntry::Background)));
+  }
+  picture_.setDevicePixelRatio(surface->devicePixelRatioF());
+  QPainter p(surface);
+  p.drawImage(QPoint(0, 0), picture_);
+}
+
+}  // namespace tracora

@@ -1,0 +1,104 @@
+#pragma once
+// The drawing area: shows the current board through the viewport, with
+// scroll bars over a virtual surface the size of the board at the current
+// zoom (no widget of that size exists) and zoom by the mouse wheel.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include "model/Board.h"
+#include "view/GridValue.h"
+#include "view/SceneInput.h"
+#include "view/Viewport.h"
+
+namespace tracora {
+
+class BoardCanvas : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit BoardCanvas(QWidget* parent = nullptr);
+
+  // The board shown; its view state is loaded into the viewport. Null shows nothing.
+  void setBoard(Board* board);
+  Board* board() const { return board_; }
+  // Writes zoom, scroll, grid and origin back into the board's header.
+  void storeViewState();
+
+  const Viewport& viewport() const { return view_; }
+  // Everything that changes the picture but not the model.
+  void setColourScheme(const ColourScheme& scheme);
+  const ColourScheme& colourScheme() const { return scheme_; }
+  void setDisplayOptions(const DisplayOptions& options);
+  const DisplayOptions& displayOptions() const { return options_; }
+  void setGridOptions(const GridOptions& grid);
+  const GridOptions& gridOptions() const { return grid_; }
+  void setPaintMode(PaintMode mode);
+  void setBlinkDark(bool dark);
+  void setPlacementCentres(std::vector<PointF> centres);
+
+  // Zoom commands; those that the user can take back push the history.
+  void setZoom(double zoom);
+  void zoomBoard();
+  void zoomObjects(const BoardExtent& all);
+  void zoomSelection(const BoardExtent& selection, const BoardExtent& all, double percent = 80);
+  void zoomPrevious();
+  bool canZoomPrevious() const { return board_ && !board_->zoomHistory.empty(); }
+  void zoomInAt(QPointF pointer, double factor);
+  void zoomOutAt(QPointF pointer, double factor);
+  void scrollTo(std::int32_t x, std::int32_t y);
+
+  void setGrid(double gridUnits);
+  void setOrigin(double x, double y);
+
+  // Pixel of the drawing area under the pointer, if it is over it.
+  std::optional<QPointF> pointerPixel() const;
+
+  // Repaints the board now (after changes of the objects).
+  void refresh();
+
+ signals:
+  // Zoom, scroll or size changed: rulers and the overview follow.
+  void viewChanged();
+  // The pointer moved over the board (board point, pixel in the drawing area).
+  void pointerMoved(tracora::PointF boardPoint, QPointF pixel);
+  void gridChanged(double gridUnits);
+  void originChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void syncScrollBars();
+  void afterViewChange();
+  // Moves the pointer onto a pixel of the drawing area.
+  void movePointerTo(QPointF pixel);
+
+  Board* board_ = nullptr;
+  Viewport view_;
+  ColourScheme scheme_ = ColourScheme::standard();
+  DisplayOptions options_;
+  GridOptions grid_;
+  PaintMode mode_ = PaintMode::Normal;
+  bool blinkDark_ = false;
+  std::vector<PointF> placementCentres_;
+  QImage picture_;
+  bool syncing_ = false;
+  // Wheel angle not yet turned into a whole notch.
+  int pendingWheel_ = 0;
+};
+
+// How a wheel event zooms: whole notches of 1.3 each, or smoothly by the
+// fraction of a notch for high-resolution wheels and touchpads.
+struct WheelZoom {
+  int notches = 0;        // > 0 zooms in
+  double smoothFactor = 1; // != 1: zoom by this factor once
+  int remainder = 0;       // angle kept for the next event
+};
+WheelZoom wheelZoomStep(int pendingAngle, int angleDelta, bool highResolution);
+
+}  // namespace tracora

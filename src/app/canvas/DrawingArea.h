@@ -1,0 +1,85 @@
+#pragma once
+// The drawing area of the main window: the board canvas between its two
+// rulers, the unit button in their corner, the grid button with its menu,
+// the cursor read-out, the origin commands and the whole-board overview.
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "app/canvas/BoardCanvas.h"
+#include "model/Texts.h"
+#include "view/GridValue.h"
+
+class QLabel;
+class QMenu;
+class QSettings;
+class QToolButton;
+
+namespace tracora {
+
+class BoardZoomPanel;
+class RulerBar;
+
+class DrawingArea : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DrawingArea(Language language, QWidget* parent = nullptr);
+
+  BoardCanvas& canvas() { return *canvas_; }
+
+  void setUnit(LengthUnit unit);
+  LengthUnit unit() const { return unit_; }
+  void setGridHotkeys(const std::array<GridValueCode, 9>& codes) { hotkeys_ = codes; }
+  const std::array<GridValueCode, 9>& gridHotkeys() const { return hotkeys_; }
+  void setUserGrids(std::vector<GridValueCode> grids);
+  const std::vector<GridValueCode>& userGrids() const { return userGrids_; }
+  void setBoardZoomVisible(bool visible);
+
+  // [R_POPUP] T0, T1, ...: the user grids.
+  void readUserGrids(QSettings& ini);
+  void writeUserGrids(QSettings& ini) const;
+
+  // Origin commands; each does nothing when the origin would not change.
+  void setOriginTopLeft();
+  void setOriginBottomLeft();
+  void setOriginAt(PointF boardPoint, bool snap);
+
+  // Keys 1..9 choose the hotkey grids, 0 sets the origin at the pointer.
+  bool handleGridKey(int key);
+
+ signals:
+  void unitChanged(tracora::LengthUnit unit);
+  // Before the origin changes (the editor takes its undo step here).
+  void originAboutToChange();
+  void originChanged();
+  void gridOptionsChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildGridMenu();
+  void refreshGridButton();
+  void refreshReadout(PointF boardPoint, QPointF pixel);
+  void showContextMenu(const QPoint& pos);
+  void addUserGrid();
+  void changeOrigin(double x, double y);
+
+  Language language_;
+  LengthUnit unit_ = LengthUnit::Mm;
+  std::array<GridValueCode, 9> hotkeys_{};
+  std::vector<GridValueCode> userGrids_;
+  BoardCanvas* canvas_ = nullptr;
+  RulerBar* hRuler_ = nullptr;
+  RulerBar* vRuler_ = nullptr;
+  BoardZoomPanel* zoomPanel_ = nullptr;
+  QToolButton* unitButton_ = nullptr;
+  QToolButton* gridButton_ = nullptr;
+  QMenu* gridMenu_ = nullptr;
+  QLabel* xPos_ = nullptr;
+  QLabel* yPos_ = nullptr;
+};
+
+}  // namespace tracora
