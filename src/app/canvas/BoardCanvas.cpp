@@ -36,14 +36,23 @@ BoardCanvas::BoardCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void BoardCanvas::setBoard(Board* board) {
   board_ = board;
-  if (board_) view_.loadFrom(board_->header);
+  enterBoard();
+}
+
+void BoardCanvas::setBoardSource(std::function<Board*()> source) {
+  source_ = std::move(source);
+  enterBoard();
+}
+
+void BoardCanvas::enterBoard() {
+  if (Board* b = board()) view_.loadFrom(b->header);
   grid_.grid = view_.grid();
   afterViewChange();
   emit gridChanged(view_.grid());
 }
 
 void BoardCanvas::storeViewState() {
-  if (board_) view_.storeInto(board_->header);
+  if (Board* b = board()) view_.storeInto(b->header);
 }
 
 void BoardCanvas::setColourScheme(const ColourScheme& scheme) {
@@ -83,27 +92,30 @@ void BoardCanvas::setZoom(double zoom) {
 }
 
 void BoardCanvas::zoomBoard() {
-  if (board_) view_.pushHistory(board_->zoomHistory);
+  if (Board* b = board()) view_.pushHistory(b->zoomHistory);
   view_.zoomBoard();
   afterViewChange();
 }
 
 void BoardCanvas::zoomObjects(const BoardExtent& all) {
-  if (!board_ || all.width() < 50 || all.height() < 50) return;
-  view_.pushHistory(board_->zoomHistory);
+  Board* b = board();
+  if (!b || all.width() < 50 || all.height() < 50) return;
+  view_.pushHistory(b->zoomHistory);
   view_.zoomObjects(all);
   afterViewChange();
 }
 
 void BoardCanvas::zoomSelection(const BoardExtent& selection, const BoardExtent& all, double percent) {
-  if (!board_ || selection.width() < 10 || selection.height() < 10) return;
-  view_.pushHistory(board_->zoomHistory);
+  Board* b = board();
+  if (!b || selection.width() < 10 || selection.height() < 10) return;
+  view_.pushHistory(b->zoomHistory);
   view_.zoomSelection(selection, all, percent);
   afterViewChange();
 }
 
 void BoardCanvas::zoomPrevious() {
-  if (!board_ || !view_.zoomPrevious(board_->zoomHistory)) return;
+  Board* b = board();
+  if (!b || !view_.zoomPrevious(b->zoomHistory)) return;
   afterViewChange();
 }
 
@@ -130,7 +142,7 @@ void BoardCanvas::setGrid(double gridUnits) {
   if (!(gridUnits > 0)) return;
   view_.setGrid(gridUnits);
   grid_.grid = gridUnits;
-  if (board_) board_->header.grid = gridUnits;
+  if (Board* b = board()) b->header.grid = gridUnits;
   refresh();
   emit gridChanged(gridUnits);
 }
@@ -215,10 +227,10 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
   const QSize size = surface->size() * surface->devicePixelRatioF();
   if (picture_.size() != size) picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
   picture_.setDevicePixelRatio(1);
-  if (board_) {
+  if (Board* b = board()) {
     Scene scene;
-    scene.objects = &board_->objects;
-    scene.header = &board_->header;
+    scene.objects = &b->objects;
+    scene.header = &b->header;
     scene.scheme = scheme_;
     scene.options = options_;
     scene.grid = grid_;

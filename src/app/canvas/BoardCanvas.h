@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <functional>
 
 #include "model/Board.h"
 #include "view/GridValue.h"
@@ -21,7 +22,12 @@ class BoardCanvas : public QAbstractScrollArea {
 
   // The board shown; its view state is loaded into the viewport. Null shows nothing.
   void setBoard(Board* board);
-  Board* board() const { return board_; }
+  // Asks for the board at every use instead (the project's active board), so
+  // that no pointer to a replaced board is kept.
+  void setBoardSource(std::function<Board*()> source);
+  // Loads the view state of the board now shown (after a board change).
+  void enterBoard();
+  Board* board() const { return source_ ? source_() : board_; }
   // Writes zoom, scroll, grid and origin back into the board's header.
   void storeViewState();
 
@@ -43,7 +49,7 @@ class BoardCanvas : public QAbstractScrollArea {
   void zoomObjects(const BoardExtent& all);
   void zoomSelection(const BoardExtent& selection, const BoardExtent& all, double percent = 80);
   void zoomPrevious();
-  bool canZoomPrevious() const { return board_ && !board_->zoomHistory.empty(); }
+  bool canZoomPrevious() const { return board() && !board()->zoomHistory.empty(); }
   void zoomInAt(QPointF pointer, double factor);
   void zoomOutAt(QPointF pointer, double factor);
   void scrollTo(std::int32_t x, std::int32_t y);
@@ -79,6 +85,7 @@ class BoardCanvas : public QAbstractScrollArea {
   void movePointerTo(QPointF pixel);
 
   Board* board_ = nullptr;
+  std::function<Board*()> source_;
   Viewport view_;
   ColourScheme scheme_ = ColourScheme::standard();
   DisplayOptions options_;

@@ -1,0 +1,118 @@
+#include "app/canvas/MainWindowDrawingArea.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <QSettings>
+
+#include "app/MainWindow.h"
+#include "app/canvas/DrawingArea.h"
+#include "checks/ObjectBounds.h"
+
+namespace tracora {
+
+namespace {
+
+BoardExtent extentOf(const Rect& r) { return {double(r.minX), double(r.minY), double(r.maxX), double(r.maxY)}; }
+
+void applySettings(DrawingArea& area, const AppSettings& s, const QString& dataFolder) {
+  BoardCanvas& canvas = area.canvas();
+  area.setUnit(s.mil ? LengthUnit::Mil : LengthUnit::Mm);
+  std::array<GridValueCode, 9> hotkeys{};
+  std::copy(s.gridHotkeys.begin(), s.gridHotkeys.end(), hotkeys.begin());
+  area.setGridHotkeys(hotkeys);
+  area.setBoardZoomVisible(s.boardZoom);
+  GridOptions grid = canvas.gridOptions();
+  grid.visible = s.gridVisible;
+  grid.dots = s.dotGrid;
+  grid.markInterval = s.gridMarks;
+  canvas.setGridOptions(grid);
+  DisplayOptions options = canvas.displayOptions();
+  options.transparent = s.transparent;
+  options.holeColour = s.drillColour;
+  options.darkenedGroundPlane = s.groundPlaneDark;
+  options.allGroundPlanes = s.allGroundPlanes;
+  canvas.setDisplayOptions(options);
+  const int scheme = s.colourScheme;
+  canvas.setColourScheme(scheme >= 1 && scheme <= 3 ? ColourScheme::loadUser(dataFolder, scheme)
+                                                    : ColourScheme::standard());
+}
+
+QAction* menuAction(MainWindow& window, const char* name) {
+  return window.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+DrawingArea* installDrawingArea(MainWindow& window) {
+  auto* area = new DrawingArea(window.language());
+  window.setDrawingArea(area);
+  BoardCanvas& canvas = area->canvas();
+  const QString dataFolder = window.folders().data;
+  applySettings(*area, window.settings(), dataFolder);
+  if (auto ini = openSettingsFile(dataFolder)) area->readUserGrids(*ini);
+
+  // No pointer to a board is kept: opening a project replaces them all.
+  canvas.setBoardSource([&window] { return window.project().active(); });
+  QObject::connect(&window, &MainWindow::boardEntered, area, [&canvas](Board&) { canvas.enterBoard(); });
+  QObject::connect(&window, &MainWindow::leavingBoard, area, [&canvas](Board&) { canvas.storeViewState(); });
+  QObject::connect(&window, &MainWindow::settingsChanged, area,
+                   [area, &window, dataFolder] { applySettings(*area, window.settings(), dataFolder); });
+  QObject::connect(&window, &MainWindow::writingSettings, area, [area](QSettings& ini) { area->writeUserGrids(ini); });
+  QObject::connect(area, &DrawingArea::unitChanged, &window,
+                   [&window](LengthUnit unit) { window.settings().mil = unit == LengthUnit::Mil; });
+  QObject::connect(area, &DrawingArea::gridOptionsChanged, &window, [&window, &canvas] {
+    const GridOptions g = canvas.gridOptions();
+    window.settings().gridVisible = g.visible;
+    window.settings().dotGrid = g.dots;
+    window.settings().gridMarks = g.markInterval;
+  });
+  QObject::connect(area, &DrawingArea::originChanged, &window, [&window] {
+    window.project().modified = true;
+    window.refresh();
+  });
+
+  if (QAction* a = menuAction(window, "M_ZoomBoard")) {
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, area, [&canvas] { canvas.zoomBoard(); });
+  }
+  if (QAction* a = menuAction(window, "M_ZoomObjects")) {
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, area, [&canvas] {
+      if (Board* b = canvas.board(); b && !b->objects.empty())
+        canvas.zoomObjects(extentOf(allBounds(b->objects, GeometryContext::forBoard(b->header))));
+    });
+  }
+  if (QAction* a = menuAction(window, "M_ZoomSelection")) {
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, area, [&canvas] {
+      Board* b = canvas.board();
+      if (!b) return;
+      const GeometryContext c = GeometryContext::forBoard(b->header);
+      canvas.zoomSelection(extentOf(selectionBounds(b->objects, c)), extentOf(allBounds(b->objects, c)), 80);
+    });
+  }
+  if (QAction* a = menuAction(window, "M_ZoomPrevious")) {
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, area, [&canvas] { canvas.zoomPrevious(); });
+  }
+  // The zoom items are usable only when they can do something.
+  QAction* previous = menuAction(window, "M_ZoomPrevious");
+  QAction* objects = menuAction(window, "M_ZoomObjects");
+  QAction* selection = menuAction(window, "M_ZoomSelection");
+  if (auto* menu = previous ? qobject_cast<QMenu*>(previous->parent()) : nullptr) {
+    QObject::connect(menu, &QMenu::aboutToShow, area, [&canvas, previous, objects, selection] {
+      Board* b = canvas.board();
+      previous->setEnabled(canvas.canZoomPrevious());
+      if (objects) objects->setEnabled(b && !b->objects.empty());
+      if (selection)
+        selection->setEnabled(b && std::any_of(b->objects.begin(), b->objects.end(),
+                                               [](const LayoutObject& o) { return o.selected != 0; }));
+    });
+  }
+  canvas.enterBoard();
+  return area;
+}
+
+}  // namespace tracora
