@@ -12,6 +12,7 @@
 #include "app/InfoCommand.h"
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
 #include "platform/QtPrompts.h"
 
@@ -34,6 +35,7 @@ int runWindow(int argc, char** argv, const QString& file) {
   tracora::QtPrompts prompts;
   tracora::MainWindow window(language, folders, tracora::openSettingsFile(folders.data), prompts);
   prompts.setParent(&window);
+  tracora::installDrawingArea(window);
   window.showAsConfigured();
   QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });
   return app.exec();
