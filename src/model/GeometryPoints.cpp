@@ -49,6 +49,11 @@ double angleAround(const LayoutObject& circle, PointD p) {
   return a;
 }
 
+PointD smdCentre(const LayoutObject& smd) {
+  if (smd.points.size() < 3) return {smd.x, smd.y};
+  return midpoint(toPointD(smd.points[0]), toPointD(smd.points[2]));
+}
+
 PointD segmentMidpoint(const LayoutObject& o, size_t i) {
   const size_t n = o.points.size();
   if (n == 0) return {};
@@ -57,11 +62,4 @@ PointD segmentMidpoint(const LayoutObject& o, size_t i) {
   return midpoint(toPointD(a), toPointD(b));
 }
 
-}  // namespace tracora
-
-namespace tracora {
-PointD smdCentre(const LayoutObject& smd) {
-  if (smd.points.size() < 3) return {smd.x, smd.y};
-  return midpoint(toPointD(smd.points[0]), toPointD(smd.points[2]));
-}
 }  // namespace tracora

@@ -46,13 +46,11 @@ PointD pointOnMidRadius(const LayoutObject& circle, double angleDegrees);
 // steps; 0 for other kinds.
 double angleAround(const LayoutObject& circle, PointD p);
 
+// Midpoint of the first and the third corner of an SMD pad.
+PointD smdCentre(const LayoutObject& smd);
+
 // Midpoint of vertex i and the next one (vertex 0 after the last) of a
 // track or zone.
 PointD segmentMidpoint(const LayoutObject& object, size_t i);
 
-}  // namespace tracora
-
-namespace tracora {
-// Midpoint of the first and the third corner of an SMD pad.
-PointD smdCentre(const LayoutObject& smd);
 }  // namespace tracora

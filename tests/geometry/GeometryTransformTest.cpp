@@ -125,3 +125,14 @@ TEST(SpokeMasks, MirroredSpokesPermutesEveryLayerOfAPadButOnlyTheSmdMask) {
   smd.spokes = 0x01010102;
   EXPECT_EQ(mirroredSpokes(smd), 0x01010108);
 }
+
+TEST(PadRotation, ZeroForEveryUnrotatedFormAndFollowsTurns) {
+  for (int form = 1; form <= 9; ++form) {
+    LayoutObject pad = LayoutObject::makePad({100, -100}, Layer::C1, form, 300, 800);
+    EXPECT_DOUBLE_EQ(padRotation(pad), 0) << form;
+    rotate(pad, {0, 0}, 30);
+    EXPECT_DOUBLE_EQ(padRotation(pad), 30) << form;
+    rotate(pad, {0, 0}, 330);
+    EXPECT_DOUBLE_EQ(padRotation(pad), 0) << form;
+  }
+}

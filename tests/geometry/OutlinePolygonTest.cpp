@@ -277,3 +277,18 @@ TEST(KindContours, OwnShapeOnlyInWholeUnits) {
   ASSERT_EQ(octagon.size(), 8u);
   EXPECT_EQ(octagon[1], (IntPoint{-2000 + 1170, 2000}));  // g = 2000, k = round(0.585 g)
 }
+
+// The copper-distance check grows both objects by d - 10 and looks for crossings.
+TEST(Enlarge, TracksCloserThanTheDistanceCrossWhenGrown) {
+  const std::int32_t d = 1500, grow = d - 10;
+  struct Case { float gap; bool close; };
+  for (Case k : {Case{1000, true}, {1480, true}, {1500, false}, {2000, false}}) {
+    const float half = 1250;  // 0.25 mm tracks
+    const LayoutObject a = track({{0, 0}, {50000, 0}}, 2500);
+    const LayoutObject b = track({{0, 2 * half + k.gap}, {50000, 2 * half + k.gap}}, 2500);
+    const FixedPolygon pa = outlinePolygon(a, 1.0, {}, grow), pb = outlinePolygon(b, 1.0, {}, grow);
+    EXPECT_EQ(!crossings(pa, pb).empty(), k.close) << k.gap;
+    EXPECT_EQ(overlaps(pa, pb), k.close) << k.gap;
+    EXPECT_FALSE(overlaps(outlinePolygon(a, 1.0, {}), outlinePolygon(b, 1.0, {})));
+  }
+}
