@@ -25,3 +25,9 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The strict Gerber reader of the cam tests (pinned in tests/cam/tracespace).
+tracespace="$(dirname "$0")/../tests/cam/tracespace"
+if command -v npm >/dev/null && [ ! -d "$tracespace/node_modules/gerber-plotter" ]; then
+  npm ci --prefix "$tracespace" --no-audit --no-fund --silent >/dev/null
+fi
