@@ -1,6 +1,6 @@
 // Full repaints of generated boards at 1920 x 1080 with antialiasing and two
 // ground planes, whole board in view and zoomed in. Prints the median wall
-// time and the median processor time of the painting thread (the machine's
+// time and the median processor time of all threads (the machine's
 // other load shows in the first only).
 //
 //   QT_QPA_PLATFORM=offscreen ./view_bench [objects...]
@@ -28,9 +28,9 @@ struct Timing {
   double cpuMs = 0;
 };
 
-double threadCpuMs() {
+double processCpuMs() {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -39,9 +39,9 @@ Timing median(const std::function<void()>& run, int repeats) {
   run();  // warm-up: buffers and caches
   for (int i = 0; i < repeats; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadCpuMs();
+    const double cpuStart = processCpuMs();
     run();
-    cpu.push_back(threadCpuMs() - cpuStart);
+    cpu.push_back(processCpuMs() - cpuStart);
     wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(wall.begin(), wall.end());

@@ -4,12 +4,20 @@
 
 namespace tracora {
 
+void invertArea(QImage& picture, const QRect& area) {
+  const QRect r = area.intersected(picture.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) line[x] ^= 0x00FFFFFFu;
+  }
+}
+
 void TransparentPass::begin() {
-  if (!dark_) picture_.invertPixels(QImage::InvertRgb);
+  if (!dark_) invertArea(picture_, area_);
 }
 
 void TransparentPass::end() {
-  if (!dark_) picture_.invertPixels(QImage::InvertRgb);
+  if (!dark_) invertArea(picture_, area_);
 }
 
 void layPlane(QImage& picture, const QImage& mask, const QColor& plane, const QRect& area) {

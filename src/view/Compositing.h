@@ -14,7 +14,8 @@ namespace tracora {
 // "minus". Painting in such a pass uses the colour returned by colourFor.
 class TransparentPass {
  public:
-  TransparentPass(QImage& picture, bool darkBackground) : picture_(picture), dark_(darkBackground) {}
+  TransparentPass(QImage& picture, bool darkBackground, QRect area)
+      : picture_(picture), dark_(darkBackground), area_(area.intersected(picture.rect())) {}
   // Call with no painter active on the picture.
   void begin();
   void end();
@@ -28,7 +29,11 @@ class TransparentPass {
  private:
   QImage& picture_;
   bool dark_;
+  QRect area_;
 };
+
+// Inverts the colour channels inside one rectangle of a 32-bit picture.
+void invertArea(QImage& picture, const QRect& area);
 
 // Lays a ground plane of one colour over `area` of the picture, except where
 // the mask (its alpha) marks cuts; antialiased mask edges blend.

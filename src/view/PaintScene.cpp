@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -24,8 +27,10 @@ namespace {
 
 class ScenePainter {
  public:
-  ScenePainter(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint)
-      : picture_(picture), scene_(scene), t_(t), colours_(PaintColours::of(scene)) {
+  // `whole` is the rectangle of the whole picture in this picture's pixels
+  // (they differ when a band of the picture is painted on its own).
+  ScenePainter(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint, QRect whole)
+      : picture_(picture), scene_(scene), t_(t), colours_(PaintColours::of(scene)), whole_(whole) {
     repaint_ = repaint.isEmpty() ? picture.rect() : repaint.intersected(picture.rect());
     const BoardHeader& h = *scene.header;
     boardPixels_ = QRectF(t.map(0, 0), t.map(h.width, -double(h.height))).normalized();
@@ -51,12 +56,16 @@ class ScenePainter {
   const Scene& scene_;
   ScreenTransform t_;
   PaintColours colours_;
+  QRect whole_;
   QRect repaint_;
   QRectF boardPixels_;
   GeometryContext geometry_;
   std::vector<const LayoutObject*> candidates_;
   const TransparentPass* transparent_ = nullptr;
 };
+
+// Below this many rows a second band costs more than it saves.
+constexpr int kMinimumBandSplitRows = 256;
 
 bool planesOnTarget(RenderTarget t) { return t == RenderTarget::Screen || t == RenderTarget::ExternalCanvas; }
 
@@ -115,7 +124,7 @@ void ScenePainter::run() {
   }
   // Step 6 with the transparent mode blends; minus needs the picture
   // inverted around the pass, which no painter may be open for.
-  TransparentPass transparent(picture_, d.darkBackground);
+  TransparentPass transparent(picture_, d.darkBackground, repaint_);
   const bool blend = scene_.options.transparent;
   if (blend) {
     transparent.begin();
@@ -137,7 +146,7 @@ void ScenePainter::run() {
   p.setRenderHint(QPainter::Antialiasing, true);
   paintSelected(p);
   if (scene_.mode == PaintMode::SolderMask) paintMaskOpenings(p);
-  OverlayContext overlay{scene_, colours_, t_, picture_.rect(), candidates_};
+  OverlayContext overlay{scene_, colours_, t_, whole_, candidates_};
   paintDrillHoles(p, overlay);
   if (scene_.target != RenderTarget::MacroPreview) paintNodeHandles(p, overlay);
   if (planesOnTarget(scene_.target)) paintPlacementCrosses(p, overlay);
@@ -285,7 +294,35 @@ void ScenePainter::paintMaskOpenings(QPainter& p) {
 
 void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint) {
   if (!scene.objects || !scene.header || picture.isNull()) return;
-  ScenePainter(picture, scene, t, repaint).run();
+  repaint = repaint.isEmpty() ? picture.rect() : repaint.intersected(picture.rect());
+  if (repaint.isEmpty()) return;
+  // Large pictures are painted as two bands of rows at the same time; each
+  // band is a picture of its own over the same pixels, so the painters
+  // never share anything.
+  const bool split = repaint.height() >= kMinimumBandSplitRows && QThread::idealThreadCount() >= 2 &&
+                     (picture.depth() == 32);
+  if (!split) {
+    ScenePainter(picture, scene, t, repaint, picture.rect()).run();
+    return;
+  }
+  const int middle = repaint.top() + repaint.height() / 2;
+  auto band = [&](int top, int bottom) {
+    QImage rows(picture.scanLine(top), picture.width(), bottom - top, picture.bytesPerLine(), picture.format());
+    ScreenTransform bt = t;
+    bt.offsetY += top;
+    const QRect area = repaint.intersected(QRect(0, top, picture.width(), bottom - top)).translated(0, -top);
+    const QRect whole = picture.rect().translated(0, -top);
+    return [rows, bt, area, whole, &scene]() mutable { ScenePainter(rows, scene, bt, area, whole).run(); };
+  };
+  auto upper = band(repaint.top(), middle);
+  auto lower = band(middle, repaint.bottom() + 1);
+  QSemaphore done;
+  QThreadPool::globalInstance()->start([&lower, &done] {
+    lower();
+    done.release();
+  });
+  upper();
+  done.acquire();
 }
 
 void paintScene(QPainter& painter, QSize size, const Scene& scene, const ScreenTransform& t) {

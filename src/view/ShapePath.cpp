@@ -9,7 +9,7 @@ namespace tracora {
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Largest distance between a flattened arc and the true one, in pixels.
-constexpr double kFlatness = 0.2;
+constexpr double kFlatness = 0.3;
 // Below this half-width (pixels) a round end is shown by a single point: the
 // difference stays within antialiasing noise and the rasteriser gets far
 // fewer edges for the hair-thin tracks of a whole-board view.

@@ -263,11 +263,33 @@ TEST(PaintScene, PaintingLeavesTheModelAlone) {
 
 TEST(PaintScene, RubberbandBetweenPads) {
   Render r;
-  LayoutObject& a = r.list.append(LayoutObject::makePad({30000, -100000}, Layer::C2, 1, 2000, 5000));
-  LayoutObject& b = r.list.append(LayoutObject::makeSmd({170000, -100000}, 8000, Layer::C1, 8000));
+  // On the middle of pixel row 200.
+  LayoutObject& a = r.list.append(LayoutObject::makePad({30000, -100250}, Layer::C2, 1, 2000, 5000));
+  LayoutObject& b = r.list.append(LayoutObject::makeSmd({170000, -100250}, 8000, Layer::C1, 8000));
   a.connections.push_back(b.id());
   b.connections.push_back(a.id());
-  const QColor band = r.paint(100000, -100000);
-  EXPECT_GT(band.red(), 150);  // the rubberband colour, 1.5 pixels wide
+  const QColor band = r.paint(100000, -100250);
+  EXPECT_GT(band.red(), 150);  // the rubberband colour
   EXPECT_EQ(r.at(100000, -110000), kBlack);
+}
+
+TEST(PaintScene, BandsMeetWithoutSeam) {
+  // A picture tall enough to be painted as two bands: a vertical track
+  // across the band border is whole.
+  Render r;
+  r.image = QImage(300, 600, QImage::Format_ARGB32_Premultiplied);
+  r.header.height = 300000;
+  r.track(Layer::C2, 20000, {{100000, -20000}, {100000, -280000}});
+  r.paint(0, 0);
+  for (int y = 60; y < 540; ++y) ASSERT_EQ(r.image.pixelColor(200, y), kC2) << y;
+}
+
+TEST(PaintScene, TransparentInvertsOnlyTheRepaintArea) {
+  Render r;
+  r.scene.scheme.colours[0] = 0x00FFFFFF;
+  r.scene.options.transparent = true;
+  r.image.fill(Qt::red);
+  paintScene(r.image, r.scene, r.t, QRect(0, 0, 100, 100));
+  EXPECT_EQ(r.image.pixelColor(50, 50), kWhite);
+  EXPECT_EQ(r.image.pixelColor(300, 300), QColor(255, 0, 0));
 }
