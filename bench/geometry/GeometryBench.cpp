@@ -7,6 +7,8 @@
 //   BM_CopperPairsOneLayer all overlapping pairs of copper objects of C1
 //                         (vias count on every copper layer): outlines and
 //                         bounds, index, rectangle pairs, exact Overlaps
+//   BM_CopperDistancePairs the same with outlines grown for a 0.15 mm check
+//                         and the crossing points of every pair
 //   BM_HitTestPoint       hit test of one point against the whole board
 //                         through a prebuilt index (on screen and off)
 
@@ -16,6 +18,8 @@
 
 #include "checks/HitTest.h"
 #include "checks/ObjectBounds.h"
+#include "checks/OutlineShapes.h"
+#include "model/GeometryBounds.h"
 #include "checks/OutlinePolygon.h"
 #include "checks/PolygonPredicates.h"
 #include "generator/BoardGenerator.h"
@@ -88,6 +92,37 @@ void BM_CopperPairsOneLayer(benchmark::State& state) {
   state.counters["overlapping"] = double(overlapping);
 }
 BENCHMARK(BM_CopperPairsOneLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The copper-distance check's pattern: every object grown by d - 10 with
+// chamfered corners, its clearance rectangle of the grown object as filter,
+// crossing points of every rectangle pair.
+void BM_CopperDistancePairs(benchmark::State& state) {
+  const ObjectList& list = board().objects;
+  GeometryContext ctx = context();
+  const std::int32_t d = 1500;
+  ctx.chamfer = copperCheckChamfer(d);
+  std::size_t rectanglePairs = 0, crossingPoints = 0;
+  for (auto _ : state) {
+    std::vector<const LayoutObject*> copper;
+    for (const LayoutObject& o : list)
+      if (o.layer == Layer::C1 || o.isVia()) copper.push_back(&o);
+    std::vector<FixedPolygon> outlines(copper.size());
+    std::vector<Rect> rects(copper.size());
+    for (std::size_t i = 0; i < copper.size(); ++i) {
+      buildOutlinePolygon(outlines[i], *copper[i], 1.0, ctx, d - 10);
+      rects[i] = clearanceBounds(*copper[i], ctx, d);
+    }
+    const SpatialIndex index(std::move(rects));
+    rectanglePairs = crossingPoints = 0;
+    index.forEachPair([&](std::uint32_t i, std::uint32_t j) {
+      ++rectanglePairs;
+      crossingPoints += crossings(outlines[i], outlines[j]).size();
+    });
+  }
+  state.counters["rect_pairs"] = double(rectanglePairs);
+  state.counters["crossings"] = double(crossingPoints);
+}
+BENCHMARK(BM_CopperDistancePairs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_HitTestPoint(benchmark::State& state) {
   const bool onScreen = state.range(0) != 0;
