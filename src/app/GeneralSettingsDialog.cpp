@@ -310,10 +310,11 @@ QWidget* GeneralSettingsDialog::undoPage() {
   auto* page = new QWidget(this);
   auto* form = new QFormLayout(page);
   undoDepth_ = new QSpinBox(page);
-  undoDepth_->setObjectName(QStringLiteral("SE_UndoDepth"));
+  undoDepth_->setObjectName(QStringLiteral("SE_Undo"));
   undoDepth_->setRange(1, 50);
   // The stored value is one less than the number the user sees.
   undoDepth_->setValue(initial_.undo + 1);
+  shownUndo_ = undoDepth_->value();
   form->addRow(uiText(TextId::UndoDepthLabel, language_), undoDepth_);
   return page;
 }
@@ -330,6 +331,8 @@ QWidget* GeneralSettingsDialog::imaxPage() {
   };
   copperThickness_ = spin("SE_Imax_CU", initial_.imaxCu);
   temperatureRise_ = spin("SE_Imax_DT", initial_.imaxDt);
+  shownCopper_ = copperThickness_->value();
+  shownTemperature_ = temperatureRise_->value();
   form->addRow(uiText(TextId::CopperThickness, language_), copperThickness_);
   form->addRow(uiText(TextId::TemperatureRise, language_), temperatureRise_);
   return page;
@@ -424,6 +427,7 @@ QWidget* GeneralSettingsDialog::autoSavePage() {
   autoSaveMinutes_->setRange(1, 60);
   autoSaveMinutes_->setSuffix(QLatin1Char(' ') + uiText(TextId::Minutes, language_));
   autoSaveMinutes_->setValue(std::clamp(initial_.autoSaveTime / 60000, 1, 60));
+  shownMinutes_ = autoSaveMinutes_->value();
   form->addRow(uiText(TextId::AutoSaveInterval, language_), autoSaveMinutes_);
   layout->addLayout(form);
   layout->addStretch();
@@ -450,13 +454,17 @@ void GeneralSettingsDialog::accept() {
   }
   s.macroRoot = macroRootValue_;
 
-  s.undo = undoDepth_->value() - 1;
-  s.imaxCu = copperThickness_->value();
-  s.imaxDt = temperatureRise_->value();
+  // A stored value outside a field's range (the default undo depth 50 shows
+  // as 51 in a field that ends at 50) must not change just because OK was
+  // pressed: only a field the user changed is taken over.
+  const auto changed = [](const QSpinBox* box, int shownAtStart) { return box->value() != shownAtStart; };
+  if (changed(undoDepth_, shownUndo_)) s.undo = undoDepth_->value() - 1;
+  if (changed(copperThickness_, shownCopper_)) s.imaxCu = copperThickness_->value();
+  if (changed(temperatureRise_, shownTemperature_)) s.imaxDt = temperatureRise_->value();
   s.hotkeys = hotkeys_;
   s.crossTextBlack = crossBackground_->checkedId() == 1;
   s.autoSave = autoSave_->isChecked();
-  s.autoSaveTime = autoSaveMinutes_->value() * 60000;
+  if (changed(autoSaveMinutes_, shownMinutes_)) s.autoSaveTime = autoSaveMinutes_->value() * 60000;
   result_ = s;
   QDialog::accept();
 }

@@ -94,6 +94,8 @@ class GeneralSettingsDialog : public QDialog {
   QLabel* macroRoot_ = nullptr;
   QString macroRootValue_;
 
+  // What the number fields showed when the dialog opened.
+  int shownUndo_ = 0, shownCopper_ = 0, shownTemperature_ = 0, shownMinutes_ = 0;
   QSpinBox* undoDepth_ = nullptr;
   QSpinBox* copperThickness_ = nullptr;
   QSpinBox* temperatureRise_ = nullptr;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
@@ -58,6 +57,7 @@ void MainWindow::buildToolPanel() {
   QToolBar* tools = addToolBar(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("P_Tools"));
   tools->setMovable(false);
+  toolPanel_ = tools;
   const auto button = [&](QAction* action, const char* name, QStyle::StandardPixmap icon) {
     QAction* b = tools->addAction(style()->standardIcon(icon), action->text().remove(QLatin1Char('&')));
     b->setObjectName(QString::fromLatin1(name));

@@ -17,6 +17,7 @@
 #include "view/ColourScheme.h"
 
 class QTabBar;
+class QToolBar;
 class QVBoxLayout;
 
 namespace tracora {
@@ -35,6 +36,12 @@ class MainWindow : public QMainWindow {
   void setDrawingArea(QWidget* area);
   QWidget* drawingArea() const { return drawingArea_; }
 
+  // The tool panel along the top: later tools add their buttons here.
+  QToolBar* toolPanel() const { return toolPanel_; }
+  // The settings file, for the panels and dialogs that own a section of it
+  // (null when the window runs without one).
+  QSettings* settingsFile() const { return settingsFile_.get(); }
+
   ProjectSession& session() { return session_; }
   Project& project() { return session_.project(); }
   AppSettings& settings() { return settings_; }
@@ -48,6 +55,9 @@ class MainWindow : public QMainWindow {
   void openFromCommandLine(const QString& path);
   // Applies the settings that have a visible effect (timer, panel marks).
   void applySettings();
+  // The general settings dialog at a page (also the properties panel's
+  // current-capacity field opens it, on the Imax page).
+  void openGeneralSettings(SettingsPage page);
   // Runs the automatic backup once, as the timer does.
   void autoSaveNow();
   // Writes every setting into the settings file.
@@ -85,7 +95,6 @@ class MainWindow : public QMainWindow {
   void newProject();
   void addBoard();
   void editProjectInfo();
-  void openGeneralSettings(SettingsPage page);
   void showAbout();
   template <class Command>
   void run(Command command);
@@ -97,6 +106,7 @@ class MainWindow : public QMainWindow {
   AppSettings settings_;
   ProjectSession session_;
   MainMenu menu_;
+  QToolBar* toolPanel_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QVBoxLayout* centralLayout_ = nullptr;
   QWidget* drawingArea_ = nullptr;

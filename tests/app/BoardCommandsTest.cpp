@@ -241,7 +241,7 @@ class BoardCommandsTest : public QObject {
   void generalSettingsApplyOnOkOnly() {
     whenDialogOpens([](QWidget* d) {
       click(d, "RB_MIL");
-      d->findChild<QSpinBox*>("SE_UndoDepth")->setValue(10);
+      d->findChild<QSpinBox*>("SE_Undo")->setValue(10);
       click(d, "CB_AutoSave");
       d->findChild<QSpinBox*>("SE_AutoSaveTime")->setValue(2);
       click(d, "B_OK");
@@ -259,6 +259,16 @@ class BoardCommandsTest : public QObject {
     });
     trigger("M_GeneralSettings");
     QVERIFY(w_->settings().mil);
+  }
+
+  // The default undo depth 50 shows as 51 in a field that ends at 50, and an
+  // interval of 90 s shows as 1 minute: OK alone must change neither.
+  void untouchedFieldsKeepValuesTheyCannotShow() {
+    w_->settings().autoSaveTime = 90000;
+    const AppSettings before = w_->settings();
+    whenDialogOpens([](QWidget* d) { click(d, "B_OK"); });
+    trigger("M_GeneralSettings");
+    QCOMPARE(w_->settings(), before);
   }
 
   void takenHotkeyIsRefused() {

@@ -32,6 +32,8 @@ BoardCanvas::BoardCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
+  blinkTimer_.setInterval(500);
+  connect(&blinkTimer_, &QTimer::timeout, this, [this] { setBlinkDark(!blinkDark_); });
 }
 
 void BoardCanvas::setBoard(Board* board) {
@@ -79,6 +81,16 @@ void BoardCanvas::setPaintMode(PaintMode mode) {
 void BoardCanvas::setBlinkDark(bool dark) {
   blinkDark_ = dark;
   refresh();
+}
+
+void BoardCanvas::setBlinking(bool on) {
+  if (on == blinkTimer_.isActive()) return;
+  if (on) {
+    blinkTimer_.start();
+  } else {
+    blinkTimer_.stop();
+    setBlinkDark(false);
+  }
 }
 
 void BoardCanvas::setPlacementCentres(std::vector<PointF> centres) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QTimer>
 #include <functional>
 
 #include "model/Board.h"
@@ -41,6 +42,9 @@ class BoardCanvas : public QAbstractScrollArea {
   const GridOptions& gridOptions() const { return grid_; }
   void setPaintMode(PaintMode mode);
   void setBlinkDark(bool dark);
+  // Blinking of the selection every 500 ms (test mode, element browser).
+  void setBlinking(bool on);
+  bool blinking() const { return blinkTimer_.isActive(); }
   void setPlacementCentres(std::vector<PointF> centres);
 
   // Zoom commands; those that the user can take back push the history.
@@ -92,6 +96,7 @@ class BoardCanvas : public QAbstractScrollArea {
   GridOptions grid_;
   PaintMode mode_ = PaintMode::Normal;
   bool blinkDark_ = false;
+  QTimer blinkTimer_;
   std::vector<PointF> placementCentres_;
   QImage picture_;
   bool syncing_ = false;
