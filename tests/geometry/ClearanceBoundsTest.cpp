@@ -111,3 +111,14 @@ TEST(RepaintRect, MapsNormalisesAndGrowsByFivePixels) {
   const auto toScreen = [](PointD p) { return PointD{p.x * 0.01 - 3, -p.y * 0.01 - 7}; };
   EXPECT_EQ(repaintRect(Rect{0, -1000, 1000, 0}, toScreen), (Rect{-3 - 5, -7 - 5, 7 + 5, 3 + 5}));
 }
+
+TEST(ClearanceBounds, ArcsAcrossTheRightAxisAndFullTurns) {
+  struct Case { double start, stop; Rect expected; };
+  // R = 10000, ring width 2000, inner 8000: the centre cross reaches 1600.
+  for (Case k : {Case{270, 45, {-2000, -10000, 10000, 9071}}, {90, 180, {-10000, -2000, 2000, 10000}},
+                 {180, 90, {-10000, -10000, 10000, 10000}}, {30, 30, {-10000, -10000, 10000, 10000}},
+                 {10, 20, {-1600, -1600, 11848, 5420}}}) {
+    const LayoutObject a = arc(k.start, k.stop, 10000, 8000);
+    EXPECT_EQ(clearanceBounds(a, {}), k.expected) << k.start << ".." << k.stop;
+  }
+}

@@ -292,3 +292,17 @@ TEST(Enlarge, TracksCloserThanTheDistanceCrossWhenGrown) {
     EXPECT_FALSE(overlaps(outlinePolygon(a, 1.0, {}), outlinePolygon(b, 1.0, {})));
   }
 }
+
+TEST(ThermalSpokes, OblongDiagonalsFollowTheirReachFormula) {
+  LayoutObject pad = LayoutObject::makePad({0, 0}, Layer::C1, 4, 300, 1000);
+  pad.clearance = 0;
+  // rx = 2000, ry = 1000: u = atan(1/2); spoke 2 turns 45 + (45 - u) towards (2000, 1000).
+  const double u = std::atan(0.5), w = 1000 / 1.5, o = std::numbers::pi / 4 - u;
+  const double reach = 2000 / std::cos(u) - 0.707 * 0.585 * 1000 / std::sin(3 * std::numbers::pi / 4 - u) +
+                       (w / 2) / std::tan(std::numbers::pi / 2 - o) + 500;
+  const auto q = spokeQuad(pad, 2, 0);
+  const double tipX = (q[1].x + q[2].x) / 2, tipY = (q[1].y + q[2].y) / 2;
+  EXPECT_NEAR(std::hypot(tipX, tipY), reach, 1e-6);
+  EXPECT_NEAR(tipY / tipX, 0.5, 1e-9);
+  EXPECT_NEAR(reach, 2411.2, 0.1);
+}
