@@ -5,6 +5,7 @@
 
 #include "GeometryTestHelpers.h"
 #include "checks/ObjectBounds.h"
+#include "checks/OutlineCache.h"
 #include "checks/OutlineShapes.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryTransform.h"
@@ -305,4 +306,19 @@ TEST(ThermalSpokes, OblongDiagonalsFollowTheirReachFormula) {
   EXPECT_NEAR(std::hypot(tipX, tipY), reach, 1e-6);
   EXPECT_NEAR(tipY / tipX, 0.5, 1e-9);
   EXPECT_NEAR(reach, 2411.2, 0.1);
+}
+
+TEST(OutlineCache, BuildsEachOutlineOnceUnderItsContext) {
+  ObjectList list;
+  list.append(track({{0, 0}, {10000, 0}}, 1000));
+  LayoutObject pad = LayoutObject::makePad({0, 0}, Layer::C1, 1, 300, 1000);
+  pad.thermal = 1;
+  list.append(pad);
+  OutlineCache plane(list, planeOn(Layer::C1), 200);
+  EXPECT_EQ(plane.outline(1), outlinePolygon(pad, 1.0, planeOn(Layer::C1), 200));
+  EXPECT_EQ(&plane.outline(1), &plane.outline(1));
+  EXPECT_EQ(plane.outline(1).contourCount(), 5u);
+  EXPECT_EQ(plane.extent(0), bounds(list[0], {}, 200));
+  OutlineCache plain(list, {});
+  EXPECT_EQ(plain.outline(1).contourCount(), 1u);
 }
