@@ -224,3 +224,19 @@ TEST(NodeHandles, TrackMidpointsThenVertices) {
   zone.points = track.points;
   EXPECT_EQ(nodeHandles(zone, t, QRect(0, 0, 500, 500)).size(), 6u);
 }
+
+#include "view/LayerGlyph.h"
+
+TEST(LayerGlyph, NamesAndCrossing) {
+  EXPECT_EQ(layerShortName(Layer::C1, Language::German), "K1");
+  EXPECT_EQ(layerShortName(Layer::S2, Language::German), "B2");
+  EXPECT_EQ(layerShortName(Layer::O, Language::German), "U");
+  EXPECT_EQ(layerShortName(Layer::O, Language::French), "O");
+  EXPECT_EQ(layerShortName(Layer::S1, Language::English), "S1");
+  const ColourScheme s = ColourScheme::standard();
+  const QImage shown = layerGlyph(Layer::C2, Language::English, false, s);
+  const QImage hidden = layerGlyph(Layer::C2, Language::English, true, s);
+  EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 0));
+  EXPECT_EQ(hidden.pixelColor(4, 14), QColor(255, 255, 255));  // the crossing line starts here
+  EXPECT_EQ(shown.pixelColor(4, 14), QColor(0, 0, 0));
+}
