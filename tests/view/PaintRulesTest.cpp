@@ -240,3 +240,14 @@ TEST(LayerGlyph, NamesAndCrossing) {
   EXPECT_EQ(hidden.pixelColor(4, 14), QColor(255, 255, 255));  // the crossing line starts here
   EXPECT_EQ(shown.pixelColor(4, 14), QColor(0, 0, 0));
 }
+
+#include "view/DragOverlay.h"
+
+TEST(DragOverlay, AlignedDirections) {
+  EXPECT_TRUE(alignedDirection(0));
+  EXPECT_TRUE(alignedDirection(45));
+  EXPECT_TRUE(alignedDirection(-135));
+  EXPECT_TRUE(alignedDirection(90.05));  // rounds to a fifth of a degree
+  EXPECT_FALSE(alignedDirection(30));
+  EXPECT_FALSE(alignedDirection(44.8));
+}

@@ -293,3 +293,25 @@ TEST(PaintScene, TransparentInvertsOnlyTheRepaintArea) {
   EXPECT_EQ(r.image.pixelColor(50, 50), kWhite);
   EXPECT_EQ(r.image.pixelColor(300, 300), QColor(255, 0, 0));
 }
+
+#include "view/DragOverlay.h"
+
+TEST(PaintScene, DragOverlayMovesAndGuides) {
+  Render r;
+  LayoutObject& t = r.track(Layer::C2, 10000, {{20000, -100000}, {100000, -100000}, {180000, -53812}});
+  t.visible = 0;  // being dragged
+  r.paint(0, 0);
+  EXPECT_EQ(r.at(60000, -100000), kBlack);  // left out of the picture
+  DragState drag;
+  drag.objects = {&t};
+  drag.dy = -20000;  // moved 20000 units down
+  drag.draggedVertex = 1;
+  paintDragOverlay(r.image, r.scene, r.t, drag);
+  const QColor moved = r.at(60000, -120000);
+  EXPECT_EQ(moved.red(), 0);
+  EXPECT_GT(moved.green(), 150);  // the track's colour, nearly opaque on black
+  // The first segment is horizontal: green guides at 0.6 width beside it.
+  const QColor guide = r.at(60000, -120000 + 6000);
+  EXPECT_GT(guide.green(), 150);
+  EXPECT_LT(guide.red(), 100);
+}
