@@ -251,3 +251,24 @@ TEST(DragOverlay, AlignedDirections) {
   EXPECT_FALSE(alignedDirection(30));
   EXPECT_FALSE(alignedDirection(44.8));
 }
+
+#include "view/DrawObject.h"
+
+TEST(DrawObject, ClearanceIsGrownAndSolid) {
+  QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  LayoutObject zone = LayoutObject::makeZone(1000, Layer::C1);
+  zone.thermal = 1;  // hatched: its clearance is solid all the same
+  zone.hatchAuto = 0;
+  zone.spokePercent = 50000;
+  for (PointF p : {PointF{50000, -50000}, PointF{150000, -50000}, PointF{150000, -150000}, PointF{50000, -150000}})
+    zone.addPoint(p);
+  const ScreenTransform t{0.001, 0, 0};
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);  // as for the one-bit raster
+  drawClearance(p, zone, t, 20000, Qt::white);
+  p.end();
+  EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(35, 100), QColor(Qt::white));  // 15 units beyond the edge, inside the clearance
+  EXPECT_EQ(image.pixelColor(20, 100), QColor(Qt::black));
+}
