@@ -1,0 +1,127 @@
+#include "app/cam/CamCommands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/MainWindow.h"
+#include "app/cam/DrillDataDialog.h"
+#include "app/cam/DrillListDialog.h"
+#include "app/cam/GerberExportDialog.h"
+#include "checks/ObjectBounds.h"
+#include "model/Ansi.h"
+#include "model/GeometryContext.h"
+#include "platform/QtPrompts.h"
+
+namespace tracora {
+namespace {
+
+class CamCommands : public QObject {
+ public:
+  explicit CamCommands(MainWindow& w) : QObject(&w), window_(w), prompts_(&w) {
+    if (QSettings* ini = w.settingsFile()) {
+      gerberSettings_ = readGerberSettings(*ini);
+      drillOptions_ = readExcellonSettings(*ini);
+    }
+    connect(&w, &MainWindow::writingSettings, this, [this](QSettings& ini) {
+      writeGerberSettings(ini, gerberDialog_ ? gerberDialog_->settings() : gerberSettings_);
+      writeExcellonSettings(ini, drillOptions_);
+    });
+    hook("M_GerberExport", [this] { gerberExport(); });
+    hook("M_DrillData", [this] { drillData(); });
+    hook("M_ListDrillings", [this] { drillList(); });
+  }
+
+ private:
+  template <class Fn>
+  void hook(const char* name, Fn fn) {
+    if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(name))) {
+      a->setEnabled(true);
+      connect(a, &QAction::triggered, this, fn);
+    }
+  }
+
+  const Board* board() { return window_.project().active(); }
+  Language language() const { return window_.language(); }
+
+  QString gerberFolder() {
+    AppSettings& s = window_.settings();
+    const FolderSetting& f = s.folder(s.equalDir ? FolderKind::Layout : FolderKind::Gerber);
+    return f.fixed.isEmpty() ? f.last : f.fixed;
+  }
+
+  void rememberGerberFolder(const QString& folder) {
+    AppSettings& s = window_.settings();
+    s.folder(s.equalDir ? FolderKind::Layout : FolderKind::Gerber).last = folder;
+  }
+
+  void warnSilkscreenDrills() {
+    const int n = countSilkscreenDrills(*board());
+    if (n > 0)
+      prompts_.message(MessageKind::Information, text(TextId::AppCaption, language()),
+                       text(TextId::SilkscreenDrillsIgnored, language()).arg(n), Buttons::Ok);
+  }
+
+  void gerberExport() {
+    if (!board()) return;
+    if (!gerberDialog_)
+      gerberDialog_ = new GerberExportDialog(language(), prompts_, gerberSettings_, &window_);
+    GerberExportContext c;
+    c.board = board();
+    c.projectFile = window_.project().fileName;
+    if (window_.project().boardCount() > 1)
+      c.boardSuffix = GerberExportDialog::boardSuffixFor(fromAnsi(board()->tabCaption()));
+    c.folder = gerberFolder();
+    c.camOrigin = window_.settings().camOrigin;
+    c.mil = window_.settings().mil;
+    gerberDialog_->prepare(c);
+    gerberDialog_->exec();
+    if (!gerberDialog_->usedFolder().isEmpty()) rememberGerberFolder(gerberDialog_->usedFolder());
+    window_.refresh();
+  }
+
+  void drillData() {
+    if (!board()) return;
+    warnSilkscreenDrills();
+    DrillDataDialog dialog(language(), drillOptions_, &window_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    drillOptions_ = dialog.options();
+    FileDialogRequest request;
+    request.caption = text(TextId::DrillDialogCaption, language());
+    request.startPath = gerberFolder();
+    request.filter = text(TextId::DrillFileFilter, language());
+    const QString path = prompts_.saveFileName(request);
+    if (path.isEmpty()) return;
+    ObjectSpan span;
+    if (drillOptions_.side == DrillSide::BottomHpgl) {
+      const Rect r = allBounds(board()->objects, GeometryContext::forBoard(board()->header));
+      span = {r.minX, r.maxX};
+    }
+    QString error;
+    if (!writeDrillFile(path, *board(), drillOptions_, window_.settings().camOrigin, span, &error, language()))
+      prompts_.message(MessageKind::Error, text(TextId::AppCaption, language()),
+                       text(TextId::CouldNotWriteFile, language()).arg(QDir::toNativeSeparators(path), error),
+                       Buttons::Ok);
+    else
+      rememberGerberFolder(QFileInfo(path).absolutePath());
+  }
+
+  void drillList() {
+    if (!board()) return;
+    warnSilkscreenDrills();
+    DrillListDialog dialog(language(), prompts_, *board(), window_.settings().mil, &window_);
+    dialog.exec();
+  }
+
+  MainWindow& window_;
+  QtPrompts prompts_;
+  GerberSettings gerberSettings_ = GerberSettings::defaults();
+  ExcellonOptions drillOptions_;
+  GerberExportDialog* gerberDialog_ = nullptr;  // owned by the window
+};
+
+}  // namespace
+
+void installCamCommands(MainWindow& window) { new CamCommands(window); }
+
+}  // namespace tracora

@@ -1,0 +1,52 @@
+#include "app/cam/GerberSuffixDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tracora {
+namespace {
+constexpr TextId kKindCaptions[kGerberKindCount] = {
+    TextId::GerberKindCopperTop, TextId::GerberKindCopperBottom, TextId::GerberKindSilkTop,
+    TextId::GerberKindSilkBottom, TextId::GerberKindInner1,      TextId::GerberKindInner2,
+    TextId::GerberKindOutline,   TextId::GerberKindMaskTop,      TextId::GerberKindMaskBottom,
+    TextId::GerberKindSmdTop,    TextId::GerberKindSmdBottom};
+}
+
+GerberSuffixDialog::GerberSuffixDialog(Language language, Prompts& prompts, const GerberSettings& settings,
+                                       QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("TGerberDateinamenDlg"));
+  setWindowTitle(text(TextId::GerberSuffixCaption, language));
+  auto* form = new QFormLayout;
+  for (size_t i = 0; i < edits_.size(); ++i) {
+    edits_[i] = new QLineEdit(settings.suffixes[i], this);
+    form->addRow(text(kKindCaptions[i], language), edits_[i]);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Cancel)->setText(text(TextId::ButtonCancel, language));
+  QPushButton* defaults = buttons->addButton(text(TextId::ButtonDefaults, language), QDialogButtonBox::ResetRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(defaults, &QPushButton::clicked, this, [this, language, &prompts] {
+    if (prompts.message(MessageKind::Question, text(TextId::AppCaption, language),
+                        text(TextId::ResetFileNamesQuestion, language), Buttons::OkCancel) != Answer::Ok)
+      return;
+    reset_ = true;
+    const GerberSettings d = GerberSettings::defaults();
+    for (size_t i = 0; i < edits_.size(); ++i) edits_[i]->setText(d.suffixes[i]);
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+std::array<QString, kGerberKindCount> GerberSuffixDialog::suffixes() const {
+  std::array<QString, kGerberKindCount> s;
+  for (size_t i = 0; i < s.size(); ++i) s[i] = edits_[i]->text();
+  return s;
+}
+
+}  // namespace tracora
