@@ -18,6 +18,7 @@
 #include "app/NewBoardDialog.h"
 #include "app/ProjectInfoDialog.h"
 #include "app/RecentFiles.h"
+#include "app/cam/CamCommands.h"
 #include "model/Ansi.h"
 
 namespace tracora {
@@ -41,6 +42,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   buildCentralArea();
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
+  installCamCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
