@@ -57,11 +57,11 @@ class MainWindowTest : public QObject {
     for (const char* n : {"M_New", "M_Open", "M_Save", "M_SaveAs", "M_AutoSave", "M_Directories", "M_Exit",
                           "M_AddBoard", "M_CopyBoard", "M_DeleteBoard", "M_BoardToFarRight", "M_BoardToFarLeft",
                           "M_BoardOneRight", "M_BoardOneLeft", "M_ImportBoards", "M_SaveBoard", "M_ProjectInfo",
-                          "M_GeneralSettings", "M_HelpIndex", "M_About", "M_DeleteOutside"})
+                          "M_GeneralSettings", "M_HelpIndex", "M_About", "M_DeleteOutside", "M_GerberExport",
+                          "M_DrillData", "M_ListDrillings"})
       QTest::newRow(n) << n << true;
-    for (const char* n : {"M_SaveAsMacro", "M_GerberImport", "M_GerberExport", "M_DrillData", "M_Print",
-                          "M_Undo", "M_Paste", "M_Rotate", "M_SetToLayerO", "M_ListDrillings", "M_RunPlugin",
-                          "M_ZoomPrevious", "M_MacroPanel"})
+    for (const char* n : {"M_SaveAsMacro", "M_GerberImport", "M_Print", "M_Undo", "M_Paste", "M_Rotate",
+                          "M_SetToLayerO", "M_RunPlugin", "M_ZoomPrevious", "M_MacroPanel"})
       QTest::newRow(n) << n << false;
   }
   void menuIsCompleteAndLaterFeaturesAreDisabled() {
