@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "app/cam/DrillListDialog.h"
+#include "app/cam/GerberExportDialog.h"
+#include "generator/BoardGenerator.h"
+
+namespace tracora {
+namespace {
+
+// Answers the questions from a script and records them.
+class ScriptedPrompts : public Prompts {
+ public:
+  std::deque<Answer> answers;
+  QStringList asked;
+  Answer message(MessageKind, const QString&, const QString& text, Buttons) override {
+    asked << text;
+    if (answers.empty()) return Answer::Ok;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  QString openFileName(const FileDialogRequest&) override { return {}; }
+  QString saveFileName(const FileDialogRequest&) override { return {}; }
+  QString folderName(const QString&, const QString&) override { return {}; }
+};
+
+class GerberDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gen::generateBoard(board_, 300, 4, true);
+    context_.board = &board_;
+    context_.projectFile = "/somewhere/amp.trc6";
+    context_.folder = dir_.path();
+  }
+  Board board_;
+  GerberExportContext context_;
+  QTemporaryDir dir_;
+  ScriptedPrompts prompts_;
+};
+
+TEST_F(GerberDialog, CancelOnOverwriteSkipsOnlyThatFile) {
+  GerberExportDialog d(Language::English, prompts_, GerberSettings::defaults());
+  d.prepare(context_);
+  for (GerberKind k : {GerberKind::CopperTop, GerberKind::CopperBottom, GerberKind::SilkTop})
+    d.setKindChecked(k, true);
+  QFile existing(QDir(dir_.path()).filePath("amp_copper_top.gbr"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  prompts_.answers = {Answer::Cancel};
+  EXPECT_EQ(d.exportFiles(), 2);
+  const QString memo = d.memoText();
+  EXPECT_TRUE(memo.startsWith("Created files:"));
+  EXPECT_EQ(memo.count("-> "), 2);
+  EXPECT_TRUE(memo.trimmed().endsWith("2 files created."));
+  EXPECT_EQ(QFileInfo(existing).size(), 0);  // left as it was
+}
+
+TEST_F(GerberDialog, MissingFolderWritesNothing) {
+  context_.folder = dir_.filePath("missing");
+  GerberExportDialog d(Language::German, prompts_, GerberSettings::defaults());
+  d.prepare(context_);
+  d.setKindChecked(GerberKind::CopperTop, true);
+  EXPECT_EQ(d.exportFiles(), 0);
+  ASSERT_EQ(prompts_.asked.size(), 1);
+  EXPECT_TRUE(prompts_.asked[0].startsWith("Das Verzeichnis: \""));
+}
+
+TEST(GerberDialogNames, BoardSuffixReplacesCharactersFilesCannotCarry) {
+  EXPECT_EQ(GerberExportDialog::boardSuffixFor(" a<b>c:d\"e/f\\g~h?i*j|k "), "a_b_c_d_e_f_g_h_i_j_k");
+}
+
+TEST(DrillList, CountsPerDiameterAndTotal) {
+  DrillList d = {DrillTool{8000, std::vector<DrillHole>(3)}, DrillTool{10000, std::vector<DrillHole>(12)}};
+  EXPECT_EQ(drillListText(d, false, Language::English),
+            "   3 x  0.80 mm\n  12 x  1.00 mm\n----------------\n  15 drilings");
+  EXPECT_EQ(drillListText(d, true, Language::German).split('\n')[0], "   3 x   31 mil");
+}
+
+}  // namespace
+}  // namespace tracora
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
