@@ -184,10 +184,14 @@ void validateObjects(ObjectList& list) {
     if (o.type == Kind::Pad && o.via && isSilkscreenLayer(o.layer)) o.via = 0;
     if (o.type == Kind::Zone && !isCopperLayer(o.layer)) o.cutout = 0;
     if (o.type == Kind::Zone && !isOuterCopperLayer(o.layer)) o.maskOnly = 0;
-    ComponentData& c = o.componentData;
-    if (!std::isfinite(c.pnpOffsetX)) c.pnpOffsetX = 0;
-    if (!std::isfinite(c.pnpOffsetY)) c.pnpOffsetY = 0;
-    if (!std::isfinite(c.pnpRotation)) c.pnpRotation = 0;
+    if (!o.isIdText()) {
+      o.clearComponentData();
+    } else if (o.hasComponentData()) {
+      ComponentData& c = o.componentData();
+      if (!std::isfinite(c.pnpOffsetX)) c.pnpOffsetX = 0;
+      if (!std::isfinite(c.pnpOffsetY)) c.pnpOffsetY = 0;
+      if (!std::isfinite(c.pnpRotation)) c.pnpRotation = 0;
+    }
     o.applyThermalDefaultsIfUnmarked();
     return false;
   });

@@ -54,7 +54,7 @@ void readObjectsV6(ByteReader& in, BoardBlock& block) {
       }
     }
     if (o.isIdText()) {
-      ComponentData& c = o.componentData;
+      ComponentData& c = o.componentData();
       c.pnpOffsetX = in.f32();
       c.pnpOffsetY = in.f32();
       c.pnpCenterMode = in.u8();

@@ -42,7 +42,7 @@ void writeObject(ByteWriter& out, const LayoutObject& o) {
     }
   }
   if (o.isIdText()) {
-    const ComponentData& c = o.componentData;
+    const ComponentData& c = o.componentData();
     out.f32(c.pnpOffsetX);
     out.f32(c.pnpOffsetY);
     out.u8(c.pnpCenterMode);

@@ -14,6 +14,15 @@ ObjectId ObjectId::fresh() {
 
 LayoutObject::LayoutObject() : id_(ObjectId::fresh()) {}
 
+const ComponentData& LayoutObject::componentData() const {
+  static const ComponentData none;
+  return componentData_ ? *componentData_.get() : none;
+}
+
+ComponentData& LayoutObject::componentData() {
+  return componentData_.ensure();
+}
+
 LayoutObject LayoutObject::makeTrack(std::int32_t width, std::uint8_t layer) {
   LayoutObject o;
   o.type = Kind::Track;

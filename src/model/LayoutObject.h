@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DeepCopyPtr.h"
 #include "ObjectId.h"
 #include "Units.h"
 
@@ -92,31 +93,47 @@ class LayoutObject {
 
   void addPoint(PointF p) { points.push_back(p); }
 
-  // --- the stored 77-byte image ---
-  std::uint8_t type = 0;
+  // Pick-and-place data; only ID texts carry them, so they are kept apart
+  // from the record and made on first write access.
+  const ComponentData& componentData() const;
+  ComponentData& componentData();
+  bool hasComponentData() const { return bool(componentData_); }
+  void clearComponentData() { componentData_.reset(); }
+
+  // --- the stored 77-byte image (RecordCodec knows the byte offsets; the
+  // fields are ordered by size here so that the hundreds of thousands of
+  // records of a large board carry no padding) ---
   float x = 0;
   float y = 0;
   float size1 = 0;
   float size2 = 0;
   std::int32_t width = 0;
+  std::int32_t spokes = 0;
+  std::int32_t clearance = 0;
+  std::int32_t spokePercent = 0;
+  std::uint32_t thermalMarker = 0;
+  std::uint16_t component = 0;
+  std::uint8_t type = 0;
   std::uint8_t selected = 0;
   std::uint8_t layer = 0;
   std::uint8_t form = 0;
-  std::uint16_t component = 0;
   std::uint8_t outputMark = 0;
-  std::int32_t spokes = 0;
   std::uint8_t reserved39 = 0;  // carried along unchanged
   std::uint8_t option = 0;
-  std::int32_t clearance = 0;
   std::uint8_t autorouted = 0;
   std::uint8_t thermal = 0;
   std::uint8_t hatchAuto = 0;
   std::uint8_t cutout = 0;
-  std::int32_t spokePercent = 0;
   std::uint8_t via = 0;
   std::uint8_t solderMask = 0;
-  std::uint32_t thermalMarker = 0;
   std::uint8_t maskOnly = 0;
+
+  // --- memory state, never stored ---
+  std::uint8_t drawMark = 0;
+  std::uint8_t closed = 1;
+  std::uint8_t copied = 0;
+  std::uint8_t visible = 1;
+  std::int32_t importIndex = -1;
 
   // --- variable parts ---
   std::vector<PointF> points;
@@ -127,17 +144,11 @@ class LayoutObject {
   std::vector<LayoutObject> strokes;       // texts: stroke tracks
   std::string text;                        // ANSI bytes, at most 255
   std::string name;                        // ANSI bytes, at most 255
-  ComponentData componentData;             // ID texts
 
-  // --- memory state, never stored ---
-  std::uint8_t drawMark = 0;
-  std::uint8_t closed = 1;
-  std::uint8_t copied = 0;
-  std::uint8_t visible = 1;
-  std::int32_t importIndex = -1;
 
  private:
   ObjectId id_;
+  DeepCopyPtr<ComponentData> componentData_;
 };
 
 // Largest string a file may hold.

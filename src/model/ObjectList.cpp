@@ -16,7 +16,13 @@ ObjectList& ObjectList::operator=(const ObjectList& other) {
 
 LayoutObject& ObjectList::append(LayoutObject object) {
   items_.push_back(std::make_unique<LayoutObject>(std::move(object)));
-  if (indexValid_) index_[items_.back()->id()] = items_.size() - 1;
+  if (indexValid_) {
+    const ObjectId id = items_.back()->id();
+    if (index_.empty() || index_.back().id < id)
+      index_.push_back({id, items_.size() - 1});
+    else
+      indexValid_ = false;
+  }
   return *items_.back();
 }
 
@@ -43,15 +49,18 @@ void ObjectList::clear() {
 void ObjectList::rebuildIndex() const {
   index_.clear();
   index_.reserve(items_.size());
-  for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i]->id(), i);
+  for (size_t i = 0; i < items_.size(); ++i) index_.push_back({items_[i]->id(), i});
+  auto byId = [](const IndexEntry& a, const IndexEntry& b) { return a.id < b.id; };
+  if (!std::is_sorted(index_.begin(), index_.end(), byId)) std::sort(index_.begin(), index_.end(), byId);
   indexValid_ = true;
 }
 
 long ObjectList::indexOf(ObjectId id) const {
   if (id.isNull()) return -1;
   if (!indexValid_) rebuildIndex();
-  auto it = index_.find(id);
-  return it == index_.end() ? -1 : static_cast<long>(it->second);
+  auto it = std::lower_bound(index_.begin(), index_.end(), id,
+                             [](const IndexEntry& e, ObjectId wanted) { return e.id < wanted; });
+  return (it == index_.end() || it->id != id) ? -1 : static_cast<long>(it->position);
 }
 
 LayoutObject* ObjectList::find(ObjectId id) {

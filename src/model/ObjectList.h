@@ -70,8 +70,14 @@ class ObjectList {
   void rebuildIndex() const;
 
   std::vector<std::unique_ptr<LayoutObject>> items_;
-  // id -> position; rebuilt on demand after the list changed shape.
-  mutable std::unordered_map<ObjectId, size_t> index_;
+  // (id, position) sorted by id; rebuilt on demand after the list changed
+  // shape. A sorted array takes a fraction of a hash map's memory, and ids
+  // mostly arrive in ascending order, so appending keeps it sorted.
+  struct IndexEntry {
+    ObjectId id;
+    size_t position;
+  };
+  mutable std::vector<IndexEntry> index_;
   mutable bool indexValid_ = false;
 };
 

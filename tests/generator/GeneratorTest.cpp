@@ -54,7 +54,7 @@ void expectSameObject(const LayoutObject& a, const LayoutObject& b) {
   EXPECT_EQ(a.groups, b.groups);
   EXPECT_EQ(a.text, b.text);
   EXPECT_EQ(a.name, b.name);
-  EXPECT_EQ(a.componentData, b.componentData);
+  EXPECT_EQ(a.componentData(), b.componentData());
   EXPECT_EQ(a.connections.size(), b.connections.size());
   ASSERT_EQ(a.strokes.size(), b.strokes.size());
   for (size_t i = 0; i < a.strokes.size(); ++i) EXPECT_EQ(a.strokes[i].points, b.strokes[i].points);
@@ -172,7 +172,7 @@ TEST(Generator, CoversTheRealisticMix) {
       if (o.type == Kind::Circle && o.size2 > 0 && o.startAngle() == o.stopAngle()) seen["ring"]++;
       if (o.type == Kind::Circle && o.filled()) seen["disc"]++;
       if (o.type == Kind::Text && o.form == 0) seen["plain text"]++;
-      if (o.isIdText() && o.componentData.usePickPlace) seen["pick and place"]++;
+      if (o.isIdText() && o.componentData().usePickPlace) seen["pick and place"]++;
       if (o.layer == Layer::I1 || o.layer == Layer::I2) seen["inner layer"]++;
       if (!o.connections.empty()) seen["rubberband"]++;
       if (o.groups.size() > 1) seen["nested group"]++;

@@ -40,7 +40,7 @@ TEST_P(GeneratedRoundTrip, WritesReadsAndWritesTheSameBytes) {
       EXPECT_EQ(a.points, b.points) << "object " << k;
       EXPECT_EQ(a.connections.size(), b.connections.size()) << "object " << k;
       EXPECT_EQ(a.strokes.size(), b.strokes.size()) << "object " << k;
-      EXPECT_EQ(a.componentData, b.componentData) << "object " << k;
+      EXPECT_EQ(a.componentData(), b.componentData()) << "object " << k;
     }
   }
 

@@ -53,7 +53,7 @@ TEST(ProjectFile, WriteReadWriteIsByteIdentical) {
   const LayoutObject& track = list[3];
   EXPECT_EQ(list.find(track.routeStart), &pad);
   EXPECT_EQ(list.find(track.routeEnd), &list[1]);
-  EXPECT_EQ(list[8].componentData, p.board(0).objects[8].componentData);
+  EXPECT_EQ(list[8].componentData(), p.board(0).objects[8].componentData());
   EXPECT_EQ(back.info, p.info);
 }
 

@@ -69,7 +69,7 @@ inline Project sampleProject() {
 
   LayoutObject id = strokeText("R1", Layer::S1, 90000, -80000, 1);
   id.component = 1;
-  id.componentData = {1.5f, -2.5f, 2, 90.0, "0805", "precision", 1};
+  id.componentData() = {1.5f, -2.5f, 2, 90.0, "0805", "precision", 1};
   list.append(std::move(id));
   LayoutObject value = strokeText("10k", Layer::S1, 90000, -120000, 2);
   value.component = 1;

@@ -258,7 +258,7 @@ class BoardFiller {
     if (rng_.chance(15)) value.option = 0;  // hidden
 
     const double angle = chooseRotation(fp, 2 * (gap + textH * kMm));
-    ComponentData& data = id.componentData;
+    ComponentData& data = id.componentData();
     data.package = fp.package;
     data.usePickPlace = rng_.chance(80) ? 1 : 0;
     data.pnpRotation = side.bottom ? std::fmod(360.0 - angle, 360.0) : angle;
