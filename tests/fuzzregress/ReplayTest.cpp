@@ -78,6 +78,13 @@ TEST(FuzzReplay, CrashInputsReturnCleanly) {
   for (const Input& input : inputs("crashes")) replay(input);
 }
 
+// Faults the fuzzer found that are not fixed yet (see fuzz/README.md). Run
+// with --gtest_also_run_disabled_tests; once it passes, move the inputs to
+// crashes/ and drop this test.
+TEST(FuzzReplay, DISABLED_OpenFindingsReturnCleanly) {
+  for (const Input& input : inputs("findings")) replay(input);
+}
+
 // Every prefix of a valid file is a file that ends early: refused cleanly.
 TEST(FuzzReplay, TruncatedSeedsAreRefused) {
   for (const Input& input : inputs("corpus")) {
