@@ -32,30 +32,44 @@ class ContourFiller {
       for (IntPoint p : contour) r_.set(r_.pixelOf(p), value);
       return;
     }
-    crossings_.clear();
-    for (size_t i = 0; i < n; ++i) {
-      const IntPoint a = contour[i], b = contour[(i + 1) % n];
-      const double ay = r_.toPixelY(a.y), by = r_.toPixelY(b.y);
-      if (ay == by) continue;
-      const double ax = r_.toPixelX(a.x), bx = r_.toPixelX(b.x);
-      const double lo = std::min(ay, by), hi = std::max(ay, by);
-      // Rows whose centre lies in [lo, hi).
-      long first = std::max(long(std::ceil(lo)), 0L);
-      long last = std::min(long(std::ceil(hi)) - 1, long(r_.height()) - 1);
-      const double slope = (bx - ax) / (by - ay);
-      for (long y = first; y <= last; ++y) crossings_.push_back({y, float(ax + (double(y) - ay) * slope)});
+    // Crossings of every edge with the pixel-centre rows it spans, grouped
+    // by row with a counting sort (most rows hold two).
+    long top = long(r_.height()), bottom = -1;
+    for (IntPoint p : contour) {
+      const double y = r_.toPixelY(p.y);
+      top = std::min(top, std::max(long(std::ceil(y)), 0L));
+      bottom = std::max(bottom, std::min(long(std::ceil(y)) - 1, long(r_.height()) - 1));
     }
-    std::sort(crossings_.begin(), crossings_.end(),
-              [](const Crossing& p, const Crossing& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
-    for (size_t i = 0; i + 1 < crossings_.size(); i += 2) {
-      const Crossing& a = crossings_[i];
-      const Crossing& b = crossings_[i + 1];
-      if (a.y != b.y) {  // an unpaired crossing (cannot happen for closed contours)
-        --i;
-        continue;
+    if (top > bottom) return;
+    const size_t rows = size_t(bottom - top + 1);
+    rowStart_.assign(rows + 1, 0);
+    auto forEachCrossing = [&](auto&& emit) {
+      for (size_t i = 0; i < n; ++i) {
+        const IntPoint a = contour[i], b = contour[(i + 1) % n];
+        const double ay = r_.toPixelY(a.y), by = r_.toPixelY(b.y);
+        if (ay == by) continue;
+        const double ax = r_.toPixelX(a.x), bx = r_.toPixelX(b.x);
+        const double lo = std::min(ay, by), hi = std::max(ay, by);
+        // Rows whose centre lies in [lo, hi).
+        const long first = std::max(long(std::ceil(lo)), top);
+        const long last = std::min(long(std::ceil(hi)) - 1, bottom);
+        const double slope = (bx - ax) / (by - ay);
+        for (long y = first; y <= last; ++y) emit(size_t(y - top), float(ax + (double(y) - ay) * slope));
       }
-      const long x0 = long(std::ceil(a.x)), x1 = long(std::floor(b.x));
-      if (x0 <= x1) r_.setSpan(a.y, x0, x1, value);
+    };
+    forEachCrossing([&](size_t row, float) { ++rowStart_[row + 1]; });
+    for (size_t i = 0; i < rows; ++i) rowStart_[i + 1] += rowStart_[i];
+    crossings_.resize(rowStart_[rows]);
+    fillPos_.assign(rowStart_.begin(), rowStart_.end() - 1);
+    forEachCrossing([&](size_t row, float x) { crossings_[fillPos_[row]++] = x; });
+    for (size_t row = 0; row < rows; ++row) {
+      float* begin = crossings_.data() + rowStart_[row];
+      float* end = crossings_.data() + rowStart_[row + 1];
+      std::sort(begin, end);
+      for (float* c = begin; c + 1 < end; c += 2) {
+        const long x0 = long(std::ceil(c[0])), x1 = long(std::floor(c[1]));
+        if (x0 <= x1) r_.setSpan(top + long(row), x0, x1, value);
+      }
     }
   }
 
@@ -71,12 +85,9 @@ class ContourFiller {
   }
 
  private:
-  struct Crossing {
-    long y;
-    float x;
-  };
   PlaneRaster& r_;
-  std::vector<Crossing> crossings_;
+  std::vector<float> crossings_;
+  std::vector<size_t> rowStart_, fillPos_;
 };
 
 std::vector<IntPoint> zonePolygon(const LayoutObject& zone) {
@@ -228,7 +239,10 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
   raster.fill(PlaneRaster::Copper);  // the board rectangle
 
   PlanePainter painter(raster, board, layer);
-  const size_t total = board.objects.size() * 3;
+  std::vector<const LayoutObject*> onLayer;
+  for (const LayoutObject& o : board.objects)
+    if (isOnPlaneLayer(o, layer, board.header)) onLayer.push_back(&o);
+  const size_t total = onLayer.size() * 3;
   size_t done = 0;
   auto step = [&]() -> bool {
     if (progress && (++done & 4095) == 0) {
@@ -237,16 +251,16 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
     }
     return true;
   };
-  for (const LayoutObject& o : board.objects) {
-    if (isOnPlaneLayer(o, layer, board.header)) painter.cut(o);
+  for (const LayoutObject* o : onLayer) {
+    painter.cut(*o);
     if (!step()) return std::nullopt;
   }
-  for (const LayoutObject& o : board.objects) {
-    if (isOnPlaneLayer(o, layer, board.header)) painter.spokes(o);
+  for (const LayoutObject* o : onLayer) {
+    painter.spokes(*o);
     if (!step()) return std::nullopt;
   }
-  for (const LayoutObject& o : board.objects) {
-    if (isOnPlaneLayer(o, layer, board.header)) painter.copper(o);
+  for (const LayoutObject* o : onLayer) {
+    painter.copper(*o);
     if (!step()) return std::nullopt;
   }
   if (progress) progress->progress(total, total);
