@@ -64,6 +64,14 @@ DrillDataDialog::DrillDataDialog(Language language, const ExcellonOptions& o, QW
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addWidget(buttons);
+  // Each group box is its own radio group only now that they hold their
+  // buttons; the states set while all were siblings cleared each other.
+  top_->setChecked(o.side == DrillSide::Top);
+  bottomGerber_->setChecked(o.side == DrillSide::BottomGerber);
+  bottomHpgl_->setChecked(o.side == DrillSide::BottomHpgl);
+  mm32_->setChecked(o.format.unit == DrillUnit::Mm32);
+  mm33_->setChecked(o.format.unit == DrillUnit::Mm33);
+  inch_->setChecked(o.format.unit == DrillUnit::Inch24);
 }
 
 ExcellonOptions DrillDataDialog::options() const {

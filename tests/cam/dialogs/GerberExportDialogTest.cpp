@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <deque>
 
+#include "app/cam/DrillDataDialog.h"
 #include "app/cam/DrillListDialog.h"
 #include "app/cam/GerberExportDialog.h"
 #include "generator/BoardGenerator.h"
@@ -91,3 +92,19 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace tracora {
+namespace {
+
+TEST(DrillDataDialogOptions, SideAndUnitGroupsAreIndependent) {
+  ExcellonOptions o;
+  o.side = DrillSide::BottomGerber;
+  o.format.unit = DrillUnit::Mm33;
+  DrillDataDialog d(Language::English, o);
+  EXPECT_EQ(d.options().side, DrillSide::BottomGerber);
+  EXPECT_EQ(d.options().format.unit, DrillUnit::Mm33);
+  EXPECT_EQ(DrillDataDialog(Language::English, ExcellonOptions{}).options().side, DrillSide::Top);
+}
+
+}  // namespace
+}  // namespace tracora
