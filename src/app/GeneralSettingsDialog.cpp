@@ -206,7 +206,7 @@ void GeneralSettingsDialog::showSchemeColours() {
 void GeneralSettingsDialog::schemeChosen(int index) {
   if (shownScheme_ > 0 && schemeChanged_[size_t(shownScheme_ - 1)]) {
     const size_t n = size_t(shownScheme_ - 1);
-    if (prompts_.message(MessageKind::Question, text(TextId::AppCaption, language_),
+    if (prompts_.message(MessageKind::Question, text(TextId::MessageCaption, language_),
                          text(TextId::ColoursChangedQuestion, language_), Buttons::YesNo) == Answer::Yes)
       userSchemes_[n].saveUser(folders_.data, shownScheme_);
     else
@@ -380,7 +380,7 @@ void GeneralSettingsDialog::changeHotkey() {
   const int mode = row - 1;
   const int owner = hotkeys_.indexOf(letter);
   if (owner >= 0 && owner != mode) {
-    prompts_.message(MessageKind::Warning, text(TextId::AppCaption, language_),
+    prompts_.message(MessageKind::Warning, text(TextId::MessageCaption, language_),
                      text(TextId::HotkeyInUse, language_).arg(letter), Buttons::Ok);
     return;
   }

@@ -5,7 +5,7 @@ namespace {
 
 class Builder {
  public:
-  Builder(QObject* owner, Language language) : owner_(owner), language_(language) {}
+  explicit Builder(Language language) : language_(language) {}
 
   QMenu* menu(QMenuBar* bar, const char* name, TextId caption) {
     QMenu* m = bar->addMenu(text(caption, language_));
@@ -19,7 +19,8 @@ class Builder {
   }
   // An item whose command exists.
   QAction* item(QMenu* menu, const char* name, TextId caption, const QKeySequence& shortcut = {}) {
-    QAction* a = new QAction(text(caption, language_), owner_);
+    // Owned by its menu, so a feature can find its items below the menu bar.
+    QAction* a = new QAction(text(caption, language_), menu);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(shortcut);
     menu->addAction(a);
@@ -33,15 +34,14 @@ class Builder {
   }
 
  private:
-  QObject* owner_;
   Language language_;
 };
 
 }  // namespace
 
-MainMenu MainMenu::build(QMenuBar* bar, QObject* owner, Language language) {
+MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   MainMenu m;
-  Builder b(owner, language);
+  Builder b(language);
 
   m.file = b.menu(bar, "M_File", TextId::MenuFile);
   m.newProject = b.item(m.file, "M_New", TextId::MenuNew, QKeySequence::New);

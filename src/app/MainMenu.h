@@ -53,10 +53,10 @@ struct MainMenu {
   QAction* helpIndex = nullptr;
   QAction* about = nullptr;
 
-  // Builds the menus into the bar; actions are children of `owner` and
-  // carry object names ("M_Open", ...) by which tests and later features
-  // find them.
-  static MainMenu build(QMenuBar* bar, QObject* owner, Language language);
+  // Builds the menus into the bar; every item belongs to its menu and
+  // carries an object name ("M_Open", ...) by which tests and later
+  // features find it.
+  static MainMenu build(QMenuBar* bar, Language language);
 };
 
 }  // namespace tracora

@@ -37,7 +37,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   session_.onLeaveBoard = [this](Board& board) { emit leavingBoard(board); };
   session_.onEnterBoard = [this](Board& board) { emit boardEntered(board); };
 
-  menu_ = MainMenu::build(menuBar(), this, language_);
+  menu_ = MainMenu::build(menuBar(), language_);
   buildToolPanel();
   buildCentralArea();
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
@@ -177,7 +177,7 @@ void MainWindow::rebuildRecentFiles() {
   }
   int n = 0;
   for (const QString& path : settings_.recentFiles) {
-    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QDir::toNativeSeparators(path)), this);
+    auto* a = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QDir::toNativeSeparators(path)), menu_.file);
     a->setObjectName(QStringLiteral("MRU%1").arg(n++));
     connect(a, &QAction::triggered, this, [this, path] { run([this, path] { session_.openFile(path); }); });
     menu_.file->insertAction(menu_.exit, a);
@@ -243,7 +243,7 @@ void MainWindow::autoSaveNow() {
   } else if (!backupFailureReported_) {
     // Once per run of failures: a box on every tick would block the work.
     backupFailureReported_ = true;
-    prompts_.message(MessageKind::Warning, tracora::text(TextId::AppCaption, language_), reason, Buttons::Ok);
+    prompts_.message(MessageKind::Warning, tracora::text(TextId::MessageCaption, language_), reason, Buttons::Ok);
   }
 }
 
@@ -264,7 +264,7 @@ void MainWindow::showHelp(int topic) {
 }
 
 void MainWindow::showAbout() {
-  prompts_.message(MessageKind::Information, tracora::text(TextId::AppCaption, language_),
+  prompts_.message(MessageKind::Information, tracora::text(TextId::MessageCaption, language_),
                    tracora::text(TextId::AboutText, language_), Buttons::Ok);
 }
 

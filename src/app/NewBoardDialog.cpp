@@ -137,7 +137,7 @@ void NewBoardDialog::updateWorkspace() {
 
 void NewBoardDialog::done(int result) {
   if (result == QDialog::Accepted && planNewBoard(choice().input, false).tooBig()) {
-    prompts_.message(MessageKind::Error, text(TextId::AppCaption, language_), text(TextId::BoardTooBig, language_),
+    prompts_.message(MessageKind::Error, text(TextId::MessageCaption, language_), text(TextId::BoardTooBig, language_),
                      Buttons::Ok);
     return;  // stays open
   }

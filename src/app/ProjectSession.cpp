@@ -31,7 +31,7 @@ bool ProjectSession::isEmpty() const {
 
 bool ProjectSession::saveChangesPrompt() {
   if (isEmpty() || !project_.modified) return true;
-  switch (prompts_.message(MessageKind::Question, text(TextId::AppCaption), text(TextId::SaveChangesQuestion),
+  switch (prompts_.message(MessageKind::Question, text(TextId::MessageCaption), text(TextId::SaveChangesQuestion),
                            Buttons::YesNoCancel)) {
     case Answer::Yes: return save();
     case Answer::No: return true;
@@ -106,7 +106,7 @@ bool ProjectSession::loadInto(const QString& path, bool append) {
   rememberFolder(settings_, FolderKind::Layout, path);
   enterActiveBoard();
   if (layersExchanged)
-    prompts_.message(MessageKind::Warning, text(TextId::AppCaption), text(TextId::OlderVersionLayerSwap), Buttons::Ok);
+    prompts_.message(MessageKind::Warning, text(TextId::MessageCaption), text(TextId::OlderVersionLayerSwap), Buttons::Ok);
   return true;
 }
 
@@ -114,7 +114,7 @@ bool ProjectSession::writeProjectTo(const QString& path, bool onlyActiveBoard) {
   leaveActiveBoard();
   QString reason;
   if (!saveProjectFile(project_, path, onlyActiveBoard, language_, &reason)) {
-    error(text(TextId::AppCaption), reason);
+    error(text(TextId::MessageCaption), reason);
     return false;
   }
   return true;
@@ -126,13 +126,13 @@ bool ProjectSession::saveUnder(QString chosen, bool enterRecent) {
   if (!hasTrc6Extension(chosen)) {
     target = withTrc6Extension(chosen);
     if (QFileInfo::exists(chosen))
-      deleteOld = prompts_.message(MessageKind::Question, text(TextId::AppCaption), text(TextId::KeepOldFileQuestion),
+      deleteOld = prompts_.message(MessageKind::Question, text(TextId::MessageCaption), text(TextId::KeepOldFileQuestion),
                                    Buttons::YesNo) == Answer::No;
   }
   if (!writeProjectTo(target, false)) return false;
   project_.fileName = QFileInfo(target).absoluteFilePath();
   if (deleteOld && !QFile::remove(chosen))
-    error(text(TextId::AppCaption), text(TextId::CouldNotDeleteFile).arg(chosen));
+    error(text(TextId::MessageCaption), text(TextId::CouldNotDeleteFile).arg(chosen));
   if (enterRecent || target != chosen) addRecentFile(settings_.recentFiles, target);
   rememberFolder(settings_, FolderKind::Layout, target);
   return true;
@@ -191,7 +191,7 @@ int ProjectSession::addBoardFromChoice(const NewBoardChoice& choice) {
   if (index < 0) return -1;
   project_.modified = true;
   enterActiveBoard();
-  prompts_.message(MessageKind::Information, text(TextId::AppCaption), text(TextId::BoardAdded).arg(name), Buttons::Ok);
+  prompts_.message(MessageKind::Information, text(TextId::MessageCaption), text(TextId::BoardAdded).arg(name), Buttons::Ok);
   return index;
 }
 
@@ -204,11 +204,11 @@ bool ProjectSession::copyActiveBoard() {
 
 bool ProjectSession::deleteActiveBoard() {
   if (project_.boardCount() <= 1) {
-    error(text(TextId::AppCaption), text(TextId::LastBoardCannotBeDeleted));
+    error(text(TextId::MessageCaption), text(TextId::LastBoardCannotBeDeleted));
     return false;
   }
   const QString name = fromAnsi(project_.active()->name).trimmed();
-  if (prompts_.message(MessageKind::Question, text(TextId::AppCaption), text(TextId::ConfirmDeleteBoard).arg(name),
+  if (prompts_.message(MessageKind::Question, text(TextId::MessageCaption), text(TextId::ConfirmDeleteBoard).arg(name),
                        Buttons::OkCancel) != Answer::Ok)
     return false;
   if (!deleteBoard(project_, project_.activeBoard)) return false;

@@ -52,6 +52,7 @@ constexpr Entry kTexts[] = {
   {TextId::CouldNotWriteFile, "\"%1\" konnte nicht geschrieben werden: %2", "Could not write \"%1\": %2",
    "Impossible d'écrire \"%1\" : %2"},
   {TextId::AppCaption, "Tracora 6.0", "Tracora 6.0", "Tracora 6.0"},
+  {TextId::MessageCaption, "Tracora", "Tracora", "Tracora"},
   {TextId::SaveChangesQuestion, "Möchten Sie das aktuelle Layout speichern ?", "Save changes?", "Voulez-vous enregistrer les modifications apportées au fichier avant de quitter le logiciel ?"},
   {TextId::HotkeyInUse, "Der Hotkey \"%1\" wird bereits verwendet.", "The hotkey \"%1\" is already in use.", "La touche de raccourci \"%1\" est déjà utilisée."},
   {TextId::ColoursChangedQuestion, "Sie haben das Farbschema verändert.\rSollen die Änderungen gespeichert werden?", "You have changed the colors.\rSave changes?", "Vous avez changé les couleurs.\rSauvegarder les modifications ?"},

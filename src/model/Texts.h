@@ -28,6 +28,7 @@ enum class TextId {
   CouldNotWriteFile,      // %1 = path, %2 = reason
   // The shell: captions, menus, dialogs and messages.
   AppCaption,
+  MessageCaption,  // the program name on message boxes
   SaveChangesQuestion,
   HotkeyInUse,  // %1 = letter
   ColoursChangedQuestion,

@@ -2,6 +2,7 @@
 // save-changes prompt, opening, saving and the automatic backup.
 
 #include <QDesktopServices>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -51,26 +52,36 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->shape(), QTabBar::RoundedSouth);
   }
 
-  void menuIsCompleteAndLaterFeaturesAreDisabled_data() {
+  // Every item of the main menu is there; the shell's own commands work.
+  // (Items of later features start disabled and are enabled by them.)
+  void menuIsComplete_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("shellCommand");
     for (const char* n : {"M_New", "M_Open", "M_Save", "M_SaveAs", "M_AutoSave", "M_Directories", "M_Exit",
                           "M_AddBoard", "M_CopyBoard", "M_DeleteBoard", "M_BoardToFarRight", "M_BoardToFarLeft",
                           "M_BoardOneRight", "M_BoardOneLeft", "M_ImportBoards", "M_SaveBoard", "M_ProjectInfo",
-                          "M_GeneralSettings", "M_HelpIndex", "M_About", "M_DeleteOutside", "M_GerberExport",
-                          "M_DrillData", "M_ListDrillings"})
+                          "M_GeneralSettings", "M_HelpIndex", "M_About", "M_DeleteOutside"})
       QTest::newRow(n) << n << true;
-    for (const char* n : {"M_SaveAsMacro", "M_GerberImport", "M_Print", "M_Undo", "M_Paste", "M_Rotate",
-                          "M_SetToLayerO", "M_RunPlugin", "M_ZoomPrevious", "M_MacroPanel"})
+    for (const char* n :
+         {"M_SaveAsMacro", "M_GerberImport", "M_GerberExport", "M_DrillData", "M_IsolationMilling", "M_ExportBitmap",
+          "M_ExportJpg", "M_ExportGif", "M_ExportEmf", "M_PrinterSetup", "M_Print", "M_Undo", "M_Redo", "M_Copy",
+          "M_Cut", "M_Paste", "M_Duplicate", "M_Delete", "M_SelectAll", "M_BoardProperties", "M_Rotate",
+          "M_MirrorHorizontal", "M_MirrorVertical", "M_BuildGroup", "M_SplitGroup", "M_ChangeSide", "M_SetToLayerC1",
+          "M_SetToLayerO", "M_SnapToGrid", "M_TileArrange", "M_ListDrillings", "M_ScannedCopy", "M_FootprintWizard",
+          "M_ResetSolderMask", "M_RemoveConnections", "M_TextIoImport", "M_TextIoExport", "M_DefinePlugin",
+          "M_RunPlugin", "M_MacroPanel", "M_PropertiesPanel", "M_DrcPanel", "M_ComponentsPanel", "M_SelectorPanel",
+          "M_ZoomBoard", "M_ZoomObjects", "M_ZoomSelection", "M_ZoomPrevious"})
       QTest::newRow(n) << n << false;
   }
-  void menuIsCompleteAndLaterFeaturesAreDisabled() {
+  void menuIsComplete() {
     QFETCH(QString, name);
-    QFETCH(bool, enabled);
+    QFETCH(bool, shellCommand);
     auto w = f_->makeWindow();
-    auto* action = w->findChild<QAction*>(name);
+    // Features look their items up below the menu bar.
+    auto* action = w->menuBar()->findChild<QAction*>(name);
     QVERIFY(action);
-    QCOMPARE(action->isEnabled(), enabled);
+    QVERIFY(!action->text().isEmpty());
+    if (shellCommand) QVERIFY(action->isEnabled());
   }
 
   void helpIndexOpensTheLocalManual() {
@@ -91,6 +102,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(actionNamed(w.get(), "M_Open")->text(), QString("Ö&ffnen..."));
     QCOMPARE(w->project().board(0).name, toAnsi("Platine 1"));
     QCOMPARE(w->settings().hotkeys, QString("ZLPSRQFNTCAXMVO"));
+  }
+
+  void messagesFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("openCaption");
+    QTest::addColumn<QString>("notFound");
+    QTest::addColumn<QString>("lastBoard");
+    QTest::newRow("German") << 0 << "Öffnen" << "Datei nicht gefunden"
+                            << "Die letzte Platine kann nicht gelöscht werden.";
+    QTest::newRow("English") << 1 << "Open" << "File not found!" << "A project must at least contains one board.";
+    QTest::newRow("French") << 2 << "Ouvrir" << "Fichier non trouvé" << "Un projet doit contenir au moins une carte.";
+  }
+  void messagesFollowTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, openCaption);
+    QFETCH(QString, notFound);
+    QFETCH(QString, lastBoard);
+    auto w = f_->makeWindow(Language(language));
+    f_->prompts.paths = {f_->path("none.trc6")};
+    actionNamed(w.get(), "M_Open")->trigger();
+    actionNamed(w.get(), "M_DeleteBoard")->trigger();
+    QCOMPARE(f_->prompts.texts(), (QStringList{notFound, lastBoard}));
+    QCOMPARE(f_->prompts.asked[0].caption, openCaption);
+    QCOMPARE(f_->prompts.asked[1].caption, QString("Tracora"));
   }
 
   void settingsSurviveCloseAndStart() {
