@@ -222,11 +222,21 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
 
 void ScenePainter::paintLayers(QPainter& p) {
   const int active = scene_.header->activeLayerCode();
+  // In the Autoroute mode the autorouter's own tracks carry a stripe.
+  const bool stripes = scene_.mode == PaintMode::Autoroute && !colours_.monochrome;
   auto layerPass = [&](int layer) {
-    ShapeBatch batch = this->batch();
-    for (const LayoutObject* o : candidates_)
-      if (inLayerPass(scene_, *o, layer)) addToBatch(batch, *o);
+    ShapeBatch batch = this->batch(), stripe = this->batch();
+    for (const LayoutObject* o : candidates_) {
+      if (!inLayerPass(scene_, *o, layer)) continue;
+      addToBatch(batch, *o);
+      if (stripes && o->type == Kind::Track && o->autorouted && t_.length(o->width) > 2 && o->points.size() >= 2) {
+        std::vector<QPointF> line;
+        for (const PointF& pt : o->points) line.push_back(t_.map(pt));
+        stripe.tileAt(line.front()).addStroke(line, std::max(t_.length(o->width) / 4, 1.0) / 2);
+      }
+    }
     batch.fill(p, passColour(colours_.layer(layer)));
+    stripe.fill(p, passColour(scene_.scheme.colour(SchemeEntry::Rubberband)));
   };
   for (int layer : copperSequence(active)) layerPass(layer);
   // Vias belong to every copper layer and have a pass of their own.

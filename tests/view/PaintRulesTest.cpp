@@ -272,3 +272,20 @@ TEST(DrawObject, ClearanceIsGrownAndSolid) {
   EXPECT_EQ(image.pixelColor(35, 100), QColor(Qt::white));  // 15 units beyond the edge, inside the clearance
   EXPECT_EQ(image.pixelColor(20, 100), QColor(Qt::black));
 }
+
+#include "view/LayerState.h"
+
+TEST(LayerState, ActiveLayerIsShownAndHiddenLayerDeselected) {
+  Board board;
+  board.header.layerVisible[Layer::I1 - 1] = 0;
+  setActiveLayer(board.header, Layer::I1);
+  EXPECT_EQ(board.header.activeLayerCode(), Layer::I1);
+  EXPECT_TRUE(board.header.visible(Layer::I1));
+  LayoutObject& a = board.objects.append(LayoutObject::makeTrack(1000, Layer::S1));
+  LayoutObject& b = board.objects.append(LayoutObject::makeTrack(1000, Layer::C1));
+  a.selected = b.selected = 1;
+  EXPECT_TRUE(setLayerVisible(board, Layer::S1, false));
+  EXPECT_EQ(a.selected, 0);
+  EXPECT_EQ(b.selected, 1);
+  EXPECT_FALSE(board.header.visible(Layer::S1));
+}

@@ -315,3 +315,13 @@ TEST(PaintScene, DragOverlayMovesAndGuides) {
   EXPECT_GT(guide.green(), 150);
   EXPECT_LT(guide.red(), 100);
 }
+
+TEST(PaintScene, AutorouteStripe) {
+  Render r;
+  LayoutObject& t = r.track(Layer::C2, 20000, {{20000, -100000}, {180000, -100000}});
+  t.autorouted = 1;
+  EXPECT_EQ(r.paint(100000, -100000 - 250), kC2);
+  r.scene.mode = PaintMode::Autoroute;
+  EXPECT_EQ(r.paint(100000, -100000 - 250), QColor(215, 215, 215));  // the stripe, 10 pixels wide
+  EXPECT_EQ(r.at(100000, -100000 - 8000), kC2);
+}
