@@ -84,6 +84,7 @@ void benchBoard(std::size_t objects, bool savePicture) {
   // Zoomed in 10x on the middle of the board.
   view.setZoom(QPointF(board.header.width / 2.0, board.header.height / 2.0), view.zoom() * 10);
   const Timing zoomed = median([&] { paintScene(picture, scene, transform()); }, 9);
+  if (savePicture) picture.save("board-zoomed.png");
   std::printf("%7zu objects, 1920 x 1080, two ground planes (wall / cpu ms):\n", objects);
   std::printf("  whole board        %7.1f / %7.1f\n", whole.wallMs, whole.cpuMs);
   std::printf("  whole, transparent %7.1f / %7.1f\n", transparent.wallMs, transparent.cpuMs);

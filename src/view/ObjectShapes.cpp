@@ -178,6 +178,8 @@ std::vector<BoardSegment> maskZoneHatch(const LayoutObject& zone, double zoom) {
     const double x = std::fmod(double(p.x), s) == 0 ? double(p.x) + 2 : double(p.x);
     v.emplace_back(x, double(p.y));
   }
+  // A damaged zone of absurd size would take forever to hatch.
+  if (!std::isfinite(right - left + top - bottom) || (right - left + top - bottom) / s > 200000) return out;
   std::vector<std::pair<double, double>> hits;
   for (double c = roundHalfEven(left / s) * s; c < right + (top - bottom); c += s) {
     const double k = c + bottom;

@@ -20,6 +20,7 @@ ShapeBatch::ShapeBatch(QSize picture)
       tiles_(size_t(columns_) * size_t(std::max(picture.height(), 1) / kTileHeight + 1)) {}
 
 ShapePath& ShapeBatch::tileAt(QPointF pixel) {
+  if (!std::isfinite(pixel.x()) || !std::isfinite(pixel.y())) pixel = QPointF(0, 0);
   const int rows = int(tiles_.size()) / columns_;
   const double column = std::clamp(std::floor(pixel.x() / kTileWidth), 0.0, double(columns_ - 1));
   const double row = std::clamp(std::floor(pixel.y() / kTileHeight), 0.0, double(rows - 1));

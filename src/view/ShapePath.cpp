@@ -10,6 +10,8 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Largest distance between a flattened arc and the true one, in pixels.
 constexpr double kFlatness = 0.3;
+// Shapes reaching further out than this (pixels) are left out.
+constexpr double kMaxPixel = 1e7;
 // Below this half-width (pixels) a round end is shown by a single point: the
 // difference stays within antialiasing noise and the rasteriser gets far
 // fewer edges for the hair-thin tracks of a whole-board view.
@@ -58,6 +60,9 @@ bool ShapePath::isEmpty() const {
 }
 
 void ShapePath::addHairline(QPointF a, QPointF b, double h) {
+  for (const QPointF& p : {a, b})
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::fabs(p.x()) > kMaxPixel || std::fabs(p.y()) > kMaxPixel)
+      return;
   const int level = std::clamp(int(std::lround(2 * h * kHairlineLevels)), 1, kHairlineLevels);
   hairlines_[size_t(level - 1)].emplace_back(a, b);
 }
@@ -88,6 +93,10 @@ int ShapePath::circleSegments(double radius) {
 
 void ShapePath::appendContour(std::vector<QPointF>& c, bool hole) {
   if (c.size() < 3) return;
+  // Damaged records may carry coordinates no rasteriser can take.
+  for (const QPointF& p : c)
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::fabs(p.x()) > kMaxPixel || std::fabs(p.y()) > kMaxPixel)
+      return;
   const double area = signedArea(c);
   if (area == 0) return;
   const bool reverse = hole ? area > 0 : area < 0;

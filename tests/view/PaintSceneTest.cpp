@@ -1,6 +1,8 @@
 // Pictures rendered off screen; pixels are only compared well inside shapes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/PadShape.h"
 #include "view/PaintScene.h"
 
@@ -324,4 +326,19 @@ TEST(PaintScene, AutorouteStripe) {
   r.scene.mode = PaintMode::Autoroute;
   EXPECT_EQ(r.paint(100000, -100000 - 250), QColor(215, 215, 215));  // the stripe, 10 pixels wide
   EXPECT_EQ(r.at(100000, -100000 - 8000), kC2);
+}
+
+TEST(PaintScene, DamagedCoordinatesAreLeftOut) {
+  Render r;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  r.track(Layer::C2, 10000, {{nan, -100000}, {180000, -100000}});
+  r.track(Layer::C1, 10000, {{-3e37f, 3e37f}, {3e37f, -3e37f}});
+  LayoutObject zone = LayoutObject::makeZone(1000, Layer::C1);
+  zone.maskOnly = 1;
+  for (PointF p : {PointF{0, 0}, PointF{3e37f, 0}, PointF{3e37f, -3e37f}}) zone.addPoint(p);
+  r.list.append(zone);
+  LayoutObject pad = LayoutObject::makePad({100000, -100000}, Layer::C2, 1, 2000, 1e30f);
+  r.list.append(pad);
+  r.track(Layer::C2, 10000, {{20000, -50000}, {180000, -50000}});
+  EXPECT_EQ(r.paint(100000, -50000), kC2);  // the sound track still shows
 }
