@@ -167,6 +167,7 @@ void MainWindow::refresh() {
   }
   tabs_->setCurrentIndex(p.activeBoard);
   setWindowTitle(caption());
+  drawingArea_->update();
 }
 
 void MainWindow::rebuildRecentFiles() {
