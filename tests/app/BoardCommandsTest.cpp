@@ -271,6 +271,40 @@ class BoardCommandsTest : public QObject {
     QCOMPARE(w_->settings(), before);
   }
 
+  void changedColourSchemeIsOfferedForSavingWhenSwitching_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("Yes") << int(Answer::Yes) << true;
+    QTest::newRow("No") << int(Answer::No) << false;
+  }
+  void changedColourSchemeIsOfferedForSavingWhenSwitching() {
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    f_->prompts.answers = {Answer(answer)};
+    whenDialogOpens([](QWidget* d) {
+      auto* scheme = d->findChild<QComboBox*>("CB_Farbschema");
+      scheme->setCurrentIndex(1);
+      QVERIFY(d->findChild<QPushButton*>("P_Farbe0")->isEnabled());
+      click(d, "B_ResetScheme");
+      scheme->setCurrentIndex(2);
+      static_cast<QDialog*>(d)->reject();
+    });
+    trigger("M_GeneralSettings");
+    QCOMPARE(f_->prompts.texts(), QStringList{"You have changed the colors.\rSave changes?"});
+    QCOMPARE(QFile::exists(f_->folders().data + "/C_USER1.DAT"), written);
+    QCOMPARE(w_->settings().colourScheme, 0);
+  }
+
+  void standardSchemeCannotBeEdited() {
+    whenDialogOpens([](QWidget* d) {
+      QVERIFY(!d->findChild<QPushButton*>("P_Farbe3")->isEnabled());
+      QVERIFY(!d->findChild<QPushButton*>("B_ResetScheme")->isEnabled());
+      click(d, "B_OK");
+    });
+    trigger("M_GeneralSettings");
+    QVERIFY(!QFile::exists(f_->folders().data + "/C_USER1.DAT"));
+  }
+
   void takenHotkeyIsRefused() {
     whenDialogOpens([this](QWidget* d) {
       auto* list = d->findChild<QListWidget*>("LB_Hotkeys");
