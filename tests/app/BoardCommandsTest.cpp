@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include "TestProjects.h"
@@ -303,6 +304,31 @@ class BoardCommandsTest : public QObject {
     });
     trigger("M_GeneralSettings");
     QVERIFY(!QFile::exists(f_->folders().data + "/C_USER1.DAT"));
+  }
+
+  void directoriesOpensItsPageAndFixedFoldersBecomeLastFolders() {
+    whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->findChild<QStackedWidget*>("PC_Pages")->currentIndex(), int(SettingsPage::Directories));
+      auto* gerber = d->findChild<QLineEdit*>("E_Gerber");
+      QVERIFY(!gerber->isEnabled());  // one folder for all kinds
+      click(d, "CB_EqualDir");
+      QVERIFY(gerber->isEnabled());
+      gerber->setText("/out/gerber");
+      click(d, "B_OK");
+    });
+    trigger("M_Directories");
+    const FolderSetting& gerber = w_->settings().folder(FolderKind::Gerber);
+    QCOMPARE(gerber.fixed, QString("/out/gerber"));
+    QCOMPARE(gerber.last, QString("/out/gerber"));
+    QVERIFY(!w_->settings().equalDir);
+  }
+
+  void autoSaveOpensItsPage() {
+    whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->findChild<QStackedWidget*>("PC_Pages")->currentIndex(), int(SettingsPage::AutoSave));
+      click(d, "B_Cancel");
+    });
+    trigger("M_AutoSave");
   }
 
   void takenHotkeyIsRefused() {
