@@ -86,7 +86,8 @@ bool ProjectSession::loadInto(const QString& path, bool append) {
     return false;
   }
   // The whole file is decoded before anything of the open project changes.
-  ReadResult result = readProjectFile(path, ReadOptions{language_, {}});
+  const ReadOptions options{language_, legacyTextConverter};
+  ReadResult result = readProjectFile(path, options);
   if (!result.ok()) {
     error(text(TextId::OpenCaption), result.error);
     return false;
@@ -95,6 +96,14 @@ bool ProjectSession::loadInto(const QString& path, bool append) {
     leaveActiveBoard();
   } else {
     if (!saveChangesPrompt()) return false;
+    // Saving in the prompt may just have rewritten this very file.
+    if (QFileInfo(project_.fileName) == QFileInfo(path)) {
+      result = readProjectFile(path, options);
+      if (!result.ok()) {
+        error(text(TextId::OpenCaption), result.error);
+        return false;
+      }
+    }
     project_.clear();
   }
   const bool layersExchanged = result.project->layersExchanged;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/Settings.h"
+#include "io/ProjectFile.h"
 #include "model/BoardOps.h"
 #include "model/Project.h"
 #include "platform/Prompts.h"
@@ -31,6 +32,9 @@ class ProjectSession {
   // header gets the working view state; and after a board became active.
   std::function<void(Board&)> onLeaveBoard;
   std::function<void(Board&)> onEnterBoard;
+  // Turns the system-font texts of old files into stroke texts; without
+  // one they are dropped (the text tool registers it).
+  LegacyTextConverter legacyTextConverter;
 
   // Nothing worth keeping: one board without objects.
   bool isEmpty() const;

@@ -266,6 +266,23 @@ class MainWindowTest : public QObject {
     QVERIFY(w->settings().recentFiles.isEmpty());
   }
 
+  // Reopening the open file and answering Yes saves the changes into it
+  // first; what is then shown must be what was just saved.
+  void reopeningWithSaveShowsTheSavedChanges() {
+    const QString file = f_->path("same.trc6");
+    QVERIFY(writeProjectFile(file, {"One"}));
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(file);
+    addTrack(*w->project().active());
+    w->project().modified = true;
+    f_->prompts.answers = {Answer::Yes};
+    f_->prompts.paths = {file};
+    actionNamed(w.get(), "M_Open")->trigger();
+    QCOMPARE(f_->prompts.texts(), QStringList{"Save changes?"});
+    QCOMPARE(w->project().board(0).objects.size(), size_t(2));
+    QVERIFY(!w->project().modified);
+  }
+
   void missingFileIsReported() {
     auto w = f_->makeWindow();
     f_->prompts.paths = {f_->path("none.trc6")};
