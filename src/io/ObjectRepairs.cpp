@@ -130,11 +130,19 @@ void repairStrokes(LayoutObject& text) {
   }
 }
 
-// Circle angles of files written before angles were kept in 1/1000 degree.
+// Circle angles of files written before angles were kept in 1/1000 degree
+// are scaled up; an angle outside 0 .. 360 000 is then wrapped, so that a
+// damaged negative angle cannot be scaled again on the next read.
 void upgradeCircleAngles(LayoutObject& o) {
-  if (o.spokes < 1000 && o.width < 1000) {
-    o.spokes = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(o.spokes) * 1000, INT32_MIN, INT32_MAX));
-    o.width = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(o.width) * 1000, INT32_MIN, INT32_MAX));
+  const bool wholeDegrees = o.spokes < 1000 && o.width < 1000;
+  for (std::int32_t* angle : {&o.spokes, &o.width}) {
+    std::int64_t a = *angle;
+    if (wholeDegrees) a *= 1000;
+    if (a < 0 || a > 360000) {
+      a %= 360000;
+      if (a < 0) a += 360000;
+    }
+    *angle = static_cast<std::int32_t>(a);
   }
 }
 
@@ -145,7 +153,6 @@ void validateObjects(ObjectList& list) {
     if (!isValidLayer(o.layer)) return true;
     if (!isCurrentKind(o.type) && o.type != Kind::LegacyText) return true;
     sanitizeScalars(o);
-    if (!sanePoints(o.points)) return true;
     if (!hasPoints(o.type)) o.points.clear();
     switch (o.type) {
       case Kind::Track:
@@ -179,6 +186,10 @@ void validateObjects(ObjectList& list) {
       default:
         break;
     }
+    // Checked after pads got their points rebuilt: a huge pad can reach
+    // beyond the limit although its centre and size are within it, and a
+    // second read would then drop what the first one kept.
+    if (!sanePoints(o.points)) return true;
     if (o.type != Kind::Text) o.strokes.clear();
     if (!o.isPadLike()) o.connections.clear();
     if (o.type == Kind::Pad && o.via && isSilkscreenLayer(o.layer)) o.via = 0;

@@ -31,13 +31,6 @@ std::vector<Input> inputs(const char* folder) {
 
 // A circle with a negative angle is damaged; the rule for old whole-degree
 // angles ("both below 1000: times 1000") scales it again on every read.
-bool hasNegativeCircleAngle(const Project& project) {
-  for (const auto& board : project.boards)
-    for (const LayoutObject& o : board->objects)
-      if (o.type == Kind::Circle && (o.startAngle() < 0 || o.stopAngle() < 0)) return true;
-  return false;
-}
-
 void replay(const Input& input) {
   SCOPED_TRACE(input.path.toStdString());
   QFile file(input.path);
@@ -57,9 +50,7 @@ void replay(const Input& input) {
   // Reading repairs a file once; after that a round trip changes nothing.
   Project reloaded;
   applyLoadedProject(reloaded, std::move(*again.project), false);
-  if (!hasNegativeCircleAngle(project)) {
-    EXPECT_TRUE(writeProject(reloaded) == written) << "second round trip changed the file";
-  }
+  EXPECT_TRUE(writeProject(reloaded) == written) << "second round trip changed the file";
 }
 
 TEST(FuzzReplay, SeedCorpusIsReadable) {
@@ -76,13 +67,6 @@ TEST(FuzzReplay, SeedCorpusIsReadable) {
 
 TEST(FuzzReplay, CrashInputsReturnCleanly) {
   for (const Input& input : inputs("crashes")) replay(input);
-}
-
-// Faults the fuzzer found that are not fixed yet (see fuzz/README.md). Run
-// with --gtest_also_run_disabled_tests; once it passes, move the inputs to
-// crashes/ and drop this test.
-TEST(FuzzReplay, DISABLED_OpenFindingsReturnCleanly) {
-  for (const Input& input : inputs("findings")) replay(input);
 }
 
 // Every prefix of a valid file is a file that ends early: refused cleanly.

@@ -270,3 +270,23 @@ TEST(ProjectFile, SaveFailsCleanlyAndKeepsTheOldFile) {
 
   EXPECT_EQ(readProjectFile(dir.filePath("nope.trc6")).error, "File not found!");
 }
+
+TEST(ProjectFile, ReadingTwiceChangesNothingMore) {
+  Project p;
+  addBoard(p, "B", 100000, 100000);
+  ObjectList& list = p.board(0).objects;
+  LayoutObject arc = LayoutObject::makeCircle({0, 0}, 100, Layer::S1, 50);
+  arc.spokes = -5;  // damaged: negative whole degrees
+  arc.width = -3;
+  list.append(std::move(arc));
+  LayoutObject huge = LayoutObject::makePad({0, 0}, Layer::C1, 6, 100, 8.4e8f);
+  huge.points.clear();  // rebuilt on reading, then far beyond any board
+  list.append(std::move(huge));
+
+  Project once = readBack(writeProject(p));
+  ASSERT_EQ(once.board(0).objects.size(), 1u);
+  EXPECT_EQ(once.board(0).objects[0].startAngle(), 355000);
+  EXPECT_EQ(once.board(0).objects[0].stopAngle(), 357000);
+  const QByteArray first = writeProject(once);
+  EXPECT_EQ(writeProject(readBack(first)), first);
+}
