@@ -81,6 +81,21 @@ class CanvasTest : public QObject {
     QVERIFY(!canvas.canZoomPrevious());
   }
 
+  void zoomModePushesHistory() {
+    Board board = makeBoard();
+    BoardCanvas canvas;
+    canvas.resize(400, 300);
+    canvas.setBoard(&board);
+    const double before = canvas.viewport().zoom();
+    canvas.zoomModeClick({100000, -50000}, true);
+    QCOMPARE(canvas.viewport().zoom(), normaliseZoom(before * 1.4));
+    canvas.zoomModeRect({50000, -60000, 90000, -40000});
+    QCOMPARE(board.zoomHistory.size(), size_t(2));
+    const PointF centre = canvas.viewport().screenToBoard(QPointF(canvas.viewport().clientWidth() / 2,
+                                                                  canvas.viewport().clientHeight() / 2), false);
+    QVERIFY(std::abs(centre.x - 70000) < 2 / canvas.viewport().zoom());
+  }
+
   void gridKeysOriginAndUnit() {
     Board board = makeBoard();
     DrawingArea area(Language::English);

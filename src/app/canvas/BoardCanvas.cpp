@@ -145,6 +145,21 @@ void BoardCanvas::zoomOutAt(QPointF pointer, double factor) {
   }
 }
 
+void BoardCanvas::zoomModeClick(PointF boardPoint, bool zoomIn) {
+  if (Board* b = board()) view_.pushHistory(b->zoomHistory);
+  if (zoomIn)
+    view_.zoomClickIn(boardPoint);
+  else
+    view_.zoomClickOut();
+  afterViewChange();
+}
+
+void BoardCanvas::zoomModeRect(const BoardExtent& rect) {
+  if (Board* b = board()) view_.pushHistory(b->zoomHistory);
+  view_.zoomToRect(rect);
+  afterViewChange();
+}
+
 void BoardCanvas::scrollTo(std::int32_t x, std::int32_t y) {
   view_.setScroll(x, y);
   afterViewChange();

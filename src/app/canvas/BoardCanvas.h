@@ -57,6 +57,10 @@ class BoardCanvas : public QAbstractScrollArea {
   void zoomInAt(QPointF pointer, double factor);
   void zoomOutAt(QPointF pointer, double factor);
   void scrollTo(std::int32_t x, std::int32_t y);
+  // The Zoom mouse mode: a click zooms in by 1.4 on the board point (or out,
+  // keeping the centre), a dragged rectangle is fitted; each can be taken back.
+  void zoomModeClick(PointF boardPoint, bool zoomIn);
+  void zoomModeRect(const BoardExtent& rect);
 
   void setGrid(double gridUnits);
   void setOrigin(double x, double y);
