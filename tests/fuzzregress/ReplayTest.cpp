@@ -29,8 +29,6 @@ std::vector<Input> inputs(const char* folder) {
   return result;
 }
 
-// A circle with a negative angle is damaged; the rule for old whole-degree
-// angles ("both below 1000: times 1000") scales it again on every read.
 void replay(const Input& input) {
   SCOPED_TRACE(input.path.toStdString());
   QFile file(input.path);
