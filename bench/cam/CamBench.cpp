@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
 #include "checks/PlaneRaster.h"

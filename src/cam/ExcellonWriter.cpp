@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 #include "cam/OutputFrame.h"
 
 namespace tracora {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 
 namespace tracora {
 

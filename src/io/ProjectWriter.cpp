@@ -1,6 +1,6 @@
 #include <QDir>
-#include <QSaveFile>
 
+#include "AtomicFileWrite.h"
 #include "ProjectFile.h"
 #include "RecordCodec.h"
 #include "model/Ansi.h"
@@ -108,20 +108,8 @@ QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
 
 bool saveProjectFile(Project& project, const QString& path, bool onlyActiveBoard, Language language,
                      QString* error) {
-  const QByteArray bytes = writeProject(project, onlyActiveBoard);
-  // QSaveFile writes a temporary file beside the target and renames it over
-  // the target only when everything was written.
-  QSaveFile file(path);
   QString reason;
-  if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
-  } else if (file.write(bytes) != bytes.size()) {
-    reason = file.errorString();
-    file.cancelWriting();
-  } else if (!file.commit()) {
-    reason = file.errorString();
-  }
-  if (!reason.isEmpty()) {
+  if (!writeFileAtomically(path, writeProject(project, onlyActiveBoard), &reason)) {
     if (error) *error = text(TextId::CouldNotWriteFile, language).arg(QDir::toNativeSeparators(path), reason);
     return false;
   }

@@ -4,7 +4,7 @@
 
 #include "GerbvReader.h"
 #include "GerberLint.h"
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
 #include "generator/BoardGenerator.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "GerbvReader.h"
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 #include "cam/GerberLayers.h"
 #include "checks/PlaneRaster.h"
 #include "generator/BoardGenerator.h"

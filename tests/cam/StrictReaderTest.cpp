@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 #include "cam/GerberLayers.h"
 #include "generator/BoardGenerator.h"
 

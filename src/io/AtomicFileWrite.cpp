@@ -1,4 +1,4 @@
-#include "cam/AtomicFileWrite.h"
+#include "io/AtomicFileWrite.h"
 
 #include <QSaveFile>
 
