@@ -91,6 +91,51 @@ class CommandLineTest : public QObject {
     if (exitCode == 0) QVERIFY(QFile::exists(dir.filePath("out/amp.xln")));
   }
 
+  // --info answers every readable file and refuses every other one, headless.
+  void infoDescribesOrRefuses() {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("amp.trc6");
+    QVERIFY(writeProjectFile(good, {"Main", "Second"}));
+    const QString garbage = dir.filePath("garbage.trc6");
+    {
+      QFile f(garbage);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("not a layout at all");
+    }
+    QFile cut(good);
+    QVERIFY(cut.open(QIODevice::ReadOnly));
+    const QByteArray whole = cut.readAll();
+    const QString truncated = dir.filePath("cut.trc6");
+    {
+      QFile f(truncated);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(whole.left(whole.size() / 2));
+    }
+    struct Case {
+      QString file;
+      int exitCode;
+      const char* expected;
+    };
+    const Case cases[] = {
+        {good, 0, "Board 2: \"Second\""},
+        {garbage, 1, "is not a Tracora file"},
+        {truncated, 1, "is damaged and was not opened"},
+        {dir.filePath("missing.trc6"), 1, "File not found"},
+    };
+    for (const Case& c : cases) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove("DISPLAY");
+      env.remove("QT_QPA_PLATFORM");
+      p.setProcessEnvironment(env);
+      p.start(TRACORA_EXECUTABLE, {"--info", c.file});
+      QVERIFY(p.waitForFinished(30000));
+      QCOMPARE(p.exitCode(), c.exitCode);
+      const QString out = QString::fromLocal8Bit(c.exitCode == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+      QVERIFY2(out.contains(QString::fromUtf8(c.expected)), qPrintable(out));
+    }
+  }
+
   void helpAndVersionSucceedWithoutDisplay() {
     for (const char* option : {"--help", "--version"}) {
       QProcess p;
