@@ -5,7 +5,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/CustomColours.h"
+#include "app/DialogButtons.h"
 #include "app/UiText.h"
 
 namespace tracora {
@@ -79,13 +79,7 @@ GeneralSettingsDialog::GeneralSettingsDialog(Language language, const AppSetting
     if (item) pages_->setCurrentIndex(tree_->indexOfTopLevelItem(item));
   });
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(uiText(TextId::ButtonOk, language));
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(uiText(TextId::ButtonCancel, language));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("B_Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = okCancelButtons(this, language);
 
   auto* top = new QHBoxLayout;
   top->addWidget(tree_);

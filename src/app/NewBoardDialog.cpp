@@ -1,6 +1,5 @@
 #include "app/NewBoardDialog.h"
 
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/DialogButtons.h"
 #include "app/UiText.h"
 #include "model/Units.h"
 
@@ -68,13 +68,7 @@ NewBoardDialog::NewBoardDialog(Language language, bool mil, Prompts& prompts, QW
   workspace_->setObjectName(QStringLiteral("L_Workspace"));
   layout->addWidget(workspace_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(uiText(TextId::ButtonOk, language));
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(uiText(TextId::ButtonCancel, language));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("B_Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = okCancelButtons(this, language);
   layout->addWidget(buttons);
 
   for (QDoubleSpinBox* box : {width_, height_, distance_, diameter_})

@@ -1,11 +1,11 @@
 #include "app/ProjectInfoDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/DialogButtons.h"
 #include "app/UiText.h"
 #include "model/Ansi.h"
 
@@ -50,12 +50,7 @@ ProjectInfoDialog::ProjectInfoDialog(Language language, const ProjectInfo& info,
   form->addRow(uiText(TextId::ProjectInfoAuthor, language), author_);
   form->addRow(uiText(TextId::ProjectInfoCompany, language), company_);
   form->addRow(uiText(TextId::ProjectInfoComment, language), comment_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(uiText(TextId::ButtonOk, language));
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(uiText(TextId::ButtonCancel, language));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = okCancelButtons(this, language);
   form->addRow(buttons);
 }
 

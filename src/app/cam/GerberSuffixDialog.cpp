@@ -1,10 +1,11 @@
 #include "app/cam/GerberSuffixDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "app/DialogButtons.h"
 
 namespace tracora {
 namespace {
@@ -25,11 +26,8 @@ GerberSuffixDialog::GerberSuffixDialog(Language language, Prompts& prompts, cons
     edits_[i] = new QLineEdit(settings.suffixes[i], this);
     form->addRow(text(kKindCaptions[i], language), edits_[i]);
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(text(TextId::ButtonCancel, language));
+  QDialogButtonBox* buttons = okCancelButtons(this, language);
   QPushButton* defaults = buttons->addButton(text(TextId::ButtonDefaults, language), QDialogButtonBox::ResetRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(defaults, &QPushButton::clicked, this, [this, language, &prompts] {
     if (prompts.message(MessageKind::Question, text(TextId::AppCaption, language),
                         text(TextId::ResetFileNamesQuestion, language), Buttons::OkCancel) != Answer::Ok)

@@ -13,6 +13,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "app/DialogButtons.h"
 #include "view/CustomGrid.h"
 
 namespace tracora {
@@ -39,9 +40,7 @@ CustomGridDialog::CustomGridDialog(Language language, QWidget* parent) : QDialog
   unit_ = new QComboBox(this);
   unit_->setObjectName(QStringLiteral("CB_Einheit"));
   unit_->addItems({QStringLiteral("mm"), QString::fromUtf8("µm"), QStringLiteral("mil")});
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CustomGridDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = okCancelButtons(this, language);
   auto* row = new QHBoxLayout;
   row->addWidget(entry_);
   row->addWidget(unit_);
@@ -90,9 +89,7 @@ GridHotkeysDialog::GridHotkeysDialog(Language language, const std::array<GridVal
     refreshRow(row);
   }
   table_->resizeColumnsToContents();
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = okCancelButtons(this, language);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
   layout->addWidget(buttons);
