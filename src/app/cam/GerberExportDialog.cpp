@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/cam/GerberKindCaptions.h"
 #include "app/cam/GerberSuffixDialog.h"
 #include "app/cam/LengthSpin.h"
 #include "cam/GerberExportRun.h"
@@ -20,11 +21,6 @@
 namespace tracora {
 namespace {
 
-constexpr TextId kKindCaptions[kGerberKindCount] = {
-    TextId::GerberKindCopperTop, TextId::GerberKindCopperBottom, TextId::GerberKindSilkTop,
-    TextId::GerberKindSilkBottom, TextId::GerberKindInner1,      TextId::GerberKindInner2,
-    TextId::GerberKindOutline,   TextId::GerberKindMaskTop,      TextId::GerberKindMaskBottom,
-    TextId::GerberKindSmdTop,    TextId::GerberKindSmdBottom};
 constexpr const char* kKindNames[kGerberKindCount] = {"CB_K1", "CB_K2", "CB_B1", "CB_B2", "CB_I1", "CB_I2",
                                                       "CB_U",  "CB_LS1", "CB_LS2", "CB_SMD1", "CB_SMD2"};
 
@@ -50,7 +46,7 @@ void GerberExportDialog::build() {
   auto t = [this](TextId id) { return text(id, language_); };
   auto* files = new QGridLayout;
   for (size_t i = 0; i < kinds_.size(); ++i) {
-    kinds_[i] = new QCheckBox(t(kKindCaptions[i]), this);
+    kinds_[i] = new QCheckBox(t(kGerberKindCaptions[i]), this);
     kinds_[i]->setObjectName(QString::fromLatin1(kKindNames[i]));
     names_[i] = new QLineEdit(this);
     names_[i]->setReadOnly(true);

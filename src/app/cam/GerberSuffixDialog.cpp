@@ -6,15 +6,9 @@
 #include <QVBoxLayout>
 
 #include "app/DialogButtons.h"
+#include "app/cam/GerberKindCaptions.h"
 
 namespace tracora {
-namespace {
-constexpr TextId kKindCaptions[kGerberKindCount] = {
-    TextId::GerberKindCopperTop, TextId::GerberKindCopperBottom, TextId::GerberKindSilkTop,
-    TextId::GerberKindSilkBottom, TextId::GerberKindInner1,      TextId::GerberKindInner2,
-    TextId::GerberKindOutline,   TextId::GerberKindMaskTop,      TextId::GerberKindMaskBottom,
-    TextId::GerberKindSmdTop,    TextId::GerberKindSmdBottom};
-}
 
 GerberSuffixDialog::GerberSuffixDialog(Language language, Prompts& prompts, const GerberSettings& settings,
                                        QWidget* parent)
@@ -24,7 +18,7 @@ GerberSuffixDialog::GerberSuffixDialog(Language language, Prompts& prompts, cons
   auto* form = new QFormLayout;
   for (size_t i = 0; i < edits_.size(); ++i) {
     edits_[i] = new QLineEdit(settings.suffixes[i], this);
-    form->addRow(text(kKindCaptions[i], language), edits_[i]);
+    form->addRow(text(kGerberKindCaptions[i], language), edits_[i]);
   }
   QDialogButtonBox* buttons = okCancelButtons(this, language);
   QPushButton* defaults = buttons->addButton(text(TextId::ButtonDefaults, language), QDialogButtonBox::ResetRole);
