@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObjectList.h"
+#include "UndoHistory.h"
 
 namespace tracora {
 
@@ -60,6 +61,8 @@ class Board {
   BoardHeader header;
   ObjectList objects;
   std::vector<ZoomHistoryEntry> zoomHistory;
+  // Not stored in files; a copied board starts without history.
+  UndoHistory history;
 
   // The tab caption: the name followed by one blank.
   std::string tabCaption() const { return name + " "; }

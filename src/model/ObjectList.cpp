@@ -40,6 +40,42 @@ void ObjectList::erase(size_t index) {
   indexValid_ = false;
 }
 
+std::vector<ObjectList::Owned> ObjectList::takeAt(const std::vector<size_t>& positions) {
+  std::vector<Owned> taken;
+  if (positions.empty()) return taken;
+  taken.reserve(positions.size());
+  std::vector<Owned> kept;
+  kept.reserve(items_.size() - std::min(items_.size(), positions.size()));
+  size_t next = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (next < positions.size() && positions[next] == i) {
+      taken.push_back(std::move(items_[i]));
+      ++next;
+    } else {
+      kept.push_back(std::move(items_[i]));
+    }
+  }
+  items_ = std::move(kept);
+  indexValid_ = false;
+  return taken;
+}
+
+void ObjectList::putAt(const std::vector<size_t>& positions, std::vector<Owned> objects) {
+  if (objects.empty()) return;
+  std::vector<Owned> merged;
+  merged.reserve(items_.size() + objects.size());
+  size_t next = 0;
+  size_t old = 0;
+  while (old < items_.size() || next < objects.size()) {
+    if (next < objects.size() && (positions[next] <= merged.size() || old == items_.size()))
+      merged.push_back(std::move(objects[next++]));
+    else
+      merged.push_back(std::move(items_[old++]));
+  }
+  items_ = std::move(merged);
+  indexValid_ = false;
+}
+
 void ObjectList::clear() {
   items_.clear();
   index_.clear();

@@ -38,6 +38,17 @@ class ObjectList {
   void clear();
   void reserve(size_t n) { items_.reserve(n); }
 
+  // Moving objects out and back in, keeping each object at its address (the
+  // undo history stores removed objects this way). `positions` ascend; takeAt
+  // returns the objects at those positions, putAt puts objects back so that
+  // they end up at those positions. Both are linear in the list size.
+  using Owned = std::unique_ptr<LayoutObject>;
+  std::vector<Owned> takeAt(const std::vector<size_t>& positions);
+  void putAt(const std::vector<size_t>& positions, std::vector<Owned> objects);
+  // Positions of the objects for which pred holds, ascending.
+  template <class Pred>
+  std::vector<size_t> positionsWhere(Pred pred) const;
+
   LayoutObject* find(ObjectId id);
   const LayoutObject* find(ObjectId id) const;
   // Index of the object with this id, or -1.
@@ -87,6 +98,14 @@ size_t ObjectList::eraseIf(Pred pred) {
   std::erase_if(items_, [&](const std::unique_ptr<LayoutObject>& o) { return pred(*o); });
   if (items_.size() != before) indexValid_ = false;
   return before - items_.size();
+}
+
+template <class Pred>
+std::vector<size_t> ObjectList::positionsWhere(Pred pred) const {
+  std::vector<size_t> positions;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (pred(static_cast<const LayoutObject&>(*items_[i]))) positions.push_back(i);
+  return positions;
 }
 
 // After copying a set of objects, references inside the set must point to

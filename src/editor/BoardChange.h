@@ -1,0 +1,71 @@
+#pragma once
+// One edit of the active board's objects, carried from start to finish.
+//
+// Every change of a board's objects goes through a BoardChange: it records
+// the undo step while the edit applies, marks the project modified, and when
+// it finishes runs the refresh chain once. Open one with Editor::change();
+// the destructor finishes it. A mouse mode may keep one open across events
+// and finish or cancel it at the end.
+
+#include <functional>
+#include <optional>
+
+#include "model/Board.h"
+#include "model/Rect.h"
+
+namespace tracora {
+
+class Editor;
+
+class BoardChange {
+ public:
+  BoardChange(BoardChange&& other) noexcept;
+  BoardChange& operator=(BoardChange&&) = delete;
+  BoardChange(const BoardChange&) = delete;
+  ~BoardChange();
+
+  Board& board() const { return *board_; }
+  const ObjectList& objects() const { return board_->objects; }
+
+  // The object, ready to be changed (its state before is recorded once).
+  LayoutObject& modify(LayoutObject& object);
+  LayoutObject& modify(size_t index) { return modify(board_->objects[index]); }
+  // Appends an object and returns it in the list.
+  LayoutObject& append(LayoutObject object);
+  // Inserts an object at a position of the list.
+  LayoutObject& insert(size_t index, LayoutObject object);
+  // Removes the objects at these ascending positions; returns how many.
+  size_t removeAt(const std::vector<size_t>& positions);
+  // Removes every object for which pred holds.
+  template <class Pred>
+  size_t removeIf(Pred pred) {
+    return removeAt(board_->objects.positionsWhere(pred));
+  }
+
+  void setOrigin(std::int32_t x, std::int32_t y);
+  void setSize(std::int32_t width, std::int32_t height);
+
+  // Ends the change: the refresh chain runs once (for the outermost change).
+  void finish();
+  // Takes back everything this change did and ends it without a trace: the
+  // undo step it opened is dropped and the modified flag is as it was.
+  void cancel();
+  bool active() const { return editor_ != nullptr; }
+
+ private:
+  friend class Editor;
+  BoardChange(Editor& editor, Board& board, UndoStep* step, bool ownsStep);
+  void touch(const LayoutObject& object);
+  void recording();
+
+  Editor* editor_;
+  Board* board_;
+  UndoStep* step_;          // where the change is recorded
+  bool ownsStep_;           // this change opened the step
+  std::optional<UndoStep> scratch_;  // when nothing is recorded (no step to add to)
+  Rect area_ = Rect::noOutline();
+  bool everything_ = false;
+  bool resized_ = false;
+};
+
+}  // namespace tracora

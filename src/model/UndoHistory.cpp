@@ -1,0 +1,76 @@
+#include "UndoHistory.h"
+
+#include <utility>
+
+#include "Board.h"
+
+namespace tracora {
+
+UndoBoardState UndoBoardState::of(const Board& board) {
+  return {board.header.originX, board.header.originY, board.header.width, board.header.height};
+}
+
+void UndoBoardState::applyTo(Board& board) const {
+  board.header.originX = originX;
+  board.header.originY = originY;
+  board.header.width = width;
+  board.header.height = height;
+}
+
+void UndoStep::recordModify(const LayoutObject& before) {
+  if (!recorded_.insert(before.id()).second) return;
+  Op op{OpKind::Modify, {}, {}, std::make_unique<LayoutObject>(before)};
+  ops_.push_back(std::move(op));
+}
+
+void UndoStep::recordInsert(std::vector<size_t> positions) {
+  if (positions.empty()) return;
+  ops_.push_back(Op{OpKind::Insert, std::move(positions), {}, nullptr});
+}
+
+void UndoStep::recordRemove(std::vector<size_t> positions, std::vector<ObjectList::Owned> objects) {
+  if (positions.empty()) return;
+  ops_.push_back(Op{OpKind::Remove, std::move(positions), std::move(objects), nullptr});
+}
+
+UndoStep UndoStep::revert(Board& board) {
+  UndoStep forward(UndoBoardState::of(board), true);
+  ObjectList& list = board.objects;
+  for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
+    switch (op->kind) {
+      case OpKind::Modify:
+        if (LayoutObject* live = list.find(op->before->id())) {
+          std::swap(*live, *op->before);
+          forward.recorded_.insert(live->id());
+          forward.ops_.push_back(std::move(*op));
+        }
+        break;
+      case OpKind::Insert: {
+        auto taken = list.takeAt(op->positions);
+        forward.ops_.push_back(Op{OpKind::Remove, std::move(op->positions), std::move(taken), nullptr});
+        break;
+      }
+      case OpKind::Remove:
+        list.putAt(op->positions, std::move(op->objects));
+        forward.ops_.push_back(Op{OpKind::Insert, std::move(op->positions), {}, nullptr});
+        break;
+    }
+  }
+  before_.applyTo(board);
+  ops_.clear();
+  recorded_.clear();
+  return forward;
+}
+
+size_t UndoStep::objectCount() const {
+  size_t n = 0;
+  for (const Op& op : ops_) n += op.objects.size() + (op.before ? 1 : 0);
+  return n;
+}
+
+void UndoHistory::trimTo(size_t maxSteps) {
+  if (undo.size() <= maxSteps) return;
+  undo.erase(undo.begin(), undo.begin() + static_cast<std::ptrdiff_t>(undo.size() - maxSteps));
+}
+
+}  // namespace tracora

@@ -1,0 +1,93 @@
+#pragma once
+// The undo and redo stacks of one board.
+//
+// A step restores the whole board state of the moment it was opened
+// (objects in their order, origin, board size), but it stores only what
+// changed since: a copy of every object before its first change, the
+// objects that were removed (moved out, not copied) and where objects were
+// inserted. Unchanged objects are never copied, so a step costs what it
+// changed, not the size of the board. Reverting a step yields the step that
+// goes forward again.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "ObjectList.h"
+
+namespace tracora {
+
+class Board;
+
+// The board header fields that a step restores along with the objects.
+struct UndoBoardState {
+  std::int32_t originX = 0;
+  std::int32_t originY = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const UndoBoardState&, const UndoBoardState&) = default;
+  static UndoBoardState of(const Board& board);
+  void applyTo(Board& board) const;
+};
+
+class UndoStep {
+ public:
+  UndoStep(UndoBoardState before, bool projectModifiedBefore)
+      : before_(before), projectModifiedBefore_(projectModifiedBefore) {}
+
+  // Records an object before its first change within this step.
+  void recordModify(const LayoutObject& before);
+  // Records that objects were inserted at these ascending positions.
+  void recordInsert(std::vector<size_t> positions);
+  // Records removed objects with the ascending positions they had.
+  void recordRemove(std::vector<size_t> positions, std::vector<ObjectList::Owned> objects);
+
+  // Turns the board back to the state the step was opened on; returns the
+  // step that turns it forward again.
+  UndoStep revert(Board& board);
+
+  bool empty(const Board& board) const { return ops_.empty() && before_ == UndoBoardState::of(board); }
+  bool projectModifiedBefore() const { return projectModifiedBefore_; }
+  // Rough heap size, for the benchmark's account.
+  size_t objectCount() const;
+
+ private:
+  enum class OpKind { Modify, Insert, Remove };
+  struct Op {
+    OpKind kind;
+    std::vector<size_t> positions;             // Insert, Remove
+    std::vector<ObjectList::Owned> objects;    // Remove
+    std::unique_ptr<LayoutObject> before;      // Modify
+  };
+
+  UndoBoardState before_;
+  bool projectModifiedBefore_ = false;
+  std::vector<Op> ops_;
+  std::unordered_set<ObjectId> recorded_;
+};
+
+class UndoHistory {
+ public:
+  UndoHistory() = default;
+  // A copied board starts with empty stacks.
+  UndoHistory(const UndoHistory&) {}
+  UndoHistory& operator=(const UndoHistory&) {
+    clear();
+    return *this;
+  }
+  UndoHistory(UndoHistory&&) noexcept = default;
+  UndoHistory& operator=(UndoHistory&&) noexcept = default;
+
+  std::vector<std::unique_ptr<UndoStep>> undo;  // newest last
+  std::vector<std::unique_ptr<UndoStep>> redo;  // newest last
+
+  // Drops the oldest undo steps until at most `maxSteps` remain.
+  void trimTo(size_t maxSteps);
+  void clear() {
+    undo.clear();
+    redo.clear();
+  }
+};
+
+}  // namespace tracora

@@ -1,0 +1,178 @@
+// The change path and undo history: every edit goes back byte for byte.
+#include <gtest/gtest.h>
+
+#include "editor/Editor.h"
+#include "generator/BoardGenerator.h"
+#include "io/ProjectFile.h"
+
+namespace tracora {
+namespace {
+
+Project twoBoards() {
+  gen::GeneratorOptions o;
+  o.objects = 400;
+  o.boards = 2;
+  o.seed = 7;
+  return gen::generateProject(o);
+}
+
+struct Fixture : ::testing::Test {
+  Project project = twoBoards();
+  Editor editor{project};
+  int refreshes = 0;
+  int resizes = 0;
+  void SetUp() override {
+    editor.refresh.commandStates.push_back([this] { ++refreshes; });
+    editor.refresh.boardResized.push_back([this] { ++resizes; });
+  }
+  QByteArray file() const { return writeProject(project); }
+  Board& board() { return *editor.board(); }
+};
+
+TEST_F(Fixture, UndoAndRedoGiveBackEveryKindOfEditByteForByte) {
+  struct Case {
+    const char* name;
+    std::function<void(BoardChange&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"modify twice", [](BoardChange& c) { c.modify(2).x += 1000; c.modify(2).y -= 5; }},
+      {"append", [](BoardChange& c) { c.append(LayoutObject::makeCircle({1, 2}, 300, 1, 0)); }},
+      {"insert in the middle", [](BoardChange& c) { c.insert(5, LayoutObject::makeTrack(200, 3)); }},
+      {"remove scattered",
+       [](BoardChange& c) { c.removeIf([](const LayoutObject& o) { return o.type == Kind::Track; }); }},
+      {"modify then remove it", [](BoardChange& c) { c.modify(3).layer = 2; c.removeAt({1, 3, 4}); }},
+      {"append then modify it", [](BoardChange& c) { c.modify(c.append(LayoutObject::makeTrack(9, 1))).width = 7; }},
+      {"origin and size", [](BoardChange& c) { c.setOrigin(10, -20); c.setSize(700000, 800000); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QByteArray before = file();
+    {
+      BoardChange c = editor.change();
+      k.edit(c);
+    }
+    const QByteArray after = file();
+    ASSERT_NE(before, after);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(file(), before);
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(file(), after);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(file(), before);
+  }
+}
+
+TEST_F(Fixture, ARefreshRunsOncePerChangeAndTheProjectIsModified) {
+  project.modified = false;
+  {
+    BoardChange c = editor.change();
+    c.modify(0).x += 1;
+    c.modify(1).x += 1;
+    BoardChange inner = editor.change();  // joins the outer step
+    inner.modify(2).x += 1;
+  }
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(project.modified);
+  EXPECT_EQ(board().history.undo.size(), 1u);
+}
+
+TEST_F(Fixture, AChangeThatChangesNothingLeavesNoStepAndNoModifiedFlag) {
+  project.modified = false;
+  { BoardChange c = editor.change(); }
+  EXPECT_FALSE(editor.canUndo());
+  EXPECT_FALSE(project.modified);
+}
+
+TEST_F(Fixture, DropSnapshotTakesTheStepBackAndRestoresTheModifiedFlag) {
+  project.modified = false;
+  const QByteArray before = file();
+  {
+    BoardChange c = editor.change();
+    c.append(LayoutObject::makeTrack(200, 1));  // a one-click track
+  }
+  EXPECT_TRUE(project.modified);
+  editor.dropSnapshot();
+  EXPECT_EQ(file(), before);
+  EXPECT_FALSE(project.modified);
+  EXPECT_FALSE(editor.canUndo());
+
+  BoardChange open = editor.change();
+  open.append(LayoutObject::makeTrack(200, 1));
+  open.cancel();
+  EXPECT_EQ(file(), before);
+  EXPECT_FALSE(project.modified);
+}
+
+TEST_F(Fixture, TheLimitKeepsLPlusOneStepsAndLoweringItTrimsEveryBoard) {
+  editor.setUndoLimit(0);
+  for (int i = 0; i < 3; ++i) editor.change().modify(0).x += 1;
+  EXPECT_EQ(board().history.undo.size(), 1u);
+  editor.setUndoLimit(5);
+  for (int i = 0; i < 10; ++i) editor.change().modify(0).x += 1;
+  EXPECT_EQ(board().history.undo.size(), 6u);
+  project.activeBoard = 1;
+  for (int i = 0; i < 4; ++i) editor.change().modify(0).x += 1;
+  editor.setUndoLimit(1);
+  EXPECT_EQ(project.board(0).history.undo.size(), 2u);
+  EXPECT_EQ(project.board(1).history.undo.size(), 2u);
+}
+
+TEST_F(Fixture, EachBoardHasItsOwnStacksAndANewChangeEmptiesRedo) {
+  editor.change().modify(0).x += 1;
+  project.activeBoard = 1;
+  EXPECT_FALSE(editor.canUndo());
+  project.activeBoard = 0;
+  ASSERT_TRUE(editor.undo());
+  EXPECT_TRUE(editor.canRedo());
+  editor.change().modify(1).x += 1;
+  EXPECT_FALSE(editor.canRedo());
+}
+
+TEST_F(Fixture, UndoIsRefusedWhileBusyInTextAndPlaceAndLeavesNothingSelected) {
+  {
+    BoardChange c = editor.change();
+    c.modify(0).selected = 1;
+    c.modify(0).x += 1;
+  }
+  for (MouseMode m : {MouseMode::Text, MouseMode::Place}) {
+    editor.mode = m;
+    EXPECT_FALSE(editor.undo());
+  }
+  editor.mode = MouseMode::Standard;
+  editor.busy = true;
+  EXPECT_FALSE(editor.undo());
+  editor.busy = false;
+  board().objects[3].selected = 1;
+  ASSERT_TRUE(editor.undo());
+  for (const LayoutObject& o : board().objects) EXPECT_EQ(o.selected, 0);
+  EXPECT_TRUE(project.modified);
+}
+
+TEST_F(Fixture, UndoOfASizeChangeResizesTheCanvas) {
+  editor.change().setSize(123456, 654321);
+  const int before = resizes;
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(resizes, before + 1);
+}
+
+TEST_F(Fixture, ConnectionsSurviveUndoOfADeleteOfTheirPads) {
+  ObjectList& list = board().objects;
+  size_t pad = 0;
+  while (pad < list.size() && list[pad].connections.empty()) ++pad;
+  ASSERT_LT(pad, list.size());
+  const ObjectId partner = list[pad].connections.front();
+  const ObjectId self = list[pad].id();
+  {
+    BoardChange c = editor.change();
+    LayoutObject& other = c.modify(*list.find(partner));
+    std::erase(other.connections, self);
+    c.removeAt({pad});
+  }
+  ASSERT_TRUE(editor.undo());
+  ASSERT_NE(list.find(self), nullptr);
+  const auto& back = list.find(partner)->connections;
+  EXPECT_NE(std::find(back.begin(), back.end(), self), back.end());
+}
+
+}  // namespace
+}  // namespace tracora
