@@ -165,6 +165,26 @@ class MainWindowTest : public QObject {
     QVERIFY2(unlisted.isEmpty(), qPrintable("not in the table: " + unlisted.join(", ")));
   }
 
+  // Alt + letter must reach one menu only, in every language.
+  void menuBarMnemonicsAreUnique_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 0;
+    QTest::newRow("English") << 1;
+    QTest::newRow("French") << 2;
+  }
+  void menuBarMnemonicsAreUnique() {
+    QFETCH(int, language);
+    auto w = f_->makeWindow(Language(language));
+    QMap<QString, QString> menuOfKey;
+    for (QAction* menu : w->menuBar()->actions()) {
+      const QString key = QKeySequence::mnemonic(menu->text()).toString();
+      if (key.isEmpty()) continue;
+      QVERIFY2(!menuOfKey.contains(key), qPrintable(menuOfKey.value(key) + " and " + menu->text() + ": " + key));
+      menuOfKey.insert(key, menu->text());
+    }
+    QCOMPARE(menuOfKey.size(), 6);  // all but "Extras"
+  }
+
   void helpIndexOpensTheLocalManual() {
     auto w = f_->makeWindow();
     QDesktopServices::setUrlHandler("file", this, "openUrl");
