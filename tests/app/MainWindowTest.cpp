@@ -469,6 +469,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(backup.project->boards[0]->objects.size(), size_t(2));
   }
 
+  // The backup is quicker than a repaint: the hint must outlast it.
+  void autosaveHintStaysAMomentAfterTheBackup() {
+    const QString file = f_->path("amp.trc6");
+    QVERIFY(writeProjectFile(file, {"A"}));
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(file);
+    w->autoSaveNow();
+    QVERIFY(QFile::exists(f_->path("amp.trc6.bak")));
+    QCOMPARE(w->statusBar()->currentMessage(), QString("Autosave..."));
+    QTRY_COMPARE_WITH_TIMEOUT(w->statusBar()->currentMessage(), QString(), 2 * MainWindow::kAutosaveHintMs);
+  }
+
   void projectOpenedFromABackupIsNotBackedUp() {
     const QString file = f_->path("amp.bak");
     QVERIFY(writeProjectFile(file, {"A"}));
@@ -476,6 +488,7 @@ class MainWindowTest : public QObject {
     w->openFromCommandLine(file);
     w->autoSaveNow();
     QCOMPARE(QDir(f_->dir.path()).entryList({"*.bak*"}), QStringList{"amp.bak"});
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
   }
 
   void failingBackupIsReportedOnce() {
