@@ -2,12 +2,16 @@
 // save-changes prompt, opening, saving and the automatic backup.
 
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include "TestProjects.h"
+#include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "WindowFixture.h"
 #include "model/Ansi.h"
@@ -249,6 +253,37 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->settings().recentFiles, QStringList{recent});
     QCOMPARE(w->settings().folder(FolderKind::Gerber).last, QString("/out"));
     QVERIFY(w->findChild<QTimer*>("AutoSaveTimer")->isActive());
+  }
+
+  // Keys 1..9 changed in their dialog are kept: by later OKs in the general
+  // settings, and across a restart.
+  void gridHotkeysChangedInTheirDialogAreKept() {
+    {
+      auto w = f_->makeWindow();
+      DrawingArea* area = installDrawingArea(*w);
+      const DialogWatch hotkeys = whenDialogOpens([](QWidget* d) {
+        auto* table = d->findChild<QTableWidget*>();
+        QVERIFY(table);
+        const DialogWatch entry = whenDialogOpens([](QWidget* grid) {
+          grid->findChild<QLineEdit*>("E_Raster")->setText("2");
+          grid->findChild<QAbstractButton*>("B_OK")->click();
+        });
+        qobject_cast<QPushButton*>(table->cellWidget(3, 2))->click();  // key 4
+        QVERIFY(entry.handled());
+        d->findChild<QAbstractButton*>("B_OK")->click();
+      });
+      area->editGridHotkeys();
+      QVERIFY(hotkeys.handled());
+      QCOMPARE(area->gridHotkeys()[3], 10000020);  // 2 mm
+      const DialogWatch settings = whenDialogOpens([](QWidget* d) { d->findChild<QAbstractButton*>("B_OK")->click(); });
+      w->openGeneralSettings(SettingsPage::General);
+      QVERIFY(settings.handled());
+      QCOMPARE(area->gridHotkeys()[3], 10000020);
+      QVERIFY(w->close());
+    }
+    auto w = f_->makeWindow();
+    QCOMPARE(w->settings().gridHotkeys[3], 10000020);
+    QCOMPARE(installDrawingArea(*w)->gridHotkeys()[3], 10000020);
   }
 
   void normalWindowKeepsItsBounds() {
