@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/BackupName.h"
 #include "app/GeneralSettingsDialog.h"
 #include "app/NewBoardDialog.h"
 #include "app/ProjectInfoDialog.h"
@@ -234,14 +235,19 @@ void MainWindow::applySettings() {
 }
 
 void MainWindow::autoSaveNow() {
-  if (session_.project().fileName.isEmpty()) return;
-  statusBar()->showMessage(tracora::text(TextId::AutosaveHint, language_));
+  if (backupFileName(session_.project().fileName).isEmpty()) return;
+  // A backup takes milliseconds: a hint cleared when it ends would never be
+  // painted, so it stays a moment after the write.
+  statusBar()->showMessage(tracora::text(TextId::AutosaveHint, language_), kAutosaveHintMs);
+  statusBar()->repaint();
   QString reason;
   const bool ok = session_.writeBackup(&reason);
-  statusBar()->clearMessage();
   if (ok) {
     backupFailureReported_ = false;
-  } else if (!backupFailureReported_) {
+    return;
+  }
+  statusBar()->clearMessage();
+  if (!backupFailureReported_) {
     // Once per run of failures: a box on every tick would block the work.
     backupFailureReported_ = true;
     prompts_.message(MessageKind::Warning, tracora::text(TextId::MessageCaption, language_), reason, Buttons::Ok);

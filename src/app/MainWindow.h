@@ -58,8 +58,10 @@ class MainWindow : public QMainWindow {
   // The general settings dialog at a page (also the properties panel's
   // current-capacity field opens it, on the Imax page).
   void openGeneralSettings(SettingsPage page);
-  // Runs the automatic backup once, as the timer does.
+  // Runs the automatic backup once, as the timer does; the status bar shows
+  // "Autosave..." for kAutosaveHintMs from its start.
   void autoSaveNow();
+  static constexpr int kAutosaveHintMs = 2000;
   // Writes every setting into the settings file.
   void writeAllSettings();
   // Refreshes tabs, caption and menu states from the project.

@@ -105,7 +105,7 @@ constexpr Entry kTexts[] = {
   {TextId::MenuBoardOneLeft, "Platine nach l&inks verschieben", "Move board to &left", "Déplacer la carte vers la g&auche"},
   {TextId::MenuImportBoards, "Platinen aus Datei &importieren...", "&Import boards from file...", "&Importer des cartes d'un fichier..."},
   {TextId::MenuSaveBoard, "Platine in neuer Datei speichern...", "Save board to new file...", "Enregistrer la carte dans un nouveau fichier..."},
-  {TextId::MenuFunctions, "F&unktionen", "F&unctions", "F&onctions"},
+  {TextId::MenuFunctions, "F&unktionen", "F&unctions", "Fo&nctions"},
   {TextId::MenuRotate, "&Drehen", "&Rotate", "&Rotation"},
   {TextId::MenuMirrorHorizontal, "&Horizontal spiegeln", "Mirror &horizontal", "Miroir &horizontal"},
   {TextId::MenuMirrorVertical, "&Vertikal spiegeln", "Mirror &vertical", "Miroir &vertical"},

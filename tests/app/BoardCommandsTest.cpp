@@ -59,12 +59,13 @@ class BoardCommandsTest : public QObject {
   }
 
   void addBoardWithRectangleOutline() {
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       d->findChild<QLineEdit*>("E_Name")->setText("  Power ");
       click(d, "SB_Rectangle");
       click(d, "B_OK");
     });
     trigger("M_AddBoard");
+    QVERIFY(dialog.handled());
     const Project& p = w_->project();
     QCOMPARE(boardNames(p), (QStringList{"Board 1", "Power"}));
     QCOMPARE(p.activeBoard, 1);
@@ -80,7 +81,7 @@ class BoardCommandsTest : public QObject {
   }
 
   void tooBigWorkspaceIsRefusedAndTheDialogStaysOpen() {
-    whenDialogOpens([this](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([this](QWidget* d) {
       click(d, "SB_Round");
       d->findChild<QDoubleSpinBox*>("SE_Diameter")->setValue(480);
       d->findChild<QDoubleSpinBox*>("SE_Distance")->setValue(20);
@@ -93,14 +94,16 @@ class BoardCommandsTest : public QObject {
       click(d, "B_OK");
     });
     trigger("M_AddBoard");
+    QVERIFY(dialog.handled());
     QCOMPARE(w_->project().boardCount(), size_t(2));
     QCOMPARE(w_->project().board(1).header.width, 5000000);
     QCOMPARE(w_->project().board(1).objects[0].type, Kind::Circle);
   }
 
   void cancelledAddChangesNothing() {
-    whenDialogOpens([](QWidget* d) { click(d, "B_Cancel"); });
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) { click(d, "B_Cancel"); });
     trigger("M_AddBoard");
+    QVERIFY(dialog.handled());
     QCOMPARE(w_->project().boardCount(), size_t(1));
     QVERIFY(!w_->project().modified);
   }
@@ -110,8 +113,9 @@ class BoardCommandsTest : public QObject {
     w_->project().modified = true;
     w_->project().fileName = f_->path("old.trc6");
     f_->prompts.answers = {Answer::No};
-    whenDialogOpens([](QWidget* d) { click(d, "B_Cancel"); });
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) { click(d, "B_Cancel"); });
     trigger("M_New");
+    QVERIFY(dialog.handled());
     const Project& p = w_->project();
     QCOMPARE(f_->prompts.texts(), QStringList{"Save changes?"});
     QCOMPARE(boardNames(p), QStringList{"Board 1"});
@@ -226,13 +230,14 @@ class BoardCommandsTest : public QObject {
   void projectInfoIsKeptOnlyOnOk() {
     QFETCH(bool, ok);
     w_->project().info.title = "Before";
-    whenDialogOpens([ok](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([ok](QWidget* d) {
       d->findChild<QLineEdit*>("E_Title")->setText("After");
       d->findChild<QPlainTextEdit*>("M_Comment")->setPlainText("line 1\nline 2");
       if (ok) click(d, "B_OK");
       else static_cast<QDialog*>(d)->reject();
     });
     trigger("M_ProjectInfo");
+    QVERIFY(dialog.handled());
     const ProjectInfo& info = w_->project().info;
     QCOMPARE(info.title, std::string(ok ? "After" : "Before"));
     QCOMPARE(info.comment, std::string(ok ? "line 1\r\nline 2" : ""));
@@ -240,7 +245,7 @@ class BoardCommandsTest : public QObject {
   }
 
   void generalSettingsApplyOnOkOnly() {
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       click(d, "RB_MIL");
       d->findChild<QSpinBox*>("SE_Undo")->setValue(10);
       click(d, "CB_AutoSave");
@@ -248,17 +253,19 @@ class BoardCommandsTest : public QObject {
       click(d, "B_OK");
     });
     trigger("M_GeneralSettings");
+    QVERIFY(dialog.handled());
     QVERIFY(w_->settings().mil);
     QCOMPARE(w_->settings().undo, 9);
     QVERIFY(w_->settings().autoSave);
     QCOMPARE(w_->settings().autoSaveTime, 120000);
     QCOMPARE(w_->findChild<QTimer*>("AutoSaveTimer")->interval(), 120000);
 
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch again = whenDialogOpens([](QWidget* d) {
       click(d, "RB_MM");
       click(d, "B_Cancel");
     });
     trigger("M_GeneralSettings");
+    QVERIFY(again.handled());
     QVERIFY(w_->settings().mil);
   }
 
@@ -267,8 +274,9 @@ class BoardCommandsTest : public QObject {
   void untouchedFieldsKeepValuesTheyCannotShow() {
     w_->settings().autoSaveTime = 90000;
     const AppSettings before = w_->settings();
-    whenDialogOpens([](QWidget* d) { click(d, "B_OK"); });
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) { click(d, "B_OK"); });
     trigger("M_GeneralSettings");
+    QVERIFY(dialog.handled());
     QCOMPARE(w_->settings(), before);
   }
 
@@ -282,7 +290,7 @@ class BoardCommandsTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, written);
     f_->prompts.answers = {Answer(answer)};
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       auto* scheme = d->findChild<QComboBox*>("CB_Farbschema");
       scheme->setCurrentIndex(1);
       QVERIFY(d->findChild<QPushButton*>("P_Farbe0")->isEnabled());
@@ -291,23 +299,25 @@ class BoardCommandsTest : public QObject {
       static_cast<QDialog*>(d)->reject();
     });
     trigger("M_GeneralSettings");
+    QVERIFY(dialog.handled());
     QCOMPARE(f_->prompts.texts(), QStringList{"You have changed the colors.\rSave changes?"});
     QCOMPARE(QFile::exists(f_->folders().data + "/C_USER1.DAT"), written);
     QCOMPARE(w_->settings().colourScheme, 0);
   }
 
   void standardSchemeCannotBeEdited() {
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       QVERIFY(!d->findChild<QPushButton*>("P_Farbe3")->isEnabled());
       QVERIFY(!d->findChild<QPushButton*>("B_ResetScheme")->isEnabled());
       click(d, "B_OK");
     });
     trigger("M_GeneralSettings");
+    QVERIFY(dialog.handled());
     QVERIFY(!QFile::exists(f_->folders().data + "/C_USER1.DAT"));
   }
 
   void directoriesOpensItsPageAndFixedFoldersBecomeLastFolders() {
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       QCOMPARE(d->findChild<QStackedWidget*>("PC_Pages")->currentIndex(), int(SettingsPage::Directories));
       auto* gerber = d->findChild<QLineEdit*>("E_Gerber");
       QVERIFY(!gerber->isEnabled());  // one folder for all kinds
@@ -317,6 +327,7 @@ class BoardCommandsTest : public QObject {
       click(d, "B_OK");
     });
     trigger("M_Directories");
+    QVERIFY(dialog.handled());
     const FolderSetting& gerber = w_->settings().folder(FolderKind::Gerber);
     QCOMPARE(gerber.fixed, QString("/out/gerber"));
     QCOMPARE(gerber.last, QString("/out/gerber"));
@@ -324,15 +335,16 @@ class BoardCommandsTest : public QObject {
   }
 
   void autoSaveOpensItsPage() {
-    whenDialogOpens([](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       QCOMPARE(d->findChild<QStackedWidget*>("PC_Pages")->currentIndex(), int(SettingsPage::AutoSave));
       click(d, "B_Cancel");
     });
     trigger("M_AutoSave");
+    QVERIFY(dialog.handled());
   }
 
   void takenHotkeyIsRefused() {
-    whenDialogOpens([this](QWidget* d) {
+    const DialogWatch dialog = whenDialogOpens([this](QWidget* d) {
       auto* list = d->findChild<QListWidget*>("LB_Hotkeys");
       list->setCurrentRow(2);  // Track
       d->findChild<QComboBox*>("CB_HotkeyLetter")->setCurrentText("Z");  // Zoom has it
@@ -343,6 +355,7 @@ class BoardCommandsTest : public QObject {
       click(d, "B_OK");
     });
     trigger("M_GeneralSettings");
+    QVERIFY(dialog.handled());
     QCOMPARE(w_->settings().hotkeys, QString("ZKPSRQFNLCAXMVO"));
   }
 };

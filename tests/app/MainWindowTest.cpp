@@ -2,16 +2,110 @@
 // save-changes prompt, opening, saving and the automatic backup.
 
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include "TestProjects.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 #include "WindowFixture.h"
 #include "model/Ansi.h"
 
 using namespace tracora;
+
+namespace {
+
+// Each item of the main menu and whether it is enabled in a new window.
+const std::pair<const char*, bool> kMenuItems[] = {
+    // File
+    {"M_New", true},
+    {"M_Open", true},
+    {"M_Save", true},
+    {"M_SaveAs", true},
+    {"M_SaveAsMacro", false},
+    {"M_AutoSave", true},
+    {"M_GerberImport", false},
+    {"M_GerberExport", true},
+    {"M_DrillData", true},
+    {"M_IsolationMilling", false},
+    {"M_ExportBitmap", false},
+    {"M_ExportJpg", false},
+    {"M_ExportGif", false},
+    {"M_ExportEmf", false},
+    {"M_Directories", true},
+    {"M_PrinterSetup", false},
+    {"M_Print", false},
+    {"M_Exit", true},
+    // Edit
+    {"M_Undo", false},
+    {"M_Redo", false},
+    {"M_Copy", false},
+    {"M_Cut", false},
+    {"M_Paste", false},
+    {"M_Duplicate", false},
+    {"M_Delete", false},
+    {"M_SelectAll", false},
+    // Board
+    {"M_AddBoard", true},
+    {"M_BoardProperties", false},
+    {"M_CopyBoard", true},
+    {"M_DeleteBoard", true},
+    {"M_BoardToFarRight", true},
+    {"M_BoardToFarLeft", true},
+    {"M_BoardOneRight", true},
+    {"M_BoardOneLeft", true},
+    {"M_ImportBoards", true},
+    {"M_SaveBoard", true},
+    // Functions
+    {"M_Rotate", false},
+    {"M_MirrorHorizontal", false},
+    {"M_MirrorVertical", false},
+    {"M_BuildGroup", false},
+    {"M_SplitGroup", false},
+    {"M_ChangeSide", false},
+    {"M_SetToLayerC1", false},
+    {"M_SetToLayerS1", false},
+    {"M_SetToLayerC2", false},
+    {"M_SetToLayerS2", false},
+    {"M_SetToLayerI1", false},
+    {"M_SetToLayerI2", false},
+    {"M_SetToLayerO", false},
+    {"M_SnapToGrid", false},
+    {"M_TileArrange", false},
+    // Extras
+    {"M_ProjectInfo", true},
+    {"M_ListDrillings", true},
+    {"M_ScannedCopy", false},
+    {"M_FootprintWizard", false},
+    {"M_ResetSolderMask", false},
+    {"M_RemoveConnections", false},
+    {"M_DeleteOutside", true},
+    {"M_TextIoImport", false},
+    {"M_TextIoExport", false},
+    {"M_DefinePlugin", false},
+    {"M_RunPlugin", false},
+    // Options
+    {"M_GeneralSettings", true},
+    {"M_MacroPanel", false},
+    {"M_PropertiesPanel", false},
+    {"M_DrcPanel", false},
+    {"M_ComponentsPanel", false},
+    {"M_SelectorPanel", false},
+    {"M_ZoomBoard", true},
+    {"M_ZoomObjects", true},
+    {"M_ZoomSelection", true},
+    {"M_ZoomPrevious", true},
+    // ?
+    {"M_HelpIndex", true},
+    {"M_About", true},
+};
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -52,36 +146,47 @@ class MainWindowTest : public QObject {
     QCOMPARE(tabs->shape(), QTabBar::RoundedSouth);
   }
 
-  // Every item of the main menu is there; the shell's own commands work.
-  // (Items of later features start disabled and are enabled by them.)
-  void menuIsComplete_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("shellCommand");
-    for (const char* n : {"M_New", "M_Open", "M_Save", "M_SaveAs", "M_AutoSave", "M_Directories", "M_Exit",
-                          "M_AddBoard", "M_CopyBoard", "M_DeleteBoard", "M_BoardToFarRight", "M_BoardToFarLeft",
-                          "M_BoardOneRight", "M_BoardOneLeft", "M_ImportBoards", "M_SaveBoard", "M_ProjectInfo",
-                          "M_GeneralSettings", "M_HelpIndex", "M_About", "M_DeleteOutside"})
-      QTest::newRow(n) << n << true;
-    for (const char* n :
-         {"M_SaveAsMacro", "M_GerberImport", "M_GerberExport", "M_DrillData", "M_IsolationMilling", "M_ExportBitmap",
-          "M_ExportJpg", "M_ExportGif", "M_ExportEmf", "M_PrinterSetup", "M_Print", "M_Undo", "M_Redo", "M_Copy",
-          "M_Cut", "M_Paste", "M_Duplicate", "M_Delete", "M_SelectAll", "M_BoardProperties", "M_Rotate",
-          "M_MirrorHorizontal", "M_MirrorVertical", "M_BuildGroup", "M_SplitGroup", "M_ChangeSide", "M_SetToLayerC1",
-          "M_SetToLayerO", "M_SnapToGrid", "M_TileArrange", "M_ListDrillings", "M_ScannedCopy", "M_FootprintWizard",
-          "M_ResetSolderMask", "M_RemoveConnections", "M_TextIoImport", "M_TextIoExport", "M_DefinePlugin",
-          "M_RunPlugin", "M_MacroPanel", "M_PropertiesPanel", "M_DrcPanel", "M_ComponentsPanel", "M_SelectorPanel",
-          "M_ZoomBoard", "M_ZoomObjects", "M_ZoomSelection", "M_ZoomPrevious"})
-      QTest::newRow(n) << n << false;
-  }
+  // Every item of the main menu, usable or not: the shell's commands and the
+  // features built so far are enabled, the others wait disabled.
   void menuIsComplete() {
-    QFETCH(QString, name);
-    QFETCH(bool, shellCommand);
     auto w = f_->makeWindow();
-    // Features look their items up below the menu bar.
-    auto* action = w->menuBar()->findChild<QAction*>(name);
-    QVERIFY(action);
-    QVERIFY(!action->text().isEmpty());
-    if (shellCommand) QVERIFY(action->isEnabled());
+    installDrawingArea(*w);
+    QStringList missing, wrong, unlisted;
+    for (const auto& [name, enabled] : kMenuItems) {
+      // Features look their items up below the menu bar.
+      auto* action = w->menuBar()->findChild<QAction*>(name);
+      if (!action || action->text().isEmpty()) missing << name;
+      else if (action->isEnabled() != enabled) wrong << name;
+    }
+    for (QAction* action : w->menuBar()->findChildren<QAction*>()) {
+      const QString name = action->objectName();
+      const bool listed = std::any_of(std::begin(kMenuItems), std::end(kMenuItems),
+                                      [&](const auto& item) { return name == item.first; });
+      if (name.startsWith("M_") && !listed) unlisted << name;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable("missing: " + missing.join(", ")));
+    QVERIFY2(wrong.isEmpty(), qPrintable("enabled state differs: " + wrong.join(", ")));
+    QVERIFY2(unlisted.isEmpty(), qPrintable("not in the table: " + unlisted.join(", ")));
+  }
+
+  // Alt + letter must reach one menu only, in every language.
+  void menuBarMnemonicsAreUnique_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 0;
+    QTest::newRow("English") << 1;
+    QTest::newRow("French") << 2;
+  }
+  void menuBarMnemonicsAreUnique() {
+    QFETCH(int, language);
+    auto w = f_->makeWindow(Language(language));
+    QMap<QString, QString> menuOfKey;
+    for (QAction* menu : w->menuBar()->actions()) {
+      const QString key = QKeySequence::mnemonic(menu->text()).toString();
+      if (key.isEmpty()) continue;
+      QVERIFY2(!menuOfKey.contains(key), qPrintable(menuOfKey.value(key) + " and " + menu->text() + ": " + key));
+      menuOfKey.insert(key, menu->text());
+    }
+    QCOMPARE(menuOfKey.size(), 6);  // all but "Extras"
   }
 
   void helpIndexOpensTheLocalManual() {
@@ -148,6 +253,37 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->settings().recentFiles, QStringList{recent});
     QCOMPARE(w->settings().folder(FolderKind::Gerber).last, QString("/out"));
     QVERIFY(w->findChild<QTimer*>("AutoSaveTimer")->isActive());
+  }
+
+  // Keys 1..9 changed in their dialog are kept: by later OKs in the general
+  // settings, and across a restart.
+  void gridHotkeysChangedInTheirDialogAreKept() {
+    {
+      auto w = f_->makeWindow();
+      DrawingArea* area = installDrawingArea(*w);
+      const DialogWatch hotkeys = whenDialogOpens([](QWidget* d) {
+        auto* table = d->findChild<QTableWidget*>();
+        QVERIFY(table);
+        const DialogWatch entry = whenDialogOpens([](QWidget* grid) {
+          grid->findChild<QLineEdit*>("E_Raster")->setText("2");
+          grid->findChild<QAbstractButton*>("B_OK")->click();
+        });
+        qobject_cast<QPushButton*>(table->cellWidget(3, 2))->click();  // key 4
+        QVERIFY(entry.handled());
+        d->findChild<QAbstractButton*>("B_OK")->click();
+      });
+      area->editGridHotkeys();
+      QVERIFY(hotkeys.handled());
+      QCOMPARE(area->gridHotkeys()[3], 10000020);  // 2 mm
+      const DialogWatch settings = whenDialogOpens([](QWidget* d) { d->findChild<QAbstractButton*>("B_OK")->click(); });
+      w->openGeneralSettings(SettingsPage::General);
+      QVERIFY(settings.handled());
+      QCOMPARE(area->gridHotkeys()[3], 10000020);
+      QVERIFY(w->close());
+    }
+    auto w = f_->makeWindow();
+    QCOMPARE(w->settings().gridHotkeys[3], 10000020);
+    QCOMPARE(installDrawingArea(*w)->gridHotkeys()[3], 10000020);
   }
 
   void normalWindowKeepsItsBounds() {
@@ -368,6 +504,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(backup.project->boards[0]->objects.size(), size_t(2));
   }
 
+  // The backup is quicker than a repaint: the hint must outlast it.
+  void autosaveHintStaysAMomentAfterTheBackup() {
+    const QString file = f_->path("amp.trc6");
+    QVERIFY(writeProjectFile(file, {"A"}));
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(file);
+    w->autoSaveNow();
+    QVERIFY(QFile::exists(f_->path("amp.trc6.bak")));
+    QCOMPARE(w->statusBar()->currentMessage(), QString("Autosave..."));
+    QTRY_COMPARE_WITH_TIMEOUT(w->statusBar()->currentMessage(), QString(), 2 * MainWindow::kAutosaveHintMs);
+  }
+
   void projectOpenedFromABackupIsNotBackedUp() {
     const QString file = f_->path("amp.bak");
     QVERIFY(writeProjectFile(file, {"A"}));
@@ -375,6 +523,7 @@ class MainWindowTest : public QObject {
     w->openFromCommandLine(file);
     w->autoSaveNow();
     QCOMPARE(QDir(f_->dir.path()).entryList({"*.bak*"}), QStringList{"amp.bak"});
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
   }
 
   void failingBackupIsReportedOnce() {

@@ -2,6 +2,8 @@
 // A main window on a temporary data folder, answered by scripted prompts.
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -30,18 +32,37 @@ inline QAction* actionNamed(QWidget* window, const char* name) {
   return window->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-// Runs `handle` on the modal dialog as soon as it is open.
-inline void whenDialogOpens(std::function<void(QWidget*)> handle) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
+// Runs `handle` on the next modal dialog as soon as it is open. Keep the
+// watch while the dialog may open and ask handled() afterwards: a test whose
+// dialog never opened must fail, not pass on checks that never ran.
+class DialogWatch {
+ public:
+  explicit DialogWatch(std::function<void(QWidget*)> handle) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, handle] {
+      QPointer<QWidget> dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      timer_.stop();
       handle(dialog);
-    }
-  });
-  timer->start();
+      handled_ = true;
+      // A handler that stopped at a failed check would leave the dialog
+      // open and the test waiting for ever.
+      if (auto* d = qobject_cast<QDialog*>(dialog.data()); d && d->isVisible()) d->reject();
+    });
+    timer_.start();
+  }
+  DialogWatch(const DialogWatch&) = delete;
+  DialogWatch& operator=(const DialogWatch&) = delete;
+
+  bool handled() const { return handled_; }
+
+ private:
+  QTimer timer_;
+  bool handled_ = false;
+};
+
+[[nodiscard]] inline DialogWatch whenDialogOpens(std::function<void(QWidget*)> handle) {
+  return DialogWatch(std::move(handle));
 }
 
 }  // namespace tracora

@@ -178,10 +178,7 @@ void DrawingArea::buildGridMenu() {
     }
   }
   gridMenu_->addSeparator();
-  connect(gridMenu_->addAction(tr("Hotkeys...")), &QAction::triggered, this, [this] {
-    GridHotkeysDialog dialog(language_, hotkeys_, unit_, this);
-    if (dialog.exec() == QDialog::Accepted) hotkeys_ = dialog.codes();
-  });
+  connect(gridMenu_->addAction(tr("Hotkeys...")), &QAction::triggered, this, &DrawingArea::editGridHotkeys);
   GridOptions options = canvas_->gridOptions();
   QMenu* style = gridMenu_->addMenu(tr("Grid style"));
   auto* styles = new QActionGroup(style);
@@ -220,6 +217,13 @@ void DrawingArea::buildGridMenu() {
     canvas_->setGridOptions(o);
     emit gridOptionsChanged();
   });
+}
+
+void DrawingArea::editGridHotkeys() {
+  GridHotkeysDialog dialog(language_, hotkeys_, unit_, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.codes() == hotkeys_) return;
+  hotkeys_ = dialog.codes();
+  emit gridHotkeysChanged();
 }
 
 void DrawingArea::addUserGrid() {

@@ -48,6 +48,8 @@ class DrawingArea : public QWidget {
 
   // Keys 1..9 choose the hotkey grids, 0 sets the origin at the pointer.
   bool handleGridKey(int key);
+  // The dialog that assigns the grids of keys 1..9.
+  void editGridHotkeys();
 
  signals:
   void unitChanged(tracora::LengthUnit unit);
@@ -55,6 +57,7 @@ class DrawingArea : public QWidget {
   void originAboutToChange();
   void originChanged();
   void gridOptionsChanged();
+  void gridHotkeysChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -68,6 +68,9 @@ DrawingArea* installDrawingArea(MainWindow& window) {
     window.settings().dotGrid = g.dots;
     window.settings().gridMarks = g.markInterval;
   });
+  QObject::connect(area, &DrawingArea::gridHotkeysChanged, &window, [&window, area] {
+    std::copy(area->gridHotkeys().begin(), area->gridHotkeys().end(), window.settings().gridHotkeys.begin());
+  });
   QObject::connect(area, &DrawingArea::originChanged, &window, [&window] {
     window.project().modified = true;
     window.refresh();
