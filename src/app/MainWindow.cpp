@@ -16,6 +16,7 @@
 
 #include "app/BackupName.h"
 #include "app/GeneralSettingsDialog.h"
+#include "editor/BoardEditCommands.h"
 #include "app/NewBoardDialog.h"
 #include "app/ProjectInfoDialog.h"
 #include "app/RecentFiles.h"
@@ -33,10 +34,16 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
       prompts_(prompts),
       settings_(settingsFile_ ? readSettings(*settingsFile_, language_, folders_)
                               : AppSettings::defaults(language_, folders_)),
-      session_(language_, prompts_, settings_) {
+      session_(language_, prompts_, settings_),
+      editor_(session_.project()) {
   setObjectName(QStringLiteral("Form1"));
   session_.onLeaveBoard = [this](Board& board) { emit leavingBoard(board); };
   session_.onEnterBoard = [this](Board& board) { emit boardEntered(board); };
+  // The end of the refresh chain: caption, tabs and menu states, then the picture.
+  editor_.refresh.repaint.push_back([this](const ChangedArea&) {
+    refresh();
+    emit elementsChanged();
+  });
 
   menu_ = MainMenu::build(menuBar(), language_);
   buildToolPanel();
@@ -141,8 +148,8 @@ void MainWindow::connectMenu() {
 
   connect(m.projectInfo, &QAction::triggered, this, &MainWindow::editProjectInfo);
   connect(m.deleteOutside, &QAction::triggered, this, [this] {
-    run([this] { session_.deleteElementsOutsideBoard(); });
-    emit elementsChanged();
+    if (Board* board = project().active()) emit leavingBoard(*board);  // the header gets the active layer
+    deleteOutsideBoard(editor_);
   });
   connect(m.generalSettings, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::General); });
   connect(m.helpIndex, &QAction::triggered, this, [this] { showHelp(0); });

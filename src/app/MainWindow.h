@@ -12,6 +12,7 @@
 #include "app/MainMenu.h"
 #include "app/ProjectSession.h"
 #include "app/Settings.h"
+#include "editor/Editor.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
 #include "view/ColourScheme.h"
@@ -43,6 +44,8 @@ class MainWindow : public QMainWindow {
   QSettings* settingsFile() const { return settingsFile_.get(); }
 
   ProjectSession& session() { return session_; }
+  // The editing core of the active board: every change of objects goes through it.
+  Editor& editor() { return editor_; }
   Project& project() { return session_.project(); }
   AppSettings& settings() { return settings_; }
   const Folders& folders() const { return folders_; }
@@ -107,6 +110,7 @@ class MainWindow : public QMainWindow {
   Prompts& prompts_;
   AppSettings settings_;
   ProjectSession session_;
+  Editor editor_;
   MainMenu menu_;
   QToolBar* toolPanel_ = nullptr;
   QTabBar* tabs_ = nullptr;

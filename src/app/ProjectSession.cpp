@@ -7,7 +7,6 @@
 #include "app/BackupName.h"
 #include "app/FileFolders.h"
 #include "app/RecentFiles.h"
-#include "checks/BoardCleanup.h"
 #include "io/ProjectFile.h"
 #include "model/Ansi.h"
 
@@ -232,15 +231,6 @@ void ProjectSession::enterBoard(int index) {
   leaveActiveBoard();
   project_.activeBoard = index;
   enterActiveBoard();
-}
-
-size_t ProjectSession::deleteElementsOutsideBoard() {
-  Board* board = project_.active();
-  if (!board) return 0;
-  leaveActiveBoard();
-  const size_t deleted = deleteObjectsOutsideBoard(*board, GeometryContext::forBoard(board->header));
-  if (deleted > 0) project_.modified = true;
-  return deleted;
 }
 
 void ProjectSession::setProjectInfo(const ProjectInfo& info) {

@@ -70,9 +70,6 @@ class ProjectSession {
   bool deleteActiveBoard();
   bool moveActiveBoard(BoardMove move);
   void enterBoard(int index);
-  // Deletes the elements of the active board that lie wholly outside it;
-  // returns how many went.
-  size_t deleteElementsOutsideBoard();
   // Makes the project info the given one; marks modified when it changed.
   void setProjectInfo(const ProjectInfo& info);
 

@@ -1,10 +1,8 @@
 #include "BoardCleanup.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "ObjectBounds.h"
-#include "model/BoardOps.h"
 
 namespace tracora {
 
@@ -24,8 +22,8 @@ std::vector<size_t> unitOf(const ObjectList& list, size_t i, const std::unordere
 
 }  // namespace
 
-size_t deleteObjectsOutsideBoard(Board& board, const GeometryContext& ctx) {
-  ObjectList& list = board.objects;
+OutsideBoard findObjectsOutsideBoard(const Board& board, const GeometryContext& ctx) {
+  const ObjectList& list = board.objects;
   const Rect boardRect = Rect{0, -board.header.height, board.header.width, 0}.normalised();
   std::unordered_map<std::uint16_t, std::vector<size_t>> byComponent;
   std::unordered_map<std::int32_t, std::vector<size_t>> byGroup;
@@ -53,18 +51,11 @@ size_t deleteObjectsOutsideBoard(Board& board, const GeometryContext& ctx) {
     if (unit.size() > 1 || list[i].component != 0 || !list[i].groups.empty()) unitsInvolved = true;
   }
 
-  std::unordered_set<ObjectId> gone;
+  OutsideBoard result;
+  result.unitsInvolved = unitsInvolved;
   for (size_t i = 0; i < list.size(); ++i)
-    if (doomed[i]) gone.insert(list[i].id());
-  if (gone.empty()) return 0;
-  list.eraseIf([&](const LayoutObject& o) { return gone.count(o.id()) != 0; });
-  for (LayoutObject& o : list)
-    std::erase_if(o.connections, [&](ObjectId id) { return gone.count(id) != 0; });
-  if (unitsInvolved) {
-    compactGroupNumbers(list);
-    renumberComponents(list);
-  }
-  return gone.size();
+    if (doomed[i]) result.positions.push_back(i);
+  return result;
 }
 
 }  // namespace tracora

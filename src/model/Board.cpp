@@ -15,3 +15,11 @@ Board::Board(std::string n, BoardHeader h) : name(std::move(n)), header(std::mov
 }
 
 }  // namespace tracora
+
+#include "GridSnap.h"
+
+namespace tracora {
+
+PointF gridSnap(PointF p, const BoardHeader& header) { return gridSnap(p, header.grid, header.originX, header.originY); }
+
+}  // namespace tracora

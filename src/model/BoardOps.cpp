@@ -72,32 +72,6 @@ bool hasInnerLayerObjects(const Board& board) {
                      [](const LayoutObject& o) { return o.layer == Layer::I1 || o.layer == Layer::I2; });
 }
 
-void setMultilayer(Board& board, bool on) {
-  BoardHeader& h = board.header;
-  if (!on) {
-    board.objects.eraseIf([](const LayoutObject& o) { return o.layer == Layer::I1 || o.layer == Layer::I2; });
-    // Connections to the deleted pads resolve to nothing; drop them for good.
-    repairConnections(board.objects);
-    h.groundPlane[Layer::I1 - 1] = 0;
-    h.groundPlane[Layer::I2 - 1] = 0;
-    if (h.activeLayerCode() == Layer::I1 || h.activeLayerCode() == Layer::I2)
-      h.activeLayer = (h.activeLayer & ~0xFFu) | Layer::C2;
-  }
-  h.innerLayers = on ? 1 : 0;
-  h.layerVisible[Layer::I1 - 1] = h.innerLayers;
-  h.layerVisible[Layer::I2 - 1] = h.innerLayers;
-}
-
-void setOriginTopLeft(Board& board) {
-  board.header.originX = 0;
-  board.header.originY = 0;
-}
-
-void setOriginBottomLeft(Board& board) {
-  board.header.originX = 0;
-  board.header.originY = -board.header.height;
-}
-
 void compactGroupNumbers(ObjectList& list) {
   std::set<std::int32_t> used;
   for (const LayoutObject& o : list) used.insert(o.groups.begin(), o.groups.end());

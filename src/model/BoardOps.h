@@ -28,15 +28,6 @@ bool moveActiveBoard(Project& project, BoardMove move);
 
 // Objects on the inner layers I1 and I2.
 bool hasInnerLayerObjects(const Board& board);
-// Switches the multilayer flag. Switching off deletes the objects on I1 and
-// I2 with every connection that points to them, clears their ground-plane
-// switches and moves the active layer off them.
-void setMultilayer(Board& board, bool on);
-
-// Origin commands.
-void setOriginTopLeft(Board& board);
-void setOriginBottomLeft(Board& board);
-
 // Group numbers made dense from 1 keeping their order; component numbers
 // renumbered 1, 2, 3 ... in ascending order of the old numbers.
 void compactGroupNumbers(ObjectList& list);

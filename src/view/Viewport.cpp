@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/GridSnap.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -43,13 +44,7 @@ PointF Viewport::screenToBoard(QPointF pixel, bool snap) const {
   return snap ? gridSnap(p) : p;
 }
 
-PointF Viewport::gridSnap(PointF p) const {
-  const double g = grid_;
-  if (!(g > 0)) return p;
-  const double ox = originX_ - g * std::trunc(originX_ / g);
-  const double oy = originY_ - g * std::trunc(originY_ / g);
-  return {float(ox + g * roundHalfEven((p.x - ox) / g)), float(oy + g * roundHalfEven((p.y - oy) / g))};
-}
+PointF Viewport::gridSnap(PointF p) const { return tracora::gridSnap(p, grid_, originX_, originY_); }
 
 bool Viewport::onSurface(QPointF pixel) const {
   const double sx = pixel.x() + scrollX_, sy = pixel.y() + scrollY_;

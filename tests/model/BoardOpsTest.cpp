@@ -108,29 +108,6 @@ TEST(BoardOps, CopiedBoardConnectsItsOwnCopies) {
   EXPECT_TRUE(p.modified);
 }
 
-TEST(BoardOps, MultilayerOffDeletesInnerObjectsAndTheirConnections) {
-  Project p;
-  addBoard(p, "M", 100000, 100000);
-  Board& board = p.board(0);
-  setMultilayer(board, true);
-  EXPECT_EQ(board.header.layerVisible[Layer::I1 - 1], 1);
-  LayoutObject& outer = board.objects.append(LayoutObject::makePad({0, 0}, Layer::C1, 1, 100, 200));
-  LayoutObject& inner = board.objects.append(LayoutObject::makeSmd({0, 0}, 10, Layer::I2, 10));
-  outer.connections = {inner.id()};
-  inner.connections = {outer.id()};
-  board.header.groundPlane[Layer::I1 - 1] = 1;
-  board.header.activeLayer = Layer::I2;
-  EXPECT_TRUE(hasInnerLayerObjects(board));
-
-  setMultilayer(board, false);
-  ASSERT_EQ(board.objects.size(), 1u);
-  EXPECT_TRUE(board.objects[0].connections.empty());
-  EXPECT_EQ(board.header.groundPlane[Layer::I1 - 1], 0);
-  EXPECT_EQ(board.header.activeLayerCode(), Layer::C2);
-  EXPECT_EQ(board.header.innerLayers, 0);
-  EXPECT_EQ(board.header.layerVisible[Layer::I2 - 1], 0);
-}
-
 TEST(BoardOps, NewBoardDialogComputations) {
   NewBoardInput rect{NewBoardKind::Rectangle, 160, 100, 20, 0};
   NewBoardPlan plan = planNewBoard(rect, false);
