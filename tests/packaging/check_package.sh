@@ -3,10 +3,9 @@
 # Debian package into a clean root, checks both installations and runs the
 # installed program on the installed example. Every tool used here is
 # required: a missing one fails the test.
-# Usage: check_package.sh BUILD_DIR SOURCE_DIR
+# Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -23,7 +22,8 @@ check_installation() {
   for f in bin/tracora share/tracora/SPRACHE.INI share/tracora/manual/index.html \
            share/tracora/examples/example.trc6 share/applications/tracora.desktop \
            share/mime/packages/tracora.xml share/icons/hicolor/scalable/apps/tracora.svg \
-           share/icons/hicolor/48x48/apps/tracora.png share/icons/hicolor/256x256/apps/tracora.png; do
+           share/icons/hicolor/48x48/apps/tracora.png share/icons/hicolor/256x256/apps/tracora.png \
+           share/man/man1/tracora.1.gz; do
     [ -f "$prefix/$f" ] || fail "$what: $f is missing"
   done
   [ -x "$prefix/bin/tracora" ] || fail "$what: bin/tracora is not executable"
