@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core gerbv hp2xx
+  dpkg-dev
+  lintian
+  desktop-file-utils
+  shared-mime-info
 )
 
 missing=()

@@ -1,5 +1,5 @@
 #pragma once
-// The language choice in "SPRACHE.INI" beside the executable.
+// The language choice in "SPRACHE.INI" in the program folder.
 
 #include <QString>
 

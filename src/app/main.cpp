@@ -27,8 +27,8 @@ void nameApplication() {
 int runWindow(int argc, char** argv, const QString& file) {
   QApplication app(argc, argv);
   nameApplication();
-  const tracora::Language language = tracora::readLanguage(QCoreApplication::applicationDirPath());
   tracora::Folders folders = tracora::Folders::locate();
+  const tracora::Language language = tracora::readLanguage(folders.program);
   // Our data folder is the user's own application-data folder, which no
   // installer creates; without it no setting would ever be kept.
   QDir().mkpath(folders.data);

@@ -8,7 +8,7 @@ namespace tracora {
 
 Folders Folders::locate() {
   Folders f;
-  f.program = QCoreApplication::applicationDirPath();
+  f.program = installedFilesFolder(QCoreApplication::applicationDirPath());
   const QString fromEnvironment = qEnvironmentVariable("TRACORA_DATA_DIR");
   if (!fromEnvironment.isEmpty()) {
     f.data = QDir::cleanPath(fromEnvironment);
@@ -19,6 +19,12 @@ Folders Folders::locate() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   f.user = documents.isEmpty() ? f.program : QDir::cleanPath(documents);
   return f;
+}
+
+QString installedFilesFolder(const QString& executableFolder) {
+  // Relative, so an installation works wherever its prefix is unpacked.
+  const QDir installed(QDir(executableFolder).filePath(QStringLiteral(TRACORA_INSTALLED_FILES)));
+  return installed.exists() ? QDir::cleanPath(installed.path()) : executableFolder;
 }
 
 QString withTrailingSlash(const QString& folder) {
