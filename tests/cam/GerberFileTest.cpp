@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <clocale>
+#include <cstdio>
+#include <string>
+
 #include "GerberLint.h"
 #include "cam/GerberFile.h"
 
@@ -69,14 +74,48 @@ TEST(GerberFile, ZeroAndNegativeAperturesAreRaisedToTheSmallestSize) {
   EXPECT_TRUE(test::lintGerber(out.bytes).isEmpty());
 }
 
-TEST(GerberFile, MillimetreTextIsIndependentOfTheLocaleAndRoundsHalvesToEven) {
+TEST(GerberFile, MillimetreTextRoundsHalvesToEven) {
   EXPECT_EQ(gerberMillimetres(22000), "2.200");
   EXPECT_EQ(gerberMillimetres(25), "0.002");
   EXPECT_EQ(gerberMillimetres(35), "0.004");
   EXPECT_EQ(gerberMillimetres(123456789), "12345.679");
-  setlocale(LC_ALL, "de_DE.UTF-8");
+}
+
+// A German locale for the C library and for Qt while it lives; the previous
+// ones come back afterwards, also when the test stops early.
+class CommaDecimalLocale {
+ public:
+  CommaDecimalLocale() : previousC_(std::setlocale(LC_ALL, nullptr)) {
+    set_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  }
+  ~CommaDecimalLocale() {
+    std::setlocale(LC_ALL, previousC_.c_str());
+    QLocale::setDefault(previousQt_);
+  }
+  bool set() const { return set_; }
+
+ private:
+  std::string previousC_;
+  QLocale previousQt_;
+  bool set_ = false;
+};
+
+TEST(GerberFile, MillimetreTextIgnoresADecimalCommaLocale) {
+  CommaDecimalLocale german;
+  ASSERT_TRUE(german.set()) << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+  char printed[8];
+  std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+  ASSERT_STREQ(printed, "0,5") << "the C library does not use the locale";
+  ASSERT_EQ(QLocale().toString(0.5), "0,5") << "Qt does not use the locale";
+
   EXPECT_EQ(gerberMillimetres(15000), "1.500");
-  setlocale(LC_ALL, "C");
+  GerberFile f("COPPER_TOP", plainFrame());
+  f.setPenwidth(2500);
+  f.flashRect(8000, 15000);
+  const QStringList l = lines(f.finish());
+  EXPECT_TRUE(l.contains("%ADD10C,0.250*%")) << l.join('\n').toStdString();
+  EXPECT_TRUE(l.contains("%ADD11R,0.800X1.500*%")) << l.join('\n').toStdString();
 }
 
 TEST(GerberFile, MirrorReplacesXByWidthMinusX) {
