@@ -14,7 +14,15 @@ packages=(
   desktop-file-utils
   shared-mime-info
   locales
+  nodejs
 )
+# Node.js builds from outside Debian bring npm along and conflict with
+# Debian's own npm package.
+if ! command -v npm >/dev/null; then
+  packages+=(
+    npm
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -47,6 +55,7 @@ fi
 
 # The strict Gerber reader of the cam tests (pinned in tests/cam/tracespace).
 tracespace="$(dirname "$0")/../tests/cam/tracespace"
-if command -v npm >/dev/null && [ ! -d "$tracespace/node_modules/gerber-plotter" ]; then
+if [ ! -d "$tracespace/node_modules/gerber-parser" ] || [ ! -d "$tracespace/node_modules/gerber-plotter" ]; then
+  echo "Installing the strict Gerber reader"
   npm ci --prefix "$tracespace" --no-audit --no-fund --silent >/dev/null
 fi

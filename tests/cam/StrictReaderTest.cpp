@@ -17,7 +17,7 @@ namespace {
 // plotter: no warning but the one about %LN is accepted.
 TEST(StrictGerberReader, ReadsEveryLayerWithoutWarnings) {
   const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-  if (node.isEmpty()) GTEST_SKIP() << "node is not installed";
+  ASSERT_FALSE(node.isEmpty()) << "node is missing: run scripts/setup.sh";
   const QString dir = QStringLiteral(TRACORA_TRACESPACE_DIR);
   ASSERT_TRUE(QFileInfo(dir + "/node_modules/gerber-plotter").isDir())
       << "the strict reader is missing: run scripts/setup.sh";
