@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 
 namespace tracora::test {
-namespace {
 
 bool runGerbv(const QStringList& args, QString* log) {
   QProcess p;
@@ -22,8 +21,6 @@ bool runGerbv(const QStringList& args, QString* log) {
   if (log) *log = QString::fromLocal8Bit(p.readAll());
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
-
-}  // namespace
 
 bool gerbvAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("gerbv")).isEmpty(); }
 

@@ -4,6 +4,7 @@
 // back here (inch, format 3.6).
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tracora::test {
@@ -20,6 +21,8 @@ struct GerbvResult {
 };
 
 bool gerbvAvailable();
+// Runs gerbv (without a display) with the arguments; true when it ended well.
+bool runGerbv(const QStringList& args, QString* log);
 // Reads the file with gerbv and returns the flashes it saw.
 GerbvResult gerbvRead(const QString& path);
 // Renders the file to a PNG; true when gerbv succeeded and the PNG exists.
