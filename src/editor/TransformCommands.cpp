@@ -340,11 +340,10 @@ void alignToGrid(Editor& editor) {
   const ObjectList& list = board->objects;
   const std::vector<size_t> selected = selectedPositions(list);
   if (selected.empty()) return;
-  const BoardHeader& h = board->header;
   auto offsetOf = [&](const LayoutObject& o) -> PointD {
     const std::optional<PointD> p = gridAnchor(o);
     if (!p) return {};
-    const PointF snapped = gridSnap(toPointF(*p), h.grid, h.originX, h.originY);
+    const PointF snapped = gridSnap(toPointF(*p), board->header);
     return {double(snapped.x) - p->x, double(snapped.y) - p->y};
   };
   const auto attached = attachedTrackVertices(editor, padsAmong(list, selected));
