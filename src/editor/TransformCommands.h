@@ -1,7 +1,9 @@
 #pragma once
 // Rotating, mirroring, aligning and moving the selection between layers.
+// Each command that changes the board is one undo step.
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/Editor.h"
 
@@ -31,5 +33,18 @@ void toggleViaOption(Editor& editor);
 
 // Moves the selection by d (the end of a drag, the arrow keys).
 void commitMove(Editor& editor, PointF d);
+
+// A vertex of an unselected track that stays attached to a moved pad and
+// follows it (positions in the board's list).
+struct AttachedVertex {
+  size_t track = 0;
+  size_t vertex = 0;
+  size_t pad = 0;
+};
+// The rubberband function: the track vertices attached to the pads and SMD
+// pads at these positions, collected before they move. Move, rotate, mirror
+// and align to grid move the vertices with their pads. The capture itself
+// belongs to the mouse modes; until they provide it nothing is attached.
+std::vector<AttachedVertex> attachedTrackVertices(const Editor& editor, const std::vector<size_t>& movedPads);
 
 }  // namespace tracora
