@@ -20,6 +20,7 @@ BoardChange::BoardChange(BoardChange&& other) noexcept
       ownsStep_(other.ownsStep_),
       scratch_(std::move(other.scratch_)),
       area_(other.area_),
+      modified_(std::move(other.modified_)),
       everything_(other.everything_),
       resized_(other.resized_) {
   if (scratch_) step_ = &*scratch_;
@@ -42,7 +43,12 @@ void BoardChange::recording() {
 LayoutObject& BoardChange::modify(LayoutObject& object) {
   recording();
   step_->recordModify(object);
-  touch(object);
+  if (!everything_) {
+    touch(object);
+    modified_.push_back(object.id());
+    // Beyond a few dozen objects the whole board is repainted anyway.
+    if (modified_.size() > 64) everything_ = true;
+  }
   return object;
 }
 
@@ -98,6 +104,9 @@ void BoardChange::setSize(std::int32_t width, std::int32_t height) {
 
 void BoardChange::finish() {
   if (!editor_) return;
+  if (!everything_)
+    for (ObjectId id : modified_)
+      if (const LayoutObject* o = board_->objects.find(id)) touch(*o);
   Editor* editor = editor_;
   editor_ = nullptr;
   editor->finished(*this, false);

@@ -64,6 +64,7 @@ class BoardChange {
   bool ownsStep_;           // this change opened the step
   std::optional<UndoStep> scratch_;  // when nothing is recorded (no step to add to)
   Rect area_ = Rect::noOutline();
+  std::vector<ObjectId> modified_;  // their new place is repainted too
   bool everything_ = false;
   bool resized_ = false;
 };

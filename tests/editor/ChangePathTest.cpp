@@ -76,6 +76,25 @@ TEST_F(Fixture, ARefreshRunsOncePerChangeAndTheProjectIsModified) {
   EXPECT_EQ(board().history.undo.size(), 1u);
 }
 
+TEST_F(Fixture, TheRepaintCoversTheOldAndTheNewPlaceOfAMovedObject) {
+  ChangedArea painted;
+  editor.refresh.repaint.push_back([&](const ChangedArea& a) { painted = a; });
+  const LayoutObject& o = board().objects[0];
+  const PointF old{o.x, o.y};
+  {
+    BoardChange c = editor.change();
+    LayoutObject& m = c.modify(0);
+    m.x += 900000;
+    for (PointF& p : m.points) p.x += 900000;
+  }
+  ASSERT_FALSE(painted.everything);
+  const auto covers = [&](float x, float y) {
+    return painted.board.minX <= x && x <= painted.board.maxX && painted.board.minY <= y && y <= painted.board.maxY;
+  };
+  EXPECT_TRUE(covers(old.x, old.y));
+  EXPECT_TRUE(covers(old.x + 900000, old.y));
+}
+
 TEST_F(Fixture, AChangeThatChangesNothingLeavesNoStepAndNoModifiedFlag) {
   project.modified = false;
   { BoardChange c = editor.change(); }
