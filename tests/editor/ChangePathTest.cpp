@@ -79,11 +79,13 @@ TEST_F(Fixture, ARefreshRunsOncePerChangeAndTheProjectIsModified) {
 TEST_F(Fixture, TheRepaintCoversTheOldAndTheNewPlaceOfAMovedObject) {
   ChangedArea painted;
   editor.refresh.repaint.push_back([&](const ChangedArea& a) { painted = a; });
-  const LayoutObject& o = board().objects[0];
+  size_t pad = 0;
+  while (board().objects[pad].type != Kind::Smd) ++pad;  // a small object
+  const LayoutObject& o = board().objects[pad];
   const PointF old{o.x, o.y};
   {
     BoardChange c = editor.change();
-    LayoutObject& m = c.modify(0);
+    LayoutObject& m = c.modify(pad);
     m.x += 900000;
     for (PointF& p : m.points) p.x += 900000;
   }
