@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow {
   const Folders& folders() const { return folders_; }
   Language language() const { return language_; }
   const MainMenu& menu() const { return menu_; }
+  // The questions and file dialogs of the window and of the commands installed into it.
+  Prompts& prompts() { return prompts_; }
 
   // Shows the window maximised or at the stored bounds.
   void showAsConfigured();

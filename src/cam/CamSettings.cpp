@@ -1,5 +1,7 @@
 #include "cam/CamSettings.h"
 
+#include "model/Rounding.h"
+
 namespace tracora {
 namespace {
 
@@ -14,6 +16,10 @@ std::int32_t readOffset(QSettings& ini, const char* key, std::int32_t defaultUni
   const int v = ini.value(QString::fromLatin1(key)).toInt(&ok);
   return ok ? v * kUnitsPerHundredthMm : defaultUnits;
 }
+
+// Rounded, never cut: cutting took a hundredth off an offset entered in mil
+// (0.2997 mm) every time the settings were written.
+int storedOffset(std::int32_t units) { return roundToInt32(double(units) / kUnitsPerHundredthMm); }
 
 bool readBool(QSettings& ini, const char* key, bool def) {
   bool ok = false;
@@ -49,10 +55,10 @@ void writeGerberSettings(QSettings& ini, const GerberSettings& s) {
   ini.beginGroup(kGerber);
   for (const GerberKindInfo& k : allGerberKinds())
     ini.setValue(QString::fromLatin1(k.settingsKey), s.suffixes[size_t(int(k.kind) - 1)]);
-  ini.setValue(QStringLiteral("LS_Offset_LA"), s.options.maskOffsetPads / kUnitsPerHundredthMm);
-  ini.setValue(QStringLiteral("LS_Offset_SMD"), s.options.maskOffsetSmdPads / kUnitsPerHundredthMm);
-  ini.setValue(QStringLiteral("LS_Offset_Sonstige"), s.options.maskOffsetOthers / kUnitsPerHundredthMm);
-  ini.setValue(QStringLiteral("SMD_Maske_Offset"), s.options.smdMaskOffset / kUnitsPerHundredthMm);
+  ini.setValue(QStringLiteral("LS_Offset_LA"), storedOffset(s.options.maskOffsetPads));
+  ini.setValue(QStringLiteral("LS_Offset_SMD"), storedOffset(s.options.maskOffsetSmdPads));
+  ini.setValue(QStringLiteral("LS_Offset_Sonstige"), storedOffset(s.options.maskOffsetOthers));
+  ini.setValue(QStringLiteral("SMD_Maske_Offset"), storedOffset(s.options.smdMaskOffset));
   ini.endGroup();
 }
 

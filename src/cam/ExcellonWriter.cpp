@@ -26,11 +26,23 @@ const char* formatComment(DrillUnit u) {
   }
 }
 
-const char* fileFormatComment(DrillUnit u) {
+// The digit split as a declaration most readers take it from.
+const char* fileFormatLine(DrillUnit u) {
   switch (u) {
     case DrillUnit::Mm32: return ";FILE_FORMAT=3:2";
     case DrillUnit::Mm33: return ";FILE_FORMAT=3:3";
     default: return ";FILE_FORMAT=2:4";
+  }
+}
+
+// The unit line with the zero mode and the digit pattern. TZ: the trailing
+// zeros are kept and the leading ones left out; LZ: the other way round.
+std::string unitLine(const DrillNumberFormat& f) {
+  const std::string zeros = f.deleteLeadingZeros ? ",TZ," : ",LZ,";
+  switch (f.unit) {
+    case DrillUnit::Mm32: return "METRIC" + zeros + "000.00";
+    case DrillUnit::Mm33: return "METRIC" + zeros + "000.000";
+    default: return "INCH" + zeros + "00.0000";
   }
 }
 
@@ -49,16 +61,19 @@ ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool u
     line(out, formatComment(o.format.unit));
   }
   line(out, "M48");
+  // Without the digit split a reader guesses it, and a 3.2 coordinate read
+  // as 3.3 lands ten times too close. So it is declared whatever the
+  // switches; "Suppress comments" leaves out only the descriptive lines.
+  // Its place matters to gerbv: after M71/M72, which reset the split, but
+  // before METRIC/INCH, since read after an LZ line its decimals would be
+  // taken for integer digits.
   if (o.m71Units) {
     line(out, inch ? "M72" : "M71");
+    line(out, fileFormatLine(o.format.unit));
   } else {
-    // Without the zero mode and the digit split, readers guess the metric
-    // formats wrongly (a 3.2 coordinate read as 3.3 lands ten times too close).
-    line(out, std::string(inch ? "INCH" : "METRIC") + (o.format.deleteLeadingZeros ? ",TZ" : ",LZ"));
+    line(out, fileFormatLine(o.format.unit));
+    line(out, unitLine(o.format));
   }
-  // Without leading zeros a reader must be told how many decimals follow.
-  if (!o.suppressComments && o.format.deleteLeadingZeros && !o.format.decimalPoint)
-    line(out, fileFormatComment(o.format.unit));
   for (size_t k = 0; k < drills.size(); ++k)
     line(out, toolNumber(k + 1) + "C" + toolDiameterText(drills[k].diameter, o.format.unit));
   line(out, "%");

@@ -16,6 +16,13 @@ struct FileDialogRequest {
   QString startPath;  // a folder, or a file name to suggest
   QString filter;     // Qt filter syntax: "Layout files (*.trc*);;All files (*)"
   QString defaultSuffix;
+  int filterIndex = 0;  // the filter selected first, counted from 0
+};
+
+// A file named in a save dialog and the filter selected when it was confirmed.
+struct SaveChoice {
+  QString path;  // empty when the user cancelled
+  int filterIndex = 0;
 };
 
 class Prompts {
@@ -27,6 +34,11 @@ class Prompts {
   // The chosen path, or empty when the user cancelled.
   virtual QString openFileName(const FileDialogRequest& request) = 0;
   virtual QString saveFileName(const FileDialogRequest& request) = 0;
+  // The same, also telling which filter the user left selected (by default
+  // the one the dialog started with).
+  virtual SaveChoice saveFile(const FileDialogRequest& request) {
+    return {saveFileName(request), request.filterIndex};
+  }
   virtual QString folderName(const QString& caption, const QString& startFolder) = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/QtPrompts.h"
 
 #include <QFileDialog>
+#include <algorithm>
 #include <QMessageBox>
+
+#include "platform/FileFilter.h"
 
 namespace tracora {
 namespace {
@@ -46,13 +49,24 @@ QString QtPrompts::openFileName(const FileDialogRequest& r) {
   return QFileDialog::getOpenFileName(parent_, r.caption, r.startPath, r.filter);
 }
 
-QString QtPrompts::saveFileName(const FileDialogRequest& r) {
+QString QtPrompts::saveFileName(const FileDialogRequest& r) { return saveFile(r).path; }
+
+SaveChoice QtPrompts::saveFile(const FileDialogRequest& r) {
   QFileDialog dialog(parent_, r.caption, r.startPath, r.filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(r.defaultSuffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  const QStringList filters = dialog.nameFilters();
+  if (r.filterIndex > 0 && r.filterIndex < filters.size()) dialog.selectNameFilter(filters[r.filterIndex]);
+  // Without a fixed suffix a name typed bare gets the selected filter's
+  // extension, before the dialog asks whether to overwrite that file.
+  auto suffixFor = [&r](const QString& filter) {
+    return r.defaultSuffix.isEmpty() ? filterExtension(filter) : r.defaultSuffix;
+  };
+  dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {QString(), r.filterIndex};
+  return {dialog.selectedFiles().constFirst(), std::max(0, int(filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 QString QtPrompts::folderName(const QString& caption, const QString& startFolder) {

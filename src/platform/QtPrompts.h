@@ -16,6 +16,7 @@ class QtPrompts final : public Prompts {
   Answer message(MessageKind kind, const QString& caption, const QString& text, Buttons buttons) override;
   QString openFileName(const FileDialogRequest& request) override;
   QString saveFileName(const FileDialogRequest& request) override;
+  SaveChoice saveFile(const FileDialogRequest& request) override;
   QString folderName(const QString& caption, const QString& startFolder) override;
 
  private:

@@ -19,6 +19,7 @@ class ScriptedPrompts final : public Prompts {
 
   std::deque<Answer> answers;   // for message boxes with a choice
   std::deque<QString> paths;    // for file and folder dialogs
+  std::deque<int> filters;      // the filter each save dialog is left with; none: the one it started with
   std::vector<Asked> asked;
   int fileDialogs = 0;
   FileDialogRequest lastRequest;
@@ -33,6 +34,14 @@ class ScriptedPrompts final : public Prompts {
   }
   QString openFileName(const FileDialogRequest& request) override { return nextPath(request); }
   QString saveFileName(const FileDialogRequest& request) override { return nextPath(request); }
+  SaveChoice saveFile(const FileDialogRequest& request) override {
+    SaveChoice choice{nextPath(request), request.filterIndex};
+    if (!filters.empty()) {
+      choice.filterIndex = filters.front();
+      filters.pop_front();
+    }
+    return choice;
+  }
   QString folderName(const QString&, const QString&) override { return nextPath({}); }
 
   QStringList texts() const {

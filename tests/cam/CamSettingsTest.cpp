@@ -53,6 +53,22 @@ TEST(CamSettings, WrittenSectionsReadBack) {
               e2.suppressComments);
 }
 
+TEST(CamSettings, OffsetsAreStoredRoundedToHundredths) {
+  QTemporaryDir dir;
+  QSettings ini(dir.filePath("TRACORA60.INI"), QSettings::IniFormat);
+  // units -> stored hundredths of a mm: to nearest, halves to even, never cut
+  const std::pair<std::int32_t, int> cases[] = {{3000, 30}, {2997, 30}, {-2997, -30}, {2950, 30},
+                                                {2850, 28}, {-2850, -28}, {1049, 10}, {1051, 11}};
+  for (const auto& [units, stored] : cases) {
+    GerberSettings g = GerberSettings::defaults();
+    g.options.maskOffsetPads = g.options.maskOffsetSmdPads = g.options.maskOffsetOthers = g.options.smdMaskOffset =
+        units;
+    writeGerberSettings(ini, g);
+    for (const char* key : {"LS_Offset_LA", "LS_Offset_SMD", "LS_Offset_Sonstige", "SMD_Maske_Offset"})
+      EXPECT_EQ(ini.value(QString("Gerber/") + key).toInt(), stored) << key << " " << units;
+  }
+}
+
 TEST(GroundPlaneDefinition, WhatEachObjectCuts) {
   Board b = test::emptyBoard();
   LayoutObject& pad = test::addPad(b, 0, 0, 6000, 12000);

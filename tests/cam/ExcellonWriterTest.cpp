@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "BoardFixture.h"
 #include "GerbvReader.h"
@@ -31,18 +32,34 @@ TEST(ExcellonWriter, ToolTableAndHolesInMm) {
   ExcellonOutput out = excellonText(b, o, true);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(lines(out.text),
-            QStringList({"; Drill file", "; Format: 3.2 (000.00)", "M48", "METRIC,LZ",
+            QStringList({"; Drill file", "; Format: 3.2 (000.00)", "M48", ";FILE_FORMAT=3:2", "METRIC,LZ,000.00",
                          "T01C0.8", "T02C1.0", "%", "G05", "G90", "T01", "X01000Y01000", "X02000Y01000", "T02",
                          "X03000Y01000", "M30"}));
 }
 
-TEST(ExcellonWriter, DecimalsAreDeclaredWithoutLeadingZeros) {
-  Board b = emptyBoard();
-  ExcellonOptions o;
-  o.format = {DrillUnit::Mm32, true, false};
-  const QStringList l = lines(excellonText(b, o, true).text);
-  EXPECT_EQ(l[3], "METRIC,TZ");
-  EXPECT_EQ(l[4], ";FILE_FORMAT=3:2");
+TEST(ExcellonWriter, NumberFormatIsDeclaredWhateverTheSwitches) {
+  struct Case {
+    DrillNumberFormat format;
+    bool m71, noComments;
+    QStringList header;  // from M48 to the tool table
+  };
+  const Case cases[] = {
+      {{DrillUnit::Mm32, true, false}, false, false, {"M48", ";FILE_FORMAT=3:2", "METRIC,TZ,000.00"}},
+      {{DrillUnit::Mm32, false, false}, false, true, {"M48", ";FILE_FORMAT=3:2", "METRIC,LZ,000.00"}},
+      {{DrillUnit::Mm33, true, true}, true, false, {"M48", "M71", ";FILE_FORMAT=3:3"}},
+      {{DrillUnit::Inch24, false, false}, true, true, {"M48", "M72", ";FILE_FORMAT=2:4"}},
+      {{DrillUnit::Inch24, true, false}, false, true, {"M48", ";FILE_FORMAT=2:4", "INCH,TZ,00.0000"}},
+  };
+  for (const Case& c : cases) {
+    ExcellonOptions o;
+    o.format = c.format;
+    o.m71Units = c.m71;
+    o.suppressComments = c.noComments;
+    const QStringList l = lines(excellonText(emptyBoard(), o, true).text);
+    const qsizetype m48 = l.indexOf("M48");
+    EXPECT_EQ(m48, c.noComments ? 0 : 2);
+    EXPECT_EQ(l.mid(m48, l.indexOf("%") - m48), c.header) << l.join(' ').toStdString();
+  }
 }
 
 TEST(ExcellonWriter, SwitchesLeaveOutLines) {
@@ -53,7 +70,7 @@ TEST(ExcellonWriter, SwitchesLeaveOutLines) {
   o.suppressComments = true;
   ExcellonOutput out = excellonText(b, o, true);
   // A board without holes: an empty tool table and no hole lines.
-  EXPECT_EQ(lines(out.text), QStringList({"M48", "M72", "%", "G05", "M30"}));
+  EXPECT_EQ(lines(out.text), QStringList({"M48", "M72", ";FILE_FORMAT=2:4", "%", "G05", "M30"}));
 }
 
 TEST(ExcellonWriter, GerberCompatibleMirror) {
@@ -108,17 +125,27 @@ TEST(ExcellonWriter, WriteFailsIntoMissingFolder) {
   EXPECT_FALSE(error.isEmpty());
 }
 
-// gerbv must read every number format back to the same holes and diameters.
+// gerbv must read every number format, under every switch, back to the
+// same holes and diameters.
 struct FormatCase {
   const char* name;
   DrillNumberFormat format;
   double toleranceMm;
 };
 
-class ExcellonReadByGerbv : public ::testing::TestWithParam<FormatCase> {};
+struct SwitchCase {
+  const char* name;
+  bool m71Units, suppressComments, suppressG90;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class ExcellonReadByGerbv : public ::testing::TestWithParam<std::tuple<FormatCase, SwitchCase>> {};
 
 TEST_P(ExcellonReadByGerbv, HolesAndDiametersMatch) {
   ASSERT_TRUE(test::gerbvAvailable()) << "gerbv is needed (scripts/setup.sh installs it)";
+  const auto& [format, switches] = GetParam();
   Board b = emptyBoard();
   b.header.originX = 200000;
   b.header.originY = -800000;
@@ -127,7 +154,10 @@ TEST_P(ExcellonReadByGerbv, HolesAndDiametersMatch) {
                                    {10000, -990000, 6000},   {200000, -800000, 13000}, {777777, -333333, 32000}};
   for (const Hole& h : holes) addPad(b, h.x, h.y, h.d);
   ExcellonOptions o;
-  o.format = GetParam().format;
+  o.format = format.format;
+  o.m71Units = switches.m71Units;
+  o.suppressComments = switches.suppressComments;
+  o.suppressG90 = switches.suppressG90;
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("board.xln"));
   QString error;
@@ -139,7 +169,7 @@ TEST_P(ExcellonReadByGerbv, HolesAndDiametersMatch) {
     const double xMm = (h.x - 200000) / 10000.0, yMm = (h.y + 800000) / 10000.0;
     bool found = false;
     for (const test::GerbvFlash& f : r.flashes)
-      if (std::abs(f.xMm - xMm) < GetParam().toleranceMm && std::abs(f.yMm - yMm) < GetParam().toleranceMm &&
+      if (std::abs(f.xMm - xMm) < format.toleranceMm && std::abs(f.yMm - yMm) < format.toleranceMm &&
           std::abs(f.diameterMm - h.d / 10000.0) < 0.01)
         found = true;
     EXPECT_TRUE(found) << "hole at " << xMm << ", " << yMm << " d " << h.d / 10000.0 << "\n"
@@ -148,17 +178,28 @@ TEST_P(ExcellonReadByGerbv, HolesAndDiametersMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, ExcellonReadByGerbv,
-    ::testing::Values(FormatCase{"Inch", {DrillUnit::Inch24, false, false}, 0.03},
-                      FormatCase{"InchNoZeros", {DrillUnit::Inch24, true, false}, 0.03},
-                      FormatCase{"InchPoint", {DrillUnit::Inch24, false, true}, 0.03},
-                      FormatCase{"Mm32", {DrillUnit::Mm32, false, false}, 0.006},
-                      FormatCase{"Mm32NoZeros", {DrillUnit::Mm32, true, false}, 0.006},
-                      FormatCase{"Mm32Point", {DrillUnit::Mm32, false, true}, 0.006},
-                      FormatCase{"Mm33", {DrillUnit::Mm33, false, false}, 0.006},
-                      FormatCase{"Mm33NoZeros", {DrillUnit::Mm33, true, false}, 0.006},
-                      FormatCase{"Mm33NoZerosPoint", {DrillUnit::Mm33, true, true}, 0.006}),
-    [](const auto& info) { return std::string(info.param.name); });
+    FormatsAndSwitches, ExcellonReadByGerbv,
+    ::testing::Combine(
+        ::testing::Values(FormatCase{"Inch", {DrillUnit::Inch24, false, false}, 0.03},
+                          FormatCase{"InchNoZeros", {DrillUnit::Inch24, true, false}, 0.03},
+                          FormatCase{"InchPoint", {DrillUnit::Inch24, false, true}, 0.03},
+                          FormatCase{"InchNoZerosPoint", {DrillUnit::Inch24, true, true}, 0.03},
+                          FormatCase{"Mm32", {DrillUnit::Mm32, false, false}, 0.006},
+                          FormatCase{"Mm32NoZeros", {DrillUnit::Mm32, true, false}, 0.006},
+                          FormatCase{"Mm32Point", {DrillUnit::Mm32, false, true}, 0.006},
+                          FormatCase{"Mm32NoZerosPoint", {DrillUnit::Mm32, true, true}, 0.006},
+                          FormatCase{"Mm33", {DrillUnit::Mm33, false, false}, 0.006},
+                          FormatCase{"Mm33NoZeros", {DrillUnit::Mm33, true, false}, 0.006},
+                          FormatCase{"Mm33Point", {DrillUnit::Mm33, false, true}, 0.006},
+                          FormatCase{"Mm33NoZerosPoint", {DrillUnit::Mm33, true, true}, 0.006}),
+        ::testing::Values(SwitchCase{"Plain", false, false, false}, SwitchCase{"M71", true, false, false},
+                          SwitchCase{"NoComments", false, true, false}, SwitchCase{"M71NoComments", true, true, false},
+                          SwitchCase{"NoG90", false, false, true}, SwitchCase{"M71NoG90", true, false, true},
+                          SwitchCase{"NoCommentsNoG90", false, true, true},
+                          SwitchCase{"M71NoCommentsNoG90", true, true, true})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace tracora

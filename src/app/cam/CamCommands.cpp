@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/MainWindow.h"
 #include "app/cam/DrillDataDialog.h"
@@ -11,14 +12,14 @@
 #include "checks/ObjectBounds.h"
 #include "model/Ansi.h"
 #include "model/GeometryContext.h"
-#include "platform/QtPrompts.h"
+#include "platform/FileFilter.h"
 
 namespace tracora {
 namespace {
 
 class CamCommands : public QObject {
  public:
-  explicit CamCommands(MainWindow& w) : QObject(&w), window_(w), prompts_(&w) {
+  explicit CamCommands(MainWindow& w) : QObject(&w), window_(w), prompts_(w.prompts()) {
     if (QSettings* ini = w.settingsFile()) {
       gerberSettings_ = readGerberSettings(*ini);
       drillOptions_ = readExcellonSettings(*ini);
@@ -86,11 +87,7 @@ class CamCommands : public QObject {
     DrillDataDialog dialog(language(), drillOptions_, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     drillOptions_ = dialog.options();
-    FileDialogRequest request;
-    request.caption = text(TextId::DrillDialogCaption, language());
-    request.startPath = gerberFolder();
-    request.filter = text(TextId::DrillFileFilter, language());
-    const QString path = prompts_.saveFileName(request);
+    const QString path = chooseDrillFile();
     if (path.isEmpty()) return;
     ObjectSpan span;
     if (drillOptions_.side == DrillSide::BottomHpgl) {
@@ -106,6 +103,22 @@ class CamCommands : public QObject {
       rememberGerberFolder(QFileInfo(path).absolutePath());
   }
 
+  // The save dialog starts with the filter kept from last time (stored from
+  // 1, 0 meaning none yet) and keeps the one the user leaves selected; a
+  // name typed without an extension gets that filter's.
+  QString chooseDrillFile() {
+    FileDialogRequest request;
+    request.caption = text(TextId::DrillDialogCaption, language());
+    request.startPath = gerberFolder();
+    request.filter = text(TextId::DrillFileFilter, language());
+    int& stored = window_.settings().excellonFileExtension;
+    request.filterIndex = std::max(stored, 1) - 1;
+    const SaveChoice choice = prompts_.saveFile(request);
+    if (choice.path.isEmpty()) return {};
+    stored = choice.filterIndex + 1;
+    return withFilterExtension(choice.path, request.filter, choice.filterIndex);
+  }
+
   void drillList() {
     if (!board()) return;
     warnSilkscreenDrills();
@@ -114,7 +127,7 @@ class CamCommands : public QObject {
   }
 
   MainWindow& window_;
-  QtPrompts prompts_;
+  Prompts& prompts_;
   GerberSettings gerberSettings_ = GerberSettings::defaults();
   ExcellonOptions drillOptions_;
   GerberExportDialog* gerberDialog_ = nullptr;  // owned by the window

@@ -75,8 +75,9 @@ void GerberExportDialog::build() {
                      static_cast<QWidget*>(centrePunch_)})
     optionsLayout->addWidget(w);
 
-  auto spin = [this](std::int32_t units) {
+  auto spin = [this](const char* name, std::int32_t units) {
     auto* s = new LengthSpin(this);
+    s->setObjectName(QString::fromLatin1(name));
     s->setUnits(units);
     return s;
   };
@@ -84,9 +85,9 @@ void GerberExportDialog::build() {
   maskSmd_ = new QCheckBox(t(TextId::GerberSmdPads), this);
   maskOthers_ = new QCheckBox(t(TextId::GerberOthers), this);
   for (QCheckBox* c : {maskPads_, maskSmd_, maskOthers_}) c->setChecked(true);
-  offsetPads_ = spin(settings_.options.maskOffsetPads);
-  offsetSmd_ = spin(settings_.options.maskOffsetSmdPads);
-  offsetOthers_ = spin(settings_.options.maskOffsetOthers);
+  offsetPads_ = spin("SE_LS_LA", settings_.options.maskOffsetPads);
+  offsetSmd_ = spin("SE_LS_SMD", settings_.options.maskOffsetSmdPads);
+  offsetOthers_ = spin("SE_LS_Sonstige", settings_.options.maskOffsetOthers);
   maskInverted_ = new QCheckBox(t(TextId::GerberInverted), this);
   auto* mask = new QGroupBox(t(TextId::GerberMaskOffset), this);
   auto* maskLayout = new QGridLayout(mask);
@@ -97,7 +98,7 @@ void GerberExportDialog::build() {
   maskLayout->addWidget(maskOthers_, 2, 0);
   maskLayout->addWidget(offsetOthers_, 2, 1);
   maskLayout->addWidget(maskInverted_, 3, 0, 1, 2);
-  smdOffset_ = spin(settings_.options.smdMaskOffset);
+  smdOffset_ = spin("SE_SMD", settings_.options.smdMaskOffset);
   smdInverted_ = new QCheckBox(t(TextId::GerberInverted), this);
   auto* smd = new QGroupBox(t(TextId::GerberSmdMaskOffset), this);
   auto* smdLayout = new QVBoxLayout(smd);

@@ -6,15 +6,20 @@
 namespace tracora {
 namespace {
 constexpr double kLimitMm = 9.99;
-}
+constexpr std::int32_t kUnitsPerStep = 100;  // 0.01 mm
+}  // namespace
 
-LengthSpin::LengthSpin(QWidget* parent) : QDoubleSpinBox(parent) { setMil(false); }
+LengthSpin::LengthSpin(QWidget* parent) : QDoubleSpinBox(parent) {
+  setMil(false);
+  // A typed value between two steps is shown as the step it became.
+  connect(this, &QAbstractSpinBox::editingFinished, this, [this] { setUnits(units()); });
+}
 
 void LengthSpin::setMil(bool mil) {
   const std::int32_t keep = units();
   mil_ = mil;
+  // One decimal in mil is finer than half a step, so every step keeps a text of its own.
   setDecimals(mil ? 1 : 2);
-  setSingleStep(mil ? 0.1 * 3.937 : 0.01);
   setSuffix(mil ? QStringLiteral(" mil") : QStringLiteral(" mm"));
   const double limit = mil ? kLimitMm * kMilPerMm : kLimitMm;
   setRange(-limit, limit);
@@ -22,14 +27,20 @@ void LengthSpin::setMil(bool mil) {
 }
 
 std::int32_t LengthSpin::units() const {
-  // The value used is always the millimetre value, rounded to units.
+  // The shown mil value is rounded; the step it stands for is the nearest one.
   const double mm = mil_ ? value() / kMilPerMm : value();
-  return roundToInt32(mm * kUnitsPerMm);
+  return roundToInt32(mm * kUnitsPerMm / kUnitsPerStep) * kUnitsPerStep;
 }
 
 void LengthSpin::setUnits(std::int32_t units) {
   const double mm = units / kUnitsPerMm;
   setValue(mil_ ? mm * kMilPerMm : mm);
+}
+
+void LengthSpin::stepBy(int steps) {
+  // Whole steps of 0.01 mm; adding the mil step to a rounded mil text would drift.
+  setUnits(units() + steps * kUnitsPerStep);
+  selectAll();
 }
 
 }  // namespace tracora

@@ -6,6 +6,9 @@
 
 namespace tracora {
 
+// The value is a whole number of hundredths of a millimetre, the step the
+// settings file stores; in mil it is only shown and typed differently, so
+// what the user sees is what is used and what is stored.
 class LengthSpin : public QDoubleSpinBox {
  public:
   explicit LengthSpin(QWidget* parent = nullptr);
@@ -13,6 +16,8 @@ class LengthSpin : public QDoubleSpinBox {
   void setMil(bool mil);
   std::int32_t units() const;
   void setUnits(std::int32_t units);
+
+  void stepBy(int steps) override;
 
  private:
   bool mil_ = false;

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
 
 #include "app/cam/DrillDataDialog.h"
 #include "app/cam/DrillListDialog.h"
 #include "app/cam/GerberExportDialog.h"
+#include "app/cam/LengthSpin.h"
 #include "generator/BoardGenerator.h"
 
 namespace tracora {
@@ -70,6 +73,80 @@ TEST_F(GerberDialog, MissingFolderWritesNothing) {
   EXPECT_EQ(d.exportFiles(), 0);
   ASSERT_EQ(prompts_.asked.size(), 1);
   EXPECT_TRUE(prompts_.asked[0].startsWith("Das Verzeichnis: \""));
+}
+
+// One session: the dialog shows the stored offsets, the window writes them
+// back on closing, the next start reads them.
+GerberSettings throughSettingsFile(const GerberSettings& s, const QString& iniPath) {
+  {
+    QSettings ini(iniPath, QSettings::IniFormat);
+    writeGerberSettings(ini, s);
+  }
+  QSettings ini(iniPath, QSettings::IniFormat);
+  return readGerberSettings(ini);
+}
+
+std::array<std::int32_t, 4> offsets(const GerberSettings& s) {
+  const GerberOptions& o = s.options;
+  return {o.maskOffsetPads, o.maskOffsetSmdPads, o.maskOffsetOthers, o.smdMaskOffset};
+}
+
+// Types into a spin and leaves it, as the user does.
+void typeInto(LengthSpin* spin, const QString& text) {
+  spin->findChild<QLineEdit*>()->setText(text);
+  spin->interpretText();
+  emit spin->editingFinished();
+}
+
+TEST_F(GerberDialog, UneditedOffsetsSurviveSessionsInMil) {
+  context_.mil = true;
+  GerberSettings s = GerberSettings::defaults();
+  s.options.maskOffsetOthers = 1300;
+  s.options.smdMaskOffset = -2500;
+  const std::array<std::int32_t, 4> stored = offsets(s);
+  for (int session = 0; session < 3; ++session) {
+    GerberExportDialog d(Language::English, prompts_, s);
+    d.prepare(context_);
+    s = throughSettingsFile(d.settings(), dir_.filePath("TRACORA60.INI"));
+    EXPECT_EQ(offsets(s), stored) << "session " << session;
+  }
+}
+
+TEST_F(GerberDialog, TypedOffsetsAreUsedAndStoredAsShown) {
+  struct Case {
+    bool mil;
+    const char* typed;
+    std::int32_t units;  // the nearest 0.01 mm step
+  };
+  for (const Case& c : {Case{true, "12", 3000}, Case{true, "-3.9", -1000}, Case{true, "0.1", 0},
+                        Case{false, "0.25", 2500}, Case{false, "-1.07", -10700}}) {
+    SCOPED_TRACE(c.typed);
+    context_.mil = c.mil;
+    GerberExportDialog d(Language::English, prompts_, GerberSettings::defaults());
+    d.prepare(context_);
+    auto* pads = d.findChild<LengthSpin*>("SE_LS_LA");
+    ASSERT_NE(pads, nullptr);
+    typeInto(pads, c.typed);
+    EXPECT_EQ(d.settings().options.maskOffsetPads, c.units);
+    const double shown = pads->value();
+    const GerberSettings next = throughSettingsFile(d.settings(), dir_.filePath("TRACORA60.INI"));
+    GerberExportDialog again(Language::English, prompts_, next);
+    again.prepare(context_);
+    EXPECT_EQ(again.settings().options.maskOffsetPads, c.units);
+    EXPECT_EQ(again.findChild<LengthSpin*>("SE_LS_LA")->value(), shown);
+  }
+}
+
+TEST_F(GerberDialog, MilArrowsStepByHundredthsOfAMillimetre) {
+  context_.mil = true;
+  GerberExportDialog d(Language::English, prompts_, GerberSettings::defaults());
+  d.prepare(context_);
+  auto* pads = d.findChild<LengthSpin*>("SE_LS_LA");
+  ASSERT_NE(pads, nullptr);
+  for (int i = 1; i <= 300; ++i) {
+    pads->stepBy(1);
+    ASSERT_EQ(pads->units(), 3000 + 100 * i) << i;
+  }
 }
 
 TEST(GerberDialogNames, BoardSuffixReplacesCharactersFilesCannotCarry) {

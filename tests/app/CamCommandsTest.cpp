@@ -1,0 +1,114 @@
+// The manufacturing commands of the main window, with the file dialogs
+// answered by scripted prompts.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "platform/QtPrompts.h"
+
+using namespace tracora;
+
+class CamCommandsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WindowFixture> f_;
+
+  // "Drill data (Excellon)...": OK on the options, then the save dialog is
+  // answered with `typed`, left with filter `filter` (-1: as it started).
+  void saveDrillFile(MainWindow& w, const QString& typed, int filter) {
+    const DialogWatch options = whenDialogOpens([](QWidget* d) {
+      auto* ok = d->findChild<QAbstractButton*>("B_OK");
+      QVERIFY(ok);
+      ok->click();
+    });
+    f_->prompts.paths = {f_->path(typed)};
+    f_->prompts.filters.clear();
+    if (filter >= 0) f_->prompts.filters = {filter};
+    const int before = f_->prompts.fileDialogs;
+    actionNamed(&w, "M_DrillData")->trigger();
+    QVERIFY(options.handled());
+    QCOMPARE(f_->prompts.fileDialogs, before + 1);
+  }
+
+  QStringList drillFiles() const {
+    return QDir(f_->dir.path()).entryList({"board*"}, QDir::Files, QDir::Name);
+  }
+
+ private slots:
+  void init() { f_ = std::make_unique<WindowFixture>(); }
+  void cleanup() { f_.reset(); }
+
+  void nameTypedBareGetsTheSelectedFiltersExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("first filter as offered") << "board" << -1 << "board.drl";
+    QTest::newRow("drl chosen") << "board" << 0 << "board.drl";
+    QTest::newRow("xln chosen") << "board" << 1 << "board.xln";
+    QTest::newRow("own extension kept") << "board.txt" << 1 << "board.txt";
+    QTest::newRow("other filter's extension kept") << "board.DRL" << 1 << "board.DRL";
+  }
+  void nameTypedBareGetsTheSelectedFiltersExtension() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    auto w = f_->makeWindow();
+    saveDrillFile(*w, typed, filter);
+    QCOMPARE(drillFiles(), QStringList{written});
+    QFile file(f_->path(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("M48"));
+  }
+
+  void storedFilterIsOfferedAndTheChosenOneKept() {
+    {
+      QDir().mkpath(f_->folders().data);
+      QSettings ini(f_->iniPath(), QSettings::IniFormat);
+      ini.setValue("Excellon/FileExtension", 2);  // "Drill files (*.xln)"
+    }
+    {
+      auto w = f_->makeWindow();
+      saveDrillFile(*w, "board", -1);
+      QCOMPARE(f_->prompts.lastRequest.filterIndex, 1);
+      QCOMPARE(drillFiles(), QStringList{"board.xln"});
+      saveDrillFile(*w, "board", 0);
+      QCOMPARE(f_->prompts.lastRequest.filterIndex, 1);
+      QVERIFY(w->close());
+    }
+    QCOMPARE(QSettings(f_->iniPath(), QSettings::IniFormat).value("Excellon/FileExtension").toInt(), 1);
+    auto w = f_->makeWindow();
+    saveDrillFile(*w, "board", -1);
+    QCOMPARE(f_->prompts.lastRequest.filterIndex, 0);
+  }
+
+  // The real dialog: it starts with the filter asked for, and a name typed
+  // bare gets the extension of the filter the user picked.
+  void qtSaveDialogFollowsTheSelectedFilter() {
+    QtPrompts prompts;
+    QString offered;
+    const DialogWatch saveDialog = whenDialogOpens([&offered](QWidget* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      QVERIFY(dialog);
+      offered = dialog->selectedNameFilter();
+      if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+        QTest::keyClick(types, Qt::Key_Up);  // the user picks "*.drl"
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      QTest::keyClicks(name, "board");  // typed bare
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    const SaveChoice choice =
+        prompts.saveFile({"Drill data", f_->dir.path(), "Drill files (*.drl *.DRL);;Drill files (*.xln)", {}, 1});
+    QVERIFY(saveDialog.handled());
+    QCOMPARE(offered, QString("Drill files (*.xln)"));
+    QCOMPARE(choice.filterIndex, 0);
+    QCOMPARE(choice.path, f_->path("board.drl"));
+  }
+};
+
+QTEST_MAIN(CamCommandsTest)
+#include "CamCommandsTest.moc"
