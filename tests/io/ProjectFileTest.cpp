@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,30 @@ Project readBack(const QByteArray& bytes) {
   if (r.ok()) applyLoadedProject(p, std::move(*r.project), false);
   return p;
 }
+
+// Lets this process write files of at most `bytes` bytes while it lives;
+// a longer write fails (instead of raising the signal that would end the
+// process), as on a full disk. Root is bound by it as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qsizetype bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -254,19 +281,42 @@ TEST(ProjectFile, AppendingKeepsInfoAndActivatesTheLastBoard) {
 
 TEST(ProjectFile, SaveFailsCleanlyAndKeepsTheOldFile) {
   QTemporaryDir dir;
+  const QString path = dir.filePath("x.trc6");
+  Project old;
+  addBoard(old, "Old", 100000, 100000);
+  QString error;
+  ASSERT_TRUE(saveProjectFile(old, path, false, Language::English, &error));
+  QFile oldFile(path);
+  ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+  const QByteArray oldBytes = oldFile.readAll();
+  oldFile.close();
+
+  // The disk "fills up" halfway through the larger project: the write
+  // fails after part of it has gone out.
   Project p = fixtures::sampleProject();
   p.modified = true;
-  QString error;
+  const qsizetype newSize = writeProject(p).size();
+  ASSERT_GT(newSize, 2 * oldBytes.size());
+  {
+    FileSizeLimit limit(newSize / 2);
+    EXPECT_FALSE(saveProjectFile(p, path, false, Language::English, &error));
+  }
+  EXPECT_TRUE(error.contains("Could not write")) << error.toStdString();
+  EXPECT_TRUE(p.modified);
+  ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(oldFile.readAll(), oldBytes);
+  oldFile.close();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});  // no temporary left behind
+
   EXPECT_FALSE(saveProjectFile(p, dir.filePath("missing/sub/x.trc6"), false, Language::English, &error));
   EXPECT_TRUE(error.contains("Could not write"));
-  EXPECT_TRUE(p.modified);
 
-  const QString path = dir.filePath("x.trc6");
   ASSERT_TRUE(saveProjectFile(p, path, false, Language::English, &error));
   EXPECT_FALSE(p.modified);
-  ReadResult r = readProjectFile(path);
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});  // no temporary left behind
+  const ReadResult back = readProjectFile(path);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.project->boards.size(), 2u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});
 
   EXPECT_EQ(readProjectFile(dir.filePath("nope.trc6")).error, "File not found!");
 }
