@@ -181,21 +181,38 @@ TEST(ProjectFile, HostileCountsAndStringsAreRefused) {
 }
 
 TEST(ProjectFile, ConnectionToAMissingIndexIsRefused) {
+  // Two SMD pads connected to each other; only the index that the first
+  // pad's connection list names is changed, so the file stays well formed.
   Project p;
   addBoard(p, "B", 100000, 100000);
-  p.board(0).objects.append(LayoutObject::makeSmd({0, 0}, 100, Layer::C1, 100));
-  QByteArray bytes = writeProject(p);
-  // The SMD pad's connection count sits after its object block; make it
-  // name index 7 of a one-object list.
-  const int after = 4 + 4 + 31 + 499 + 4 + 77 + 4 + 4 + 4 + 4 + 4 * 8;
-  QByteArray bad = bytes.left(after);
-  ByteWriter w;
-  w.i32(1);
-  w.i32(7);
-  bad += bytesOf(w);
-  bad += bytes.mid(after + 4);
-  ReadResult r = readProject(bad, "x");
-  EXPECT_FALSE(r.ok());
+  ObjectList& list = p.board(0).objects;
+  LayoutObject& a = list.append(LayoutObject::makeSmd({0, 0}, 100, Layer::C1, 100));
+  LayoutObject& b = list.append(LayoutObject::makeSmd({500, 0}, 100, Layer::C1, 100));
+  a.connections = {b.id()};
+  b.connections = {a.id()};
+  const QByteArray good = writeProject(p);
+  constexpr int kSmdBlock = 77 + 4 + 4 + 4 + 4 + 4 * 8;
+  const int indexAt = 4 + 4 + 31 + 499 + 4 + 2 * kSmdBlock + 4;
+  auto int32At = [](const QByteArray& bytes, int at) {
+    std::int32_t v;
+    std::memcpy(&v, bytes.constData() + at, 4);
+    return v;
+  };
+  ASSERT_EQ(int32At(good, indexAt - 4), 1);  // the first pad's connection count
+  ASSERT_EQ(int32At(good, indexAt), 1);      // naming the second pad
+
+  struct Case {
+    std::int32_t index;
+    bool accepted;
+  };
+  for (Case c : {Case{1, true}, {-1, true}, {2, false}, {7, false}, {INT32_MAX, false}}) {
+    QByteArray bytes = good;
+    std::memcpy(bytes.data() + indexAt, &c.index, 4);
+    ReadResult r = readProject(bytes, "x.trc6");
+    EXPECT_EQ(r.ok(), c.accepted) << c.index;
+    if (!c.accepted)
+      EXPECT_TRUE(r.error.contains("a connection names an object that does not exist")) << r.error.toStdString();
+  }
 }
 
 TEST(ProjectFile, ValidationRepairsAndDropsBadObjects) {
