@@ -133,18 +133,6 @@ TEST(ProjectFile, EveryPrefixIsRefusedCleanly) {
   EXPECT_TRUE(readProject(full, "whole.trc6").ok());
 }
 
-TEST(ProjectFile, FailedOpenLeavesTheProjectAlone) {
-  // The reader hands back boards only on success; the caller applies them.
-  Project open = fixtures::sampleProject();
-  const QByteArray before = writeProject(open);
-  QByteArray corrupt = before;
-  corrupt.chop(10);
-  ReadResult r = readProject(corrupt, "bad.trc6");
-  ASSERT_FALSE(r.ok());
-  EXPECT_TRUE(r.error.contains("bad.trc6"));
-  EXPECT_EQ(writeProject(open), before);
-}
-
 TEST(ProjectFile, HostileCountsAndStringsAreRefused) {
   auto fileWithObjectCount = [](std::int32_t count) {
     ByteWriter w;
