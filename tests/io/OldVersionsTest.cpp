@@ -5,6 +5,7 @@
 
 #include "io/ByteStream.h"
 #include "io/ProjectFile.h"
+#include "model/BoardOps.h"
 #include "model/PadShape.h"
 
 using namespace tracora;
@@ -291,6 +292,46 @@ TEST(OldVersions, Version3PartnerPadsBecomeOneVia) {
   EXPECT_EQ(via.connections[0], b.objects[1].id());
   EXPECT_EQ(b.objects[1].connections, std::vector<ObjectId>{via.id()});
   EXPECT_EQ(b.objects[1].layer, Layer::C1);
+}
+
+TEST(OldVersions, Version3OriginIsTakenOverOnlyWhenOpening) {
+  // Two empty boards, the second active; one origin for the project.
+  ByteWriter w;
+  w.u32(kVersionBase + 3);
+  w.i32(2);
+  for (const char* name : {"First", "Second"}) {
+    w.shortString(name, 30);
+    headerV3(w, 16000, 10000);
+    w.i32(0);
+  }
+  w.i32(1);  // active board
+  w.i32(5);
+  w.i32(-7);
+  const QByteArray data = bytesOf(w);
+
+  Project opened = load(data);
+  EXPECT_EQ(opened.activeBoard, 1);
+  EXPECT_EQ(opened.board(1).header.originX, 5);
+  EXPECT_EQ(opened.board(1).header.originY, -7);
+  EXPECT_EQ(opened.board(0).header.originX, 0);
+  EXPECT_EQ(opened.board(0).header.originY, 0);
+
+  // Imported boards keep the origin of their own headers, which this
+  // version does not store: it converts to (0, 0).
+  Project mine;
+  addBoard(mine, "Mine", 1600000, 1000000);
+  mine.board(0).header.originX = 11;
+  mine.board(0).header.originY = -22;
+  ReadResult r = readProject(data, "old.trc");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  applyLoadedProject(mine, std::move(*r.project), true);
+  ASSERT_EQ(mine.boardCount(), 3u);
+  EXPECT_EQ(mine.board(0).header.originX, 11);
+  EXPECT_EQ(mine.board(0).header.originY, -22);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(mine.board(i).header.originX, 0) << i;
+    EXPECT_EQ(mine.board(i).header.originY, 0) << i;
+  }
 }
 
 TEST(OldVersions, CircleAnglesInWholeDegreesAreUpgraded) {
