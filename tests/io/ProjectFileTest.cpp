@@ -66,6 +66,17 @@ TEST(ProjectFile, EmptyBoardHasTheDocumentedLayout) {
   EXPECT_FALSE(back.modified);
 }
 
+TEST(ProjectFile, BoardNameIsCutToThirtyBytesOnlyInTheFile) {
+  const std::string name = "Copy of Power supply, second revision";
+  Project p;
+  addBoard(p, name, 100000, 100000);
+  const QByteArray bytes = writeProject(p);
+  EXPECT_EQ(bytes.size(), 4 + 4 + 31 + 499 + 4 + 4 + 3 * 101 + 4);
+  EXPECT_EQ(bytes.mid(8, 31), QByteArray("\x1E") + QByteArray::fromStdString(name.substr(0, 30)));
+  EXPECT_EQ(p.board(0).name, name);
+  EXPECT_EQ(readBack(bytes).board(0).name, name.substr(0, 30));
+}
+
 TEST(ProjectFile, WriteReadWriteIsByteIdentical) {
   Project p = fixtures::sampleProject();
   const QByteArray first = writeProject(p);
