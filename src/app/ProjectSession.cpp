@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/BackupName.h"
 #include "app/FileFolders.h"
 #include "app/RecentFiles.h"
+#include "io/AtomicFileWrite.h"
 #include "io/ProjectFile.h"
 #include "model/Ansi.h"
 
@@ -178,14 +178,9 @@ bool ProjectSession::writeBackup(QString* reason) {
   const QString target = backupFileName(project_.fileName);
   if (target.isEmpty()) return true;
   leaveActiveBoard();
-  QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly)) {
-    *reason = text(TextId::AutosaveFailed).arg(target, file.errorString());
-    return false;
-  }
-  file.write(writeProject(project_));
-  if (!file.commit()) {
-    *reason = text(TextId::AutosaveFailed).arg(target, file.errorString());
+  QString why;
+  if (!writeFileAtomically(target, writeProject(project_), &why)) {
+    *reason = text(TextId::AutosaveFailed).arg(target, why);
     return false;
   }
   return true;

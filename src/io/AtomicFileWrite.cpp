@@ -10,7 +10,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (error) *error = file.errorString();
     return false;
   }
-  if (file.write(bytes) != bytes.size()) {
+  // The data sits in the device's buffer until flushed; commit() would
+  // flush it too, but it renames the temporary file over the target even
+  // when that flush failed (a full disk), so flush first and check.
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
     if (error) *error = file.errorString();
     file.cancelWriting();
     return false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/Project.h"
@@ -52,6 +53,10 @@ struct LoadedProject {
   std::vector<std::unique_ptr<Board>> boards;
   int activeBoard = 0;
   std::optional<ProjectInfo> info;  // versions 4 to 6
+  // Version 3 keeps one origin for the whole project, after its boards; it
+  // belongs to the active board and, like the info, is only taken over when
+  // the file replaces the project.
+  std::optional<std::pair<std::int32_t, std::int32_t>> origin;
   bool layersExchanged = false;     // versions 0 to 3: tell the user C1 and C2 were swapped
 };
 
@@ -65,8 +70,9 @@ ReadResult readProject(const QByteArray& data, const QString& fileName, const Re
 ReadResult readProjectFile(const QString& path, const ReadOptions& options = {});
 
 // Takes the loaded boards over. Replacing: the project's boards, active
-// board and info become the file's, modified is cleared. Appending: the
-// boards are added, the last one becomes active, modified is set. Then the
+// board, info and (version 3) origin become the file's, modified is
+// cleared. Appending: the boards are added as their headers hold them, the
+// last one becomes active, modified is set. Then the
 // active board's groups and components are renumbered and its inner-layer
 // visibility follows its multilayer flag.
 void applyLoadedProject(Project& project, LoadedProject&& loaded, bool append);

@@ -149,9 +149,9 @@ class FileDecoder {
     const std::int32_t active = in_.i32();
     loaded.activeBoard = (active >= 0 && size_t(active) < count) ? active : 0;
     if (version == 3) {
-      BoardHeader& h = loaded.boards[size_t(loaded.activeBoard)]->header;
-      h.originX = in_.i32();
-      h.originY = in_.i32();
+      const std::int32_t x = in_.i32();
+      const std::int32_t y = in_.i32();
+      loaded.origin = {x, y};
     } else {
       ProjectInfo info;
       info.title = in_.shortString(kMaxInfoFieldBytes);
@@ -251,6 +251,11 @@ void applyLoadedProject(Project& project, LoadedProject&& loaded, bool append) {
   if (!append) {
     project.clear();
     if (loaded.info) project.info = std::move(*loaded.info);
+    if (loaded.origin && !loaded.boards.empty()) {
+      BoardHeader& h = loaded.boards[size_t(loaded.activeBoard)]->header;
+      h.originX = loaded.origin->first;
+      h.originY = loaded.origin->second;
+    }
   }
   const int firstNew = static_cast<int>(project.boards.size());
   for (auto& board : loaded.boards) project.boards.push_back(std::move(board));

@@ -10,9 +10,7 @@ BoardHeader BoardHeader::forSize(std::int32_t width, std::int32_t height, bool o
   return h;
 }
 
-Board::Board(std::string n, BoardHeader h) : name(std::move(n)), header(std::move(h)) {
-  if (name.size() > kMaxBoardNameBytes) name.resize(kMaxBoardNameBytes);
-}
+Board::Board(std::string n, BoardHeader h) : name(std::move(n)), header(std::move(h)) {}
 
 }  // namespace tracora
 

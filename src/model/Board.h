@@ -43,6 +43,7 @@ struct BoardHeader {
   friend bool operator==(const BoardHeader&, const BoardHeader&) = default;
 };
 
+// A board name may be longer in memory; the file keeps its first 30 bytes.
 inline constexpr size_t kMaxBoardNameBytes = 30;
 inline constexpr size_t kMaxTemplateFileBytes = 200;
 
@@ -57,7 +58,7 @@ class Board {
   Board() = default;
   Board(std::string name, BoardHeader header);
 
-  std::string name;  // ANSI bytes, at most 30
+  std::string name;  // ANSI bytes
   BoardHeader header;
   ObjectList objects;
   std::vector<ZoomHistoryEntry> zoomHistory;

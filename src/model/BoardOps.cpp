@@ -19,10 +19,24 @@ int addDefaultBoard(Project& project, Language language, bool originAtTop) {
   return addBoard(project, toAnsi(text(TextId::DefaultBoardName, language)), 1600000, 1000000, originAtTop);
 }
 
+namespace {
+
+// The name without surrounding blanks (and control characters).
+std::string trimmedName(const std::string& name) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  const auto first = std::find_if_not(name.begin(), name.end(), blank);
+  const auto last = std::find_if_not(name.rbegin(), name.rend(), blank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+}  // namespace
+
 int copyBoard(Project& project, int index, Language language) {
   if (!project.validIndex(index)) return -1;
   const Board& source = project.board(size_t(index));
-  auto copy = std::make_unique<Board>(toAnsi(text(TextId::CopyOfPrefix, language)) + source.name, source.header);
+  // The whole name: only the file keeps no more than 30 characters of it.
+  auto copy = std::make_unique<Board>(toAnsi(text(TextId::CopyOfPrefix, language)) + trimmedName(source.name),
+                                      source.header);
   std::unordered_map<ObjectId, ObjectId> oldToNew;
   std::vector<LayoutObject*> copies;
   copy->objects.reserve(source.objects.size());

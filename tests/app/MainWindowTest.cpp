@@ -402,6 +402,42 @@ class MainWindowTest : public QObject {
     QVERIFY(w->settings().recentFiles.isEmpty());
   }
 
+  // A file whose boards decode but which ends early, opened over a project
+  // that came from a file and was changed since: nothing of it may change.
+  void damagedFileLeavesTheOpenProjectAsItWas_data() {
+    QTest::addColumn<int>("cut");
+    QTest::newRow("ends in the project info") << 10;
+    QTest::newRow("ends in the second board") << 400;
+  }
+  void damagedFileLeavesTheOpenProjectAsItWas() {
+    QFETCH(int, cut);
+    const QString mine = f_->path("mine.trc6");
+    QVERIFY(writeProjectFile(mine, {"Top", "Bottom", "Inner"}));
+    const QString damaged = f_->path("damaged.trc6");
+    QVERIFY(writeProjectFile(damaged, {"Other", "More"}));
+    QFile file(damaged);
+    QVERIFY(file.resize(file.size() - cut));
+
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(mine);
+    QCOMPARE(w->project().boardCount(), size_t(3));
+    w->session().enterBoard(1);
+    addTrack(*w->project().active());
+    w->project().info.title = "changed";
+    w->project().modified = true;
+    const QByteArray before = writeProject(w->project());
+    const QStringList recentBefore = w->settings().recentFiles;
+
+    QVERIFY(!w->session().openFile(damaged));
+    QCOMPARE(f_->prompts.asked.size(), size_t(1));
+    QVERIFY2(f_->prompts.asked[0].text.contains("damaged.trc6"), qPrintable(f_->prompts.asked[0].text));
+    QCOMPARE(writeProject(w->project()), before);
+    QCOMPARE(w->project().activeBoard, 1);
+    QCOMPARE(w->project().fileName, mine);
+    QVERIFY(w->project().modified);
+    QCOMPARE(w->settings().recentFiles, recentBefore);
+  }
+
   // Reopening the open file and answering Yes saves the changes into it
   // first; what is then shown must be what was just saved.
   void reopeningWithSaveShowsTheSavedChanges() {

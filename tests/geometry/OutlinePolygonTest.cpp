@@ -155,7 +155,14 @@ TEST(OutlinePolygon, ArcsCoverTheirSweepAndRoundEnds) {
   disc.option = 1;
   EXPECT_TRUE(covers(disc, 0, 0));
   EXPECT_TRUE(covers(disc, 9900, 0));
-  EXPECT_FALSE(covers(arc(0, 0, 10000, 0), 0, 0) && false);
+  // The same ring covers its centre only when it is filled.
+  LayoutObject ring = arc(0, 0, 10000, 6000);
+  EXPECT_FALSE(covers(ring, 0, 0));
+  EXPECT_FALSE(covers(ring, 5000, 0));
+  EXPECT_TRUE(covers(ring, 8000, 0));
+  ring.option = 1;
+  EXPECT_TRUE(covers(ring, 0, 0));
+  EXPECT_TRUE(covers(ring, 5000, 0));
 }
 
 TEST(OutlinePolygon, ZoneInteriorAndMaskOnlyZones) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,30 @@ Project readBack(const QByteArray& bytes) {
   return p;
 }
 
+// Lets this process write files of at most `bytes` bytes while it lives;
+// a longer write fails (instead of raising the signal that would end the
+// process), as on a full disk. Root is bound by it as well.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qsizetype bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+};
+
 }  // namespace
 
 TEST(ProjectFile, EmptyBoardHasTheDocumentedLayout) {
@@ -37,6 +64,17 @@ TEST(ProjectFile, EmptyBoardHasTheDocumentedLayout) {
   EXPECT_EQ(back.board(0).name, "B");
   EXPECT_EQ(back.board(0).header, p.board(0).header);
   EXPECT_FALSE(back.modified);
+}
+
+TEST(ProjectFile, BoardNameIsCutToThirtyBytesOnlyInTheFile) {
+  const std::string name = "Copy of Power supply, second revision";
+  Project p;
+  addBoard(p, name, 100000, 100000);
+  const QByteArray bytes = writeProject(p);
+  EXPECT_EQ(bytes.size(), 4 + 4 + 31 + 499 + 4 + 4 + 3 * 101 + 4);
+  EXPECT_EQ(bytes.mid(8, 31), QByteArray("\x1E") + QByteArray::fromStdString(name.substr(0, 30)));
+  EXPECT_EQ(p.board(0).name, name);
+  EXPECT_EQ(readBack(bytes).board(0).name, name.substr(0, 30));
 }
 
 TEST(ProjectFile, WriteReadWriteIsByteIdentical) {
@@ -106,18 +144,6 @@ TEST(ProjectFile, EveryPrefixIsRefusedCleanly) {
   EXPECT_TRUE(readProject(full, "whole.trc6").ok());
 }
 
-TEST(ProjectFile, FailedOpenLeavesTheProjectAlone) {
-  // The reader hands back boards only on success; the caller applies them.
-  Project open = fixtures::sampleProject();
-  const QByteArray before = writeProject(open);
-  QByteArray corrupt = before;
-  corrupt.chop(10);
-  ReadResult r = readProject(corrupt, "bad.trc6");
-  ASSERT_FALSE(r.ok());
-  EXPECT_TRUE(r.error.contains("bad.trc6"));
-  EXPECT_EQ(writeProject(open), before);
-}
-
 TEST(ProjectFile, HostileCountsAndStringsAreRefused) {
   auto fileWithObjectCount = [](std::int32_t count) {
     ByteWriter w;
@@ -154,21 +180,38 @@ TEST(ProjectFile, HostileCountsAndStringsAreRefused) {
 }
 
 TEST(ProjectFile, ConnectionToAMissingIndexIsRefused) {
+  // Two SMD pads connected to each other; only the index that the first
+  // pad's connection list names is changed, so the file stays well formed.
   Project p;
   addBoard(p, "B", 100000, 100000);
-  p.board(0).objects.append(LayoutObject::makeSmd({0, 0}, 100, Layer::C1, 100));
-  QByteArray bytes = writeProject(p);
-  // The SMD pad's connection count sits after its object block; make it
-  // name index 7 of a one-object list.
-  const int after = 4 + 4 + 31 + 499 + 4 + 77 + 4 + 4 + 4 + 4 + 4 * 8;
-  QByteArray bad = bytes.left(after);
-  ByteWriter w;
-  w.i32(1);
-  w.i32(7);
-  bad += bytesOf(w);
-  bad += bytes.mid(after + 4);
-  ReadResult r = readProject(bad, "x");
-  EXPECT_FALSE(r.ok());
+  ObjectList& list = p.board(0).objects;
+  LayoutObject& a = list.append(LayoutObject::makeSmd({0, 0}, 100, Layer::C1, 100));
+  LayoutObject& b = list.append(LayoutObject::makeSmd({500, 0}, 100, Layer::C1, 100));
+  a.connections = {b.id()};
+  b.connections = {a.id()};
+  const QByteArray good = writeProject(p);
+  constexpr int kSmdBlock = 77 + 4 + 4 + 4 + 4 + 4 * 8;
+  const int indexAt = 4 + 4 + 31 + 499 + 4 + 2 * kSmdBlock + 4;
+  auto int32At = [](const QByteArray& bytes, int at) {
+    std::int32_t v;
+    std::memcpy(&v, bytes.constData() + at, 4);
+    return v;
+  };
+  ASSERT_EQ(int32At(good, indexAt - 4), 1);  // the first pad's connection count
+  ASSERT_EQ(int32At(good, indexAt), 1);      // naming the second pad
+
+  struct Case {
+    std::int32_t index;
+    bool accepted;
+  };
+  for (Case c : {Case{1, true}, {-1, true}, {2, false}, {7, false}, {INT32_MAX, false}}) {
+    QByteArray bytes = good;
+    std::memcpy(bytes.data() + indexAt, &c.index, 4);
+    ReadResult r = readProject(bytes, "x.trc6");
+    EXPECT_EQ(r.ok(), c.accepted) << c.index;
+    if (!c.accepted)
+      EXPECT_TRUE(r.error.contains("a connection names an object that does not exist")) << r.error.toStdString();
+  }
 }
 
 TEST(ProjectFile, ValidationRepairsAndDropsBadObjects) {
@@ -254,19 +297,42 @@ TEST(ProjectFile, AppendingKeepsInfoAndActivatesTheLastBoard) {
 
 TEST(ProjectFile, SaveFailsCleanlyAndKeepsTheOldFile) {
   QTemporaryDir dir;
+  const QString path = dir.filePath("x.trc6");
+  Project old;
+  addBoard(old, "Old", 100000, 100000);
+  QString error;
+  ASSERT_TRUE(saveProjectFile(old, path, false, Language::English, &error));
+  QFile oldFile(path);
+  ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+  const QByteArray oldBytes = oldFile.readAll();
+  oldFile.close();
+
+  // The disk "fills up" halfway through the larger project: the write
+  // fails after part of it has gone out.
   Project p = fixtures::sampleProject();
   p.modified = true;
-  QString error;
+  const qsizetype newSize = writeProject(p).size();
+  ASSERT_GT(newSize, 2 * oldBytes.size());
+  {
+    FileSizeLimit limit(newSize / 2);
+    EXPECT_FALSE(saveProjectFile(p, path, false, Language::English, &error));
+  }
+  EXPECT_TRUE(error.contains("Could not write")) << error.toStdString();
+  EXPECT_TRUE(p.modified);
+  ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(oldFile.readAll(), oldBytes);
+  oldFile.close();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});  // no temporary left behind
+
   EXPECT_FALSE(saveProjectFile(p, dir.filePath("missing/sub/x.trc6"), false, Language::English, &error));
   EXPECT_TRUE(error.contains("Could not write"));
-  EXPECT_TRUE(p.modified);
 
-  const QString path = dir.filePath("x.trc6");
   ASSERT_TRUE(saveProjectFile(p, path, false, Language::English, &error));
   EXPECT_FALSE(p.modified);
-  ReadResult r = readProjectFile(path);
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});  // no temporary left behind
+  const ReadResult back = readProjectFile(path);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.project->boards.size(), 2u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.trc6"});
 
   EXPECT_EQ(readProjectFile(dir.filePath("nope.trc6")).error, "File not found!");
 }

@@ -108,6 +108,27 @@ TEST(BoardOps, CopiedBoardConnectsItsOwnCopies) {
   EXPECT_TRUE(p.modified);
 }
 
+TEST(BoardOps, CopyIsNamedAfterTheWholeTrimmedName) {
+  struct Case {
+    Language language;
+    const char* source;
+    const char* copy;
+  };
+  const Case cases[] = {
+      {Language::English, "  Power supply, second revision ", "Copy of Power supply, second revision"},
+      {Language::German, "Netzteil", "Kopie von Netzteil"},
+      {Language::French, "\tAlim ", "Copie de Alim"},
+      {Language::English, "   ", "Copy of "},
+  };
+  for (const Case& c : cases) {
+    Project p;
+    addBoard(p, c.source, 100000, 100000);
+    ASSERT_EQ(copyBoard(p, 0, c.language), 1);
+    EXPECT_EQ(p.board(1).name, c.copy) << c.source;
+    EXPECT_EQ(p.board(0).name, c.source);
+  }
+}
+
 TEST(BoardOps, NewBoardDialogComputations) {
   NewBoardInput rect{NewBoardKind::Rectangle, 160, 100, 20, 0};
   NewBoardPlan plan = planNewBoard(rect, false);
