@@ -17,6 +17,8 @@ class UnitIndex {
   explicit UnitIndex(const ObjectList& list);
   // Positions of the element's unit (the element itself included), ascending.
   std::vector<size_t> unitOf(size_t index) const;
+  // Positions of the members of a component (empty for 0), ascending.
+  const std::vector<size_t>& componentMembers(std::uint16_t component) const;
 
  private:
   const ObjectList& list_;
@@ -26,9 +28,42 @@ class UnitIndex {
 
 std::vector<size_t> unitOf(const ObjectList& list, size_t index);
 
+// Tells whether a set of elements forms more than one unit, counting an
+// element with groups by its outermost group, one without groups but with a
+// component by its component, and every other element on its own (the way
+// grouping counts).
+class UnitCounter {
+ public:
+  void add(const LayoutObject& object);
+  bool several() const { return several_; }
+
+ private:
+  struct Key {
+    int kind = 0;  // 0 none yet, 1 group, 2 component, 3 a single element
+    std::int64_t value = 0;
+    bool operator==(const Key&) const = default;
+  };
+  Key first_;
+  bool several_ = false;
+};
+
+// The element is drawn: its layer is visible; a via shows while any copper
+// layer of the board is visible.
+bool onVisibleLayer(const BoardHeader& header, const LayoutObject& object);
+
+// Sets the selected state of an element and of its text strokes; true when
+// it changed.
+bool setSelected(LayoutObject& object, bool on);
+
 // Selects or deselects an element and (unless singleOnly, the ALT key) its unit.
 void selectElement(Editor& editor, size_t index, bool on, bool singleOnly = false);
+// The same for several elements (a rubber rectangle) with one unit look-up.
+void selectElements(Editor& editor, const std::vector<size_t>& indices, bool on, bool singleOnly = false);
 void deselectAll(Editor& editor);
+// Clears every selection flag of the board without running the refresh
+// chain (for commands that refresh once at their end); returns the area to
+// repaint, which is empty when nothing was selected.
+Rect clearSelectionFlags(Board& board);
 // Every element on a visible layer; refused in Connection and Autoroute.
 void selectAll(Editor& editor);
 // At least one selected element on a visible layer.
