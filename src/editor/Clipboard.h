@@ -10,8 +10,9 @@ void copySelection(Editor& editor);
 void deleteSelection(Editor& editor);
 void cutSelection(Editor& editor);
 
-// The point of a list that follows the pointer while it is placed.
-PointF placeAnchor(const std::vector<LayoutObject>& list, double grid);
+// The point of a list that follows the pointer while it is placed. The
+// fallback grid point lies on the grid lines through gridOrigin.
+PointF placeAnchor(const std::vector<LayoutObject>& list, double grid, PointF gridOrigin = {});
 // Paste: deselects everything and enters Place with the clipboard.
 void startPaste(Editor& editor);
 // The click of Place: copies the clipboard into the board moved by
