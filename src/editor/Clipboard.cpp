@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "checks/ObjectBounds.h"
+#include "editor/GroupCommands.h"
 #include "editor/Selection.h"
 #include "model/GeometryTransform.h"
 #include "model/Rounding.h"
@@ -28,53 +29,27 @@ bool isLabel(const LayoutObject& o) { return o.isComponentText() && o.component 
 // A distinct copy that leaves its source untouched.
 LayoutObject freshCopy(const LayoutObject& source) { return LayoutObject(source).copyAsNew(); }
 
-// Group numbers made dense from 1 in their order (numbers below 1 stay) and,
-// when asked, component numbers renumbered 1, 2, 3 ... in ascending order.
-// read(i) gives element i; edit(i) gives it ready to change and is asked
-// only for the elements whose numbers change.
-template <class Read, class Edit>
-void compactNumbersOf(size_t count, Read read, bool renumberComponents, Edit edit) {
+// Group numbers of a list made dense from 1 in their order (numbers below 1
+// stay) and component numbers renumbered 1, 2, 3 ... in ascending order.
+void compactListNumbers(std::vector<LayoutObject>& list) {
   std::vector<std::int32_t> groups;
   std::vector<bool> componentUsed(kComponentNumbers, false);
-  for (size_t i = 0; i < count; ++i) {
-    const LayoutObject& o = read(i);
+  for (const LayoutObject& o : list) {
     for (std::int32_t g : o.groups)
       if (g >= 1) groups.push_back(g);
     componentUsed[o.component] = true;
   }
   std::sort(groups.begin(), groups.end());
   groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-  auto newGroup = [&](std::int32_t g) {
-    if (g < 1) return g;
-    return static_cast<std::int32_t>(std::lower_bound(groups.begin(), groups.end(), g) - groups.begin() + 1);
-  };
   std::vector<std::uint16_t> newComponent(kComponentNumbers, 0);
   std::uint16_t next = 1;
   for (size_t c = 1; c < kComponentNumbers; ++c)
-    newComponent[c] = componentUsed[c] && renumberComponents ? next++ : static_cast<std::uint16_t>(c);
-
-  for (size_t i = 0; i < count; ++i) {
-    const LayoutObject& o = read(i);
-    bool changes = newComponent[o.component] != o.component;
-    for (std::int32_t g : o.groups) changes = changes || newGroup(g) != g;
-    if (!changes) continue;
-    LayoutObject& w = edit(i);
-    for (std::int32_t& g : w.groups) g = newGroup(g);
-    w.component = newComponent[w.component];
+    if (componentUsed[c]) newComponent[c] = next++;
+  for (LayoutObject& o : list) {
+    for (std::int32_t& g : o.groups)
+      if (g >= 1) g = static_cast<std::int32_t>(std::lower_bound(groups.begin(), groups.end(), g) - groups.begin() + 1);
+    o.component = newComponent[o.component];
   }
-}
-
-void compactBoardNumbers(BoardChange& change, bool renumberComponents) {
-  const ObjectList& list = change.objects();
-  compactNumbersOf(
-      list.size(), [&](size_t i) -> const LayoutObject& { return list[i]; }, renumberComponents,
-      [&](size_t i) -> LayoutObject& { return change.modify(i); });
-}
-
-void compactListNumbers(std::vector<LayoutObject>& list) {
-  compactNumbersOf(
-      list.size(), [&](size_t i) -> const LayoutObject& { return list[i]; }, true,
-      [&](size_t i) -> LayoutObject& { return list[i]; });
 }
 
 // Copies of the selected elements in list order, references rewired among
@@ -184,7 +159,7 @@ void deleteSelection(Editor& editor) {
     }
   }
   change.removeAt(positions);
-  if (unitsInvolved) compactBoardNumbers(change, true);
+  if (unitsInvolved) compactNumbers(change, true);
 }
 
 void cutSelection(Editor& editor) {
@@ -253,7 +228,7 @@ void placeClipboard(Editor& editor, PointF d) {
   std::uint16_t componentShift = highestComponent(list);
   if (componentShift + clipComponents > std::numeric_limits<std::uint16_t>::max()) {
     // Make room by closing the gaps between the board's numbers first.
-    compactBoardNumbers(change, true);
+    compactNumbers(change, true);
     componentShift = highestComponent(list);
     if (componentShift + clipComponents > std::numeric_limits<std::uint16_t>::max()) {
       editor.mode = MouseMode::Standard;
