@@ -115,6 +115,24 @@ void BM_Delete10000Selected(benchmark::State& state) {
 }
 BENCHMARK(BM_Delete10000Selected)->Unit(benchmark::kMillisecond);
 
+// A large paste is one step whose Undo takes its objects out in one pass.
+void BM_UndoOfAPasteOf10000(benchmark::State& state) {
+  Session s;
+  deselectAll(s.editor);
+  for (size_t i = 0; i < s.board().objects.size(); i += 10) s.board().objects[i].selected = 1;
+  copySelection(s.editor);
+  for (auto _ : state) {
+    state.PauseTiming();
+    startPaste(s.editor);
+    placeClipboard(s.editor, {1000, 1000});
+    s.editor.mode = MouseMode::Standard;
+    state.ResumeTiming();
+    s.editor.undo();
+  }
+  state.counters["pasted"] = double(s.editor.clipboard.size());
+}
+BENCHMARK(BM_UndoOfAPasteOf10000)->Unit(benchmark::kMillisecond);
+
 long residentKiB() {
   std::ifstream status("/proc/self/status");
   std::string line;

@@ -25,6 +25,13 @@ void UndoStep::recordModify(const LayoutObject& before) {
 
 void UndoStep::recordInsert(std::vector<size_t> positions) {
   if (positions.empty()) return;
+  // Objects appended one after another make one insert, so that taking
+  // them out again is one pass over the list, not one pass per object.
+  if (!ops_.empty() && ops_.back().kind == OpKind::Insert && positions.front() > ops_.back().positions.back()) {
+    auto& last = ops_.back().positions;
+    last.insert(last.end(), positions.begin(), positions.end());
+    return;
+  }
   ops_.push_back(Op{OpKind::Insert, std::move(positions), {}, nullptr});
 }
 
