@@ -15,6 +15,7 @@ packages=(
   shared-mime-info
   locales
   nodejs
+  qt6-translations-l10n
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.
