@@ -90,25 +90,26 @@ std::vector<RulerTick> horizontalRulerTicks(const Viewport& v, LengthUnit unit, 
     RulerTick t;
     t.pixel = roundToInt32(h * v.zoom() * a.unitsPerTick - o);
     t.size = sizeOf(h, a.f);
-    if (t.size == TickSize::Long && t.pixel >= 23) t.label = tickLabel(double(h) / a.labelDivisor);
+    // A label whose tick lies just before the drawing area still shows.
+    if (t.size == TickSize::Long && t.pixel >= boxLeft - 3) t.label = tickLabel(double(h) / a.labelDivisor);
     ticks.push_back(t);
   });
   return ticks;
 }
 
-std::vector<RulerTick> verticalRulerTicks(const Viewport& v, LengthUnit unit) {
+std::vector<RulerTick> verticalRulerTicks(const Viewport& v, LengthUnit unit, int boxTop) {
   const Axis a = axisFor(v, unit);
   const double scale = unit == LengthUnit::Mil ? 2.54 : 1.0;
   const double c = roundHalfEven((v.scrollY() / v.zoom() + v.originY()) / scale);
   const double d = c + roundHalfEven(v.clientHeight() / v.zoom() / scale);
-  const double o = v.originY() * v.zoom() + v.scrollY() - 2;
+  const double o = v.originY() * v.zoom() + v.scrollY() - boxTop;
   std::vector<RulerTick> ticks;
   forEachTick(c, d, a.g, [&](long long h) {
     if (!hasTick(h, a.f)) return;
     RulerTick t;
     t.pixel = roundToInt32(h * v.zoom() * a.unitsPerTick - o);
     t.size = sizeOf(h, a.f);
-    if (t.size == TickSize::Long && t.pixel >= 0) t.label = tickLabel(double(std::llabs(h)) / a.labelDivisor);
+    if (t.size == TickSize::Long && t.pixel >= boxTop - 2) t.label = tickLabel(double(std::llabs(h)) / a.labelDivisor);
     ticks.push_back(t);
   });
   return ticks;

@@ -22,9 +22,10 @@ int rulerLabelStep(int pixelsPerThousandTicks);
 int rulerTickStep(int labelStep);
 
 // Ticks of the horizontal ruler; boxLeft is the ruler pixel where the
-// drawing area begins.
+// drawing area begins, so that each tick stands above its board point.
 std::vector<RulerTick> horizontalRulerTicks(const Viewport& view, LengthUnit unit, int boxLeft);
-// Ticks of the vertical ruler; labels show distances from the origin without sign.
-std::vector<RulerTick> verticalRulerTicks(const Viewport& view, LengthUnit unit);
+// Ticks of the vertical ruler; boxTop is the ruler pixel where the drawing
+// area begins. Labels show distances from the origin without sign.
+std::vector<RulerTick> verticalRulerTicks(const Viewport& view, LengthUnit unit, int boxTop);
 
 }  // namespace tracora

@@ -3,10 +3,87 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/DrawingArea.h"
+#include "app/canvas/MainWindowDrawingArea.h"
+#include "app/canvas/RulerBar.h"
 
 using namespace tracora;
+
+namespace {
+
+bool dark(const QImage& shot, int x, int y) { return qGray(shot.pixel(x, y)) < 60; }
+bool red(const QImage& shot, int x, int y) { return QColor(shot.pixel(x, y)) == QColor(Qt::red); }
+
+QRect rectIn(const QWidget* window, const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+// Window columns where the horizontal ruler has a long (13-pixel) tick.
+QList<int> longTickColumns(const QImage& shot, const QRect& ruler) {
+  QList<int> columns;
+  for (int x = ruler.left(); x <= ruler.right(); ++x) {
+    bool full = true;
+    for (int y = ruler.bottom() - 13; y <= ruler.bottom() && full; ++y) full = dark(shot, x, y);
+    if (full) columns << x;
+  }
+  return columns;
+}
+
+// Window rows where the vertical ruler has a long (15-pixel) tick.
+QList<int> longTickRows(const QImage& shot, const QRect& ruler) {
+  QList<int> rows;
+  for (int y = ruler.top(); y <= ruler.bottom(); ++y) {
+    bool full = true;
+    for (int x = ruler.right() - 15; x <= ruler.right() && full; ++x) full = dark(shot, x, y);
+    if (full) rows << y;
+  }
+  return rows;
+}
+
+QString listed(const QList<int>& values) {
+  QStringList texts;
+  for (int v : values) texts << QString::number(v);
+  return texts.join(' ');
+}
+
+// First and last pixel of the (black) board along a line of the drawing
+// area; the area beyond the board is white.
+std::pair<int, int> boardSpan(const QImage& shot, QPoint from, QPoint step, int count) {
+  int first = -1, last = -1;
+  for (int i = 0; i < count; ++i) {
+    const QPoint p = from + i * step;
+    if (QColor(shot.pixel(p)) != QColor(Qt::black)) continue;
+    const int at = step.x() ? p.x() : p.y();
+    if (first < 0) first = at;
+    last = at;
+  }
+  return {first, last};
+}
+
+// The main window, its board 40 x 25 mm at 10 pixels per mm and no grid,
+// so that the board is a black rectangle on white.
+struct RulerWindow {
+  WindowFixture fixture;
+  std::unique_ptr<MainWindow> window = fixture.makeWindow();
+  DrawingArea* area = installDrawingArea(*window);
+  QWidget* surface = area->canvas().QAbstractScrollArea::viewport();
+
+  bool open() {
+    Board& board = *window->project().active();
+    board.header = BoardHeader::forSize(400000, 250000);
+    board.header.zoom = 0.001;
+    area->canvas().enterBoard();
+    GridOptions grid = area->canvas().gridOptions();
+    grid.visible = false;
+    area->canvas().setGridOptions(grid);
+    window->resize(900, 700);
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+  }
+  QRect ruler(const char* name) const { return rectIn(window.get(), window->findChild<RulerBar*>(name)); }
+};
+
+}  // namespace
 
 class CanvasTest : public QObject {
   Q_OBJECT
@@ -94,6 +171,59 @@ class CanvasTest : public QObject {
     const PointF centre = canvas.viewport().screenToBoard(QPointF(canvas.viewport().clientWidth() / 2,
                                                                   canvas.viewport().clientHeight() / 2), false);
     QVERIFY(std::abs(centre.x - 70000) < 2 / canvas.viewport().zoom());
+  }
+
+  void rulersLineUpWithTheBoardEdges() {
+    RulerWindow w;
+    QVERIFY(w.open());
+    const QRect area = rectIn(w.window.get(), w.surface);
+    struct Case {
+      const char* origin;
+      bool right, bottom;  // which board edges the origin lies on
+    };
+    for (const Case& c : {Case{"bottom/left", false, true}, Case{"top/right", true, false}}) {
+      if (c.right)
+        w.area->setOriginAt({400000, 0}, false);
+      else
+        w.area->setOriginBottomLeft();
+      const QImage shot = w.window->grab().toImage();
+      const auto [left, right] = boardSpan(shot, area.topLeft() + QPoint(0, 125), {1, 0}, area.width());
+      const auto [top, bottom] = boardSpan(shot, area.topLeft() + QPoint(200, 0), {0, 1}, area.height());
+      QCOMPARE(right - left, 400);  // the whole board is in view
+      QCOMPARE(bottom - top, 250);
+      const int edgeColumn = c.right ? right : left;
+      const int edgeRow = c.bottom ? bottom : top;
+      // The origin's tick is a long one; the next long ticks are 10 mm away.
+      const QList<int> columns = longTickColumns(shot, w.ruler("HScalePaintBox"));
+      QVERIFY2(columns.contains(edgeColumn),
+               qPrintable(QString("%1: board edge at column %2, long ticks at %3").arg(c.origin).arg(edgeColumn).arg(listed(columns))));
+      QVERIFY2(!columns.contains(edgeColumn - 1) && !columns.contains(edgeColumn + 1), c.origin);
+      const QList<int> rows = longTickRows(shot, w.ruler("VScalePaintbox"));
+      QVERIFY2(rows.contains(edgeRow),
+               qPrintable(QString("%1: board edge at row %2, long ticks at %3").arg(c.origin).arg(edgeRow).arg(listed(rows))));
+      QVERIFY2(!rows.contains(edgeRow - 1) && !rows.contains(edgeRow + 1), c.origin);
+    }
+  }
+
+  void markersFollowThePointer() {
+    RulerWindow w;
+    QVERIFY(w.open());
+    const QPoint pointer(137, 91);
+    QMouseEvent move(QEvent::MouseMove, pointer, w.surface->mapToGlobal(pointer), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w.surface, &move);
+    const QImage shot = w.window->grab().toImage();
+    const QPoint at = w.surface->mapTo(w.window.get(), pointer);
+    const QRect h = w.ruler("HScalePaintBox");
+    QList<int> columns;
+    for (int x = h.left(); x <= h.right(); ++x)
+      if (red(shot, x, h.top() + 2)) columns << x;
+    QCOMPARE(columns, QList<int>{at.x()});
+    const QRect v = w.ruler("VScalePaintbox");
+    QList<int> rows;
+    for (int y = v.top(); y <= v.bottom(); ++y)
+      if (red(shot, v.left() + 2, y)) rows << y;
+    QCOMPARE(rows, QList<int>{at.y()});
   }
 
   void gridKeysOriginAndUnit() {

@@ -47,10 +47,30 @@ TEST(Ruler, HorizontalZeroSitsAtOrigin) {
   EXPECT_EQ(minusTen->pixel, 25 + int(v.boardToScreen(200000, 0).x()));
 }
 
+TEST(Ruler, TicksStandAtTheirBoardPointsWhereverTheAreaBegins) {
+  Viewport v = view(0.002, 300000, -600000);
+  v.setScroll(100, 1000);
+  for (int offset : {0, 2, 25}) {
+    const RulerTick* h0 = labelled(horizontalRulerTicks(v, LengthUnit::Mm, offset), "0");
+    ASSERT_TRUE(h0) << offset;
+    EXPECT_EQ(h0->pixel, offset + int(v.boardToScreen(300000, -600000).x())) << offset;
+    const auto vertical = verticalRulerTicks(v, LengthUnit::Mm, offset);
+    const RulerTick* v0 = labelled(vertical, "0");
+    ASSERT_TRUE(v0) << offset;
+    EXPECT_EQ(v0->pixel, offset + int(v.boardToScreen(300000, -600000).y())) << offset;
+    // 10 mm below the origin.
+    auto below = std::find_if(vertical.begin(), vertical.end(), [&](const RulerTick& t) {
+      return t.label == "10" && t.pixel > v0->pixel;
+    });
+    ASSERT_NE(below, vertical.end()) << offset;
+    EXPECT_EQ(below->pixel, offset + int(v.boardToScreen(300000, -700000).y())) << offset;
+  }
+}
+
 TEST(Ruler, VerticalShowsDistanceWithoutSign) {
   Viewport v = view(0.002, 0, -500000);
   v.setScroll(0, 700);  // origin in the middle of the view
-  const auto ticks = verticalRulerTicks(v, LengthUnit::Mm);
+  const auto ticks = verticalRulerTicks(v, LengthUnit::Mm, 0);
   int tens = 0;
   for (const RulerTick& t : ticks)
     if (t.label == "10") ++tens;

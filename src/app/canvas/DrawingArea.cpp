@@ -34,9 +34,9 @@ DrawingArea::DrawingArea(Language language, QWidget* parent) : QWidget(parent), 
   setObjectName(QStringLiteral("DrawingArea"));
   std::copy(kDefaultGridHotkeys.begin(), kDefaultGridHotkeys.end(), hotkeys_.begin());
   canvas_ = new BoardCanvas(this);
-  hRuler_ = new RulerBar(Qt::Horizontal, canvas_->viewport(), this);
-  vRuler_ = new RulerBar(Qt::Vertical, canvas_->viewport(), this);
-  hRuler_->setAreaOffset(kRulerWidth);
+  const QWidget* surface = canvas_->QAbstractScrollArea::viewport();
+  hRuler_ = new RulerBar(Qt::Horizontal, canvas_->viewport(), surface, this);
+  vRuler_ = new RulerBar(Qt::Vertical, canvas_->viewport(), surface, this);
   zoomPanel_ = new BoardZoomPanel(*canvas_, this);
   zoomPanel_->hide();
 

@@ -3,6 +3,7 @@
 // high; "VScalePaintbox" left of it, 21 pixels wide) with the red marker
 // that follows the pointer.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "view/GridValue.h"
@@ -14,13 +15,15 @@ class RulerBar : public QWidget {
   Q_OBJECT
 
  public:
-  RulerBar(Qt::Orientation orientation, const Viewport& view, QWidget* parent = nullptr);
+  // `surface` is the widget the board is painted on; ticks and marker are
+  // placed by where it lies beside the ruler, whatever the layout.
+  RulerBar(Qt::Orientation orientation, const Viewport& view, const QWidget* surface, QWidget* parent = nullptr);
 
   void setUnit(LengthUnit unit);
-  // Where the drawing area begins along this ruler, in ruler pixels.
-  void setAreaOffset(int offset);
   // Pointer pixel in the drawing area along this ruler; negative hides it.
   void setMarker(int pixel);
+  // The ruler pixel where the drawing surface begins.
+  int surfaceOffset() const;
 
   QSize sizeHint() const override;
 
@@ -30,8 +33,8 @@ class RulerBar : public QWidget {
  private:
   Qt::Orientation orientation_;
   const Viewport& view_;
+  QPointer<const QWidget> surface_;
   LengthUnit unit_ = LengthUnit::Mm;
-  int areaOffset_ = 0;
   int marker_ = -1;
 };
 
