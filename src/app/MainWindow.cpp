@@ -20,6 +20,7 @@
 #include "app/NewBoardDialog.h"
 #include "app/ProjectInfoDialog.h"
 #include "app/RecentFiles.h"
+#include "app/UiText.h"
 #include "app/cam/CamCommands.h"
 #include "model/Ansi.h"
 
@@ -64,7 +65,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildToolPanel() {
-  QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+  QToolBar* tools = addToolBar(uiText(TextId::ToolPanelTitle, language_));
   tools->setObjectName(QStringLiteral("P_Tools"));
   tools->setMovable(false);
   toolPanel_ = tools;

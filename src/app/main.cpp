@@ -12,6 +12,7 @@
 #include "app/InfoCommand.h"
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
+#include "app/QtTranslations.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
 #include "platform/QtPrompts.h"
@@ -29,6 +30,8 @@ int runWindow(int argc, char** argv, const QString& file) {
   nameApplication();
   tracora::Folders folders = tracora::Folders::locate();
   const tracora::Language language = tracora::readLanguage(folders.program);
+  if (!tracora::installQtTranslations(language))
+    std::fputs("tracora: Qt's own translation for the chosen language is not installed\n", stderr);
   // Our data folder is the user's own application-data folder, which no
   // installer creates; without it no setting would ever be kept.
   QDir().mkpath(folders.data);

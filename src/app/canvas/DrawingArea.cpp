@@ -16,6 +16,7 @@
 #include "app/canvas/BoardZoomPanel.h"
 #include "app/canvas/GridDialogs.h"
 #include "app/canvas/RulerBar.h"
+#include "app/UiText.h"
 #include "view/CustomGrid.h"
 
 namespace tracora {
@@ -149,6 +150,8 @@ void DrawingArea::refreshReadout(PointF p, QPointF pixel) {
   vRuler_->setMarker(int(pixel.y()));
 }
 
+QString DrawingArea::t(TextId id) const { return uiText(id, language_); }
+
 void DrawingArea::buildGridMenu() {
   gridMenu_->clear();
   const double current = canvas_->viewport().grid();
@@ -160,16 +163,16 @@ void DrawingArea::buildGridMenu() {
     a->setActionGroup(values);
     connect(a, &QAction::triggered, this, [this, code] { canvas_->setGrid(gridCodeToUnits(code)); });
   };
-  gridMenu_->addSection(tr("Default grids"));
+  gridMenu_->addSection(t(TextId::GridDefaultGrids));
   for (GridValueCode code : kStandardGrids) addValue(gridMenu_, code, QColor(255, 40, 40));
-  QMenu* metric = gridMenu_->addMenu(tr("Metric grids"));
+  QMenu* metric = gridMenu_->addMenu(t(TextId::GridMetricGrids));
   for (GridValueCode code : kMetricGrids) addValue(metric, code, QColor(40, 40, 255));
-  QMenu* user = gridMenu_->addMenu(tr("User grids"));
+  QMenu* user = gridMenu_->addMenu(t(TextId::GridUserGrids));
   for (GridValueCode code : userGrids_) addValue(user, code, QColor(10, 140, 10));
   user->addSeparator();
-  connect(user->addAction(tr("Add new grid value...")), &QAction::triggered, this, &DrawingArea::addUserGrid);
+  connect(user->addAction(t(TextId::GridAddValue)), &QAction::triggered, this, &DrawingArea::addUserGrid);
   if (!userGrids_.empty()) {
-    QMenu* remove = user->addMenu(tr("Remove"));
+    QMenu* remove = user->addMenu(t(TextId::GridRemove));
     for (size_t i = 0; i < userGrids_.size(); ++i) {
       const GridValueCode code = userGrids_[i];
       connect(remove->addAction(gridMenuCaption(code, unit_)), &QAction::triggered, this, [this, code] {
@@ -178,12 +181,12 @@ void DrawingArea::buildGridMenu() {
     }
   }
   gridMenu_->addSeparator();
-  connect(gridMenu_->addAction(tr("Hotkeys...")), &QAction::triggered, this, &DrawingArea::editGridHotkeys);
+  connect(gridMenu_->addAction(t(TextId::GridHotkeys)), &QAction::triggered, this, &DrawingArea::editGridHotkeys);
   GridOptions options = canvas_->gridOptions();
-  QMenu* style = gridMenu_->addMenu(tr("Grid style"));
+  QMenu* style = gridMenu_->addMenu(t(TextId::GridStyle));
   auto* styles = new QActionGroup(style);
   for (bool dots : {false, true}) {
-    QAction* a = style->addAction(dots ? tr("Dots") : tr("Lines"));
+    QAction* a = style->addAction(dots ? t(TextId::GridStyleDots) : t(TextId::GridStyleLines));
     a->setCheckable(true);
     a->setChecked(options.dots == dots);
     a->setActionGroup(styles);
@@ -194,10 +197,10 @@ void DrawingArea::buildGridMenu() {
       emit gridOptionsChanged();
     });
   }
-  QMenu* marks = gridMenu_->addMenu(tr("Subdivisions"));
+  QMenu* marks = gridMenu_->addMenu(t(TextId::GridSubdivisions));
   auto* intervals = new QActionGroup(marks);
   for (int n : kGridMarkIntervals) {
-    QAction* a = marks->addAction(n == 0 ? tr("Off") : QString::number(n));
+    QAction* a = marks->addAction(n == 0 ? t(TextId::GridSubdivisionsOff) : QString::number(n));
     a->setCheckable(true);
     a->setChecked(options.markInterval == n);
     a->setActionGroup(intervals);
@@ -208,7 +211,7 @@ void DrawingArea::buildGridMenu() {
       emit gridOptionsChanged();
     });
   }
-  QAction* show = gridMenu_->addAction(tr("Show grid"));
+  QAction* show = gridMenu_->addAction(t(TextId::GridShow));
   show->setCheckable(true);
   show->setChecked(options.visible);
   connect(show, &QAction::triggered, this, [this](bool on) {
@@ -254,10 +257,10 @@ void DrawingArea::showContextMenu(const QPoint& pos) {
   const PointF clicked = canvas_->viewport().screenToBoard(QPointF(pos), false);
   const bool ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
   QMenu menu(this);
-  QMenu* origin = menu.addMenu(tr("Set origin"));
-  connect(origin->addAction(tr("Set to top/left")), &QAction::triggered, this, &DrawingArea::setOriginTopLeft);
-  connect(origin->addAction(tr("Set to bottom/left")), &QAction::triggered, this, &DrawingArea::setOriginBottomLeft);
-  connect(origin->addAction(tr("Set to click-position")), &QAction::triggered, this,
+  QMenu* origin = menu.addMenu(t(TextId::OriginMenu));
+  connect(origin->addAction(t(TextId::OriginSetTopLeft)), &QAction::triggered, this, &DrawingArea::setOriginTopLeft);
+  connect(origin->addAction(t(TextId::OriginSetBottomLeft)), &QAction::triggered, this, &DrawingArea::setOriginBottomLeft);
+  connect(origin->addAction(t(TextId::OriginSetClickPosition)), &QAction::triggered, this,
           [this, clicked, ctrl] { setOriginAt(clicked, !ctrl); });
   menu.exec(canvas_->QAbstractScrollArea::viewport()->mapToGlobal(pos));
 }

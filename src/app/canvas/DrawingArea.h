@@ -63,6 +63,7 @@ class DrawingArea : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QString t(TextId id) const;
   void buildGridMenu();
   void refreshGridButton();
   void refreshReadout(PointF boardPoint, QPointF pixel);

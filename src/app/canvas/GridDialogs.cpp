@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogButtons.h"
+#include "app/UiText.h"
 #include "view/CustomGrid.h"
 
 namespace tracora {
@@ -33,7 +34,7 @@ class GridEntryValidator : public QValidator {
 
 CustomGridDialog::CustomGridDialog(Language language, QWidget* parent) : QDialog(parent), language_(language) {
   setObjectName(QStringLiteral("TRasterDlg"));
-  setWindowTitle(tr("New grid"));
+  setWindowTitle(uiText(TextId::NewGridCaption, language));
   entry_ = new QLineEdit(QStringLiteral("1"), this);
   entry_->setObjectName(QStringLiteral("E_Raster"));
   entry_->setValidator(new GridEntryValidator(entry_));
@@ -58,7 +59,7 @@ void CustomGridDialog::accept() {
   const auto unit = static_cast<GridCodeUnit>(unit_->currentIndex() + 1);
   const CustomGridResult result = checkCustomGrid(entry_->text(), unit, language_);
   if (!result.code) {
-    QMessageBox::warning(this, QStringLiteral("Tracora"), result.message);
+    QMessageBox::warning(this, uiText(TextId::MessageCaption, language_), result.message);
     return;  // the dialog stays open
   }
   code_ = result.code;
@@ -69,14 +70,15 @@ GridHotkeysDialog::GridHotkeysDialog(Language language, const std::array<GridVal
                                      QWidget* parent)
     : QDialog(parent), language_(language), unit_(unit), codes_(codes) {
   setObjectName(QStringLiteral("TRasterHotkeysDlg"));
-  setWindowTitle(tr("Grid values for Keys 1..9"));
+  setWindowTitle(uiText(TextId::GridHotkeysCaption, language));
   table_ = new QTableWidget(9, 3, this);
-  table_->setHorizontalHeaderLabels({tr("Key"), tr("Grid"), QString()});
+  table_->setHorizontalHeaderLabels(
+      {uiText(TextId::GridHotkeysKey, language), uiText(TextId::GridHotkeysGrid, language), QString()});
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int row = 0; row < 9; ++row) {
     table_->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-    auto* change = new QPushButton(tr("Change..."), table_);
+    auto* change = new QPushButton(uiText(TextId::GridHotkeysChange, language), table_);
     connect(change, &QPushButton::clicked, this, [this, row] {
       CustomGridDialog dialog(language_, this);
       dialog.setCode(codes_[size_t(row)]);
