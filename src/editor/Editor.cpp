@@ -108,7 +108,10 @@ bool Editor::step(bool forward) {
   const UndoBoardState before = UndoBoardState::of(*b);
   to.push_back(std::make_unique<UndoStep>(step->revert(*b)));
   // Nothing is selected after Undo and Redo.
+  // Strokes follow their text's flag; writing only what is set keeps the
+  // pass from dirtying every object of a large board.
   for (LayoutObject& o : b->objects) {
+    if (!o.selected) continue;
     o.selected = 0;
     for (LayoutObject& s : o.strokes) s.selected = 0;
   }
