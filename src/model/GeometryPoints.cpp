@@ -22,7 +22,9 @@ bool near(PointD p, PointD q, std::int64_t t) {
 bool samePoint(PointD p, PointD q) { return roundPoint(p) == roundPoint(q); }
 
 void rotatePoints(std::vector<PointF>& points, PointF centre, double angleDegrees) {
-  for (PointF& p : points) p = rotatePoint(p, centre, angleDegrees);
+  // One sine and cosine for all points: the long double ones are slow.
+  const PointTurn turn(centre, angleDegrees);
+  for (PointF& p : points) p = turn(p);
 }
 
 PointD pointOnCircle(const LayoutObject& o, double r, double a) {

@@ -7,13 +7,19 @@
 
 namespace tracora {
 
-PointF rotatePoint(PointF p, PointF c, double angleDegrees) {
+PointTurn::PointTurn(PointF centre, double angleDegrees) : c(centre) {
   const long double a = static_cast<long double>(angleDegrees) * std::numbers::pi_v<long double> / 180.0L;
+  ca = std::cos(a);
+  sa = std::sin(a);
+}
+
+PointF PointTurn::operator()(PointF p) const {
   const long double dx = static_cast<long double>(p.x) - c.x;
   const long double dy = static_cast<long double>(p.y) - c.y;
-  const long double ca = std::cos(a), sa = std::sin(a);
   return {static_cast<float>(c.x + ca * dx - sa * dy), static_cast<float>(c.y + sa * dx + ca * dy)};
 }
+
+PointF rotatePoint(PointF p, PointF c, double angleDegrees) { return PointTurn(c, angleDegrees)(p); }
 
 double direction(PointF p0, PointF p1) {
   const double dx = double(p1.x) - p0.x;

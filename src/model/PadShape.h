@@ -10,6 +10,14 @@ namespace tracora {
 
 // Mathematical rotation of p about c by a degrees (counter-clockwise).
 PointF rotatePoint(PointF p, PointF c, double angleDegrees);
+// The same rotation for many points, its sine and cosine taken once.
+struct PointTurn {
+  PointTurn(PointF centre, double angleDegrees);
+  PointF operator()(PointF p) const;
+  PointF c;
+  long double ca = 1;
+  long double sa = 0;
+};
 // Direction p0 -> p1 in degrees clockwise from +x, in [0, 360).
 double direction(PointF p0, PointF p1);
 
