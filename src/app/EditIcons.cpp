@@ -147,9 +147,7 @@ QIcon editIcon(EditIcon kind) {
     case EditIcon::Ungroup: group(p, true); break;
   }
   p.end();
-  QIcon icon(pixmap);
-  // The disabled look is the style's: greyed out from the picture.
-  return icon;
+  return QIcon(pixmap);  // the style greys it out when disabled
 }
 
 }  // namespace tracora

@@ -317,6 +317,19 @@ class EditCommandsTest : public QObject {
     QCOMPARE(w_->project().activeBoard, 1);
     check("other board");
     QVERIFY(!action("TB_Undo")->isEnabled());  // its own stacks
+
+    w_->findChild<QTabBar*>("TabSet1")->setCurrentIndex(0);
+    check("back");
+    QVERIFY(action("TB_Undo")->isEnabled());
+    QVERIFY(action("TB_Copy")->isEnabled());
+    const QString file = f_->path("opened.trc6");
+    QVERIFY(writeProjectFile(file, {"Opened"}));
+    f_->prompts.answers = {Answer::No};  // do not save the changes
+    w_->openFromCommandLine(file);
+    QCOMPARE(w_->project().fileName, file);
+    check("opened");
+    QVERIFY(!action("TB_Undo")->isEnabled());
+    QVERIFY(!action("TB_Copy")->isEnabled());
   }
 
   void undoAndRedoFollowTheStacks() {
@@ -548,7 +561,8 @@ class EditCommandsTest : public QObject {
   }
 
   // Switching the inner layers off with elements on them asks first; Cancel
-  // checks the box again and keeps the dialog open.
+  // checks the box again and keeps the dialog open. Together with a new size
+  // it is one step for Undo.
   void innerLayersOffAsksFirst() {
     useFixture();
     board().objects.append(trackAt({{0, 0}, {10000, 0}}, Layer::I1));
@@ -564,16 +578,21 @@ class EditCommandsTest : public QObject {
       QCOMPARE(f_->prompts.texts(),
                QStringList{"All elements on the inner layer I1 and I2 will be deleted.\r\rContinue ?"});
       box->setChecked(false);
+      d->findChild<QDoubleSpinBox*>("SE_BoardY")->setValue(40);
       d->findChild<QAbstractButton*>("B_OK")->click();
     });
     trigger("M_BoardProperties");
     QVERIFY(dialog.handled());
     QCOMPARE(f_->prompts.asked.size(), size_t(2));
     QCOMPARE(board().header.innerLayers, std::uint8_t(0));
+    QCOMPARE(board().header.layerVisible[Layer::I1 - 1], std::uint8_t(0));
+    QCOMPARE(board().header.height, 400000);
     QCOMPARE(board().objects.size(), count - 2);
     QVERIFY(!action("M_SetToLayerI1")->isEnabled());
     trigger("M_Undo");
     QCOMPARE(board().objects.size(), count);
+    QCOMPARE(board().header.height, 500000);
+    QVERIFY(!action("M_Undo")->isEnabled());
   }
 
   void innerLayersOffWithoutElementsAsksNothing() {
