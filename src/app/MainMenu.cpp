@@ -74,21 +74,22 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   m.exit = b.item(m.file, "M_Exit", TextId::MenuExit);
 
   m.edit = b.menu(bar, "M_Edit", TextId::MenuEdit);
-  b.later(m.edit, "M_Undo", TextId::MenuUndo, QKeySequence::Undo);
-  b.later(m.edit, "M_Redo", TextId::MenuRedo, QKeySequence::Redo);
+  m.undo = b.item(m.edit, "M_Undo", TextId::MenuUndo, QKeySequence::Undo);
+  // Both usual keys for Redo, whatever the platform's own choice.
+  m.redo = b.item(m.edit, "M_Redo", TextId::MenuRedo);
+  m.redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   m.edit->addSeparator();
-  b.later(m.edit, "M_Copy", TextId::MenuCopy, QKeySequence::Copy);
-  b.later(m.edit, "M_Cut", TextId::MenuCut, QKeySequence::Cut);
-  b.later(m.edit, "M_Paste", TextId::MenuPaste, QKeySequence::Paste);
-  b.later(m.edit, "M_Duplicate", TextId::MenuDuplicate);
-  b.later(m.edit, "M_Delete", TextId::MenuDelete, QKeySequence::Delete);
+  m.copy = b.item(m.edit, "M_Copy", TextId::MenuCopy, QKeySequence::Copy);
+  m.cut = b.item(m.edit, "M_Cut", TextId::MenuCut, QKeySequence::Cut);
+  m.paste = b.item(m.edit, "M_Paste", TextId::MenuPaste, QKeySequence::Paste);
+  m.duplicate = b.item(m.edit, "M_Duplicate", TextId::MenuDuplicate);
+  m.deleteSelection = b.item(m.edit, "M_Delete", TextId::MenuDelete, QKeySequence::Delete);
   m.edit->addSeparator();
-  b.later(m.edit, "M_SelectAll", TextId::MenuSelectAll, QKeySequence::SelectAll);
+  m.selectAll = b.item(m.edit, "M_SelectAll", TextId::MenuSelectAll, QKeySequence::SelectAll);
 
   m.board = b.menu(bar, "M_Board", TextId::MenuBoard);
   m.addBoard = b.item(m.board, "M_AddBoard", TextId::MenuAddBoard);
-  // The board page of the properties panel comes with the panel.
-  m.boardProperties = b.later(m.board, "M_BoardProperties", TextId::MenuBoardProperties);
+  m.boardProperties = b.item(m.board, "M_BoardProperties", TextId::MenuBoardProperties);
   m.copyBoard = b.item(m.board, "M_CopyBoard", TextId::MenuCopyBoard);
   m.deleteBoard = b.item(m.board, "M_DeleteBoard", TextId::MenuDeleteBoard);
   m.board->addSeparator();
@@ -102,25 +103,26 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   m.saveBoard = b.item(m.board, "M_SaveBoard", TextId::MenuSaveBoard);
 
   m.functions = b.menu(bar, "M_Functions", TextId::MenuFunctions);
-  b.later(m.functions, "M_Rotate", TextId::MenuRotate);
+  m.rotate = b.item(m.functions, "M_Rotate", TextId::MenuRotate);
   m.functions->addSeparator();
-  b.later(m.functions, "M_MirrorHorizontal", TextId::MenuMirrorHorizontal);
-  b.later(m.functions, "M_MirrorVertical", TextId::MenuMirrorVertical);
+  m.mirrorHorizontal = b.item(m.functions, "M_MirrorHorizontal", TextId::MenuMirrorHorizontal);
+  m.mirrorVertical = b.item(m.functions, "M_MirrorVertical", TextId::MenuMirrorVertical);
   m.functions->addSeparator();
-  b.later(m.functions, "M_BuildGroup", TextId::MenuBuildGroup);
-  b.later(m.functions, "M_SplitGroup", TextId::MenuSplitGroup);
+  m.buildGroup = b.item(m.functions, "M_BuildGroup", TextId::MenuBuildGroup);
+  m.splitGroup = b.item(m.functions, "M_SplitGroup", TextId::MenuSplitGroup);
   m.functions->addSeparator();
-  b.later(m.functions, "M_ChangeSide", TextId::MenuChangeSide);
+  m.changeSide = b.item(m.functions, "M_ChangeSide", TextId::MenuChangeSide);
   QMenu* layerMenu = b.submenu(m.functions, "M_SetToLayer", TextId::MenuSetToLayer);
-  b.later(layerMenu, "M_SetToLayerC1", TextId::LayerC1);
-  b.later(layerMenu, "M_SetToLayerS1", TextId::LayerS1);
-  b.later(layerMenu, "M_SetToLayerC2", TextId::LayerC2);
-  b.later(layerMenu, "M_SetToLayerS2", TextId::LayerS2);
-  b.later(layerMenu, "M_SetToLayerI1", TextId::LayerI1);
-  b.later(layerMenu, "M_SetToLayerI2", TextId::LayerI2);
-  b.later(layerMenu, "M_SetToLayerO", TextId::LayerO);
+  const std::pair<const char*, TextId> layers[] = {
+      {"M_SetToLayerC1", TextId::LayerC1}, {"M_SetToLayerS1", TextId::LayerS1}, {"M_SetToLayerC2", TextId::LayerC2},
+      {"M_SetToLayerS2", TextId::LayerS2}, {"M_SetToLayerI1", TextId::LayerI1}, {"M_SetToLayerI2", TextId::LayerI2},
+      {"M_SetToLayerO", TextId::LayerO}};
+  for (size_t i = 0; i < m.setToLayer.size(); ++i) {
+    m.setToLayer[i] = b.item(layerMenu, layers[i].first, layers[i].second);
+    m.setToLayer[i]->setData(int(i + 1));  // the layer code
+  }
   m.functions->addSeparator();
-  b.later(m.functions, "M_SnapToGrid", TextId::MenuSnapToGrid);
+  m.snapToGrid = b.item(m.functions, "M_SnapToGrid", TextId::MenuSnapToGrid);
   m.functions->addSeparator();
   b.later(m.functions, "M_TileArrange", TextId::MenuTileArrange);
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <array>
 
 #include "model/Texts.h"
 
@@ -29,6 +30,16 @@ struct MainMenu {
   QAction* recentSeparator = nullptr;  // the recent files go between this and exit
   QAction* exit = nullptr;
 
+  // Edit; their enabled states follow the edit command states.
+  QAction* undo = nullptr;
+  QAction* redo = nullptr;
+  QAction* copy = nullptr;
+  QAction* cut = nullptr;
+  QAction* paste = nullptr;
+  QAction* duplicate = nullptr;
+  QAction* deleteSelection = nullptr;
+  QAction* selectAll = nullptr;
+
   QAction* addBoard = nullptr;
   QAction* boardProperties = nullptr;
   QAction* copyBoard = nullptr;
@@ -39,6 +50,18 @@ struct MainMenu {
   QAction* boardOneLeft = nullptr;
   QAction* importBoards = nullptr;
   QAction* saveBoard = nullptr;
+
+  // Functions.
+  QAction* rotate = nullptr;
+  QAction* mirrorHorizontal = nullptr;
+  QAction* mirrorVertical = nullptr;
+  QAction* buildGroup = nullptr;
+  QAction* splitGroup = nullptr;
+  QAction* changeSide = nullptr;
+  // Set to layer C1, S1, C2, S2, I1, I2, O: the item of layer code n is
+  // setToLayer[n - 1] and carries n as its data.
+  std::array<QAction*, 7> setToLayer{};
+  QAction* snapToGrid = nullptr;
 
   QAction* projectInfo = nullptr;
   QAction* deleteOutside = nullptr;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/BackupName.h"
+#include "app/EditActions.h"
 #include "app/GeneralSettingsDialog.h"
 #include "editor/BoardEditCommands.h"
 #include "app/NewBoardDialog.h"
@@ -45,9 +46,14 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
     refresh();
     emit elementsChanged();
   });
+  editor_.refresh.commandStates.push_back([this] {
+    if (editActions_) editActions_->updateStates();
+  });
+  editor_.refresh.boardResized.push_back([this] { emit boardResized(); });
 
   menu_ = MainMenu::build(menuBar(), language_);
   buildToolPanel();
+  editActions_ = new EditActions(*this);
   buildCentralArea();
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
@@ -58,6 +64,9 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   connect(autoSaveTimer_, &QTimer::timeout, this, &MainWindow::autoSaveNow);
 
   setGeometry(settings_.windowX, settings_.windowY, settings_.windowW, settings_.windowH);
+  // The angle menu keeps the angles in the settings from then on.
+  editor_.settings.rotationAngle = settings_.rotationAngle / 10.0;
+  editor_.settings.userRotationAngle = settings_.userRotationAngle / 10.0;
   applySettings();
   refresh();
 }
@@ -176,6 +185,8 @@ void MainWindow::refresh() {
   }
   tabs_->setCurrentIndex(p.activeBoard);
   setWindowTitle(caption());
+  // Another board, project or file brings its own selection and stacks.
+  if (editActions_) editActions_->updateStates();
   drawingArea_->update();
 }
 
@@ -240,6 +251,8 @@ void MainWindow::applySettings() {
   menu_.drcPanel->setChecked(settings_.showDrcPanel);
   menu_.componentsPanel->setChecked(settings_.showComponentPanel);
   menu_.selectorPanel->setChecked(settings_.showSelectorPanel);
+  editor_.settings.keepLabelsReadable = settings_.idValueFlip;
+  editor_.setUndoLimit(settings_.undo);
 }
 
 void MainWindow::autoSaveNow() {

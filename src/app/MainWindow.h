@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace tracora {
 
+class EditActions;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -46,6 +48,8 @@ class MainWindow : public QMainWindow {
   ProjectSession& session() { return session_; }
   // The editing core of the active board: every change of objects goes through it.
   Editor& editor() { return editor_; }
+  // The window side of the edit commands: menu items, edit tool bar, states.
+  EditActions& editActions() { return *editActions_; }
   Project& project() { return session_.project(); }
   AppSettings& settings() { return settings_; }
   const Folders& folders() const { return folders_; }
@@ -58,7 +62,8 @@ class MainWindow : public QMainWindow {
   void showAsConfigured();
   // Opens the project named on the command line when it is a readable file.
   void openFromCommandLine(const QString& path);
-  // Applies the settings that have a visible effect (timer, panel marks).
+  // Applies the settings that have a visible effect (timer, panel marks) and
+  // those of the editing core (undo depth, rotation angles, readable labels).
   void applySettings();
   // The general settings dialog at a page (also the properties panel's
   // current-capacity field opens it, on the Imax page).
@@ -88,6 +93,8 @@ class MainWindow : public QMainWindow {
   void settingsChanged();
   // A command changed the elements of the active board: repaint.
   void elementsChanged();
+  // The active board's size changed (resize, Undo, Redo): the canvas follows.
+  void boardResized();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -114,6 +121,7 @@ class MainWindow : public QMainWindow {
   ProjectSession session_;
   Editor editor_;
   MainMenu menu_;
+  EditActions* editActions_ = nullptr;  // owned as a child
   QToolBar* toolPanel_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QVBoxLayout* centralLayout_ = nullptr;

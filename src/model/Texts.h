@@ -309,6 +309,23 @@ enum class TextId {
   DrillListCaption,
   DrillListThroughHolePads,
   ButtonClipboard,
+  // Edit commands of the window: tool bar, angle and align menus, dialogs.
+  AlignObjects,
+  AlignTop,
+  AlignBottom,
+  AlignLeft,
+  AlignRight,
+  AlignHorizontalCentre,
+  AlignVerticalCentre,
+  NameElements,
+  SelectByNamePrefix,  // followed by the name
+  NameCaption,
+  RotationAngleCaption,
+  UserRotationAngleItem,  // %1 = angle
+  ValueOutOfRange,        // %1 = minimum, %2 = maximum
+  ComponentMirrorWarning,
+  BoardPropertiesCaption,
+  Multilayer,
   Count_
 };
 

@@ -49,10 +49,10 @@ const std::pair<const char*, bool> kMenuItems[] = {
     {"M_Paste", false},
     {"M_Duplicate", false},
     {"M_Delete", false},
-    {"M_SelectAll", false},
+    {"M_SelectAll", true},
     // Board
     {"M_AddBoard", true},
-    {"M_BoardProperties", false},
+    {"M_BoardProperties", true},
     {"M_CopyBoard", true},
     {"M_DeleteBoard", true},
     {"M_BoardToFarRight", true},

@@ -57,6 +57,8 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   canvas.setBoardSource([&window] { return window.project().active(); });
   QObject::connect(&window, &MainWindow::boardEntered, area, [&canvas](Board&) { canvas.enterBoard(); });
   QObject::connect(&window, &MainWindow::leavingBoard, area, [&canvas](Board&) { canvas.storeViewState(); });
+  // A new size (or origin) from an edit, Undo or Redo: reload the view at the same zoom and scroll.
+  QObject::connect(&window, &MainWindow::boardResized, area, [&canvas] { canvas.enterBoard(); });
   QObject::connect(&window, &MainWindow::settingsChanged, area,
                    [area, &window, dataFolder] { applySettings(*area, window.settings(), dataFolder); });
   QObject::connect(&window, &MainWindow::writingSettings, area, [area](QSettings& ini) { area->writeUserGrids(ini); });
