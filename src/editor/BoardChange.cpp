@@ -102,6 +102,24 @@ void BoardChange::setSize(std::int32_t width, std::int32_t height) {
   resized_ = true;
 }
 
+void BoardChange::setInnerLayers(bool on) {
+  BoardHeader& h = board_->header;
+  const std::uint8_t flag = on ? 1 : 0;
+  const bool planesOn = h.groundPlane[Layer::I1 - 1] || h.groundPlane[Layer::I2 - 1];
+  if (h.innerLayers == flag && h.layerVisible[Layer::I1 - 1] == flag && h.layerVisible[Layer::I2 - 1] == flag &&
+      (on || !planesOn))
+    return;
+  recording();
+  h.innerLayers = flag;
+  h.layerVisible[Layer::I1 - 1] = flag;
+  h.layerVisible[Layer::I2 - 1] = flag;
+  if (!on) {
+    h.groundPlane[Layer::I1 - 1] = 0;
+    h.groundPlane[Layer::I2 - 1] = 0;
+  }
+  everything_ = true;
+}
+
 void BoardChange::finish() {
   if (!editor_) return;
   if (!everything_)

@@ -44,6 +44,9 @@ class BoardChange {
 
   void setOrigin(std::int32_t x, std::int32_t y);
   void setSize(std::int32_t width, std::int32_t height);
+  // Switches the inner layers I1 and I2 (their visibility follows; switched
+  // off, their ground planes go too). Their objects are the caller's.
+  void setInnerLayers(bool on);
 
   // Ends the change: the refresh chain runs once (for the outermost change).
   void finish();

@@ -65,24 +65,18 @@ void resizeBoard(Editor& editor, std::int32_t width, std::int32_t height) {
 void setInnerLayers(Editor& editor, bool on) {
   Board* board = editor.board();
   if (!board) return;
-  BoardHeader& h = board->header;
-  if (!on) {
-    const auto positions = board->objects.positionsWhere(
-        [](const LayoutObject& o) { return o.layer == Layer::I1 || o.layer == Layer::I2; });
-    if (!positions.empty()) {
-      BoardChange change = editor.change();
-      removeWithConnections(change, positions);
-    }
-    h.groundPlane[Layer::I1 - 1] = 0;
-    h.groundPlane[Layer::I2 - 1] = 0;
-    if (h.activeLayerCode() == Layer::I1 || h.activeLayerCode() == Layer::I2)
-      h.activeLayer = (h.activeLayer & ~0xFFu) | Layer::C2;
+  {
+    BoardChange change = editor.change();
+    if (!on)
+      removeWithConnections(change, board->objects.positionsWhere([](const LayoutObject& o) {
+        return o.layer == Layer::I1 || o.layer == Layer::I2;
+      }));
+    change.setInnerLayers(on);
   }
-  if (h.innerLayers != (on ? 1 : 0)) editor.project().modified = true;
-  h.innerLayers = on ? 1 : 0;
-  h.layerVisible[Layer::I1 - 1] = h.innerLayers;
-  h.layerVisible[Layer::I2 - 1] = h.innerLayers;
-  editor.selectionChanged();
+  // The active layer is view state, not part of the step.
+  BoardHeader& h = board->header;
+  if (!on && (h.activeLayerCode() == Layer::I1 || h.activeLayerCode() == Layer::I2))
+    h.activeLayer = (h.activeLayer & ~0xFFu) | Layer::C2;
 }
 
 void renameBoard(Editor& editor, const std::string& name) {

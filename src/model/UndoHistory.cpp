@@ -7,14 +7,27 @@
 namespace tracora {
 
 UndoBoardState UndoBoardState::of(const Board& board) {
-  return {board.header.originX, board.header.originY, board.header.width, board.header.height};
+  const BoardHeader& h = board.header;
+  return {h.originX,
+          h.originY,
+          h.width,
+          h.height,
+          h.innerLayers,
+          {h.layerVisible[Layer::I1 - 1], h.layerVisible[Layer::I2 - 1]},
+          {h.groundPlane[Layer::I1 - 1], h.groundPlane[Layer::I2 - 1]}};
 }
 
 void UndoBoardState::applyTo(Board& board) const {
-  board.header.originX = originX;
-  board.header.originY = originY;
-  board.header.width = width;
-  board.header.height = height;
+  BoardHeader& h = board.header;
+  h.originX = originX;
+  h.originY = originY;
+  h.width = width;
+  h.height = height;
+  h.innerLayers = innerLayers;
+  h.layerVisible[Layer::I1 - 1] = innerVisible[0];
+  h.layerVisible[Layer::I2 - 1] = innerVisible[1];
+  h.groundPlane[Layer::I1 - 1] = innerGroundPlane[0];
+  h.groundPlane[Layer::I2 - 1] = innerGroundPlane[1];
 }
 
 void UndoStep::recordModify(const LayoutObject& before) {

@@ -9,6 +9,7 @@
 // changed, not the size of the board. Reverting a step yields the step that
 // goes forward again.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -26,6 +27,11 @@ struct UndoBoardState {
   std::int32_t originY = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // The inner layers: switching them off deletes their objects, and Undo
+  // brings back the objects together with the layers that show them.
+  std::uint8_t innerLayers = 0;
+  std::array<std::uint8_t, 2> innerVisible{};
+  std::array<std::uint8_t, 2> innerGroundPlane{};
   friend bool operator==(const UndoBoardState&, const UndoBoardState&) = default;
   static UndoBoardState of(const Board& board);
   void applyTo(Board& board) const;

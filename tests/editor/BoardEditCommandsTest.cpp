@@ -95,10 +95,15 @@ TEST(BoardProperties, ResizeIsUndoneAndInnerLayersOffDeletesThroughTheChangePath
   EXPECT_EQ(b.board().header.groundPlane[Layer::I1 - 1], 0);
   EXPECT_EQ(b.board().header.activeLayerCode(), Layer::C2);
   EXPECT_EQ(b.board().header.layerVisible[Layer::I2 - 1], 0);
-  ASSERT_TRUE(b.editor.undo());  // the objects come back with their connection
+  // One step: the objects come back with their connection, on layers that show.
+  ASSERT_TRUE(b.editor.undo());
   ASSERT_EQ(b.objects().size(), 2u);
   EXPECT_EQ(b.objects()[0].connections.size(), 1u);
-  (void)before;
+  EXPECT_EQ(b.board().header.innerLayers, 1);
+  EXPECT_EQ(b.board().header.layerVisible[Layer::I2 - 1], 1);
+  EXPECT_EQ(b.board().header.groundPlane[Layer::I1 - 1], 1);
+  b.board().header.activeLayer = Layer::I2;
+  EXPECT_EQ(writeProject(b.project), before);
 }
 
 TEST(Groups, GroupAddsOneOuterNumberAndUngroupCompacts) {
