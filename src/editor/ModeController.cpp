@@ -1,8 +1,10 @@
 #include "editor/ModeController.h"
 
+#include "editor/CircleTool.h"
 #include "editor/Editor.h"
 #include "editor/PadTool.h"
 #include "editor/PathTool.h"
+#include "editor/RectangleTool.h"
 #include "editor/Selection.h"
 
 namespace tracora {
@@ -15,6 +17,8 @@ std::unique_ptr<MouseTool> toolFor(MouseMode mode, Editor& editor, const ModeOpt
     case MouseMode::Zone: return std::make_unique<PathTool>(editor, options, PathTool::Shape::Zone);
     case MouseMode::Pad: return std::make_unique<PadTool>(editor, options, PadTool::Shape::ThroughHole);
     case MouseMode::SmdPad: return std::make_unique<PadTool>(editor, options, PadTool::Shape::Smd);
+    case MouseMode::Circle: return std::make_unique<CircleTool>(editor, options);
+    case MouseMode::Rectangle: return std::make_unique<RectangleTool>(editor, options);
     default: return nullptr;
   }
 }

@@ -22,6 +22,9 @@ struct ToolValues {
   bool via = false;
   // New zones are cut-outs (keep-out areas for the ground plane).
   bool cutoutZone = false;
+  // The Rectangle mode draws a zone instead of a closed track, or a cut-out.
+  bool rectangleAsZone = false;
+  bool cutoutRectangle = false;
 };
 
 // Sizes changed by keys stay below this.

@@ -17,7 +17,7 @@ using sketch::Sketch;
 
 // One canvas event of a sequence.
 struct Step {
-  enum Kind { Left, Right, Move, Press } kind;
+  enum Kind { Left, Right, Move, Press, Up } kind;
   PointF p{};
   Key key = Key::Other;
   bool shift = false, ctrl = false;
@@ -26,6 +26,8 @@ Step L(float x, float y) { return {Step::Left, {x, y}}; }
 Step R() { return {Step::Right}; }
 Step M(float x, float y) { return {Step::Move, {x, y}}; }
 Step K(Key k) { return {Step::Press, {}, k}; }
+// Moves there and lets the left button go.
+Step U(float x, float y, bool ctrl = false) { return {Step::Up, {x, y}, Key::Other, false, ctrl}; }
 
 std::string vertices(const LayoutObject& o) {
   std::string s;
@@ -59,6 +61,7 @@ struct MouseModes : Sketch {
         case Step::Right: e.button = Button::Right; modes->press(e); break;
         case Step::Move: modes->move(e); break;
         case Step::Press: modes->key({s.key, s.shift, s.ctrl, false}); break;
+        case Step::Up: modes->move(e); e.button = Button::Left; modes->release(e); break;
       }
     }
   }
@@ -332,6 +335,66 @@ TEST_F(MouseModes, PadArrowsKeepTheDrillInsideThePad) {
   EXPECT_EQ(editor.settings.padDrillDiameter, 6100);
   run({K(Key::Down)});
   EXPECT_EQ(editor.settings.padOuterDiameter, 6100);
+}
+
+TEST_F(MouseModes, ACircleTakesTheLargerOffsetOfTheGriddedCursorAsRadius) {
+  struct Case {
+    const char* name;
+    Step release;
+    std::string expected;  // centre, outer and inner radius; empty: nothing placed
+  };
+  // Centre (50000, -50000), track width 1000; the pad at (61000, -50000)
+  // does not pull the radius.
+  const std::vector<Case> cases = {
+      {"gridded", U(53400, -57600), "50000,-50000 10500 9500"},
+      {"not captured by a pad", U(61000, -50000), "50000,-50000 10500 9500"},
+      {"raw with CTRL", U(51000, -50400, true), "50000,-50000 1500 500"},
+      {"below the smallest radius", U(50900, -50400, true), ""},
+      {"gridded back onto the centre", U(50400, -50300), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setUpWith({sketch::pad(61000, -50000)});
+    modes->setMouseMode(MouseMode::Circle);
+    run({L(50000, -50000)});
+    EXPECT_TRUE(editor.busy);
+    run({c.release});
+    EXPECT_FALSE(editor.busy);
+    std::string got;
+    for (const LayoutObject& o : objects())
+      if (o.type == Kind::Circle)
+        got = std::to_string(long(o.x)) + "," + std::to_string(long(o.y)) + " " + std::to_string(long(o.size1)) +
+              " " + std::to_string(long(o.size2));
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(board().history.undo.size(), c.expected.empty() ? 0u : 1u);
+    EXPECT_EQ(project.modified, !c.expected.empty());
+  }
+}
+
+TEST_F(MouseModes, ARectangleIsAClosedTrackOrAZone) {
+  struct Case {
+    const char* name;
+    bool asZone;
+    Step release;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"track", false, U(40000, -30000), {"10000,-10000 40000,-10000 40000,-30000 10000,-30000 10000,-10000"}},
+      {"zone", true, U(40000, -30000), {"10000,-10000 40000,-10000 40000,-30000 10000,-30000"}},
+      {"diagonal of exactly 1000 units", false, U(10600, -10800, true), {}},
+      {"diagonal just above 1000 units", false, U(10600, -10801, true),
+       {"10000,-10000 10600,-10000 10600,-10801 10000,-10801 10000,-10000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setUpWith({});
+    editor.settings.rectangleAsZone = c.asZone;
+    modes->setMouseMode(MouseMode::Rectangle);
+    run({L(10000, -10000), c.release});
+    EXPECT_EQ(paths(), c.expected);
+    if (!c.expected.empty()) EXPECT_EQ(objects()[0].type, c.asZone ? Kind::Zone : Kind::Track);
+    EXPECT_EQ(board().history.undo.size(), c.expected.size());
+  }
 }
 
 }  // namespace
