@@ -187,6 +187,22 @@ TEST_F(MouseModes, NothingIsCapturedOnAHiddenLayerOrWithCaptureOff) {
   EXPECT_FALSE(editor.captured);
 }
 
+TEST_F(MouseModes, ACutOutCapturesOnlyOnTheActiveLayer) {
+  LayoutObject cut = LayoutObject::makeZone(2000, Layer::C2);
+  cut.cutout = 1;
+  cut.points = {{40000, -60000}, {80000, -60000}, {80000, -90000}};
+  setUpWith({cut});
+  modes->setMouseMode(MouseMode::Track);
+  PointerEvent e{{40300, -60300}, false, true, false, Button::None};
+  modes->move(e);
+  EXPECT_FALSE(editor.captured);  // the active layer is C1
+  board().header.activeLayer = Layer::C2;
+  e.board.x += 100;
+  modes->move(e);
+  EXPECT_TRUE(editor.captured);
+  EXPECT_EQ(editor.cursorPoint, (PointF{40000, -60000}));
+}
+
 TEST_F(MouseModes, ATrackEndsOnThePadItWasDrawnTo) {
   setUpWith({sketch::pad(40000, -60000)});
   modes->setMouseMode(MouseMode::Track);
@@ -251,6 +267,16 @@ TEST_F(MouseModes, DeleteTakesBackTheLastVertexAndArrowsChangeTheWidth) {
   EXPECT_EQ(paths(), std::vector<std::string>{"10000,-10000 20000,-10000 20000,-20000"});
   EXPECT_EQ(objects()[0].width, 1000 + 100 - 1000);
   EXPECT_EQ(editor.settings.trackWidth, 100);
+}
+
+TEST_F(MouseModes, EnteringAModeClearsTheSelectionExceptAroundZoom) {
+  setUpWith({sketch::chosen(sketch::pad(40000, -60000))});
+  modes->setMouseMode(MouseMode::Zoom);
+  EXPECT_TRUE(objects()[0].selected);
+  modes->setMouseMode(MouseMode::Standard);
+  EXPECT_TRUE(objects()[0].selected);
+  modes->setMouseMode(MouseMode::Track);
+  EXPECT_FALSE(objects()[0].selected);
 }
 
 TEST_F(MouseModes, ARightClickWhenIdleSelectsStandard) {
