@@ -418,7 +418,9 @@ TEST_F(MouseModes, ARectangleIsAClosedTrackOrAZone) {
     modes->setMouseMode(MouseMode::Rectangle);
     run({L(10000, -10000), c.release});
     EXPECT_EQ(paths(), c.expected);
-    if (!c.expected.empty()) EXPECT_EQ(objects()[0].type, c.asZone ? Kind::Zone : Kind::Track);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(objects()[0].type, c.asZone ? Kind::Zone : Kind::Track);
+    }
     EXPECT_EQ(board().history.undo.size(), c.expected.size());
   }
 }
