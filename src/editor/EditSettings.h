@@ -3,17 +3,18 @@
 
 #include <cstdint>
 
+#include "editor/ToolValues.h"
+
 namespace tracora {
 
-struct EditSettings {
+// The tool values (clearance and via among them, which edit commands such as
+// split track and the via option read too) and the settings of the commands.
+struct EditSettings : ToolValues {
   // Rotation angle in degrees chosen in the angle menu, and the user value.
   double rotationAngle = 45;
   double userRotationAngle = 22.5;
   // Component ID and value texts turn to stay readable when rotated.
   bool keepLabelsReadable = true;
-  // Tool values used by edit commands (split track, via option).
-  std::int32_t clearance = 4000;
-  bool via = false;
 };
 
 }  // namespace tracora

@@ -7,13 +7,15 @@
 
 #include "editor/BoardChange.h"
 #include "editor/EditSettings.h"
-#include "editor/MouseMode.h"
+#include "editor/EditorState.h"
 #include "editor/RefreshChain.h"
 #include "model/Project.h"
 
 namespace tracora {
 
-class Editor {
+// The interaction state (mode, busy and the drawing points) is part of the
+// editor, so that commands can respect it.
+class Editor : public EditorState {
  public:
   explicit Editor(Project& project) : project_(project) {}
   Editor(const Editor&) = delete;
@@ -47,10 +49,7 @@ class Editor {
   bool undo();
   bool redo();
 
-  // --- interaction state the commands respect ---
-  MouseMode mode = MouseMode::Standard;
-  // A drag, a drawing or a rubber rectangle is in progress.
-  bool busy = false;
+  // --- interaction state the commands respect (EditorState: mode, busy) ---
   bool undoRefused() const;
 
   // --- selection ---

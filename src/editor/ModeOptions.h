@@ -1,0 +1,13 @@
+#pragma once
+// Options of the drawing modes that the user sets once (section Optionen).
+
+namespace tracora {
+
+struct ModeOptions {
+  // Capture of pad centres and vertices (the capture toggle).
+  bool capture = true;
+  // Finished tracks and zones lose the vertices of straight runs.
+  bool optimiseTracks = true;
+};
+
+}  // namespace tracora

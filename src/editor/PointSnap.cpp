@@ -1,0 +1,92 @@
+#include "editor/PointSnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/Selection.h"
+#include "model/GeometryPoints.h"
+#include "model/GridSnap.h"
+#include "model/Rounding.h"
+
+namespace tracora {
+
+namespace {
+
+// Keeps the nearest target found so far; the first of equally near ones wins.
+class Nearest {
+ public:
+  Nearest(PointF p, double zoom) : p_(p), zoom_(zoom) {}
+  void offer(PointD target, double radius) {
+    // Small targets stay easy to hit and big ones do not swallow the view.
+    if (zoom_ > 0) radius = std::max(std::min(radius, 50.0 / zoom_), 8.0 / zoom_);
+    const double d = roundHalfEven(distance(toPointD(p_), target));
+    if (d < radius && (!found_ || d < best_)) {
+      found_ = true;
+      best_ = d;
+      point_ = toPointF(target);
+    }
+  }
+  bool found() const { return found_; }
+  PointF point() const { return point_; }
+
+ private:
+  PointF p_;
+  double zoom_;
+  bool found_ = false;
+  double best_ = 0;
+  PointF point_;
+};
+
+bool isTarget(const BoardHeader& h, const LayoutObject& o, bool skipSelected) {
+  if (skipSelected && o.selected) return false;
+  if (o.cutout && o.layer != h.activeLayerCode()) return false;
+  return onVisibleLayer(h, o);
+}
+
+}  // namespace
+
+SnapResult capturePoint(const Board& board, PointF p, bool skipSelected) {
+  const BoardHeader& h = board.header;
+  Nearest nearest(p, h.zoom);
+  for (const LayoutObject& o : board.objects) {
+    if (!o.isPadLike() || !isTarget(h, o, skipSelected)) continue;
+    if (o.type == Kind::Pad)
+      nearest.offer({o.x, o.y}, o.size1);
+    else
+      nearest.offer(smdCentre(o), std::min(o.size1, o.size2) / 2.0);
+  }
+  if (!nearest.found()) {
+    for (const LayoutObject& o : board.objects) {
+      if (!isTarget(h, o, skipSelected)) continue;
+      if (o.type == Kind::Track || o.type == Kind::Zone) {
+        for (PointF v : o.points) nearest.offer(toPointD(v), o.width / 2.0);
+      } else if (o.type == Kind::Circle) {
+        const double ring = (double(o.size1) - o.size2) / 2;
+        nearest.offer({o.x, o.y}, ring);
+        if (o.startAngle() != o.stopAngle()) {
+          nearest.offer(pointOnMidRadius(o, o.startAngle() / 1000.0), ring);
+          nearest.offer(pointOnMidRadius(o, o.stopAngle() / 1000.0), ring);
+        }
+      }
+    }
+  }
+  if (!nearest.found()) return {p, false};
+  return {nearest.point(), true};
+}
+
+PointF gridPoint(const BoardHeader& h, PointF p, bool halfGrid) {
+  return gridSnap(p, halfGrid ? h.grid / 2 : h.grid, h.originX, h.originY);
+}
+
+SnapResult snapPoint(const Board& board, const PointerEvent& e, bool captureOn) {
+  const bool capture = captureOn && !(e.ctrl && e.shift);
+  if (capture) {
+    const SnapResult c = capturePoint(board, e.board, false);
+    if (c.captured) return c;
+  }
+  if (e.ctrl) return {e.board, false};
+  const PointF p = gridPoint(board.header, e.board, e.shift);
+  return capture ? capturePoint(board, p, false) : SnapResult{p, false};
+}
+
+}  // namespace tracora
