@@ -8,9 +8,18 @@
 namespace tracora {
 
 PointTurn::PointTurn(PointF centre, double angleDegrees) : c(centre) {
-  const long double a = static_cast<long double>(angleDegrees) * std::numbers::pi_v<long double> / 180.0L;
-  ca = std::cos(a);
-  sa = std::sin(a);
+  // A selection turns all its objects by one angle: keep the last one's
+  // sine and cosine (the long double ones are slow).
+  thread_local double lastAngle = 0;
+  thread_local long double lastCos = 1, lastSin = 0;
+  if (angleDegrees != lastAngle) {
+    const long double a = static_cast<long double>(angleDegrees) * std::numbers::pi_v<long double> / 180.0L;
+    lastCos = std::cos(a);
+    lastSin = std::sin(a);
+    lastAngle = angleDegrees;
+  }
+  ca = lastCos;
+  sa = lastSin;
 }
 
 PointF PointTurn::operator()(PointF p) const {

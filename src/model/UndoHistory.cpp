@@ -31,7 +31,8 @@ void UndoBoardState::applyTo(Board& board) const {
 }
 
 void UndoStep::recordModify(const LayoutObject& before) {
-  if (!recorded_.insert(before.id()).second) return;
+  if (before.id() == lastRecorded_) return;
+  lastRecorded_ = before.id();
   Op op{OpKind::Modify, {}, {}, std::make_unique<LayoutObject>(before)};
   ops_.push_back(std::move(op));
 }
@@ -61,7 +62,6 @@ UndoStep UndoStep::revert(Board& board) {
       case OpKind::Modify:
         if (LayoutObject* live = list.find(op->before->id())) {
           std::swap(*live, *op->before);
-          forward.recorded_.insert(live->id());
           forward.ops_.push_back(std::move(*op));
         }
         break;
@@ -78,7 +78,7 @@ UndoStep UndoStep::revert(Board& board) {
   }
   before_.applyTo(board);
   ops_.clear();
-  recorded_.clear();
+  lastRecorded_ = {};
   return forward;
 }
 

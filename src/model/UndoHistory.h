@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "ObjectList.h"
@@ -42,7 +41,7 @@ class UndoStep {
   UndoStep(UndoBoardState before, bool projectModifiedBefore)
       : before_(before), projectModifiedBefore_(projectModifiedBefore) {}
 
-  // Records an object before its first change within this step.
+  // Records an object before it changes.
   void recordModify(const LayoutObject& before);
   // Records that objects were inserted at these ascending positions.
   void recordInsert(std::vector<size_t> positions);
@@ -70,7 +69,9 @@ class UndoStep {
   UndoBoardState before_;
   bool projectModifiedBefore_ = false;
   std::vector<Op> ops_;
-  std::unordered_set<ObjectId> recorded_;
+  // The object recorded last: a drag changes one object many times. Any
+  // other repeat is recorded again, which reverts correctly in reverse order.
+  ObjectId lastRecorded_;
 };
 
 class UndoHistory {
