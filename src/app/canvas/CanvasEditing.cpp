@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -37,13 +36,12 @@ CanvasEditing::CanvasEditing(DrawingArea& area, Editor& editor, Prompts& prompts
   hooks_ = EditHooks::plain(editor, prompts, language);
   showMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
   area.canvas().setInput(this);
+  watchedCanvas_ = &area.canvas();
   area.setOriginChanger([&editor](std::int32_t x, std::int32_t y) { setOrigin(editor, x, y); });
 }
 
 CanvasEditing::~CanvasEditing() {
-  // The canvas may be gone already when the window closes.
-  const QPointer<BoardCanvas> canvas(&area_.canvas());
-  if (canvas && canvas->input() == this) canvas->setInput(nullptr);
+  if (watchedCanvas_ && watchedCanvas_->input() == this) watchedCanvas_->setInput(nullptr);
 }
 
 BoardCanvas& CanvasEditing::canvas() const { return area_.canvas(); }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 
 #include "app/canvas/CanvasInput.h"
@@ -68,6 +69,8 @@ class CanvasEditing : public QObject, public CanvasInput {
   Prompts& prompts_;
   Language language_;
   EditHooks hooks_;
+  // The canvas may be gone before this when the window closes.
+  QPointer<BoardCanvas> watchedCanvas_;
 
   // The rubber rectangle, from the press to the pointer (board points).
   bool rubber_ = false;
