@@ -6,6 +6,7 @@
 #include "checks/HitTest.h"
 #include "checks/OutlinePolygon.h"
 #include "checks/PolygonPredicates.h"
+#include "editor/Selection.h"
 #include "model/GeometryBounds.h"
 #include "model/GeometryPick.h"
 #include "model/Rounding.h"
@@ -26,11 +27,6 @@ LayerOrder searchOrder(int active) {
     case I2: return {O, S2, S1, I2, I1, C2, C1};
     default: return {O, S2, S1, C2, C1, I2, I1};
   }
-}
-
-bool anyCopperShown(const BoardHeader& h) {
-  return h.visible(Layer::C1) || h.visible(Layer::C2) ||
-         (h.innerLayers && (h.visible(Layer::I1) || h.visible(Layer::I2)));
 }
 
 // A via is on every copper layer the board has.
@@ -83,7 +79,7 @@ long singleSelected(const ObjectList& list) {
 bool pickable(const BoardHeader& h, const LayoutObject& o) {
   if (o.isHiddenComponentText()) return false;
   if (o.cutout && o.layer != h.activeLayerCode()) return false;
-  return h.visible(o.layer) || (o.isVia() && anyCopperShown(h));
+  return onVisibleLayer(h, o);
 }
 
 long pickElement(const Board& board, PointF p, double zoom) {

@@ -150,7 +150,7 @@ void CanvasEditing::finishRubberRectangle(QPointF pixel, bool singleOnly) {
   const Rect r = Rect{roundToInt32(rubberFrom_.x), roundToInt32(rubberFrom_.y), roundToInt32(to.x),
                       roundToInt32(to.y)}
                      .normalised();
-  for (size_t i : elementsInRectangle(*editor_.board(), r)) selectElement(editor_, i, true, singleOnly);
+  selectElements(editor_, elementsInRectangle(*editor_.board(), r), true, singleOnly);
 }
 
 bool CanvasEditing::keyPressed(QKeyEvent& event) {
@@ -174,7 +174,8 @@ void CanvasEditing::startPlace() {
   placing_ = true;
   pointerKnown_ = false;
   const std::vector<LayoutObject>& list = editor_.clipboard;
-  anchor_ = placeAnchor(list, canvas().viewport().grid());
+  const Viewport& view = canvas().viewport();
+  anchor_ = placeAnchor(list, view.grid(), PointF{float(view.originX()), float(view.originY())});
   const GeometryContext context = GeometryContext::forBoard(board->header);
   placeBounds_ = Rect::noOutline();
   for (const LayoutObject& o : list) placeBounds_ = placeBounds_.united(bounds(o, context));
