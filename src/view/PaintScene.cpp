@@ -144,9 +144,10 @@ void ScenePainter::run() {
   QPainter p(&picture_);
   p.setClipRect(repaint_);
   p.setRenderHint(QPainter::Antialiasing, true);
-  paintSelected(p);
-  if (scene_.mode == PaintMode::SolderMask) paintMaskOpenings(p);
   OverlayContext overlay{scene_, colours_, t_, whole_, candidates_};
+  paintSelected(p);
+  paintCircleCentres(p, overlay);
+  if (scene_.mode == PaintMode::SolderMask) paintMaskOpenings(p);
   paintDrillHoles(p, overlay);
   if (scene_.target != RenderTarget::MacroPreview) paintNodeHandles(p, overlay);
   if (planesOnTarget(scene_.target)) paintPlacementCrosses(p, overlay);

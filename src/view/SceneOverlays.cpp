@@ -220,6 +220,27 @@ void paintNodeHandles(QPainter& p, const OverlayContext& c) {
   p.restore();
 }
 
+void paintCircleCentres(QPainter& p, const OverlayContext& c) {
+  const PaintMode mode = c.scene.mode;
+  if (mode == PaintMode::Test || mode == PaintMode::SolderMask || c.colours.monochrome) return;
+  p.save();
+  p.setPen(QPen(c.colours.derived.contrast, 1.5, Qt::SolidLine, Qt::FlatCap));
+  for (const LayoutObject* o : c.candidates) {
+    if (o->type != Kind::Circle || !o->selected || !o->visible || o->component != 0 || !o->groups.empty()) continue;
+    if (!layerShown(c.scene, o->layer)) continue;  // as the selection pass draws it
+    const double cross = o->size2 / 5.0;
+    p.drawLine(c.t.map(o->x - cross, o->y), c.t.map(o->x + cross, o->y));
+    p.drawLine(c.t.map(o->x, o->y - cross), c.t.map(o->x, o->y + cross));
+    const double mid = (double(o->size1) + o->size2) / 2;
+    const QPointF centre = c.t.map(o->x, o->y);
+    for (double angle : {o->startAngle() / 1000.0, o->stopAngle() / 1000.0}) {
+      const double a = angle * std::numbers::pi / 180;
+      p.drawLine(c.t.map(o->x + mid * std::cos(a), o->y + mid * std::sin(a)), centre);
+    }
+  }
+  p.restore();
+}
+
 void paintPlacementCrosses(QPainter& p, const OverlayContext& c) {
   if (c.scene.placementCentres.empty()) return;
   const QRectF area(c.bitmap);

@@ -25,6 +25,9 @@ void paintMaskOnlyZone(QPainter& p, const LayoutObject& zone, const ScreenTransf
                        const std::function<QColor(const QColor&)>& adjust);
 void paintDrillHoles(QPainter& p, const OverlayContext& c);
 void paintNodeHandles(QPainter& p, const OverlayContext& c);
+// A selected circle that belongs to no group or component shows its centre
+// and the radii to its start and stop points.
+void paintCircleCentres(QPainter& p, const OverlayContext& c);
 void paintPlacementCrosses(QPainter& p, const OverlayContext& c);
 void paintRubberbands(QPainter& p, const OverlayContext& c);
 void paintOriginMarker(QPainter& p, const OverlayContext& c);

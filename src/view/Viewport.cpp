@@ -144,8 +144,8 @@ void Viewport::storeInto(BoardHeader& h) const {
   h.zoom = zoom_;
   h.scrollX = scrollX_;
   h.scrollY = scrollY_;
-  h.originX = roundToInt32(originX_);
-  h.originY = roundToInt32(originY_);
+  // The origin is the board's own: it changes through the editor (with an
+  // undo step), never by storing the view.
 }
 
 void Viewport::loadFrom(const BoardHeader& h) {

@@ -83,6 +83,7 @@ class Viewport {
   bool zoomPrevious(std::vector<ZoomHistoryEntry>& history);
 
   // --- the per-board part of the state ---
+  // Grid, zoom and scroll positions; the origin is only loaded.
   void storeInto(BoardHeader& header) const;
   void loadFrom(const BoardHeader& header);
 

@@ -8,6 +8,7 @@
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/canvas/RulerBar.h"
+#include "editor/BoardEditCommands.h"
 
 using namespace tracora;
 
@@ -183,7 +184,7 @@ class CanvasTest : public QObject {
     };
     for (const Case& c : {Case{"bottom/left", false, true}, Case{"top/right", true, false}}) {
       if (c.right)
-        w.area->setOriginAt({400000, 0}, false);
+        w.area->setOriginAt({400000, 0}, true);
       else
         w.area->setOriginBottomLeft();
       const QImage shot = w.window->grab().toImage();
@@ -227,22 +228,31 @@ class CanvasTest : public QObject {
   }
 
   void gridKeysOriginAndUnit() {
-    Board board = makeBoard();
+    Project project;
+    project.boards.push_back(std::make_unique<Board>(makeBoard()));
+    project.activeBoard = 0;
+    Board& board = *project.active();
+    Editor editor(project);
     DrawingArea area(Language::English);
     area.resize(500, 400);
     area.canvas().setBoard(&board);
+    area.setOriginChanger([&editor](std::int32_t x, std::int32_t y) { setOrigin(editor, x, y); });
     QVERIFY(area.handleGridKey(Qt::Key_1));
     QCOMPARE(area.canvas().viewport().grid(), 25400.0);
     QCOMPARE(board.header.grid, 25400.0);
-    QSignalSpy before(&area, &DrawingArea::originAboutToChange);
+    QVERIFY(board.history.undo.empty());  // the grid is no edit
     area.setOriginTopLeft();
     QCOMPARE(board.header.originY, 0);
-    QCOMPARE(before.count(), 1);
+    QCOMPARE(board.history.undo.size(), size_t(1));
     area.setOriginTopLeft();  // unchanged: no undo step
-    QCOMPARE(before.count(), 1);
-    area.setOriginAt({13000, -30100}, true);  // snapped to the 2.54 mm grid
+    QCOMPARE(board.history.undo.size(), size_t(1));
+    area.setOriginAt({13000, -30100}, false);  // whole multiples of the 2.54 mm grid
     QCOMPARE(board.header.originX, 25400);
     QCOMPARE(board.header.originY, -25400);
+    QCOMPARE(area.canvas().viewport().originX(), 25400.0);  // the canvas follows
+    area.setOriginAt({13000, -30100}, true);  // CTRL: exactly there
+    QCOMPARE(board.header.originX, 13000);
+    QCOMPARE(board.history.undo.size(), size_t(3));
     auto* unit = area.findChild<QToolButton*>("SB_Einheit");
     QVERIFY(unit);
     unit->click();

@@ -49,19 +49,24 @@ QStringList captions(Language language) {
   emit gridMenu->aboutToShow();
   addMenu(gridMenu, out);
 
-  // The context menu is modal: read it while it is open.
+  // The context menu is modal: read its origin submenu while it is open.
   QStringList context;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       poll.stop();
-      addMenu(menu, context);
+      if (auto* origin = menu->findChild<QMenu*>("Nullpunktsetzen1")) {
+        context << origin->title();
+        addMenu(origin, context);
+      }
       menu->close();
     }
   });
   poll.start(10);
   QWidget* surface = area->canvas().QAbstractScrollArea::viewport();
-  emit surface->customContextMenuRequested(QPoint(50, 50));
+  QMouseEvent rightClick(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(surface->mapToGlobal(QPoint(50, 50))),
+                         Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(surface, &rightClick);
   out << context;
 
   CustomGridDialog newGrid(language);

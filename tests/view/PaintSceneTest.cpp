@@ -124,6 +124,56 @@ TEST(PaintScene, QuarterArcAndFullRing) {
   EXPECT_EQ(r.paint(100000, -100000), kC2);
 }
 
+// A selected arc shows its centre cross (+- inner radius / 5) and the radii
+// to its start and stop points in the contrast colour; not when it belongs
+// to a group or component.
+TEST(PaintScene, SelectedArcShowsCentreAndRadii) {
+  struct Case {
+    const char* what;
+    bool selected;
+    std::vector<std::int32_t> groups;
+    std::uint16_t component;
+    bool marked;
+  };
+  const Case cases[] = {{"selected", true, {}, 0, true},
+                        {"not selected", false, {}, 0, false},
+                        {"grouped", true, {1}, 0, false},
+                        {"in a component", true, {}, 4, false}};
+  // Lines 1.5 pixels wide cover a pixel partly: the brighter of the two
+  // rows (columns) the line runs between.
+  const auto brightness = [](Render& r, double x, double y, bool horizontal) {
+    const QPointF p = r.t.map(x, y);
+    const QColor a = r.image.pixelColor(int(p.x()), int(p.y()));
+    const QColor b = horizontal ? r.image.pixelColor(int(p.x()), int(p.y()) - 1)
+                                : r.image.pixelColor(int(p.x()) - 1, int(p.y()));
+    return std::max(a.red() + a.green() + a.blue(), b.red() + b.green() + b.blue()) / 3;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Render r;
+    // The quarter arc from 0 to 90 degrees, mid radius 45000, inner 40000.
+    LayoutObject arc = LayoutObject::makeCircle({100000, -100000}, 50000, Layer::C2, 40000);
+    arc.spokes = 0;
+    arc.width = 90000;
+    arc.selected = c.selected;
+    arc.groups = c.groups;
+    arc.component = c.component;
+    r.list.append(arc);
+    r.paint(0, 0);
+    // White (the contrast of black) at three quarters coverage at least.
+    const auto marked = [&](double x, double y, bool horizontal) {
+      const int b = brightness(r, x, y, horizontal);
+      return c.marked ? b >= 190 : b == 0;
+    };
+    EXPECT_TRUE(marked(100000 - 6000, -100000, true)) << "left arm of the cross";
+    EXPECT_TRUE(marked(100000, -100000 - 6000, false)) << "lower arm of the cross";
+    EXPECT_TRUE(marked(100000 + 30000, -100000, true)) << "radius to the start point";
+    EXPECT_TRUE(marked(100000, -100000 + 30000, false)) << "radius to the stop point";
+    EXPECT_EQ(brightness(r, 100000 - 12000, -100000, true), 0) << "beyond the cross";
+    EXPECT_EQ(brightness(r, 100000 + 20000, -100000 + 20000, true), 0) << "between the radii";
+  }
+}
+
 TEST(PaintScene, TransparentOverlapOnWhiteIsDarker) {
   Render r;
   r.scene.scheme.colours[0] = 0x00FFFFFF;

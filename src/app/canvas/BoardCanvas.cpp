@@ -1,6 +1,7 @@
 #include "app/canvas/BoardCanvas.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -175,11 +176,30 @@ void BoardCanvas::setGrid(double gridUnits) {
 }
 
 void BoardCanvas::setOrigin(double x, double y) {
+  if (Board* b = board()) {
+    b->header.originX = std::int32_t(std::lround(x));
+    b->header.originY = std::int32_t(std::lround(y));
+  }
   view_.setOrigin(x, y);
-  storeViewState();
   refresh();
   emit originChanged();
   emit viewChanged();
+}
+
+void BoardCanvas::followBoardHeader() {
+  Board* b = board();
+  if (!b) return;
+  const BoardHeader& h = b->header;
+  if (h.width != view_.boardWidth() || h.height != view_.boardHeight()) {
+    view_.setBoardSize(std::max<std::int32_t>(h.width, 1), std::max<std::int32_t>(h.height, 1));
+    afterViewChange();
+  }
+  if (view_.originX() != h.originX || view_.originY() != h.originY) {
+    view_.setOrigin(h.originX, h.originY);
+    refresh();
+    emit originChanged();
+    emit viewChanged();
+  }
 }
 
 std::optional<QPointF> BoardCanvas::pointerPixel() const {
@@ -188,7 +208,15 @@ std::optional<QPointF> BoardCanvas::pointerPixel() const {
   return QPointF(p);
 }
 
-void BoardCanvas::refresh() { QAbstractScrollArea::viewport()->update(); }
+void BoardCanvas::refresh() {
+  sceneStale_ = true;
+  QAbstractScrollArea::viewport()->update();
+}
+
+void BoardCanvas::refreshOverlay() {
+  overlayOnly_ = true;
+  QAbstractScrollArea::viewport()->update();
+}
 
 void BoardCanvas::movePointerTo(QPointF pixel) {
   QCursor::setPos(QAbstractScrollArea::viewport()->mapToGlobal(pixel.toPoint()));
@@ -244,18 +272,52 @@ void BoardCanvas::wheelEvent(QWheelEvent* event) {
   for (int i = 0; i < -step.notches; ++i) zoomOutAt(pointer, kWheelZoomFactor);
 }
 
+void BoardCanvas::mousePressEvent(QMouseEvent* event) {
+  if (input_ && board()) {
+    setFocus(Qt::MouseFocusReason);
+    input_->mousePressed(*event);
+    return;
+  }
+  QAbstractScrollArea::mousePressEvent(event);
+}
+
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
   emit pointerMoved(view_.screenToBoard(event->position(), false), event->position());
+  if (input_ && board()) {
+    input_->mouseMoved(*event);
+    return;
+  }
   QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (input_ && board()) {
+    input_->mouseReleased(*event);
+    return;
+  }
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void BoardCanvas::keyPressEvent(QKeyEvent* event) {
+  if (input_ && board() && input_->keyPressed(*event)) return;
+  QAbstractScrollArea::keyPressEvent(event);
 }
 
 void BoardCanvas::paintEvent(QPaintEvent* event) {
   QWidget* surface = QAbstractScrollArea::viewport();
   const QSize size = surface->size() * surface->devicePixelRatioF();
+  // A preview that follows the pointer is drawn over the picture of the
+  // board kept from the last paint, when nothing has changed since.
+  const bool reuse = overlayOnly_ && !sceneStale_ && picture_.size() == size;
+  overlayOnly_ = false;
+  sceneStale_ = false;
   if (picture_.size() != size) picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
   picture_.setDevicePixelRatio(1);
-  if (Board* b = board()) {
-    Scene scene;
+  Board* b = board();
+  const double ratio = surface->devicePixelRatioF();
+  const ScreenTransform t{view_.zoom() * ratio, view_.scrollX() * ratio, view_.scrollY() * ratio};
+  Scene scene;
+  if (b) {
     scene.objects = &b->objects;
     scene.header = &b->header;
     scene.scheme = scheme_;
@@ -265,18 +327,23 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
     scene.mode = mode_;
     scene.blinkDark = blinkDark_;
     scene.placementCentres = placementCentres_;
-    const double ratio = surface->devicePixelRatioF();
-    const ScreenTransform t{view_.zoom() * ratio, view_.scrollX() * ratio, view_.scrollY() * ratio};
     const QRect dirty = event->rect();
     const QRect repaint(QPoint(int(dirty.left() * ratio), int(dirty.top() * ratio)),
                         QSize(int(std::ceil(dirty.width() * ratio)), int(std::ceil(dirty.height() * ratio))));
-    paintScene(picture_, scene, t, repaint);
+    if (!reuse) paintScene(picture_, scene, t, repaint);
   } else {
     picture_.fill(complement(scheme_.colour(SchemeEntry::Background)));
   }
-  picture_.setDevicePixelRatio(surface->devicePixelRatioF());
+  QImage* shown = &picture_;
+  if (b && input_) {
+    // Shares the pixels of the picture until the overlay draws.
+    composed_ = picture_;
+    input_->paintOverlay(composed_, scene, t);
+    shown = &composed_;
+  }
+  shown->setDevicePixelRatio(ratio);
   QPainter p(surface);
-  p.drawImage(QPoint(0, 0), picture_);
+  p.drawImage(QPoint(0, 0), *shown);
 }
 
 }  // namespace tracora

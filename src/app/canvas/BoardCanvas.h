@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/canvas/CanvasInput.h"
 #include "model/Board.h"
 #include "view/GridValue.h"
 #include "view/SceneInput.h"
@@ -63,13 +64,27 @@ class BoardCanvas : public QAbstractScrollArea {
   void zoomModeRect(const BoardExtent& rect);
 
   void setGrid(double gridUnits);
+  // Moves the origin of the board shown (its header) and of the view,
+  // without an undo step; the editor changes it through its change path
+  // and the canvas follows with followBoardHeader().
   void setOrigin(double x, double y);
+  // Takes over origin and size from the board's header when they changed
+  // (an edit, Undo, Redo).
+  void followBoardHeader();
+
+  // The mouse mode that gets the mouse and key events and draws over the
+  // picture; null: none (the canvas only zooms). Not owned.
+  void setInput(CanvasInput* input) { input_ = input; }
+  CanvasInput* input() const { return input_; }
 
   // Pixel of the drawing area under the pointer, if it is over it.
   std::optional<QPointF> pointerPixel() const;
 
   // Repaints the board now (after changes of the objects).
   void refresh();
+  // Repaints only what the mouse mode draws over the board (a preview
+  // following the pointer): the picture of the board is reused.
+  void refreshOverlay();
 
  signals:
   // Zoom, scroll or size changed: rulers and the overview follow.
@@ -83,7 +98,10 @@ class BoardCanvas : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
@@ -102,7 +120,11 @@ class BoardCanvas : public QAbstractScrollArea {
   bool blinkDark_ = false;
   QTimer blinkTimer_;
   std::vector<PointF> placementCentres_;
-  QImage picture_;
+  QImage picture_;   // the board as the scene shows it
+  QImage composed_;  // with the mouse mode's overlay on top
+  bool overlayOnly_ = false;  // only the overlay asked for a paint
+  bool sceneStale_ = true;    // the board changed since picture_ was painted
+  CanvasInput* input_ = nullptr;
   bool syncing_ = false;
   // Wheel angle not yet turned into a whole notch.
   int pendingWheel_ = 0;

@@ -17,6 +17,7 @@
 #include "app/canvas/GridDialogs.h"
 #include "app/canvas/RulerBar.h"
 #include "app/UiText.h"
+#include "editor/BoardEditCommands.h"
 #include "view/CustomGrid.h"
 
 namespace tracora {
@@ -99,9 +100,6 @@ DrawingArea::DrawingArea(Language language, QWidget* parent) : QWidget(parent), 
   });
   connect(canvas_, &BoardCanvas::gridChanged, this, &DrawingArea::refreshGridButton);
   connect(canvas_, &BoardCanvas::pointerMoved, this, &DrawingArea::refreshReadout);
-  canvas_->QAbstractScrollArea::viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(canvas_->QAbstractScrollArea::viewport(), &QWidget::customContextMenuRequested, this,
-          &DrawingArea::showContextMenu);
   refreshGridButton();
 }
 
@@ -236,33 +234,45 @@ void DrawingArea::addUserGrid() {
   canvas_->setGrid(gridCodeToUnits(userGrids_[at]));
 }
 
-void DrawingArea::changeOrigin(double x, double y) {
-  const Viewport& v = canvas_->viewport();
-  if (!canvas_->board() || (v.originX() == x && v.originY() == y)) return;
-  emit originAboutToChange();
-  canvas_->setOrigin(x, y);
+void DrawingArea::changeOrigin(std::int32_t x, std::int32_t y) {
+  const Board* b = canvas_->board();
+  if (!b || (b->header.originX == x && b->header.originY == y)) return;
+  if (originChanger_) {
+    originChanger_(x, y);
+    canvas_->followBoardHeader();
+  } else {
+    canvas_->setOrigin(x, y);
+  }
   emit originChanged();
 }
 
 void DrawingArea::setOriginTopLeft() { changeOrigin(0, 0); }
 
-void DrawingArea::setOriginBottomLeft() { changeOrigin(0, -double(canvas_->viewport().boardHeight())); }
-
-void DrawingArea::setOriginAt(PointF p, bool snap) {
-  const PointF at = snap ? canvas_->viewport().gridSnap(p) : p;
-  changeOrigin(std::round(at.x), std::round(at.y));
+void DrawingArea::setOriginBottomLeft() {
+  if (const Board* b = canvas_->board()) changeOrigin(0, -b->header.height);
 }
 
-void DrawingArea::showContextMenu(const QPoint& pos) {
-  const PointF clicked = canvas_->viewport().screenToBoard(QPointF(pos), false);
-  const bool ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
-  QMenu menu(this);
+void DrawingArea::setOriginAt(PointF p, bool exact) {
+  const auto [x, y] = originAt(p, canvas_->viewport().grid(), exact);
+  changeOrigin(x, y);
+}
+
+QMenu* DrawingArea::addOriginMenu(QMenu& menu, PointF clicked, bool ctrlAtClick) {
   QMenu* origin = menu.addMenu(t(TextId::OriginMenu));
-  connect(origin->addAction(t(TextId::OriginSetTopLeft)), &QAction::triggered, this, &DrawingArea::setOriginTopLeft);
-  connect(origin->addAction(t(TextId::OriginSetBottomLeft)), &QAction::triggered, this, &DrawingArea::setOriginBottomLeft);
-  connect(origin->addAction(t(TextId::OriginSetClickPosition)), &QAction::triggered, this,
-          [this, clicked, ctrl] { setOriginAt(clicked, !ctrl); });
-  menu.exec(canvas_->QAbstractScrollArea::viewport()->mapToGlobal(pos));
+  origin->setObjectName(QStringLiteral("Nullpunktsetzen1"));
+  QAction* topLeft = origin->addAction(t(TextId::OriginSetTopLeft));
+  topLeft->setObjectName(QStringLiteral("ObenLinks1"));
+  connect(topLeft, &QAction::triggered, this, &DrawingArea::setOriginTopLeft);
+  QAction* bottomLeft = origin->addAction(t(TextId::OriginSetBottomLeft));
+  bottomLeft->setObjectName(QStringLiteral("UntenLinks1"));
+  connect(bottomLeft, &QAction::triggered, this, &DrawingArea::setOriginBottomLeft);
+  QAction* atClick = origin->addAction(t(TextId::OriginSetClickPosition));
+  atClick->setObjectName(QStringLiteral("Klickposition1"));
+  connect(atClick, &QAction::triggered, this, [this, clicked, ctrlAtClick] {
+    const bool ctrl = ctrlAtClick || (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+    setOriginAt(clicked, ctrl);
+  });
+  return origin;
 }
 
 bool DrawingArea::handleGridKey(int key) {
@@ -274,7 +284,7 @@ bool DrawingArea::handleGridKey(int key) {
   if (key == Qt::Key_0) {
     if (const auto pixel = canvas_->pointerPixel())
       setOriginAt(canvas_->viewport().screenToBoard(*pixel, false),
-                  !(QGuiApplication::keyboardModifiers() & Qt::ControlModifier));
+                  QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
     return true;
   }
   return false;

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/canvas/BoardCanvas.h"
@@ -41,10 +42,18 @@ class DrawingArea : public QWidget {
   void readUserGrids(QSettings& ini);
   void writeUserGrids(QSettings& ini) const;
 
+  // Who moves the origin: the window makes it an edit of the board (an undo
+  // step). Without one the canvas moves it directly.
+  using OriginChanger = std::function<void(std::int32_t x, std::int32_t y)>;
+  void setOriginChanger(OriginChanger changer) { originChanger_ = std::move(changer); }
   // Origin commands; each does nothing when the origin would not change.
   void setOriginTopLeft();
   void setOriginBottomLeft();
-  void setOriginAt(PointF boardPoint, bool snap);
+  // Unless exact, the point is rounded to whole multiples of the grid.
+  void setOriginAt(PointF boardPoint, bool exact);
+  // The origin submenu ("Nullpunktsetzen1") of a context menu opened at a
+  // board point; CTRL held at the click or at the choice sets it exactly.
+  QMenu* addOriginMenu(QMenu& menu, PointF clicked, bool ctrlAtClick);
 
   // Keys 1..9 choose the hotkey grids, 0 sets the origin at the pointer.
   bool handleGridKey(int key);
@@ -53,8 +62,6 @@ class DrawingArea : public QWidget {
 
  signals:
   void unitChanged(tracora::LengthUnit unit);
-  // Before the origin changes (the editor takes its undo step here).
-  void originAboutToChange();
   void originChanged();
   void gridOptionsChanged();
   void gridHotkeysChanged();
@@ -67,9 +74,8 @@ class DrawingArea : public QWidget {
   void buildGridMenu();
   void refreshGridButton();
   void refreshReadout(PointF boardPoint, QPointF pixel);
-  void showContextMenu(const QPoint& pos);
   void addUserGrid();
-  void changeOrigin(double x, double y);
+  void changeOrigin(std::int32_t x, std::int32_t y);
 
   Language language_;
   LengthUnit unit_ = LengthUnit::Mm;
@@ -84,6 +90,7 @@ class DrawingArea : public QWidget {
   QMenu* gridMenu_ = nullptr;
   QLabel* xPos_ = nullptr;
   QLabel* yPos_ = nullptr;
+  OriginChanger originChanger_;
 };
 
 }  // namespace tracora

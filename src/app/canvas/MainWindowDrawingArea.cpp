@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <QSettings>
 
+#include "app/EditActions.h"
 #include "app/MainWindow.h"
+#include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "checks/ObjectBounds.h"
 
@@ -73,10 +75,17 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   QObject::connect(area, &DrawingArea::gridHotkeysChanged, &window, [&window, area] {
     std::copy(area->gridHotkeys().begin(), area->gridHotkeys().end(), window.settings().gridHotkeys.begin());
   });
-  QObject::connect(area, &DrawingArea::originChanged, &window, [&window] {
-    window.project().modified = true;
-    window.refresh();
-  });
+  // Clicks select, the right click opens the edit menus; every change of
+  // the board comes back through the editor's refresh chain.
+  auto* editing = new CanvasEditing(*area, window.editor(), window.prompts(), window.language(), area);
+  QObject::connect(&window, &MainWindow::elementsChanged, editing, &CanvasEditing::editorRefreshed);
+  // The context menu asks as the menu bar and the tool bar do.
+  EditActions& actions = window.editActions();
+  EditHooks& hooks = editing->hooks();
+  hooks.rotate = [&actions] { actions.rotate(); };
+  hooks.mirror = [&actions](MirrorAxis axis) { actions.mirror(axis); };
+  hooks.changeSide = [&actions] { actions.changeSide(); };
+  hooks.name = [&actions] { actions.nameSelection(); };
 
   if (QAction* a = menuAction(window, "M_ZoomBoard")) {
     a->setEnabled(true);
