@@ -1,6 +1,7 @@
 #include "ObjectBounds.h"
 
 #include "OutlinePolygon.h"
+#include "model/GeometryBounds.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -14,10 +15,24 @@ Rect bounds(const LayoutObject& o, const GeometryContext& ctx, std::int32_t grow
   return fixedToUnits(outlinePolygon(o, 1.0, ctx, grow).bounds());
 }
 
+namespace {
+
+// Room around the quick clearance rectangle for rounding and spoke ends.
+constexpr std::int32_t kQuickMargin = 10000;
+
+bool strictlyInside(const Rect& inner, const Rect& outer) {
+  return outer.minX < inner.minX && inner.maxX < outer.maxX && outer.minY < inner.minY && inner.maxY < outer.maxY;
+}
+
+}  // namespace
+
 Rect listBounds(const ObjectList& list, bool selectedOnly, const GeometryContext& ctx) {
   Rect r;
   for (const LayoutObject& o : list) {
     if (selectedOnly && !o.selected) continue;
+    // An object that lies well inside the rectangle so far cannot grow it:
+    // its outline polygon, the costly part, is not needed then.
+    if (!r.isEmpty() && strictlyInside(clearanceBounds(o, ctx).grown(kQuickMargin), r)) continue;
     const Rect b = bounds(o, ctx);
     r = r.isEmpty() ? b : r.united(b);
   }
