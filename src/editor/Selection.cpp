@@ -14,17 +14,18 @@ namespace {
 struct SelectionArea {
   GeometryContext context;
   Rect rect = Rect::noOutline();
-  bool changed = false;
+  size_t changed = 0;
 
   explicit SelectionArea(const Board& board) : context(GeometryContext::forBoard(board.header)) {}
   void set(LayoutObject& object, bool on) {
     if (!setSelected(object, on)) return;
-    changed = true;
-    rect = rect.united(clearanceBounds(object, context));
+    // Beyond a few dozen objects the whole board is repainted anyway.
+    if (++changed <= kAreaLimit) rect = rect.united(clearanceBounds(object, context));
   }
   void report(Editor& editor) const {
-    if (changed) editor.selectionChanged({false, rect});
+    if (changed) editor.selectionChanged({changed > kAreaLimit, rect});
   }
+  static constexpr size_t kAreaLimit = 64;
 };
 
 // Applies SelectElement to one element with a prepared unit index.
