@@ -38,9 +38,7 @@ ToolResponse CircleTool::press(const PointerEvent& e) {
 ToolResponse CircleTool::move(const PointerEvent& e) {
   SnapResult s{radiusPoint(e), false};
   if (!editor_.busy) s = snapPoint(*editor_.board(), e, options_.capture);
-  if (s.point == editor_.cursorPoint && s.captured == editor_.captured) return ToolResponse::Nothing;
-  editor_.cursorPoint = s.point;
-  editor_.captured = s.captured;
+  if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   return ToolResponse::Preview;
 }
 

@@ -34,9 +34,7 @@ ToolResponse PadTool::press(const PointerEvent& e) {
 
 ToolResponse PadTool::move(const PointerEvent& e) {
   const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
-  if (s.point == editor_.cursorPoint && s.captured == editor_.captured) return ToolResponse::Nothing;
-  editor_.cursorPoint = s.point;
-  editor_.captured = s.captured;
+  if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   return ToolResponse::Preview;
 }
 

@@ -59,8 +59,7 @@ ToolResponse PathTool::start(PointF p) {
     o = LayoutObject::makeTrack(tools.trackWidth, layer);
   } else {
     // A keep-out area belongs to the copper of its side.
-    if (tools.cutoutZone && layer == Layer::S1) layer = Layer::C1;
-    if (tools.cutoutZone && layer == Layer::S2) layer = Layer::C2;
+    if (tools.cutoutZone) layer = copperOfSide(layer);
     o = LayoutObject::makeZone(tools.trackWidth, layer);
     o.cutout = tools.cutoutZone ? 1 : 0;
   }
@@ -91,9 +90,7 @@ ToolResponse PathTool::place(PointF c) {
 
 ToolResponse PathTool::move(const PointerEvent& e) {
   const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
-  if (s.point == editor_.cursorPoint && s.captured == editor_.captured) return ToolResponse::Nothing;
-  editor_.cursorPoint = s.point;
-  editor_.captured = s.captured;
+  if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   if (drawing()) updateBend();
   return ToolResponse::Preview;
 }

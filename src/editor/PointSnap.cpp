@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/EditorState.h"
 #include "editor/Selection.h"
 #include "model/GeometryPoints.h"
 #include "model/GridSnap.h"
@@ -87,6 +88,17 @@ SnapResult snapPoint(const Board& board, const PointerEvent& e, bool captureOn) 
   if (e.ctrl) return {e.board, false};
   const PointF p = gridPoint(board.header, e.board, e.shift);
   return capture ? capturePoint(board, p, false) : SnapResult{p, false};
+}
+
+}  // namespace tracora
+
+namespace tracora {
+
+bool showSnapped(EditorState& state, const SnapResult& s) {
+  if (s.point == state.cursorPoint && s.captured == state.captured) return false;
+  state.cursorPoint = s.point;
+  state.captured = s.captured;
+  return true;
 }
 
 }  // namespace tracora

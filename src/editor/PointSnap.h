@@ -12,6 +12,10 @@ struct SnapResult {
   bool captured = false;
 };
 
+struct EditorState;
+// Makes s the effective point of the state; false when it already was.
+bool showSnapped(EditorState& state, const SnapResult& s);
+
 // The nearest capture target within its radius, or p unchanged. Pass 1 takes
 // the centres of pads (radius: outer radius) and SMD pads (half the smaller
 // side); only when none is near, pass 2 takes track and zone vertices

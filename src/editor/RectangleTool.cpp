@@ -30,9 +30,7 @@ ToolResponse RectangleTool::press(const PointerEvent& e) {
 
 ToolResponse RectangleTool::move(const PointerEvent& e) {
   const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
-  if (s.point == editor_.cursorPoint && s.captured == editor_.captured) return ToolResponse::Nothing;
-  editor_.cursorPoint = s.point;
-  editor_.captured = s.captured;
+  if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   return ToolResponse::Preview;
 }
 
@@ -48,8 +46,7 @@ ToolResponse RectangleTool::release(const PointerEvent& e) {
   std::uint8_t layer = editor_.board()->header.activeLayerCode();
   LayoutObject o;
   if (t.rectangleAsZone || t.cutoutRectangle) {
-    if (t.cutoutRectangle && layer == Layer::S1) layer = Layer::C1;
-    if (t.cutoutRectangle && layer == Layer::S2) layer = Layer::C2;
+    if (t.cutoutRectangle) layer = copperOfSide(layer);
     o = LayoutObject::makeZone(t.trackWidth, layer);
     o.cutout = t.cutoutRectangle ? 1 : 0;
     o.points = corners();

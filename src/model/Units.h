@@ -31,6 +31,10 @@ inline constexpr bool isCopperLayer(int layer) {
 }
 inline constexpr bool isOuterCopperLayer(int layer) { return layer == Layer::C1 || layer == Layer::C2; }
 inline constexpr bool isSilkscreenLayer(int layer) { return layer == Layer::S1 || layer == Layer::S2; }
+// The copper layer of a silkscreen layer's side; other layers stay.
+inline constexpr std::uint8_t copperOfSide(std::uint8_t layer) {
+  return layer == Layer::S1 ? Layer::C1 : layer == Layer::S2 ? Layer::C2 : layer;
+}
 
 // Object kind codes: the first byte of every stored record.
 namespace Kind {

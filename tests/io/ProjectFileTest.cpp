@@ -209,8 +209,9 @@ TEST(ProjectFile, ConnectionToAMissingIndexIsRefused) {
     std::memcpy(bytes.data() + indexAt, &c.index, 4);
     ReadResult r = readProject(bytes, "x.trc6");
     EXPECT_EQ(r.ok(), c.accepted) << c.index;
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_TRUE(r.error.contains("a connection names an object that does not exist")) << r.error.toStdString();
+    }
   }
 }
 
