@@ -76,16 +76,19 @@ bool showsSpokes(const LayoutObject& o, const GeometryContext& ctx) {
 
 Rect pointsBox(const std::vector<PointF>& points) {
   if (points.empty()) return {};
-  const IntPoint first = roundPoint(points.front());
-  Rect r{first.x, first.y, first.x, first.y};
+  // Rounding keeps order, so rounding the extremes gives the box of the
+  // rounded points at a fraction of the cost. A NaN coordinate rounds to 0.
+  auto value = [](float v) { return std::isnan(v) ? 0.0f : v; };
+  float minX = value(points.front().x), maxX = minX;
+  float minY = value(points.front().y), maxY = minY;
   for (const PointF& p : points) {
-    const IntPoint q = roundPoint(p);
-    r.minX = std::min(r.minX, q.x);
-    r.minY = std::min(r.minY, q.y);
-    r.maxX = std::max(r.maxX, q.x);
-    r.maxY = std::max(r.maxY, q.y);
+    const float x = value(p.x), y = value(p.y);
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
   }
-  return r;
+  return {roundToInt32(minX), roundToInt32(minY), roundToInt32(maxX), roundToInt32(maxY)};
 }
 
 Rect clearanceBounds(const LayoutObject& o, const GeometryContext& ctx, std::int32_t grow) {

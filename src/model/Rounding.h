@@ -6,11 +6,9 @@
 
 namespace tracora {
 
-inline double roundHalfEven(double v) {
-  double r = std::round(v);  // halves away from zero
-  if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
-  return r;
-}
+// The floating-point unit rounds to nearest, halves to even, unless a
+// program changes its mode, and this one never does.
+inline double roundHalfEven(double v) { return std::nearbyint(v); }
 
 // Rounds and clamps into the int32 range (NaN gives 0).
 inline std::int32_t roundToInt32(double v) {

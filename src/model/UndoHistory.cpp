@@ -33,8 +33,8 @@ void UndoBoardState::applyTo(Board& board) const {
 void UndoStep::recordModify(const LayoutObject& before) {
   if (before.id() == lastRecorded_) return;
   lastRecorded_ = before.id();
-  Op op{OpKind::Modify, {}, {}, std::make_unique<LayoutObject>(before)};
-  ops_.push_back(std::move(op));
+  if (ops_.empty() || ops_.back().kind != OpKind::Modify) ops_.push_back(Op{OpKind::Modify, {}, {}, {}});
+  ops_.back().before.push_back(before);
 }
 
 void UndoStep::recordInsert(std::vector<size_t> positions) {
@@ -46,12 +46,12 @@ void UndoStep::recordInsert(std::vector<size_t> positions) {
     last.insert(last.end(), positions.begin(), positions.end());
     return;
   }
-  ops_.push_back(Op{OpKind::Insert, std::move(positions), {}, nullptr});
+  ops_.push_back(Op{OpKind::Insert, std::move(positions), {}, {}});
 }
 
 void UndoStep::recordRemove(std::vector<size_t> positions, std::vector<ObjectList::Owned> objects) {
   if (positions.empty()) return;
-  ops_.push_back(Op{OpKind::Remove, std::move(positions), std::move(objects), nullptr});
+  ops_.push_back(Op{OpKind::Remove, std::move(positions), std::move(objects), {}});
 }
 
 UndoStep UndoStep::revert(Board& board) {
@@ -59,20 +59,26 @@ UndoStep UndoStep::revert(Board& board) {
   ObjectList& list = board.objects;
   for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
     switch (op->kind) {
-      case OpKind::Modify:
-        if (LayoutObject* live = list.find(op->before->id())) {
-          std::swap(*live, *op->before);
-          forward.ops_.push_back(std::move(*op));
+      case OpKind::Modify: {
+        Op turned{OpKind::Modify, {}, {}, {}};
+        turned.before.reserve(op->before.size());
+        for (auto b = op->before.rbegin(); b != op->before.rend(); ++b) {
+          if (LayoutObject* live = list.find(b->id())) {
+            std::swap(*live, *b);
+            turned.before.push_back(std::move(*b));
+          }
         }
+        if (!turned.before.empty()) forward.ops_.push_back(std::move(turned));
         break;
+      }
       case OpKind::Insert: {
         auto taken = list.takeAt(op->positions);
-        forward.ops_.push_back(Op{OpKind::Remove, std::move(op->positions), std::move(taken), nullptr});
+        forward.ops_.push_back(Op{OpKind::Remove, std::move(op->positions), std::move(taken), {}});
         break;
       }
       case OpKind::Remove:
         list.putAt(op->positions, std::move(op->objects));
-        forward.ops_.push_back(Op{OpKind::Insert, std::move(op->positions), {}, nullptr});
+        forward.ops_.push_back(Op{OpKind::Insert, std::move(op->positions), {}, {}});
         break;
     }
   }
@@ -84,7 +90,7 @@ UndoStep UndoStep::revert(Board& board) {
 
 size_t UndoStep::objectCount() const {
   size_t n = 0;
-  for (const Op& op : ops_) n += op.objects.size() + (op.before ? 1 : 0);
+  for (const Op& op : ops_) n += op.objects.size() + op.before.size();
   return n;
 }
 

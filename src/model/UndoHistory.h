@@ -63,7 +63,10 @@ class UndoStep {
     OpKind kind;
     std::vector<size_t> positions;             // Insert, Remove
     std::vector<ObjectList::Owned> objects;    // Remove
-    std::unique_ptr<LayoutObject> before;      // Modify
+    // Modify: objects before their change, in the order they changed. One
+    // op holds a whole run of changes, so turning ten thousand objects
+    // costs their copies, not also an allocation per object.
+    std::vector<LayoutObject> before;
   };
 
   UndoBoardState before_;

@@ -9,7 +9,8 @@ using namespace tracora;
 
 TEST(Rounding, HalvesGoToEven) {
   struct Case { double in, out; };
-  for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}})
+  for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3},
+                    {0.49999999999999994, 0}, {4503599627370495.5, 4503599627370496}, {1e300, 1e300}})
     EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
   EXPECT_EQ(roundToInt32(1e12), 2147483647);
   EXPECT_EQ(roundToInt32(std::nan("")), 0);
