@@ -92,7 +92,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     // Options
     {"M_GeneralSettings", true},
     {"M_MacroPanel", false},
-    {"M_PropertiesPanel", false},
+    {"M_PropertiesPanel", true},
     {"M_DrcPanel", false},
     {"M_ComponentsPanel", false},
     {"M_SelectorPanel", false},

@@ -8,6 +8,7 @@
 
 #include "app/EditActions.h"
 #include "app/MainWindow.h"
+#include "app/PropertiesDock.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "checks/ObjectBounds.h"
@@ -86,6 +87,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   hooks.mirror = [&actions](MirrorAxis axis) { actions.mirror(axis); };
   hooks.changeSide = [&actions] { actions.changeSide(); };
   hooks.name = [&actions] { actions.nameSelection(); };
+  hooks.properties = [&window] { showPropertiesPanel(window); };
 
   if (QAction* a = menuAction(window, "M_ZoomBoard")) {
     a->setEnabled(true);
