@@ -21,6 +21,7 @@
 #include "app/NewBoardDialog.h"
 #include "app/ProjectInfoDialog.h"
 #include "app/PropertiesDock.h"
+#include "app/ElementBrowserDock.h"
 #include "app/RecentFiles.h"
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   connectMenu();
   installCamCommands(*this);
   installPropertiesPanel(*this);
+  installElementBrowser(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
