@@ -1,6 +1,8 @@
 #include "editor/ElementBrowser.h"
 
+#include <QHash>
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <optional>
 
@@ -109,23 +111,26 @@ std::vector<BrowserGroup> browseElements(const ObjectList& list, BrowserType typ
   std::vector<Key> keys;  // in order of discovery
   std::vector<std::vector<ObjectId>> members;
   std::vector<QString> strings;
+  std::map<std::pair<std::int64_t, std::int64_t>, size_t> keyIndex;
+  QHash<QString, size_t> stringIndex;
   auto add = [&](Key key, ObjectId id) {
-    auto it = std::find(keys.begin(), keys.end(), key);
-    if (it == keys.end()) {
+    const auto [it, fresh] = keyIndex.try_emplace({key.k1, key.k2}, keys.size());
+    if (fresh) {
       keys.push_back(key);
       members.push_back({id});
     } else {
-      members[size_t(it - keys.begin())].push_back(id);
+      members[it->second].push_back(id);
     }
   };
   auto addString = [&](const QString& s, ObjectId id) {
     // Texts that differ only in letter case share one entry (its spelling
     // is the first met); every one of them is listed under it.
-    for (size_t i = 0; i < strings.size(); ++i)
-      if (strings[i].compare(s, Qt::CaseInsensitive) == 0) {
-        members[i].push_back(id);
-        return;
-      }
+    const QString folded = s.toCaseFolded();
+    if (const auto it = stringIndex.constFind(folded); it != stringIndex.cend()) {
+      members[*it].push_back(id);
+      return;
+    }
+    stringIndex.insert(folded, strings.size());
     strings.push_back(s);
     members.push_back({id});
   };
