@@ -22,6 +22,7 @@
 #include <QString>
 #include <QTextStream>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -84,6 +85,8 @@ const std::map<int, std::string> kFixed = {
     // at sign: a small a inside an open ring (the Hershey one is too busy at this width)
     {'@', "XXXXXX+27+50+27+34+29+30+33+31+35+38+35+55+31+69+22+78+12+77+04+68+00+55+00+30+04+12+12+03+22+00"
           "+31+02XXXXXX+27+44+22+51+16+51+11+45+11+37+16+30+22+30+27+36ZZZZZZ"},
+    // the underscore below the baseline
+    {'_', "XXXXXX+00-10+50-10ZZZZZZ"},
     // degree sign: a small ring at the top
     {0xB0, "XXXXXX+06+80+14+80+20+74+20+66+14+60+06+60+00+66+00+74+06+80ZZZZZZ"},
 };
@@ -184,10 +187,12 @@ Glyph fitHershey(int code, const HGlyph& h, int width) {
       double gy;
       if (isLowerLetter(code))
         gy = mapLowerY(y);
-      else if (squeeze)
+      else if (squeeze && maxY > minY)
         gy = newBottom + (maxY - y) * (newTop - newBottom) / double(maxY - minY);
       else
         gy = mapUpperY(y);
+      // capitals and digits stand on the baseline (the tail of the Q)
+      if (std::isupper(code) || std::isdigit(code)) gy = std::clamp(gy, 0.0, 80.0);
       return Pt{int(std::lround(gx)), int(std::lround(gy))};
     };
     Stroke out;
