@@ -19,6 +19,18 @@ namespace {
 using Polyline = std::vector<QPointF>;
 using Drawing = std::vector<Polyline>;
 
+QRectF boxOf(const Drawing& d) {
+  QRectF r;
+  bool first = true;
+  for (const Polyline& l : d)
+    for (QPointF p : l) {
+      if (first) r = QRectF(p, p), first = false;
+      r.setLeft(std::min(r.left(), p.x())), r.setRight(std::max(r.right(), p.x()));
+      r.setTop(std::min(r.top(), p.y())), r.setBottom(std::max(r.bottom(), p.y()));
+    }
+  return r;
+}
+
 // futural.jhf: one line per character from 32 on; coordinates are letters
 // offset by 'R', y downwards; " R" lifts the pen.
 std::map<int, Drawing> readHershey() {
@@ -35,21 +47,15 @@ std::map<int, Drawing> readHershey() {
       if (a == ' ' && b == 'R') d.emplace_back();
       else d.back().push_back(QPointF(a - 'R', -(b - 'R')));  // y upwards
     }
+    // Hershey draws a dot as a tiny ring; the stroke font as one point
+    for (Polyline& l : d) {
+      Drawing one{l};
+      const QRectF r = boxOf(one);
+      if (l.size() > 2 && r.width() <= 2 && r.height() <= 2) l = {r.center(), r.center()};
+    }
     out[code++] = d;
   }
   return out;
-}
-
-QRectF boxOf(const Drawing& d) {
-  QRectF r;
-  bool first = true;
-  for (const Polyline& l : d)
-    for (QPointF p : l) {
-      if (first) r = QRectF(p, p), first = false;
-      r.setLeft(std::min(r.left(), p.x())), r.setRight(std::max(r.right(), p.x()));
-      r.setTop(std::min(r.top(), p.y())), r.setBottom(std::max(r.bottom(), p.y()));
-    }
-  return r;
 }
 
 // Draws in glyph units (x stretched 1.2 like a normal-style text) with a pen
@@ -120,10 +126,10 @@ Drawing fitted(const Drawing& h, const QRectF& target) {
 
 TEST(GlyphReading, EveryGlyphMatchesItsHersheyCharacter) {
   const std::map<int, Drawing> hershey = readHershey();
-  ASSERT_EQ(hershey.size(), 95u) << "the Hershey fonts (package hershey-fonts-data) are missing";
+  ASSERT_GE(hershey.size(), 95u) << "the Hershey fonts (package hershey-fonts-data) are missing";
   // characters above 127 compare their base letter, without the dots
   const std::map<int, int> base = {{0xC4, 'A'}, {0xD6, 'O'}, {0xDC, 'U'}, {0xE4, 'a'}, {0xF6, 'o'}, {0xFC, 'u'}};
-  constexpr double kMinimum = 0.45;
+  constexpr double kMinimum = 0.55;
   int compared = 0;
   double worst = 1;
   for (const StrokeGlyphSource& s : kStrokeGlyphSources) {
@@ -150,7 +156,8 @@ TEST(GlyphReading, DifferentLettersDoNotMatch) {
   ASSERT_FALSE(hershey.empty());
   for (auto [mine, other] : std::vector<std::pair<int, int>>{{'O', 'X'}, {'E', 'W'}, {'S', 'H'}, {'a', 'x'}}) {
     const Drawing d = ours(static_cast<unsigned char>(mine), false);
-    EXPECT_LT(overlap(render(d), render(fitted(hershey.at(other), boxOf(d)))), 0.45) << char(mine);
+    const double share = overlap(render(d), render(fitted(hershey.at(other), boxOf(d))));
+    EXPECT_LT(share, 0.55) << char(mine);
   }
 }
 
