@@ -23,7 +23,8 @@ TEST(TextInGerber, GerbvReadsTheStrokesAtTheirPlace) {
   // 2.7 mm high (k = 300), normal weight: strokes 0.3 mm wide
   LayoutObject t = LayoutObject::makeText({300000, -200000}, "Tracora 42", false, false, Layer::S1, 1, 1, 27000, 0);
   ASSERT_EQ(generateStrokes(t), StrokeResult::Done);
-  size_t strokes = t.strokes.size();
+  size_t segments = 0;
+  for (const LayoutObject& s : t.strokes) segments += s.points.size() - 1;
   double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
   for (const LayoutObject& s : t.strokes)
     for (PointF p : s.points) {
@@ -38,7 +39,7 @@ TEST(TextInGerber, GerbvReadsTheStrokesAtTheirPlace) {
   test::GerbvResult r = test::gerbvRead(path);
   ASSERT_TRUE(r.ran) << r.log.toStdString();
 
-  // gerbv's own export: inch, 3.6; every stroke starts with a move (D02)
+  // gerbv's own export: inch, 3.6; one move (D02) and one draw (D01) per segment
   static const QRegularExpression op(QStringLiteral("X(-?\\d+)Y(-?\\d+)D0([12])"));
   size_t moves = 0, draws = 0;
   double gx0 = 1e9, gx1 = -1e9, gy0 = 1e9, gy1 = -1e9;
@@ -49,8 +50,8 @@ TEST(TextInGerber, GerbvReadsTheStrokesAtTheirPlace) {
     (m.captured(3) == "2" ? moves : draws)++;
     gx0 = std::min(gx0, x), gx1 = std::max(gx1, x), gy0 = std::min(gy0, y), gy1 = std::max(gy1, y);
   }
-  EXPECT_EQ(moves, strokes) << r.exported.toStdString();
-  EXPECT_GE(draws, strokes);
+  EXPECT_EQ(draws, segments) << r.exported.toStdString();
+  EXPECT_LE(moves, segments);
   // the points relative to the origin, in mm
   EXPECT_NEAR(gx0, (minX - 100000) / 1e4, 0.002);
   EXPECT_NEAR(gx1, (maxX - 100000) / 1e4, 0.002);
