@@ -16,6 +16,7 @@
 
 #include "app/BackupName.h"
 #include "app/EditActions.h"
+#include "app/text/TextCommands.h"
 #include "app/GeneralSettingsDialog.h"
 #include "editor/BoardEditCommands.h"
 #include "app/NewBoardDialog.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
+  installTextCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));

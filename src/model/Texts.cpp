@@ -442,7 +442,6 @@ constexpr Entry kTexts[] = {
   {TextId::TileCenter, "Mitte\r(0/0)", "Center\r(0/0)", "Centre\r(0/0)"},
   {TextId::TileSelectPad, "Padmitte wählen:", "Select pad center:", "Choisir le centre du pad :"},
   {TextId::TileAngleRange, "Winkelbereich: ", "Angle range: ", "Angle gamme: "},
-  {TextId::MenuTile, "Kacheln / Kreisförmig anordnen ...", "Tile / Arrange circular ...", "Mosaïque / Disposition circulaire ..."},
 };
 // clang-format on
 

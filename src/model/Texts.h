@@ -396,7 +396,6 @@ enum class TextId {
   TileCenter,
   TileSelectPad,
   TileAngleRange,
-  MenuTile,
   Count_
 };
 
