@@ -16,6 +16,7 @@
 
 #include "app/BackupName.h"
 #include "app/EditActions.h"
+#include "app/text/TextCommands.h"
 #include "app/GeneralSettingsDialog.h"
 #include "editor/BoardEditCommands.h"
 #include "app/NewBoardDialog.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   installCamCommands(*this);
   installPropertiesPanel(*this);
   installElementBrowser(*this);
+  installTextCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));

@@ -32,9 +32,9 @@ class ProjectSession {
   // header gets the working view state; and after a board became active.
   std::function<void(Board&)> onLeaveBoard;
   std::function<void(Board&)> onEnterBoard;
-  // Turns the system-font texts of old files into stroke texts; without
-  // one they are dropped (the text tool registers it).
-  LegacyTextConverter legacyTextConverter;
+  // Turns the system-font texts of old files into stroke texts; an empty
+  // one drops them.
+  LegacyTextConverter legacyTextConverter = strokeTextFromLegacy;
 
   // Nothing worth keeping: one board without objects.
   bool isEmpty() const;

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/PropertiesPanel.h"
 #include "app/UiText.h"
+#include "model/TextStrokes.h"
 
 namespace tracora {
 
@@ -35,6 +36,7 @@ PropertiesPanel* installPropertiesPanel(MainWindow& window) {
   hooks.imaxRise = [&window] { return window.settings().imaxDt; };
   hooks.limitTextHeight = [&window] { return window.settings().limitTextHeight; };
   hooks.openImaxSettings = [&window] { window.openGeneralSettings(SettingsPage::Imax); };
+  hooks.regenerateText = [](LayoutObject& text, bool) { generateStrokes(text, true); };
   hooks.applyBoard = [&window](const BoardProperties& p) { window.editActions().applyBoardProperties(p); };
 
   auto* dock = new QDockWidget(uiText(TextId::MenuProperties, window.language()), &window);

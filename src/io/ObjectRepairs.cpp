@@ -225,7 +225,7 @@ void postProcessPads(ObjectList& list) {
   }
 }
 
-void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter) {
+void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter, double heightScale) {
   for (size_t i = 0; i < list.size();) {
     LayoutObject& o = list[i];
     if (o.type != Kind::LegacyText) {
@@ -238,9 +238,11 @@ void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter) 
       t.text = o.text;
       t.x = o.x;
       t.y = o.y;
-      // The old height was a font height in negative screen pixels.
+      // The old height was a negative font height, stored unscaled in the
+      // units of its version like the other text sizes; scaled like every
+      // other length of that version it gives the height in current units.
       constexpr double kScreenPixelsPerInch = 96.0;
-      t.heightMm = (-double(o.width)) / kScreenPixelsPerInch * 72.0 / 10000.0 * 0.9;
+      t.heightMm = (-double(o.width) * heightScale) / kScreenPixelsPerInch * 72.0 / 10000.0 * 0.9;
       const std::int32_t r = o.spokes;
       t.rotation = (r >= 0 && r <= 3) ? r * 90 : (r == 90 || r == 180 || r == 270 ? r : 0);
       t.layer = o.layer;

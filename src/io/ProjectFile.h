@@ -32,7 +32,7 @@ VersionCheck checkVersionWord(const QByteArray& firstBytes);
 struct LegacyText {
   std::string text;      // ANSI bytes
   float x = 0, y = 0;    // old position, current units
-  double heightMm = 0;   // height of the replacement text
+  double heightMm = 0;   // height of the replacement text, from the old font height
   int rotation = 0;      // 0, 90, 180 or 270
   std::uint8_t layer = 0;
   std::vector<std::int32_t> groups;
@@ -41,10 +41,14 @@ struct LegacyText {
 // Returns the replacement stroke text, or nothing to drop the old text.
 using LegacyTextConverter = std::function<std::optional<LayoutObject>(const LegacyText&)>;
 
+// The stroke text of the text tool for an old system-font text
+// (io/LegacyTextConverter.h).
+std::optional<LayoutObject> strokeTextFromLegacy(const LegacyText& old);
+
 struct ReadOptions {
   Language language = Language::English;
-  // Without a converter (the text tool registers one) legacy texts are dropped.
-  LegacyTextConverter legacyText;
+  // Turns system-font texts into stroke texts; an empty converter drops them.
+  LegacyTextConverter legacyText = strokeTextFromLegacy;
 };
 
 // The decoded content of a file, not yet part of any project.

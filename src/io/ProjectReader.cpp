@@ -95,7 +95,7 @@ class FileDecoder {
       decodeSingleBoard(loaded, version);
     else
       decodeBoards(loaded, version);
-    for (auto& board : loaded.boards) finishBoard(*board);
+    for (auto& board : loaded.boards) finishBoard(*board, version < 6 ? 100.0 : 1.0);
     loaded.layersExchanged = version <= 3;
     return loaded;
   }
@@ -192,8 +192,8 @@ class FileDecoder {
     }
   }
 
-  void finishBoard(Board& board) {
-    convertLegacyTexts(board.objects, options_.legacyText);
+  void finishBoard(Board& board, double lengthScale) {
+    convertLegacyTexts(board.objects, options_.legacyText, lengthScale);
     settleOrphanedComponentTexts(board.objects);
     repairConnections(board.objects);
     for (LayoutObject& o : board.objects)

@@ -40,7 +40,9 @@ void convertLegacyLines(ObjectList& list);
 void exchangeCopperLayers(ObjectList& list);
 void validateObjects(ObjectList& list);
 void postProcessPads(ObjectList& list);
-void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter);
+// heightScale: the factor that brings the lengths of the file's version to
+// current units (100 before version 6).
+void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter, double heightScale);
 void settleOrphanedComponentTexts(ObjectList& list);
 
 }  // namespace tracora

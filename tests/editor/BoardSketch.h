@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/Editor.h"
-#include "generator/StrokeText.h"
+#include "model/TextStrokes.h"
 #include "io/ProjectFile.h"
 
 namespace tracora::sketch {
@@ -40,7 +40,7 @@ inline LayoutObject circle(float x, float y, std::uint8_t layer = Layer::S1) {
 
 inline LayoutObject text(float x, float y, const std::string& s, std::uint8_t layer = Layer::S1) {
   LayoutObject o = LayoutObject::makeText({x, y}, s, false, false, layer, 1, 1, 15000, 0);
-  gen::addPlaceholderStrokes(o);
+  generateStrokes(o);
   return o;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/TextStrokes.h"
+
 #include <set>
 #include <unordered_map>
 
@@ -104,7 +106,13 @@ void expectValidBoard(const Board& board) {
         for (const LayoutObject& s : o.strokes) {
           EXPECT_EQ(s.type, Kind::Track);
           EXPECT_EQ(s.layer, o.layer);
-          EXPECT_EQ(s.points.size(), 2u);
+          EXPECT_GE(s.points.size(), 2u);
+        }
+        {
+          // the strokes are the ones of the stroke font for its string
+          LayoutObject again = o;
+          generateStrokes(again);
+          EXPECT_EQ(again.strokes.size(), o.strokes.size()) << o.text;
         }
         break;
     }

@@ -5,6 +5,8 @@
 
 #include "io/ByteStream.h"
 #include "io/ProjectFile.h"
+#include "model/StrokeFont.h"
+#include "model/TextStrokes.h"
 #include "model/BoardOps.h"
 #include "model/PadShape.h"
 
@@ -47,13 +49,14 @@ void recordV0(ByteWriter& w, std::uint8_t kind, std::int16_t x, std::int16_t y, 
 
 // A 74-byte record of version 3.
 void recordV3(ByteWriter& w, std::uint8_t kind, std::int32_t x, std::int32_t y, std::int32_t s1, std::int32_t s2,
-              std::int32_t width, std::uint8_t layer, std::uint8_t form, std::int32_t spokes = 0) {
+              std::int32_t width, std::uint8_t layer, std::uint8_t form, std::int32_t spokes = 0,
+              const std::string& text = "") {
   w.u8(kind);
   for (std::int32_t v : {x, y, s1, s2, width}) w.i32(v);
   w.u8(0);
   w.u8(layer);
   w.u8(form);
-  w.shortString("", 15);
+  w.shortString(text, 15);
   w.zeros(4 + 2 + 1);
   w.i32(spokes);
   w.zeros(4 + 1);
@@ -377,8 +380,63 @@ TEST(OldVersions, LegacyTextsGoThroughTheConverter) {
   EXPECT_EQ(seen.rotation, 90);
   EXPECT_EQ(seen.x, 10000.0f);
 
-  // Without the text tool the old text cannot be rebuilt and is dropped.
-  EXPECT_EQ(load(data).board(0).objects.size(), 0u);
+  // An empty converter drops the old text.
+  ReadOptions dropping;
+  dropping.legacyText = nullptr;
+  EXPECT_EQ(load(data, dropping).board(0).objects.size(), 0u);
+}
+
+TEST(OldVersions, SystemFontTextsBecomeStrokeTextsInPlace) {
+  struct Case {
+    std::int32_t rotationCode;
+    int rotation;
+    bool right, top;  // the corner of the strokes' box on the old position
+  };
+  const Case cases[] = {{0, 0, false, false}, {1, 90, true, false}, {2, 180, true, true}, {3, 270, false, true}};
+  ByteWriter w;
+  w.u32(kVersionBase + 3);
+  w.i32(1);
+  w.shortString("T", 30);
+  headerV3(w, 10000, 10000);
+  w.i32(4);
+  for (const Case& c : cases) {
+    // old units: position (1000, 2000 + 100 r), font height -300
+    recordV3(w, Kind::LegacyText, 1000, 2000 + 100 * c.rotationCode, 0, 0, -300, Layer::S1, 0, c.rotationCode,
+             "R12 Ab");
+    w.i32(1);  // group count
+    w.i32(7);
+  }
+  w.i32(0);  // active board
+  w.i32(0);
+  w.i32(0);
+  Project p = load(bytesOf(w));
+  ASSERT_EQ(p.board(0).objects.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    const LayoutObject& t = p.board(0).objects[i];
+    EXPECT_EQ(t.type, Kind::Text);
+    EXPECT_EQ(t.text, "R12 Ab");
+    // 300 old units are 30000 units: 30000 / 96 * 72 / 10000 * 0.9 = 2.025 mm
+    EXPECT_EQ(t.size1, 20250.0f);
+    EXPECT_EQ(t.size2, 2.0f);  // bold
+    EXPECT_EQ(t.width, 1);     // normal style
+    EXPECT_EQ(t.textRotation(), c.rotation);
+    EXPECT_EQ(t.layer, Layer::S1);
+    EXPECT_EQ(t.groups.size(), 1u);
+    EXPECT_FALSE(t.mirrorHorizontal() || t.mirrorVertical());
+    ASSERT_FALSE(t.strokes.empty());
+    const StrokeBox b = strokeBox(t);
+    EXPECT_NEAR(c.right ? b.maxX : b.minX, 100000, 1) << c.rotation;
+    EXPECT_NEAR(c.top ? b.maxY : b.minY, 200000 + 10000 * c.rotationCode, 1) << c.rotation;
+    // the strokes spell the text: as many as its glyphs have
+    size_t expected = 0;
+    for (unsigned char ch : t.text) expected += glyphFor(ch).strokes.size();
+    EXPECT_EQ(t.strokes.size(), expected);
+    // a 2 mm text is about 2 mm high and a dozen mm long
+    const double along = c.rotation % 180 == 0 ? b.width() : b.height();
+    EXPECT_GT(along, 80000);
+    EXPECT_LT(along, 200000);
+  }
 }
 
 TEST(OldVersions, Version4StringsStrokesViasAndRoutes) {

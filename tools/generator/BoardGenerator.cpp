@@ -7,7 +7,7 @@
 
 #include "generator/Footprints.h"
 #include "generator/Rng.h"
-#include "generator/StrokeText.h"
+#include "model/TextStrokes.h"
 #include "model/BoardOps.h"
 #include "model/PadShape.h"
 
@@ -104,7 +104,7 @@ class BoardFiller {
     LayoutObject t = LayoutObject::makeText(pos, std::move(s), false, mirror, layer, 1, 1.0f,
                                             float(heightMm * kMm), rotation);
     t.clearance = kDefaultClearance;
-    addPlaceholderStrokes(t);
+    generateStrokes(t);
     return add(std::move(t));
   }
 
@@ -285,7 +285,7 @@ class BoardFiller {
     for (LayoutObject* t : {&id, &value}) {
       turnObject(*t, centre, angle);
       t->component = number;
-      addPlaceholderStrokes(*t);
+      generateStrokes(*t);
       add(std::move(*t));
     }
     return true;
