@@ -71,7 +71,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   refresh();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { emit closing(); }
 
 void MainWindow::buildToolPanel() {
   QToolBar* tools = addToolBar(uiText(TextId::ToolPanelTitle, language_));

@@ -1,0 +1,410 @@
+#include "app/canvas/ModePanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/MainWindow.h"
+#include "app/UiText.h"
+#include "app/canvas/CanvasEditing.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/LengthSpin.h"
+#include "editor/HelpLine.h"
+#include "editor/LayerKeys.h"
+#include "editor/ModeController.h"
+#include "editor/ModeHotkeys.h"
+#include "editor/Selection.h"
+#include "editor/SolderMask.h"
+#include "view/LayerGlyph.h"
+
+namespace tracora {
+
+namespace {
+
+struct ModeButton {
+  MouseMode mode;
+  const char* name;
+  TextId caption;
+};
+
+// In the order of the tool panel.
+constexpr ModeButton kModeButtons[] = {
+    {MouseMode::Standard, "SB_Standard", TextId::ModeEdit},
+    {MouseMode::Zoom, "SB_Zoom", TextId::ModeZoom},
+    {MouseMode::Track, "SB_Line", TextId::ModeTrack},
+    {MouseMode::Pad, "SB_Circle", TextId::ModePad},
+    {MouseMode::SmdPad, "SB_SMDPad", TextId::ModeSmdPad},
+    {MouseMode::Circle, "SB_Ring", TextId::ModeCircle},
+    {MouseMode::Rectangle, "SB_Rechteck", TextId::ModeRectangle},
+    {MouseMode::Zone, "SB_Polygon", TextId::ModeZone},
+    {MouseMode::SpecialShape, "SB_Vieleck", TextId::ModeSpecialForm},
+    {MouseMode::Text, "SB_LineText", TextId::ModeText},
+    {MouseMode::Connection, "SB_Connect", TextId::ModeConnection},
+    {MouseMode::Autoroute, "SB_AutoRoute", TextId::ModeAutoroute},
+    {MouseMode::Test, "SB_Test", TextId::ModeTest},
+    {MouseMode::Measure, "SB_Messen", TextId::ModeMeasure},
+    {MouseMode::PhotoView, "SB_RealAnsicht", TextId::ModePhotoview},
+    {MouseMode::SolderMask, "SB_Loetstopp", TextId::ModeSolderMask},
+};
+
+constexpr TextId kLayerNames[] = {TextId::LayerC1, TextId::LayerS1, TextId::LayerC2, TextId::LayerS2,
+                                  TextId::LayerI1, TextId::LayerI2, TextId::LayerO};
+
+// "Caption|Hint": the tool tip is the hint, or the caption when there is none.
+QString hintOf(const QString& text) {
+  const int bar = text.indexOf(QLatin1Char('|'));
+  if (bar < 0) return text;
+  const QString hint = text.mid(bar + 1);
+  return hint.isEmpty() ? text.left(bar) : hint;
+}
+
+}  // namespace
+
+ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editing)
+    : QObject(&area), window_(window), area_(area), editing_(editing), language_(window.language()) {
+  QToolBar* modes = window.toolPanel();
+  buildModeButtons(*modes);
+  buildToolValues(*modes);
+  auto* layers = new QToolBar(t(TextId::ToolPanelTitle), &window);
+  layers->setObjectName(QStringLiteral("GP_Layer"));
+  layers->setMovable(false);
+  window.addToolBarBreak();
+  window.addToolBar(layers);
+  buildLayerPanel(*layers);
+  buildGroundPlanePanel(*layers);
+
+  helpLine_ = new QLabel(window.statusBar());
+  helpLine_->setObjectName(QStringLiteral("L_Hilfetext"));
+  window.statusBar()->addWidget(helpLine_, 1);
+
+  if (QAction* reset = window.menuBar()->findChild<QAction*>(QStringLiteral("M_ResetSolderMask"))) {
+    reset->setEnabled(true);
+    connect(reset, &QAction::triggered, this, &ModePanel::resetSolderMaskAsked);
+  }
+
+  editing.stateChanged = [this] { sync(); };
+  connect(&window, &MainWindow::settingsChanged, this, &ModePanel::takeSettings);
+  connect(&window, &MainWindow::writingSettings, this, [this](QSettings&) { keepSettings(); });
+  connect(&area, &DrawingArea::unitChanged, this, [this](LengthUnit unit) {
+    for (LengthSpin* s : {clearance_, trackWidth_, padOuter_, padDrill_, smdX_, smdY_}) s->setUnit(unit);
+  });
+  takeSettings();
+  sync();
+}
+
+QString ModePanel::t(TextId id) const { return uiText(id, language_); }
+
+QAction* ModePanel::modeAction(MouseMode mode) const {
+  const auto it = modeActions_.find(mode);
+  return it == modeActions_.end() ? nullptr : it->second;
+}
+
+void ModePanel::buildModeButtons(QToolBar& bar) {
+  bar.addSeparator();
+  modeGroup_ = new QActionGroup(this);
+  modeGroup_->setExclusive(true);
+  for (const ModeButton& b : kModeButtons) {
+    QAction* a = bar.addAction(t(b.caption));
+    a->setObjectName(QString::fromLatin1(b.name));
+    a->setCheckable(true);
+    modeGroup_->addAction(a);
+    modeActions_[b.mode] = a;
+    const MouseMode mode = b.mode;
+    connect(a, &QAction::triggered, this, [this, mode] {
+      // Modes that open a dialog first show their button pressed.
+      if (mode == MouseMode::Text || mode == MouseMode::SpecialShape)
+        QTimer::singleShot(10, this, [this, mode] { chooseMode(mode); });
+      else
+        chooseMode(mode);
+    });
+  }
+  // The pad button's menu: the pad shapes and the via option.
+  auto* padMenu = new QMenu(&bar);
+  padMenu->setObjectName(QStringLiteral("LAForm_Popup"));
+  auto* shapes = new QActionGroup(padMenu);
+  for (int form = 1; form <= 9; ++form) {
+    QAction* a = padMenu->addAction(QString::number(form));
+    a->setObjectName(QStringLiteral("LAForm%1").arg(form));
+    a->setCheckable(true);
+    a->setChecked(form == 1);
+    shapes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, form] { window_.editor().settings.padForm = std::uint8_t(form); });
+  }
+  padMenu->addSeparator();
+  viaAction_ = padMenu->addAction(t(TextId::ViaOption));
+  viaAction_->setObjectName(QStringLiteral("Durchkontaktierung1"));
+  viaAction_->setCheckable(true);
+  connect(viaAction_, &QAction::toggled, this, [this](bool on) {
+    if (!syncing_) window_.editor().settings.via = on;
+  });
+  modeAction(MouseMode::Pad)->setMenu(padMenu);
+  // The rectangle button's menu: a closed track or a zone.
+  auto* rectMenu = new QMenu(&bar);
+  rectMenu->setObjectName(QStringLiteral("Popup_Rechteck"));
+  auto* kinds = new QActionGroup(rectMenu);
+  QAction* asTrack = rectMenu->addAction(t(TextId::RectangleKindTrack));
+  rectangleZone_ = rectMenu->addAction(t(TextId::RectangleKindZone));
+  for (QAction* a : {asTrack, rectangleZone_}) {
+    a->setCheckable(true);
+    kinds->addAction(a);
+  }
+  asTrack->setChecked(true);
+  connect(rectangleZone_, &QAction::toggled, this, [this](bool on) { window_.editor().settings.rectangleAsZone = on; });
+  modeAction(MouseMode::Rectangle)->setMenu(rectMenu);
+}
+
+void ModePanel::buildToolValues(QToolBar& bar) {
+  bar.addSeparator();
+  Editor& editor = window_.editor();
+  const auto spin = [&](const char* name, double minMm, double maxMm, int decimals, double step) {
+    auto* s = new LengthSpin(minMm, maxMm, decimals, step, &bar);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setLook(LengthSpin::Look::Tool);
+    bar.addWidget(s);
+    return s;
+  };
+  trackWidth_ = spin("SE_Breite", 0, 99.99, 2, 0.05);
+  padOuter_ = spin("SE_Aussen", 0.05, 99.99, 2, 0.05);
+  padDrill_ = spin("SE_Innen", 0, 99.99, 2, 0.05);
+  smdX_ = spin("SE_SMDPad_X", 0.05, 99.99, 2, 0.05);
+  smdY_ = spin("SE_SMDPad_Y", 0.05, 99.99, 2, 0.05);
+  const auto edited = [this](LengthSpin* s, std::int32_t ToolValues::*value) {
+    connect(s, &LengthSpin::unitsEdited, this, [this, value](qint64 units) {
+      window_.editor().settings.*value = std::int32_t(units);
+    });
+  };
+  edited(trackWidth_, &ToolValues::trackWidth);
+  edited(padOuter_, &ToolValues::padOuterDiameter);
+  edited(padDrill_, &ToolValues::padDrillDiameter);
+  edited(smdX_, &ToolValues::smdSizeX);
+  edited(smdY_, &ToolValues::smdSizeY);
+  (void)editor;
+}
+
+void ModePanel::buildLayerPanel(QToolBar& bar) {
+  const ColourScheme scheme = window_.currentColourScheme();
+  for (int layer = 1; layer <= 7; ++layer) {
+    auto* active = new QToolButton(&bar);
+    active->setObjectName(QStringLiteral("RB_Layer%1").arg(layer));
+    active->setText(t(kLayerNames[layer - 1]));
+    active->setCheckable(true);
+    active->setAutoExclusive(true);
+    connect(active, &QToolButton::clicked, this, [this, layer] {
+      if (syncing_) return;
+      editing_.modes().finishDrawing();
+      activateLayer(window_.editor(), layer);
+    });
+    auto* shown = new QToolButton(&bar);
+    shown->setObjectName(QStringLiteral("SB_Layer%1").arg(layer));
+    shown->setIcon(QPixmap::fromImage(layerGlyph(layer, language_, false, scheme)));
+    shown->setCheckable(true);
+    connect(shown, &QToolButton::toggled, this, [this, layer](bool on) {
+      if (!syncing_) showLayer(window_.editor(), layer, on);
+    });
+    bar.addWidget(active);
+    bar.addWidget(shown);
+    activeButtons_[size_t(layer - 1)] = active;
+    visibleButtons_[size_t(layer - 1)] = shown;
+  }
+  bar.addSeparator();
+  transparent_ = bar.addAction(hintOf(t(TextId::HintTransparent)).isEmpty() ? QString() : QStringLiteral("T"));
+  transparent_->setObjectName(QStringLiteral("TB_Transparent"));
+  transparent_->setToolTip(hintOf(t(TextId::HintTransparent)));
+  transparent_->setCheckable(true);
+  connect(transparent_, &QAction::toggled, this, [this](bool on) {
+    if (syncing_) return;
+    window_.settings().transparent = on;
+    BoardCanvas& canvas = area_.canvas();
+    DisplayOptions options = canvas.displayOptions();
+    options.transparent = on;
+    canvas.setDisplayOptions(options);
+  });
+}
+
+void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
+  bar.addSeparator();
+  groundPanel_ = new QWidget(&bar);
+  groundPanel_->setObjectName(QStringLiteral("P_AutoMasse"));
+  auto* row = new QHBoxLayout(groundPanel_);
+  row->setContentsMargins(0, 0, 0, 0);
+  const auto button = [&](const char* name, TextId hint) {
+    auto* b = new QToolButton(groundPanel_);
+    b->setObjectName(QString::fromLatin1(name));
+    const QString text = t(hint);
+    b->setText(text.left(text.indexOf(QLatin1Char('|'))));
+    b->setToolTip(hintOf(text));
+    b->setCheckable(true);
+    row->addWidget(b);
+    return b;
+  };
+  groundPlane_ = button("SB_AutoMasse", TextId::HintGroundPlane);
+  clearance_ = new LengthSpin(0, 10, 1, 0.1, groundPanel_);
+  clearance_->setObjectName(QStringLiteral("SE_FreistanzOffset"));
+  clearance_->setToolTip(hintOf(t(TextId::HintClearance)));
+  row->addWidget(clearance_);
+  cutoutPolygon_ = button("SB_Sperrflaeche_Polygon", TextId::HintCutoutPolygon);
+  cutoutRectangle_ = button("SB_Sperrflaeche_Rect", TextId::HintCutoutRectangle);
+  bar.addWidget(groundPanel_);
+
+  connect(groundPlane_, &QToolButton::clicked, this, [this] {
+    if (syncing_) return;
+    editing_.modes().finishDrawing();
+    toggleGroundPlane(window_.editor());
+    sync();
+  });
+  connect(clearance_, &LengthSpin::unitsEdited, this, [this](qint64 units) { applyClearance(double(units)); });
+  // The keep-out tools draw zones or rectangles that cut the plane.
+  connect(cutoutPolygon_, &QToolButton::clicked, this, [this](bool on) {
+    if (syncing_) return;
+    chooseMode(on ? MouseMode::Zone : MouseMode::Standard);
+    window_.editor().settings.cutoutZone = on;
+    sync();
+  });
+  connect(cutoutRectangle_, &QToolButton::clicked, this, [this](bool on) {
+    if (syncing_) return;
+    chooseMode(on ? MouseMode::Rectangle : MouseMode::Standard);
+    window_.editor().settings.cutoutRectangle = on;
+    sync();
+  });
+}
+
+void ModePanel::chooseMode(MouseMode mode) {
+  editing_.modes().setMouseMode(mode);
+  Editor& editor = window_.editor();
+  // Each mode takes up the tool values kept for it.
+  const ToolValues& tv = editor.settings;
+  syncing_ = true;
+  trackWidth_->setUnits(tv.trackWidth);
+  padOuter_->setUnits(tv.padOuterDiameter);
+  padDrill_->setUnits(tv.padDrillDiameter);
+  smdX_->setUnits(tv.smdSizeX);
+  smdY_->setUnits(tv.smdSizeY);
+  clearance_->setUnits(tv.clearance);
+  syncing_ = false;
+  area_.canvas().setFocus(Qt::OtherFocusReason);
+  sync();
+}
+
+void ModePanel::applyClearance(double units) {
+  Editor& editor = window_.editor();
+  editor.settings.clearance = std::int32_t(units);
+  Board* board = editor.board();
+  if (!board || !hasSelection(*board)) return;
+  BoardChange change = editor.change();
+  for (size_t i = 0; i < board->objects.size(); ++i)
+    if (board->objects[i].selected && onVisibleLayer(board->header, board->objects[i]))
+      change.modify(i).clearance = std::int32_t(units);
+}
+
+void ModePanel::resetSolderMaskAsked() {
+  Prompts& prompts = window_.prompts();
+  const QString caption = text(TextId::MessageCaption, language_);
+  if (prompts.message(MessageKind::Question, caption, text(TextId::SolderMaskResetQuestion, language_),
+                      Buttons::OkCancel) != Answer::Ok)
+    return;
+  editing_.modes().finishDrawing();
+  resetSolderMask(window_.editor());
+  area_.canvas().refresh();
+  prompts.message(MessageKind::Information, caption, text(TextId::SolderMaskResetDone, language_), Buttons::Ok);
+}
+
+void ModePanel::takeSettings() {
+  const AppSettings& s = window_.settings();
+  ModeController& modes = editing_.modes();
+  const std::string fallback(language_ == Language::English ? kDefaultHotkeysEnglish : kDefaultHotkeys);
+  modes.hotkeys = hotkeysOrDefault(s.hotkeys.toStdString(), fallback);
+  modes.options.capture = s.capture;
+  modes.options.optimiseTracks = s.optimiseTracks;
+  editing_.singleModifier = Qt::AltModifier;
+  ToolValues& tv = window_.editor().settings;
+  tv.trackWidth = s.trackWidth;
+  tv.padOuterDiameter = s.padOuter;
+  tv.padDrillDiameter = s.padDrill;
+  tv.smdSizeX = s.smdX;
+  tv.smdSizeY = s.smdY;
+  const LengthUnit unit = area_.unit();
+  syncing_ = true;
+  for (LengthSpin* spin : {clearance_, trackWidth_, padOuter_, padDrill_, smdX_, smdY_}) spin->setUnit(unit);
+  trackWidth_->setUnits(tv.trackWidth);
+  padOuter_->setUnits(tv.padOuterDiameter);
+  padDrill_->setUnits(tv.padDrillDiameter);
+  smdX_->setUnits(tv.smdSizeX);
+  smdY_->setUnits(tv.smdSizeY);
+  clearance_->setUnits(tv.clearance);
+  transparent_->setChecked(s.transparent);
+  syncing_ = false;
+  // Tool tips name the hotkeys.
+  for (const ModeButton& b : kModeButtons) {
+    const char key = b.mode == MouseMode::Standard ? 0 : hotkeyOf(modes.hotkeys, b.mode);
+    QString tip = t(b.caption);
+    if (b.mode == MouseMode::Standard) tip += QStringLiteral(" (Esc)");
+    if (key) tip += QStringLiteral(" (%1)").arg(QLatin1Char(key));
+    modeAction(b.mode)->setToolTip(tip);
+  }
+  modeAction(MouseMode::SolderMask)->setToolTip(t(TextId::ModeSolderMask) + QStringLiteral(": ") +
+                                                hintOf(t(TextId::HintSolderMaskMode)));
+}
+
+void ModePanel::keepSettings() {
+  AppSettings& s = window_.settings();
+  const ToolValues& tv = window_.editor().settings;
+  s.trackWidth = tv.trackWidth;
+  s.padOuter = tv.padOuterDiameter;
+  s.padDrill = tv.padDrillDiameter;
+  s.smdX = tv.smdSizeX;
+  s.smdY = tv.smdSizeY;
+  s.transparent = transparent_->isChecked();
+}
+
+void ModePanel::sync() {
+  syncing_ = true;
+  Editor& editor = window_.editor();
+  if (QAction* a = modeAction(editor.mode)) a->setChecked(true);
+  else if (QAction* checked = modeGroup_->checkedAction()) checked->setChecked(false);
+  viaAction_->setChecked(editor.settings.via);
+  const Board* board = editor.board();
+  const bool photo = editor.mode == MouseMode::PhotoView;
+  if (board) {
+    const BoardHeader& h = board->header;
+    const ColourScheme& scheme = area_.canvas().colourScheme();
+    for (int layer = 1; layer <= 7; ++layer) {
+      const bool inner = layer == Layer::I1 || layer == Layer::I2;
+      QToolButton* active = activeButtons_[size_t(layer - 1)];
+      QToolButton* shown = visibleButtons_[size_t(layer - 1)];
+      active->setVisible(!inner || h.innerLayers);
+      shown->setVisible(!inner || h.innerLayers);
+      active->setChecked(h.activeLayerCode() == layer);
+      if (shown->isChecked() != h.visible(layer))
+        shown->setIcon(QPixmap::fromImage(layerGlyph(layer, language_, !h.visible(layer), scheme)));
+      shown->setChecked(h.visible(layer));
+      shown->setEnabled(h.activeLayerCode() != layer);
+    }
+    const int active = h.activeLayerCode();
+    const bool copper = isCopperLayer(active);
+    const bool planeOn = h.groundPlaneOn(active);
+    groundPlane_->setEnabled(copper);
+    groundPlane_->setChecked(planeOn);
+    clearance_->setVisible(planeOn);
+    cutoutPolygon_->setVisible(planeOn);
+    cutoutRectangle_->setVisible(planeOn);
+  }
+  cutoutPolygon_->setChecked(editor.mode == MouseMode::Zone && editor.settings.cutoutZone);
+  cutoutRectangle_->setChecked(editor.mode == MouseMode::Rectangle && editor.settings.cutoutRectangle);
+  for (QToolButton* b : activeButtons_) b->parentWidget()->setEnabled(!photo);
+  groundPanel_->setEnabled(!photo);
+  helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
+  syncing_ = false;
+}
+
+ModePanel* installModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editing) {
+  return new ModePanel(window, area, editing);
+}
+
+}  // namespace tracora
