@@ -71,12 +71,12 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
     : QObject(&area), window_(window), area_(area), editing_(editing), language_(window.language()) {
   QToolBar* modes = window.toolPanel();
   buildModeButtons(*modes);
-  buildToolValues(*modes);
   auto* layers = new QToolBar(t(TextId::ToolPanelTitle), &window);
   layers->setObjectName(QStringLiteral("GP_Layer"));
   layers->setMovable(false);
   window.addToolBarBreak();
   window.addToolBar(layers);
+  buildToolValues(*layers);
   buildLayerPanel(*layers);
   buildGroundPlanePanel(*layers);
 
