@@ -28,7 +28,7 @@ Measurement MeasureTool::result() const { return measure(editor_.startPoint, edi
 ToolResponse MeasureTool::press(const PointerEvent& e) {
   if (e.button == Button::Right) return editor_.busy ? ToolResponse::Nothing : ToolResponse::EndMode;
   if (e.button != Button::Left) return ToolResponse::Nothing;
-  SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   s.point = limited(s.point);
   editor_.startPoint = editor_.cursorPoint = s.point;
   editor_.captured = s.captured;
@@ -38,7 +38,7 @@ ToolResponse MeasureTool::press(const PointerEvent& e) {
 }
 
 ToolResponse MeasureTool::move(const PointerEvent& e) {
-  SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   s.point = limited(s.point);
   if (!editor_.busy) {
     // The last result stays until the pointer moves on.

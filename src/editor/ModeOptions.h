@@ -6,6 +6,8 @@
 
 namespace tracora {
 
+class CaptureIndex;
+
 struct ModeOptions {
   // Capture of pad centres and vertices (the capture toggle).
   bool capture = true;
@@ -14,6 +16,9 @@ struct ModeOptions {
   // The layer-switch key asks before it turns an existing pad into a via
   // (the window asks the user; unset: yes).
   std::function<bool()> confirmViaConversion;
+  // The board's capture targets in a spatial index (not owned; may be
+  // null, and is ignored when it no longer fits the board).
+  const CaptureIndex* captureIndex = nullptr;
 };
 
 }  // namespace tracora

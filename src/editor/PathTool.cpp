@@ -45,7 +45,7 @@ ToolResponse PathTool::press(const PointerEvent& e) {
     return r;
   }
   if (e.button != Button::Left) return ToolResponse::Nothing;
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   editor_.captured = s.captured;
   editor_.cursorPoint = s.point;
   return drawing() ? place(s.point) : start(s.point);
@@ -90,7 +90,7 @@ ToolResponse PathTool::place(PointF c) {
 }
 
 ToolResponse PathTool::move(const PointerEvent& e) {
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   if (drawing()) updateBend();
   return ToolResponse::Preview;

@@ -44,7 +44,7 @@ PointF SelectionMove::displacementFor(const PointerEvent& e, bool& captured) con
       captured = true;
       return;
     }
-    const SnapResult c = capturePoint(board, offset(anchor_, dx, dy), true);
+    const SnapResult c = capturePoint(board, offset(anchor_, dx, dy), true, options_.captureIndex);
     if (!c.captured) return;
     dx = double(c.point.x) - anchor_.x;
     dy = double(c.point.y) - anchor_.y;
@@ -139,7 +139,7 @@ bool NodeDrag::move(const PointerEvent& e) {
   if (vertex_ < 0 || size_t(vertex_) >= n) return false;
   const PointF origin = original_[size_t(vertex_)];
   PointF target = offset(origin, dx, dy);
-  const SnapResult c = options_.capture && !(e.ctrl && e.shift) ? capturePoint(board, target, true)
+  const SnapResult c = options_.capture && !(e.ctrl && e.shift) ? capturePoint(board, target, true, options_.captureIndex)
                                                                : SnapResult{target, false};
   if (c.captured) {
     target = c.point;

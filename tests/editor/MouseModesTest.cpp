@@ -9,6 +9,8 @@
 #include "editor/BendPoint.h"
 #include "editor/ModeController.h"
 #include "editor/PathTool.h"
+#include "editor/PointSnap.h"
+#include "generator/BoardGenerator.h"
 #include "editor/LayerKeys.h"
 #include "editor/MeasureTool.h"
 #include "editor/ModeHotkeys.h"
@@ -747,6 +749,37 @@ TEST_F(StandardDrags, AVertexFollowsByGridStepsOrIsCaptured) {
     drag.release();
   }
   EXPECT_EQ(board().history.undo.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tracora
+
+namespace tracora {
+namespace {
+
+TEST(CaptureIndexTest, CapturesExactlyAsTheFullScan) {
+  Project project = gen::generateProject({.seed = 7, .objects = 3000, .boards = 1});
+  Board& board = *project.active();
+  for (double zoom : {0.0005, 0.004, 0.05}) {
+    board.header.zoom = zoom;
+    const CaptureIndex index(board);
+    std::uint32_t state = 12345;
+    int captured = 0;
+    for (int i = 0; i < 1000; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const float x = float(state % std::uint32_t(board.header.width));
+      state = state * 1664525u + 1013904223u;
+      const float y = -float(state % std::uint32_t(board.header.height));
+      for (bool skip : {false, true}) {
+        const SnapResult a = capturePoint(board, {x, y}, skip);
+        const SnapResult b = capturePoint(board, {x, y}, skip, &index);
+        ASSERT_EQ(a.captured, b.captured) << x << "," << y;
+        ASSERT_EQ(a.point, b.point) << x << "," << y;
+        captured += a.captured;
+      }
+    }
+    EXPECT_GT(captured, 0) << zoom;  // the case is not empty
+  }
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ CanvasEditing::~CanvasEditing() {
 }
 
 void CanvasEditing::shutDown() {
+  captureIndex_.reset();
   hideMoved(false);
   move_.reset();
   nodeDrag_.reset();
@@ -145,7 +146,18 @@ void CanvasEditing::toolResponded(ToolResponse r) {
 
 BoardCanvas& CanvasEditing::canvas() const { return area_.canvas(); }
 
+void CanvasEditing::refreshCaptureIndex() {
+  const Board* board = editor_.board();
+  if (!modes_) return;
+  if (board && (!captureIndex_ || !captureIndex_->fits(*board)) && !editor_.busy)
+    captureIndex_ = std::make_unique<CaptureIndex>(*board);
+  modes_->options.captureIndex = captureIndex_ && board && captureIndex_->fits(*board) ? captureIndex_.get() : nullptr;
+}
+
 void CanvasEditing::editorRefreshed() {
+  // The board changed: the targets are looked up afresh at the next move.
+  captureIndex_.reset();
+  if (modes_) modes_->options.captureIndex = nullptr;
   canvas().followBoardHeader();
   canvas().refresh();
   if (editor_.mode == MouseMode::Place && !placing_) startPlace();
@@ -276,6 +288,7 @@ void CanvasEditing::rightPress(QMouseEvent& event) {
 
 void CanvasEditing::mouseMoved(QMouseEvent& event) {
   if (!editor_.board()) return;
+  refreshCaptureIndex();
   if (editor_.mode == MouseMode::Place) {
     if (!placing_) startPlace();
     displacement_ = displacementAt(event.position(), event.modifiers() & Qt::ControlModifier);

@@ -18,6 +18,7 @@
 #include "editor/Editor.h"
 #include "editor/HelpLine.h"
 #include "editor/ModeController.h"
+#include "editor/PointSnap.h"
 #include "editor/SelectionDrag.h"
 #include "model/Rect.h"
 #include "platform/Prompts.h"
@@ -110,6 +111,9 @@ class CanvasEditing : public QObject, public CanvasInput {
   PointF rubberFrom_, rubberTo_;
 
   std::unique_ptr<ModeController> modes_;
+  // Built when the pointer first moves after a change of the board.
+  std::unique_ptr<CaptureIndex> captureIndex_;
+  void refreshCaptureIndex();
   // Standard drags.
   std::optional<SelectionMove> move_;
   std::vector<ObjectId> hidden_;  // taken out of normal drawing while moved
