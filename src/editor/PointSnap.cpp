@@ -117,6 +117,7 @@ SnapResult capturePoint(const Board& board, PointF p, bool skipSelected, const C
     // No radius exceeds 50 pixels: only elements that near can capture.
     thread_local std::vector<std::uint32_t> near;
     index->near(p, 50.0 / h.zoom, near);
+    for (size_t i = index->count(); i < board.objects.size(); ++i) near.push_back(std::uint32_t(i));
     for (std::uint32_t i : near) {
       const LayoutObject& o = board.objects[i];
       if (o.isPadLike() && isTarget(h, o, skipSelected)) offerPad(nearest, o);

@@ -30,12 +30,14 @@ SnapResult capturePoint(const Board& board, PointF p, bool skipSelected);
 
 // The capture targets of a board in a spatial index, so that a capture looks
 // only at the elements near the pointer (same result as without it). It
-// describes the board as it was built; one whose element count has changed
-// since is not used.
+// describes the board as it was built; elements appended since (the one
+// being drawn) are looked at one by one, and an index of a board that has
+// lost elements since is not used.
 class CaptureIndex {
  public:
   explicit CaptureIndex(const Board& board);
-  bool fits(const Board& board) const { return &board == board_ && board.objects.size() == count_; }
+  bool fits(const Board& board) const { return &board == board_ && board.objects.size() >= count_; }
+  size_t count() const { return count_; }
   // Positions of the elements with a target within `reach` units of p, ascending.
   void near(PointF p, double reach, std::vector<std::uint32_t>& out) const;
 

@@ -780,6 +780,12 @@ TEST(CaptureIndexTest, CapturesExactlyAsTheFullScan) {
     }
     EXPECT_GT(captured, 0) << zoom;  // the case is not empty
   }
+  // An element appended after the index was built (the one being drawn) counts too.
+  const CaptureIndex index(board);
+  board.objects.append(LayoutObject::makePad({12345, -23456}, Layer::C1, 1, 2000, 9000));
+  const SnapResult r = capturePoint(board, {12000, -23000}, false, &index);
+  EXPECT_TRUE(r.captured);
+  EXPECT_EQ(r.point, (PointF{12345, -23456}));
 }
 
 }  // namespace
