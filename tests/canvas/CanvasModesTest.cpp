@@ -3,6 +3,7 @@
 // ground-plane panels and the solder-mask reset.
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QSettings>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -189,12 +190,12 @@ class CanvasModesTest : public QObject {
     QToolButton* plane = w.button("SB_AutoMasse");
     QToolButton* keepOut = w.button("SB_Sperrflaeche_Rect");
     QVERIFY(plane->isEnabled());
-    QVERIFY(!keepOut->isVisible());
+    QVERIFY(keepOut->isHidden());
     plane->click();
     QVERIFY(w.board().header.groundPlaneOn(Layer::C1));
     QVERIFY(w.board().history.undo.empty());
     QVERIFY(w.window->project().modified);
-    QVERIFY(keepOut->isVisible());
+    QVERIFY(!keepOut->isHidden());
     keepOut->click();
     QCOMPARE(w.editor().mode, MouseMode::Rectangle);
     w.drag(20000, -20000, 50000, -40000);
@@ -225,6 +226,38 @@ class CanvasModesTest : public QObject {
     w.fixture.prompts.answers = {Answer::Cancel};
     w.press("M_ResetSolderMask");
     QCOMPARE(w.objects()[0].solderMask, std::uint8_t(1));
+  }
+
+  void toolValuesShowAndChangeTheSelection() {
+    ModeWindow w;
+    for (std::int32_t width : {2000, 3000}) {
+      LayoutObject t = LayoutObject::makeTrack(width, Layer::C1);
+      t.points = {{10000, -10000.f * float(width / 1000)}, {40000, -10000.f * float(width / 1000)}};
+      w.objects().append(std::move(t));
+    }
+    auto* spin = w.window->findChild<LengthSpin*>("SE_Breite");
+    QVERIFY(spin);
+    w.click(20000, -20000);  // the 0.2 mm track
+    QCOMPARE(spin->units(), std::int64_t(2000));
+    QVERIFY(spin->styleSheet().contains("#c00000"));
+    spin->setValue(0.5);  // typed: 0.5 mm
+    QCOMPARE(w.objects()[0].width, 5000);
+    QCOMPARE(w.objects()[1].width, 3000);
+    QCOMPARE(w.board().history.undo.size(), size_t(1));
+    QCOMPARE(w.editor().settings.trackWidth, 5000);
+    w.click(90000, -45000);  // empty canvas: the tool value again
+    QVERIFY(spin->styleSheet().contains("yellow"));
+  }
+
+  void badHotkeysInTheSettingsFileFallBackToTheDefault() {
+    WindowFixture fixture;
+    QDir().mkpath(fixture.folders().data);
+    {
+      QSettings ini(fixture.iniPath(), QSettings::IniFormat);
+      ini.setValue("Optionen/Hotkeys", "ZZPSRQFNTCAXMVO");  // Z twice
+    }
+    auto window = fixture.makeWindow(Language::English);
+    QCOMPARE(window->settings().hotkeys, QStringLiteral("ZTPSRQFNLCAXMVO"));
   }
 
   void lengthsRoundTripBetweenMmAndMil() {

@@ -1,11 +1,13 @@
 #include "app/canvas/ModePanel.h"
 
 #include <QAction>
+#include <cmath>
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -90,6 +92,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   }
 
   editing.stateChanged = [this] { sync(); };
+  window.editor().refresh.toolValues.push_back([this] { syncToolValues(); });
   connect(&window, &MainWindow::settingsChanged, this, &ModePanel::takeSettings);
   connect(&window, &MainWindow::writingSettings, this, [this](QSettings&) { keepSettings(); });
   connect(&area, &DrawingArea::unitChanged, this, [this](LengthUnit unit) {
@@ -176,8 +179,10 @@ void ModePanel::buildToolValues(QToolBar& bar) {
   smdX_ = spin("SE_SMDPad_X", 0.05, 99.99, 2, 0.05);
   smdY_ = spin("SE_SMDPad_Y", 0.05, 99.99, 2, 0.05);
   const auto edited = [this](LengthSpin* s, std::int32_t ToolValues::*value) {
-    connect(s, &LengthSpin::unitsEdited, this, [this, value](qint64 units) {
+    connect(s, &LengthSpin::unitsEdited, this, [this, s, value](qint64 units) {
+      if (syncing_) return;
       window_.editor().settings.*value = std::int32_t(units);
+      applyToolValue(s, units);
     });
   };
   edited(trackWidth_, &ToolValues::trackWidth);
@@ -292,6 +297,94 @@ void ModePanel::chooseMode(MouseMode mode) {
   sync();
 }
 
+namespace {
+
+// What a tool value control stands for in the selected elements.
+struct ToolField {
+  bool (*kind)(const LayoutObject&);
+  std::int64_t (*get)(const LayoutObject&);
+};
+
+bool isPath(const LayoutObject& o) { return o.type == Kind::Track || o.type == Kind::Zone; }
+bool isPad(const LayoutObject& o) { return o.type == Kind::Pad; }
+bool isSmd(const LayoutObject& o) { return o.type == Kind::Smd; }
+bool any(const LayoutObject&) { return true; }
+
+}  // namespace
+
+void ModePanel::syncToolValues() {
+  Editor& editor = window_.editor();
+  const Board* board = editor.board();
+  if (!board || !trackWidth_) return;
+  const ToolValues& tv = editor.settings;
+  struct Row {
+    LengthSpin* spin;
+    ToolField field;
+    std::int64_t tool;
+  } rows[] = {
+      {trackWidth_, {isPath, [](const LayoutObject& o) { return std::int64_t(o.width); }}, tv.trackWidth},
+      {padOuter_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1 * 2.0)); }},
+       tv.padOuterDiameter},
+      {padDrill_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2 * 2.0)); }},
+       tv.padDrillDiameter},
+      {smdX_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1)); }}, tv.smdSizeX},
+      {smdY_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2)); }}, tv.smdSizeY},
+      {clearance_, {any, [](const LayoutObject& o) { return std::int64_t(o.clearance); }}, tv.clearance},
+  };
+  syncing_ = true;
+  for (Row& r : rows) {
+    bool found = false, mixed = false;
+    std::int64_t common = 0;
+    for (const LayoutObject& o : board->objects) {
+      if (!o.selected || !r.field.kind(o) || !onVisibleLayer(board->header, o)) continue;
+      const std::int64_t v = r.field.get(o);
+      if (!found) common = v;
+      else if (v != common) mixed = true;
+      found = true;
+    }
+    if (!found) {
+      r.spin->setLook(LengthSpin::Look::Tool);
+      r.spin->setUnits(r.tool);
+    } else if (mixed) {
+      r.spin->setLook(LengthSpin::Look::Mixed);
+    } else {
+      r.spin->setLook(LengthSpin::Look::Selection);
+      r.spin->setUnits(common);
+    }
+  }
+  syncing_ = false;
+}
+
+void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t units) {
+  Editor& editor = window_.editor();
+  Board* board = editor.board();
+  if (!board || !hasSelection(*board)) return;
+  const auto v = std::int32_t(units);
+  const auto matches = [&](const LayoutObject& o) {
+    if (!o.selected || !onVisibleLayer(board->header, o)) return false;
+    if (spin == trackWidth_) return isPath(o);
+    if (spin == padOuter_ || spin == padDrill_) return isPad(o);
+    return false;  // SMD sizes apply to new pads only
+  };
+  std::vector<size_t> targets;
+  for (size_t i = 0; i < board->objects.size(); ++i)
+    if (matches(board->objects[i])) targets.push_back(i);
+  if (targets.empty()) return;
+  BoardChange change = editor.change();
+  for (size_t i : targets) {
+    LayoutObject& o = change.modify(i);
+    if (spin == trackWidth_) {
+      o.width = v;
+    } else if (spin == padOuter_) {
+      o.size1 = float(v / 2.0);
+      o.size2 = std::min(o.size2, o.size1);  // the drill stays inside the pad
+    } else {
+      o.size2 = float(v / 2.0);
+      o.size1 = std::max(o.size1, o.size2);
+    }
+  }
+}
+
 void ModePanel::applyClearance(double units) {
   Editor& editor = window_.editor();
   editor.settings.clearance = std::int32_t(units);
@@ -322,13 +415,29 @@ void ModePanel::takeSettings() {
   modes.hotkeys = hotkeysOrDefault(s.hotkeys.toStdString(), fallback);
   modes.options.capture = s.capture;
   modes.options.optimiseTracks = s.optimiseTracks;
-  editing_.singleModifier = Qt::AltModifier;
   ToolValues& tv = window_.editor().settings;
-  tv.trackWidth = s.trackWidth;
-  tv.padOuterDiameter = s.padOuter;
-  tv.padDrillDiameter = s.padDrill;
-  tv.smdSizeX = s.smdX;
-  tv.smdSizeY = s.smdY;
+  // Sizes from the settings file outside their range fall back to the defaults.
+  const ToolValues defaults;
+  const auto size = [](int value, std::int32_t low, std::int32_t fallback) {
+    return value >= low && value < kToolSizeLimit ? std::int32_t(value) : fallback;
+  };
+  tv.trackWidth = size(s.trackWidth, 0, defaults.trackWidth);
+  tv.padOuterDiameter = size(s.padOuter, 1, defaults.padOuterDiameter);
+  tv.padDrillDiameter = size(s.padDrill, 0, defaults.padDrillDiameter);
+  if (tv.padDrillDiameter > tv.padOuterDiameter) {
+    tv.padOuterDiameter = defaults.padOuterDiameter;
+    tv.padDrillDiameter = defaults.padDrillDiameter;
+  }
+  tv.smdSizeX = size(s.smdX, 1, defaults.smdSizeX);
+  tv.smdSizeY = size(s.smdY, 1, defaults.smdSizeY);
+  // The modifier that selects one element alone and moves a segment: ALT,
+  // unless the desktop takes ALT+drag (then META).
+  if (QSettings* ini = window_.settingsFile())
+    editing_.singleModifier = ini->value(QStringLiteral("Optionen/EinzelModifier"), QStringLiteral("Alt"))
+                                          .toString()
+                                          .compare(QStringLiteral("Meta"), Qt::CaseInsensitive) == 0
+                                  ? Qt::MetaModifier
+                                  : Qt::AltModifier;
   const LengthUnit unit = area_.unit();
   syncing_ = true;
   for (LengthSpin* spin : {clearance_, trackWidth_, padOuter_, padDrill_, smdX_, smdY_}) spin->setUnit(unit);

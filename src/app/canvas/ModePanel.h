@@ -48,6 +48,11 @@ class ModePanel : public QObject {
   void takeSettings();
   void keepSettings();
   void applyClearance(double units);
+  // The tool value controls from the selection: its common value, differing
+  // values, or the tool value when nothing of the kind is selected.
+  void syncToolValues();
+  // Writes an edited tool value into the selected elements of its kind.
+  void applyToolValue(LengthSpin* spin, std::int64_t units);
   void resetSolderMaskAsked();
   QString t(TextId id) const;
 
