@@ -219,6 +219,8 @@ void MainWindow::newProject() {
   if (!session_.saveChangesPrompt()) return;
   NewBoardDialog dialog(language_, settings_.mil, prompts_, this);
   const std::optional<NewBoardChoice> choice = dialog.ask();
+  // What is drawn on the old boards ends before they go.
+  if (Board* board = project().active()) emit leavingBoard(*board);
   run([&] { session_.newProject(choice); });
 }
 

@@ -108,6 +108,25 @@ void CanvasEditing::shutDown() {
   modes_.reset();
 }
 
+void CanvasEditing::leaveBoard() {
+  hideMoved(false);
+  if (move_) {
+    move_.reset();
+    editor_.busy = false;
+  }
+  if (nodeDrag_) {
+    nodeDrag_->release();
+    nodeDrag_.reset();
+    editor_.busy = false;
+  }
+  originDrag_ = rubber_ = zoomPressed_ = false;
+  if (modes_) {
+    modes_->finishDrawing();
+    modes_->options.captureIndex = nullptr;
+  }
+  captureIndex_.reset();
+}
+
 PointerEvent CanvasEditing::pointerEvent(const QMouseEvent& event, Button button) const {
   const Qt::KeyboardModifiers m = event.modifiers();
   PointerEvent e;

@@ -69,8 +69,11 @@ class CanvasEditing : public QObject, public CanvasInput {
   Qt::KeyboardModifier singleModifier = Qt::AltModifier;
   // The editor as it is now, for drags and tools that follow the pointer.
   bool dragging() const { return move_.has_value() || nodeDrag_ != nullptr || originDrag_; }
-  // Ends every drag and preview (the window closes, a board is replaced).
+  // Ends every drag and preview and lets go of the editor (the window closes).
   void shutDown();
+  // Finishes what is drawn or dragged on the board that is left (another
+  // tab, another project).
+  void leaveBoard();
 
   void mousePressed(QMouseEvent& event) override;
   void mouseMoved(QMouseEvent& event) override;

@@ -84,6 +84,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   installModePanel(window, *area, *editing);
   // The modes let go of the editor before the window's members go.
   QObject::connect(&window, &MainWindow::closing, editing, &CanvasEditing::shutDown);
+  QObject::connect(&window, &MainWindow::leavingBoard, editing, [editing](Board&) { editing->leaveBoard(); });
   // The context menu asks as the menu bar and the tool bar do.
   EditActions& actions = window.editActions();
   EditHooks& hooks = editing->hooks();
