@@ -249,6 +249,27 @@ class CanvasModesTest : public QObject {
     QVERIFY(spin->styleSheet().contains("yellow"));
   }
 
+  void favouritesSetTheToolValuesAndAreKept() {
+    ModeWindow w;
+    auto* button = w.button("SB_LineContainer");
+    QVERIFY(button && button->menu());
+    emit button->menu()->aboutToShow();
+    QAction* first = button->menu()->actions().value(0);
+    QVERIFY(first);
+    QCOMPARE(first->text(), QStringLiteral("0.15   mm"));
+    first->trigger();
+    QCOMPARE(w.editor().settings.trackWidth, 1500);
+    // The width not in the list is added and written into the settings file.
+    w.editor().settings.trackWidth = 1700;
+    emit button->menu()->aboutToShow();
+    QAction* add = nullptr;
+    for (QAction* a : button->menu()->actions())
+      if (a->text() == QStringLiteral("+")) add = a;
+    QVERIFY(add && add->isEnabled());
+    add->trigger();
+    QCOMPARE(w.window->settingsFile()->value("L_POPUP/T1").toInt(), 1700);
+  }
+
   void badHotkeysInTheSettingsFileFallBackToTheDefault() {
     WindowFixture fixture;
     QDir().mkpath(fixture.folders().data);

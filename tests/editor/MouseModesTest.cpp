@@ -9,6 +9,7 @@
 #include "editor/BendPoint.h"
 #include "editor/ModeController.h"
 #include "editor/PathTool.h"
+#include "editor/Favourites.h"
 #include "editor/PointSnap.h"
 #include "generator/BoardGenerator.h"
 #include "editor/LayerKeys.h"
@@ -786,6 +787,44 @@ TEST(CaptureIndexTest, CapturesExactlyAsTheFullScan) {
   const SnapResult r = capturePoint(board, {12000, -23000}, false, &index);
   EXPECT_TRUE(r.captured);
   EXPECT_EQ(r.point, (PointF{12345, -23456}));
+}
+
+}  // namespace
+}  // namespace tracora
+
+namespace tracora {
+namespace {
+
+TEST(FavouritesTest, StoredEntriesAreCheckedAndListsStaySorted) {
+  struct Case {
+    std::string text;
+    FavouriteKind kind;
+    std::optional<SizePair> pair;
+  } cases[] = {
+      {"%%%16000x8000", FavouriteKind::Pad, SizePair{16000, 8000}},
+      {"%%%8000x16000", FavouriteKind::Pad, std::nullopt},  // drill larger than the pad
+      {"%%%8000x16000", FavouriteKind::Smd, SizePair{8000, 16000}},
+      {"16000x8000", FavouriteKind::Pad, std::nullopt},
+      {"%%%16000x", FavouriteKind::Smd, std::nullopt},
+      {"%%%0x5", FavouriteKind::Smd, std::nullopt},
+      {"%%%999999x5", FavouriteKind::Smd, std::nullopt},
+      {"%%%-5x5", FavouriteKind::Smd, std::nullopt},
+      {"%%%5x5 ", FavouriteKind::Smd, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseSizePair(c.text, c.kind), c.pair) << c.text;
+  EXPECT_EQ(parseTrackWidth("8000"), 8000);
+  for (const char* bad : {"", "0", "abc", "80 00", "999999", "-1", "12345678"}) EXPECT_FALSE(parseTrackWidth(bad)) << bad;
+  EXPECT_EQ(formatSizePair({16000, 8000}), "%%%16000x8000");
+
+  std::vector<std::int32_t> widths = defaultTrackWidths();
+  EXPECT_FALSE(addTrackWidth(widths, 8040, false));  // 0.80 mm is there
+  EXPECT_TRUE(addTrackWidth(widths, 8060, false));   // 0.81 mm is not
+  EXPECT_FALSE(addTrackWidth(widths, 8080, true));   // in mil: within 25 units of 8060
+  EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+  std::vector<SizePair> pads = defaultPadSizes();
+  EXPECT_TRUE(addSizePair(pads, {14000, 9000}));
+  EXPECT_FALSE(addSizePair(pads, {14000, 9000}));
+  EXPECT_EQ(pads[3], (SizePair{14000, 9000}));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   window.addToolBarBreak();
   window.addToolBar(layers);
   buildToolValues(*layers);
+  buildFavourites(*layers);
   buildLayerPanel(*layers);
   buildGroundPlanePanel(*layers);
 
@@ -191,6 +192,151 @@ void ModePanel::buildToolValues(QToolBar& bar) {
   edited(smdX_, &ToolValues::smdSizeX);
   edited(smdY_, &ToolValues::smdSizeY);
   (void)editor;
+}
+
+namespace {
+
+const char* sectionOf(FavouriteKind kind) {
+  return kind == FavouriteKind::TrackWidth ? "L_POPUP" : kind == FavouriteKind::Pad ? "LA_POPUP" : "SMD_POPUP";
+}
+
+}  // namespace
+
+void ModePanel::buildFavourites(QToolBar& bar) {
+  // The lists: the defaults only when the section does not exist; bad
+  // entries are left out.
+  QSettings* ini = window_.settingsFile();
+  const auto read = [&](FavouriteKind kind, const char* prefix, auto parse, auto& list, auto defaults) {
+    const QString section = QString::fromLatin1(sectionOf(kind));
+    if (!ini || !ini->childGroups().contains(section)) {
+      list = defaults;
+      return;
+    }
+    list.clear();
+    for (int n = 0;; ++n) {
+      const QString key = section + QStringLiteral("/%1%2").arg(QLatin1String(prefix)).arg(n);
+      if (!ini->contains(key)) break;
+      if (auto v = parse(ini->value(key).toString().toStdString())) list.push_back(*v);
+    }
+  };
+  read(FavouriteKind::TrackWidth, "T", [](const std::string& t) { return parseTrackWidth(t); }, trackFavourites_,
+       defaultTrackWidths());
+  read(FavouriteKind::Pad, "S", [](const std::string& t) { return parseSizePair(t, FavouriteKind::Pad); },
+       padFavourites_, defaultPadSizes());
+  read(FavouriteKind::Smd, "S", [](const std::string& t) { return parseSizePair(t, FavouriteKind::Smd); },
+       smdFavourites_, defaultSmdSizes());
+  struct Button {
+    const char* name;
+    const char* menu;
+    FavouriteKind kind;
+  } buttons[] = {{"SB_LineContainer", "LinienPopup", FavouriteKind::TrackWidth},
+                 {"SB_LoetaugenContainer", "LA_Popup", FavouriteKind::Pad},
+                 {"SB_SMDContainer", "SMD_Popup", FavouriteKind::Smd}};
+  for (const Button& b : buttons) {
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(QString::fromLatin1(b.name));
+    button->setText(QStringLiteral("\u2605"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QString::fromLatin1(b.menu));
+    const FavouriteKind kind = b.kind;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, kind] { fillFavourites(menu, kind); });
+    button->setMenu(menu);
+    fillFavourites(menu, kind);
+    bar.addWidget(button);
+  }
+}
+
+void ModePanel::fillFavourites(QMenu* menu, FavouriteKind kind) {
+  menu->clear();
+  Editor& editor = window_.editor();
+  const bool mil = area_.unit() == LengthUnit::Mil;
+  const auto shown = [mil](std::int32_t units) {
+    return mil ? QString::number(units / 254.0, 'f', 1) : QString::number(units / 10000.0, 'f', 2);
+  };
+  const QString unit = mil ? QStringLiteral("mil") : QStringLiteral("mm");
+  const auto caption = [&](std::int32_t a, std::optional<std::int32_t> b) {
+    return b ? shown(a) + QStringLiteral("  x  ") + shown(*b) + QLatin1Char(' ') + unit
+             : shown(a) + QStringLiteral("   ") + unit;
+  };
+  ToolValues& tv = editor.settings;
+  QString last;
+  const auto entry = [&](const QString& text, auto choose) {
+    if (text == last) return;  // equal captions show once
+    last = text;
+    connect(menu->addAction(text), &QAction::triggered, this, choose);
+  };
+  QAction* add = nullptr;
+  QMenu* remove = nullptr;
+  if (kind == FavouriteKind::TrackWidth) {
+    for (std::int32_t w : trackFavourites_)
+      entry(caption(w, std::nullopt), [this, w] {
+        window_.editor().settings.trackWidth = w;
+        applyToolValue(trackWidth_, w);
+        syncToolValues();
+      });
+    menu->addSeparator();
+    add = menu->addAction(QStringLiteral("+"));
+    add->setEnabled(canAddTrackWidth(trackFavourites_, tv.trackWidth, mil));
+    connect(add, &QAction::triggered, this, [this, mil] {
+      addTrackWidth(trackFavourites_, window_.editor().settings.trackWidth, mil);
+      writeFavourites(FavouriteKind::TrackWidth);
+    });
+    remove = menu->addMenu(QStringLiteral("-"));
+    for (size_t i = 0; i < trackFavourites_.size(); ++i)
+      connect(remove->addAction(caption(trackFavourites_[i], std::nullopt)), &QAction::triggered, this, [this, i] {
+        if (i < trackFavourites_.size()) trackFavourites_.erase(trackFavourites_.begin() + std::ptrdiff_t(i));
+        writeFavourites(FavouriteKind::TrackWidth);
+      });
+    return;
+  }
+  const bool pad = kind == FavouriteKind::Pad;
+  std::vector<SizePair>& list = pad ? padFavourites_ : smdFavourites_;
+  for (const SizePair& p : list)
+    entry(caption(p.first, p.second), [this, p, pad] {
+      ToolValues& t = window_.editor().settings;
+      if (pad) {
+        t.padOuterDiameter = p.first;
+        t.padDrillDiameter = p.second;
+        applyToolValue(padOuter_, p.first);
+        applyToolValue(padDrill_, p.second);
+      } else {
+        t.smdSizeX = p.first;
+        t.smdSizeY = p.second;
+      }
+      syncToolValues();
+    });
+  menu->addSeparator();
+  const SizePair current = pad ? SizePair{tv.padOuterDiameter, tv.padDrillDiameter} : SizePair{tv.smdSizeX, tv.smdSizeY};
+  add = menu->addAction(QStringLiteral("+"));
+  add->setEnabled(std::find(list.begin(), list.end(), current) == list.end());
+  connect(add, &QAction::triggered, this, [this, &list, current, kind] {
+    addSizePair(list, current);
+    writeFavourites(kind);
+  });
+  remove = menu->addMenu(QStringLiteral("-"));
+  for (size_t i = 0; i < list.size(); ++i)
+    connect(remove->addAction(caption(list[i].first, list[i].second)), &QAction::triggered, this,
+            [this, &list, i, kind] {
+              if (i < list.size()) list.erase(list.begin() + std::ptrdiff_t(i));
+              writeFavourites(kind);
+            });
+}
+
+void ModePanel::writeFavourites(FavouriteKind kind) {
+  QSettings* ini = window_.settingsFile();
+  if (!ini) return;
+  // The whole section is written anew after every change.
+  ini->remove(QString::fromLatin1(sectionOf(kind)));
+  ini->beginGroup(QString::fromLatin1(sectionOf(kind)));
+  if (kind == FavouriteKind::TrackWidth) {
+    for (size_t i = 0; i < trackFavourites_.size(); ++i) ini->setValue(QStringLiteral("T%1").arg(i), trackFavourites_[i]);
+  } else {
+    const auto& list = kind == FavouriteKind::Pad ? padFavourites_ : smdFavourites_;
+    for (size_t i = 0; i < list.size(); ++i)
+      ini->setValue(QStringLiteral("S%1").arg(i), QString::fromStdString(formatSizePair(list[i])));
+  }
+  ini->endGroup();
 }
 
 void ModePanel::buildLayerPanel(QToolBar& bar) {

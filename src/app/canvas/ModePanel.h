@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 
+#include "editor/Favourites.h"
 #include "editor/MouseMode.h"
 #include "model/Texts.h"
 
@@ -18,6 +19,7 @@ class QAction;
 class QActionGroup;
 class QDoubleSpinBox;
 class QLabel;
+class QMenu;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -44,6 +46,11 @@ class ModePanel : public QObject {
   void buildToolValues(QToolBar& bar);
   void buildLayerPanel(QToolBar& bar);
   void buildGroundPlanePanel(QToolBar& bar);
+  // The favourites buttons beside the tool values, read from and kept in
+  // the settings file ([L_POPUP], [LA_POPUP], [SMD_POPUP]).
+  void buildFavourites(QToolBar& bar);
+  void fillFavourites(QMenu* menu, FavouriteKind kind);
+  void writeFavourites(FavouriteKind kind);
   void chooseMode(MouseMode mode);
   void takeSettings();
   void keepSettings();
@@ -79,6 +86,8 @@ class ModePanel : public QObject {
   LengthSpin* smdY_ = nullptr;
   QLabel* helpLine_ = nullptr;
   bool syncing_ = false;
+  std::vector<std::int32_t> trackFavourites_;
+  std::vector<SizePair> padFavourites_, smdFavourites_;
 };
 
 // Puts the panel into the window beside the drawing area.
