@@ -546,7 +546,6 @@ TEST_F(ModeKeys, LayerKeysWhileIdleOnlyChangeTheActiveLayer) {
   for (const Case& c : cases) {
     board().header.activeLayer = std::uint32_t(c.from);
     board().header.layerVisible[size_t(c.to - 1)] = 0;
-    const QByteArray objectsBefore = file();
     press(c.key);
     EXPECT_EQ(board().header.activeLayerCode(), c.to);
     EXPECT_TRUE(board().header.visible(c.to));
