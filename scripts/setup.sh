@@ -17,6 +17,7 @@ packages=(
   nodejs
   qt6-translations-l10n
   hershey-fonts-data
+  xdotool imagemagick
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.

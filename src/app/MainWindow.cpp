@@ -77,7 +77,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   refresh();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { emit closing(); }
 
 void MainWindow::buildToolPanel() {
   QToolBar* tools = addToolBar(uiText(TextId::ToolPanelTitle, language_));
@@ -225,6 +225,8 @@ void MainWindow::newProject() {
   if (!session_.saveChangesPrompt()) return;
   NewBoardDialog dialog(language_, settings_.mil, prompts_, this);
   const std::optional<NewBoardChoice> choice = dialog.ask();
+  // What is drawn on the old boards ends before they go.
+  if (Board* board = project().active()) emit leavingBoard(*board);
   run([&] { session_.newProject(choice); });
 }
 

@@ -95,6 +95,8 @@ class MainWindow : public QMainWindow {
   void elementsChanged();
   // The active board's size changed (resize, Undo, Redo): the canvas follows.
   void boardResized();
+  // The window is being destroyed: whatever holds the editor lets go now.
+  void closing();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

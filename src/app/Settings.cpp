@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "editor/ModeHotkeys.h"
+
 #include <QDir>
 
 namespace tracora {
@@ -125,7 +127,8 @@ AppSettings readSettings(QSettings& ini, Language language, const Folders& f) {
   for (const IntKey& k : kIntKeys) s.*k.field = readInt(ini, k.path, s.*k.field);
 
   const QString hotkeys = readString(ini, "Optionen/Hotkeys", s.hotkeys);
-  if (hotkeys.size() == s.hotkeys.size()) s.hotkeys = hotkeys.toUpper();
+  // Fifteen letters or "_", none twice; anything else keeps the default.
+  if (validHotkeys(hotkeys.toStdString())) s.hotkeys = hotkeys.toUpper();
 
   for (int i = 0; i < kFolderKindCount; ++i) {
     const QString key = QString::fromLatin1(kFolderKeys[i]);

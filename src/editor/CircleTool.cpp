@@ -28,7 +28,7 @@ PointF CircleTool::radiusPoint(const PointerEvent& e) const {
 ToolResponse CircleTool::press(const PointerEvent& e) {
   if (e.button == Button::Right) return editor_.busy ? ToolResponse::Nothing : ToolResponse::EndMode;
   if (e.button != Button::Left) return ToolResponse::Nothing;
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   editor_.startPoint = editor_.cursorPoint = s.point;
   editor_.captured = s.captured;
   editor_.busy = true;
@@ -37,7 +37,7 @@ ToolResponse CircleTool::press(const PointerEvent& e) {
 
 ToolResponse CircleTool::move(const PointerEvent& e) {
   SnapResult s{radiusPoint(e), false};
-  if (!editor_.busy) s = snapPoint(*editor_.board(), e, options_.capture);
+  if (!editor_.busy) s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   return ToolResponse::Preview;
 }

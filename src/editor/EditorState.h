@@ -6,6 +6,7 @@
 
 #include "editor/MouseMode.h"
 #include "model/LayoutObject.h"
+#include "model/ObjectId.h"
 
 namespace tracora {
 
@@ -27,6 +28,10 @@ struct EditorState {
   bool captured = false;
   // The grid is halved because SHIFT is held.
   bool halfGrid = false;
+  // What the last layer-switch key did: 1 placed the via pad viaObject,
+  // 2 turned the pad viaObject into a via; 0 nothing to take back.
+  int viaChain = 0;
+  ObjectId viaObject;
 };
 
 }  // namespace tracora

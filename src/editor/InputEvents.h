@@ -18,13 +18,15 @@ struct PointerEvent {
   Button button = Button::None;  // the pressed or released button
 };
 
-enum class Key : std::uint8_t { Other, Escape, Space, Delete, Left, Right, Up, Down };
+enum class Key : std::uint8_t { Other, Escape, Space, Delete, Left, Right, Up, Down, F9, F11, F12, Letter };
 
 struct KeyEvent {
   Key key = Key::Other;
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  // Key::Letter: the upper-case letter (mode hotkeys).
+  char letter = 0;
 };
 
 }  // namespace tracora

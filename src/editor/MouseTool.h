@@ -4,6 +4,7 @@
 // how to redraw and a test can drive it with made-up events.
 
 #include "editor/InputEvents.h"
+#include "model/ObjectId.h"
 
 namespace tracora {
 
@@ -25,6 +26,9 @@ class MouseTool {
   // Ends whatever is in progress, as ESC, a mode change or a command that
   // ends drawing do.
   virtual ToolResponse finish() { return ToolResponse::Nothing; }
+  // The element the pointer hovers over and the mode marks (drawn like a
+  // selection, but never part of it: edits act on the selection only).
+  virtual ObjectId highlighted() const { return {}; }
 };
 
 }  // namespace tracora

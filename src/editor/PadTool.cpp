@@ -25,7 +25,7 @@ LayoutObject PadTool::padAt(PointF c) const {
 ToolResponse PadTool::press(const PointerEvent& e) {
   if (e.button == Button::Right) return ToolResponse::EndMode;
   if (e.button != Button::Left) return ToolResponse::Nothing;
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   editor_.cursorPoint = s.point;
   editor_.captured = s.captured;
   editor_.change().append(padAt(s.point));
@@ -33,7 +33,7 @@ ToolResponse PadTool::press(const PointerEvent& e) {
 }
 
 ToolResponse PadTool::move(const PointerEvent& e) {
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   return ToolResponse::Preview;
 }

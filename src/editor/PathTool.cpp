@@ -2,6 +2,7 @@
 
 #include "editor/BendPoint.h"
 #include "editor/Editor.h"
+#include "editor/LayerKeys.h"
 #include "editor/PointSnap.h"
 #include "editor/Selection.h"
 #include "editor/TidyOutline.h"
@@ -44,7 +45,7 @@ ToolResponse PathTool::press(const PointerEvent& e) {
     return r;
   }
   if (e.button != Button::Left) return ToolResponse::Nothing;
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   editor_.captured = s.captured;
   editor_.cursorPoint = s.point;
   return drawing() ? place(s.point) : start(s.point);
@@ -89,7 +90,7 @@ ToolResponse PathTool::place(PointF c) {
 }
 
 ToolResponse PathTool::move(const PointerEvent& e) {
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   if (drawing()) updateBend();
   return ToolResponse::Preview;
@@ -122,8 +123,38 @@ ToolResponse PathTool::key(const KeyEvent& e) {
       modifyDrawn().width = std::int32_t(width);
       return ToolResponse::Preview;
     }
+    case Key::F9: return switchLayer();
+    case Key::F11: {
+      const int layer = nextSilkscreenOrOutline(editor_.board()->header.activeLayerCode());
+      modifyDrawn().layer = std::uint8_t(layer);
+      activateLayer(editor_, layer);
+      return ToolResponse::Preview;
+    }
     default: return ToolResponse::Nothing;
   }
+}
+
+ToolResponse PathTool::switchLayer() {
+  const int layer = drawn()->layer;
+  const int other = otherOuterCopper(layer);
+  if (shape_ == Shape::Zone) {
+    // The zone goes to the other side with the active layer.
+    modifyDrawn().layer = std::uint8_t(other);
+    activateLayer(editor_, other);
+    return ToolResponse::Preview;
+  }
+  const PointF p = drawn()->points.back();
+  finish();
+  bool startAgain = true;
+  if (trackEndsAt(*editor_.board(), layer, p)) {
+    placeLayerVia(editor_, p, options_.confirmViaConversion);
+  } else if (undoLayerVia(editor_)) {
+    // The key pressed twice takes the via back and stays on the old side.
+    startAgain = false;
+  }
+  activateLayer(editor_, other);
+  if (startAgain) start(p);
+  return ToolResponse::Committed;
 }
 
 ToolResponse PathTool::finish() {

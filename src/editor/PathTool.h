@@ -40,6 +40,8 @@ class PathTool final : public MouseTool {
  private:
   ToolResponse start(PointF p);
   ToolResponse place(PointF p);
+  // F9: the track ends here with a via and goes on on the other side.
+  ToolResponse switchLayer();
   void updateBend();
   LayoutObject* drawn();
   LayoutObject& modifyDrawn();

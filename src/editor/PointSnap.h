@@ -2,8 +2,11 @@
 // Which point a click really means: the grid and capture of nearby pad
 // centres and vertices.
 
+#include <memory>
+
 #include "editor/InputEvents.h"
 #include "model/Board.h"
+#include "model/SpatialIndex.h"
 
 namespace tracora {
 
@@ -25,6 +28,26 @@ bool showSnapped(EditorState& state, const SnapResult& s);
 // with skipSelected only unselected ones.
 SnapResult capturePoint(const Board& board, PointF p, bool skipSelected);
 
+// The capture targets of a board in a spatial index, so that a capture looks
+// only at the elements near the pointer (same result as without it). It
+// describes the board as it was built; elements appended since (the one
+// being drawn) are looked at one by one, and an index of a board that has
+// lost elements since is not used.
+class CaptureIndex {
+ public:
+  explicit CaptureIndex(const Board& board);
+  bool fits(const Board& board) const { return &board == board_ && board.objects.size() >= count_; }
+  size_t count() const { return count_; }
+  // Positions of the elements with a target within `reach` units of p, ascending.
+  void near(PointF p, double reach, std::vector<std::uint32_t>& out) const;
+
+ private:
+  const Board* board_;
+  size_t count_ = 0;
+  SpatialIndex index_;
+};
+SnapResult capturePoint(const Board& board, PointF p, bool skipSelected, const CaptureIndex* index);
+
 // The grid point nearest to p; with halfGrid on half the board's grid.
 PointF gridPoint(const BoardHeader& header, PointF p, bool halfGrid);
 
@@ -32,6 +55,7 @@ PointF gridPoint(const BoardHeader& header, PointF p, bool halfGrid);
 // takes the raw point (no grid); otherwise the grid point, captured again.
 // SHIFT halves the grid; CTRL and SHIFT together switch capture off, as does
 // captureOn (the capture toggle of the tool bar) when false.
-SnapResult snapPoint(const Board& board, const PointerEvent& event, bool captureOn);
+SnapResult snapPoint(const Board& board, const PointerEvent& event, bool captureOn,
+                     const CaptureIndex* index = nullptr);
 
 }  // namespace tracora

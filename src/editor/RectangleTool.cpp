@@ -21,7 +21,7 @@ std::vector<PointF> RectangleTool::corners() const {
 ToolResponse RectangleTool::press(const PointerEvent& e) {
   if (e.button == Button::Right) return editor_.busy ? ToolResponse::Nothing : ToolResponse::EndMode;
   if (e.button != Button::Left) return ToolResponse::Nothing;
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   editor_.startPoint = editor_.cursorPoint = s.point;
   editor_.captured = s.captured;
   editor_.busy = true;
@@ -29,14 +29,14 @@ ToolResponse RectangleTool::press(const PointerEvent& e) {
 }
 
 ToolResponse RectangleTool::move(const PointerEvent& e) {
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   if (!showSnapped(editor_, s)) return ToolResponse::Nothing;
   return ToolResponse::Preview;
 }
 
 ToolResponse RectangleTool::release(const PointerEvent& e) {
   if (!editor_.busy || e.button != Button::Left) return ToolResponse::Nothing;
-  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture);
+  const SnapResult s = snapPoint(*editor_.board(), e, options_.capture, options_.captureIndex);
   editor_.cursorPoint = s.point;
   editor_.captured = s.captured;
   editor_.busy = false;

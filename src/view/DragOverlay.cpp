@@ -106,20 +106,31 @@ void paintDragOverlay(QImage& picture, const Scene& scene, const ScreenTransform
   p.setRenderHint(QPainter::Antialiasing, true);
   // 2. The objects, half opaque.
   const int alpha = dark ? 230 : 170;
+  // Consecutive objects of one colour are filled together: a large
+  // selection costs a few fills, not one per object.
+  ShapeBatch run(picture.size());
+  QColor runColour;
+  bool pending = false;
   for (const LayoutObject* o : all) {
     QColor c = o->isBareHole() ? colours.selection() : colours.display(*o);
     if (o->isVia() && !o->selected) c = scene.scheme.colour(SchemeEntry::Via);
     c.setAlpha(alpha);
-    ShapeBatch one(picture.size());
+    if (pending && c != runColour) {
+      run.fill(p, runColour);
+      run = ShapeBatch(picture.size());
+      pending = false;
+    }
+    runColour = c;
+    pending = true;
     if (o->isBareHole()) {
       const HoleDiscs h = holeDiscs(*o, t.zoom);
       const QPointF centre = t.map(o->x, o->y);
-      one.tileAt(centre).addRing(centre, h.radius, h.innerRadius);
+      run.tileAt(centre).addRing(centre, h.radius, h.innerRadius);
     } else {
-      one.add(*o, 0, ShapeUse::Object, t);
+      run.add(*o, 0, ShapeUse::Object, t);
     }
-    one.fill(p, c);
   }
+  if (pending) run.fill(p, runColour);
   // 3. Their drill holes.
   {
     ShapeBatch holes(picture.size());

@@ -82,7 +82,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     {"M_ListDrillings", true},
     {"M_ScannedCopy", false},
     {"M_FootprintWizard", true},
-    {"M_ResetSolderMask", false},
+    {"M_ResetSolderMask", true},
     {"M_RemoveConnections", false},
     {"M_DeleteOutside", true},
     {"M_TextIoImport", false},

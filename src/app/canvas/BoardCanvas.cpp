@@ -303,6 +303,11 @@ void BoardCanvas::keyPressEvent(QKeyEvent* event) {
   QAbstractScrollArea::keyPressEvent(event);
 }
 
+void BoardCanvas::keyReleaseEvent(QKeyEvent* event) {
+  if (input_ && board() && input_->keyReleased(*event)) return;
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 void BoardCanvas::paintEvent(QPaintEvent* event) {
   QWidget* surface = QAbstractScrollArea::viewport();
   const QSize size = surface->size() * surface->devicePixelRatioF();

@@ -1,6 +1,7 @@
 #include "app/canvas/CanvasEditing.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,15 @@
 #include "app/canvas/DrawingArea.h"
 #include "checks/ObjectBounds.h"
 #include "editor/BoardEditCommands.h"
+#include "editor/CircleTool.h"
+#include "editor/MeasureTool.h"
+#include "editor/PadTool.h"
+#include "editor/PathTool.h"
+#include "editor/PointSnap.h"
+#include "editor/RectangleTool.h"
+#include "model/GeometryPick.h"
+#include "view/ColourScheme.h"
+#include "app/canvas/ModeCursors.h"
 #include "editor/Clipboard.h"
 #include "editor/PickElement.h"
 #include "editor/Selection.h"
@@ -26,6 +36,46 @@ namespace {
 constexpr double kClickTolerance = 2;
 // Paste moves the pointer down so that the preview shows at once.
 constexpr int kPastePointerDrop = 12;
+// The origin marker is grabbed within this many pixels (x and y).
+constexpr double kOriginGrab = 8;
+// A zoom frame smaller than this (pixels, either side) is a click.
+constexpr double kZoomFrameMinimum = 8;
+
+Key keyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_F9: return Key::F9;
+    case Qt::Key_F11: return Key::F11;
+    case Qt::Key_F12: return Key::F12;
+    default: return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? Key::Letter : Key::Other;
+  }
+}
+
+bool drawingMode(MouseMode m) {
+  switch (m) {
+    case MouseMode::Track:
+    case MouseMode::Zone:
+    case MouseMode::Pad:
+    case MouseMode::SmdPad:
+    case MouseMode::Circle:
+    case MouseMode::Rectangle:
+    case MouseMode::Measure: return true;
+    default: return false;
+  }
+}
+
+size_t selectedCount(const ObjectList& list, size_t stopAt) {
+  size_t n = 0;
+  for (const LayoutObject& o : list)
+    if (o.selected && ++n >= stopAt) break;
+  return n;
+}
 
 }  // namespace
 
@@ -34,6 +84,12 @@ CanvasEditing::CanvasEditing(DrawingArea& area, Editor& editor, Prompts& prompts
     : QObject(parent),
       area_(area), editor_(editor), prompts_(prompts), language_(language) {
   hooks_ = EditHooks::plain(editor, prompts, language);
+  modes_ = std::make_unique<ModeController>(editor);
+  modes_->modeChanged.push_back([this](MouseMode from, MouseMode to) { modeSwitched(from, to); });
+  modes_->options.confirmViaConversion = [this] {
+    return prompts_.message(MessageKind::Question, text(TextId::MessageCaption, language_),
+                            text(TextId::ViaConversionQuestion, language_), Buttons::YesNo) == Answer::Yes;
+  };
   showMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
   area.canvas().setInput(this);
   watchedCanvas_ = &area.canvas();
@@ -44,13 +100,88 @@ CanvasEditing::~CanvasEditing() {
   if (watchedCanvas_ && watchedCanvas_->input() == this) watchedCanvas_->setInput(nullptr);
 }
 
+void CanvasEditing::shutDown() {
+  captureIndex_.reset();
+  hideMoved(false);
+  move_.reset();
+  nodeDrag_.reset();
+  modes_.reset();
+}
+
+void CanvasEditing::leaveBoard() {
+  hideMoved(false);
+  if (move_) {
+    move_.reset();
+    editor_.busy = false;
+  }
+  if (nodeDrag_) {
+    nodeDrag_->release();
+    nodeDrag_.reset();
+    editor_.busy = false;
+  }
+  originDrag_ = rubber_ = zoomPressed_ = false;
+  if (modes_) {
+    modes_->finishDrawing();
+    modes_->options.captureIndex = nullptr;
+  }
+  captureIndex_.reset();
+}
+
+PointerEvent CanvasEditing::pointerEvent(const QMouseEvent& event, Button button) const {
+  const Qt::KeyboardModifiers m = event.modifiers();
+  PointerEvent e;
+  e.board = canvas().viewport().screenToBoard(event.position(), false);
+  e.shift = m & Qt::ShiftModifier;
+  e.ctrl = m & Qt::ControlModifier;
+  e.alt = m & singleModifier;
+  e.button = button;
+  return e;
+}
+
+HelpSituation CanvasEditing::helpSituation() const {
+  HelpSituation h;
+  h.overNode = overNode_ || nodeDrag_ != nullptr;
+  h.rubberRectangle = rubber_ && editor_.mode == MouseMode::Standard;
+  return h;
+}
+
+void CanvasEditing::modeSwitched(MouseMode from, MouseMode to) {
+  if (from == MouseMode::SolderMask || to == MouseMode::SolderMask)
+    canvas().setPaintMode(to == MouseMode::SolderMask ? PaintMode::SolderMask : PaintMode::Normal);
+  canvas().QAbstractScrollArea::viewport()->setCursor(modeCursor(to));
+  overNode_ = false;
+  canvas().refresh();
+  if (stateChanged) stateChanged();
+}
+
+void CanvasEditing::toolResponded(ToolResponse r) {
+  switch (r) {
+    case ToolResponse::Nothing: break;
+    case ToolResponse::Preview: canvas().refreshOverlay(); break;
+    default: canvas().refresh(); break;
+  }
+  if (stateChanged) stateChanged();
+}
+
 BoardCanvas& CanvasEditing::canvas() const { return area_.canvas(); }
 
+void CanvasEditing::refreshCaptureIndex() {
+  const Board* board = editor_.board();
+  if (!modes_) return;
+  if (board && (!captureIndex_ || !captureIndex_->fits(*board)) && !editor_.busy)
+    captureIndex_ = std::make_unique<CaptureIndex>(*board);
+  modes_->options.captureIndex = captureIndex_ && board && captureIndex_->fits(*board) ? captureIndex_.get() : nullptr;
+}
+
 void CanvasEditing::editorRefreshed() {
+  // The board changed: the targets are looked up afresh at the next move.
+  captureIndex_.reset();
+  if (modes_) modes_->options.captureIndex = nullptr;
   canvas().followBoardHeader();
   canvas().refresh();
   if (editor_.mode == MouseMode::Place && !placing_) startPlace();
   if (editor_.mode != MouseMode::Place && placing_) stopPlace();
+  if (stateChanged) stateChanged();
 }
 
 void CanvasEditing::mousePressed(QMouseEvent& event) {
@@ -66,9 +197,55 @@ void CanvasEditing::mousePressed(QMouseEvent& event) {
     }
     return;
   }
-  if (editor_.mode != MouseMode::Standard || editor_.busy) return;
-  if (event.button() == Qt::LeftButton) standardPress(event);
-  if (event.button() == Qt::RightButton) rightPress(event);
+  if (editor_.mode == MouseMode::Zoom || editor_.mode == MouseMode::PhotoView) {
+    zoomPress(event);
+    return;
+  }
+  if (editor_.mode == MouseMode::Standard) {
+    if (editor_.busy) return;
+    if (event.button() == Qt::LeftButton) standardPress(event);
+    if (event.button() == Qt::RightButton) rightPress(event);
+    if (stateChanged) stateChanged();
+    return;
+  }
+  const Button button = event.button() == Qt::LeftButton    ? Button::Left
+                        : event.button() == Qt::RightButton ? Button::Right
+                                                            : Button::None;
+  if (button == Button::None || !modes_) return;
+  if (!modes_->tool()) {
+    // A mode whose tool is not plugged in: the right click still leaves it.
+    if (button == Button::Right) modes_->setMouseMode(MouseMode::Standard);
+    return;
+  }
+  const PointerEvent e = pointerEvent(event, button);
+  modes_->move(e);
+  toolResponded(modes_->press(e));
+}
+
+void CanvasEditing::zoomPress(QMouseEvent& event) {
+  const PointF p = canvas().viewport().screenToBoard(event.position(), false);
+  if (event.button() == Qt::RightButton) {
+    canvas().zoomModeClick(p, false);
+    return;
+  }
+  if (event.button() != Qt::LeftButton) return;
+  zoomPressed_ = true;
+  rubberPress_ = event.position();
+  rubberFrom_ = rubberTo_ = p;
+}
+
+void CanvasEditing::zoomRelease(QMouseEvent& event) {
+  if (!zoomPressed_ || event.button() != Qt::LeftButton) return;
+  zoomPressed_ = false;
+  const QPointF d = event.position() - rubberPress_;
+  const PointF p = canvas().viewport().screenToBoard(event.position(), false);
+  if (std::fabs(d.x()) > kZoomFrameMinimum && std::fabs(d.y()) > kZoomFrameMinimum) {
+    canvas().zoomModeRect({std::min<double>(rubberFrom_.x, p.x), std::min<double>(rubberFrom_.y, p.y),
+                           std::max<double>(rubberFrom_.x, p.x), std::max<double>(rubberFrom_.y, p.y)});
+  } else {
+    canvas().zoomModeClick(rubberFrom_, true);
+  }
+  canvas().refreshOverlay();
 }
 
 void CanvasEditing::standardPress(QMouseEvent& event) {
@@ -76,7 +253,15 @@ void CanvasEditing::standardPress(QMouseEvent& event) {
   const Viewport& view = canvas().viewport();
   const PointF p = view.screenToBoard(event.position(), false);
   const bool shift = event.modifiers() & Qt::ShiftModifier;
-  const bool single = event.modifiers() & Qt::AltModifier;
+  const bool single = event.modifiers() & singleModifier;
+  const QPointF origin = view.boardToScreen(board.header.originX, board.header.originY);
+  if (std::fabs(origin.x() - event.position().x()) <= kOriginGrab &&
+      std::fabs(origin.y() - event.position().y()) <= kOriginGrab) {
+    originDrag_ = true;
+    originPoint_ = PointF{float(board.header.originX), float(board.header.originY)};
+    editor_.busy = true;
+    return;
+  }
   const long hit = pickElement(board, p, view.zoom());
   if (hit >= 0) {
     const bool was = board.objects[size_t(hit)].selected != 0;
@@ -86,6 +271,7 @@ void CanvasEditing::standardPress(QMouseEvent& event) {
       deselectAll(editor_);
       selectElement(editor_, size_t(hit), true, single);
     }
+    if (editor_.board()->objects[size_t(hit)].selected) startDrag(event, hit, was);
     return;
   }
   if (!shift) deselectAll(editor_);
@@ -105,7 +291,7 @@ void CanvasEditing::rightPress(QMouseEvent& event) {
   // The element under the click becomes the selection unless it belongs to it.
   if (hit >= 0 && !board.objects[size_t(hit)].selected) {
     deselectAll(editor_);
-    selectElement(editor_, size_t(hit), true, event.modifiers() & Qt::AltModifier);
+    selectElement(editor_, size_t(hit), true, event.modifiers() & singleModifier);
   }
   QMenu menu(&canvas());
   if (const auto node = vertexUnderPointer(board, p, view.zoom())) {
@@ -121,6 +307,7 @@ void CanvasEditing::rightPress(QMouseEvent& event) {
 
 void CanvasEditing::mouseMoved(QMouseEvent& event) {
   if (!editor_.board()) return;
+  refreshCaptureIndex();
   if (editor_.mode == MouseMode::Place) {
     if (!placing_) startPlace();
     displacement_ = displacementAt(event.position(), event.modifiers() & Qt::ControlModifier);
@@ -128,15 +315,131 @@ void CanvasEditing::mouseMoved(QMouseEvent& event) {
     canvas().refreshOverlay();
     return;
   }
-  if (rubber_) {
-    rubberTo_ = canvas().viewport().screenToBoard(event.position(), false);
+  const Viewport& view = canvas().viewport();
+  if (rubber_ || zoomPressed_) {
+    rubberTo_ = view.screenToBoard(event.position(), false);
     canvas().refreshOverlay();
+    return;
+  }
+  if (originDrag_) {
+    const Board& b = *editor_.board();
+    SnapResult s = snapPoint(b, pointerEvent(event, Button::None), modes_ ? modes_->options.capture : true);
+    s.point.x = std::min(s.point.x, float(b.header.width));
+    s.point.y = std::max(s.point.y, -float(b.header.height));
+    originPoint_ = s.point;
+    canvas().refreshOverlay();
+    return;
+  }
+  if (move_) {
+    const bool first = !move_->started();
+    if (move_->move(pointerEvent(event, Button::None))) {
+      if (first) {
+        hideMoved(true);
+        canvas().refresh();
+      } else {
+        canvas().refreshOverlay();
+      }
+    }
+    return;
+  }
+  if (nodeDrag_) {
+    if (nodeDrag_->move(pointerEvent(event, Button::None))) canvas().refresh();
+    return;
+  }
+  if (editor_.mode == MouseMode::Standard) {
+    // Over a node handle of the one selected track or zone: the node cursor.
+    const Board& b = *editor_.board();
+    const PointF p = view.screenToBoard(event.position(), false);
+    bool over = false;
+    const long only = selectedCount(b.objects, 2) == 1 ? pickElement(b, p, view.zoom()) : -1;
+    if (only >= 0) {
+      const LayoutObject& o = b.objects[size_t(only)];
+      over = o.selected && (o.type == Kind::Track || o.type == Kind::Zone) &&
+             nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom()) >= 0;
+    }
+    if (over != overNode_) {
+      overNode_ = over;
+      canvas().QAbstractScrollArea::viewport()->setCursor(over ? nodeCursor() : modeCursor(editor_.mode));
+      if (stateChanged) stateChanged();
+    }
+    return;
+  }
+  if (modes_ && modes_->tool()) toolResponded(modes_->move(pointerEvent(event, Button::None)));
+}
+
+bool CanvasEditing::startDrag(QMouseEvent& event, long hit, bool wasSelected) {
+  Board& board = *editor_.board();
+  const Viewport& view = canvas().viewport();
+  const PointF p = view.screenToBoard(event.position(), false);
+  const LayoutObject& o = board.objects[size_t(hit)];
+  if (wasSelected && selectedCount(board.objects, 2) == 1 && (o.type == Kind::Track || o.type == Kind::Zone)) {
+    const int node = nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom());
+    if (node >= 0) {
+      nodeDrag_ = std::make_unique<NodeDrag>(editor_, modes_->options, o.id(), node, p,
+                                             bool(event.modifiers() & singleModifier));
+      editor_.busy = true;
+      return true;
+    }
+  }
+  move_.emplace(editor_, modes_->options, size_t(hit), p);
+  editor_.busy = true;
+  return true;
+}
+
+void CanvasEditing::hideMoved(bool hide) {
+  Board* board = editor_.board();
+  if (hide) {
+    hidden_.clear();
+    if (!board) return;
+    for (LayoutObject& o : board->objects) {
+      if (!o.selected) continue;
+      o.visible = 0;
+      hidden_.push_back(o.id());
+    }
+    return;
+  }
+  if (board)
+    for (ObjectId id : hidden_)
+      if (LayoutObject* o = board->objects.find(id)) o->visible = 1;
+  hidden_.clear();
+}
+
+void CanvasEditing::finishDrag(QMouseEvent&) {
+  if (move_) {
+    hideMoved(false);
+    SelectionMove done = *move_;
+    move_.reset();
+    editor_.busy = false;
+    if (!done.release()) canvas().refresh();
+  }
+  if (nodeDrag_) {
+    nodeDrag_->release();
+    nodeDrag_.reset();
+    editor_.busy = false;
+    canvas().refresh();
   }
 }
 
 void CanvasEditing::mouseReleased(QMouseEvent& event) {
-  if (rubber_ && event.button() == Qt::LeftButton)
-    finishRubberRectangle(event.position(), event.modifiers() & Qt::AltModifier);
+  if (event.button() == Qt::LeftButton && originDrag_) {
+    originDrag_ = false;
+    editor_.busy = false;
+    const Board& b = *editor_.board();
+    const auto x = roundToInt32(originPoint_.x), y = roundToInt32(originPoint_.y);
+    if (x != b.header.originX || y != b.header.originY) setOrigin(editor_, x, y);
+    canvas().refreshOverlay();
+  } else if (event.button() == Qt::LeftButton && (move_ || nodeDrag_)) {
+    finishDrag(event);
+  } else if (rubber_ && event.button() == Qt::LeftButton) {
+    finishRubberRectangle(event.position(), event.modifiers() & singleModifier);
+  } else if (zoomPressed_) {
+    zoomRelease(event);
+  } else if (modes_ && modes_->tool() && editor_.mode != MouseMode::Standard && editor_.mode != MouseMode::Place) {
+    const Button button = event.button() == Qt::LeftButton ? Button::Left : Button::Right;
+    toolResponded(modes_->release(pointerEvent(event, button)));
+    return;
+  }
+  if (stateChanged) stateChanged();
 }
 
 void CanvasEditing::finishRubberRectangle(QPointF pixel, bool singleOnly) {
@@ -154,18 +457,56 @@ void CanvasEditing::finishRubberRectangle(QPointF pixel, bool singleOnly) {
 }
 
 bool CanvasEditing::keyPressed(QKeyEvent& event) {
-  if (event.key() != Qt::Key_Escape) return false;
-  if (editor_.mode == MouseMode::Place) {
-    leavePlace();
+  const Key key = keyOf(event.key());
+  if (key == Key::Other || !modes_) return false;
+  const Qt::KeyboardModifiers m = event.modifiers();
+  KeyEvent e{key, bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier)};
+  if (key == Key::Letter) e.letter = char('A' + (event.key() - Qt::Key_A));
+  if (key == Key::Escape && !e.ctrl) {
+    if (editor_.mode == MouseMode::Place) {
+      leavePlace();
+      return true;
+    }
+    if (rubber_ || zoomPressed_) {
+      rubber_ = zoomPressed_ = false;
+      editor_.busy = false;
+      canvas().refreshOverlay();
+      return true;
+    }
+  }
+  if (dragging() || rubber_) return key != Key::Letter;
+  const bool drawing = (editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && editor_.busy;
+  if (key == Key::Space) {
+    if (drawing) {
+      toolResponded(modes_->key(e));
+      return true;
+    }
+    const MouseMode mode = editor_.mode;
+    if (event.isAutoRepeat() || spaceZoom_ || QGuiApplication::mouseButtons() != Qt::NoButton ||
+        mode == MouseMode::Zoom || mode == MouseMode::SpecialShape || mode == MouseMode::Text ||
+        mode == MouseMode::Place)
+      return true;
+    spaceZoom_ = true;
+    beforeSpace_ = mode;
+    modes_->setMouseMode(MouseMode::Zoom);
     return true;
   }
-  if (rubber_) {
-    rubber_ = false;
-    editor_.busy = false;
-    canvas().refreshOverlay();
-    return true;
-  }
-  return false;
+  if (key == Key::Delete && !drawing) return false;  // the Delete command of the menu
+  if (key == Key::Letter && (e.ctrl || e.alt)) return false;
+  if (editor_.mode == MouseMode::Place && key != Key::Escape) return key != Key::Letter;
+  const MouseMode before = editor_.mode;
+  const ToolResponse r = modes_->key(e);
+  toolResponded(r);
+  if (key == Key::Letter) return editor_.mode != before || r != ToolResponse::Nothing;
+  // The arrows never scroll the view.
+  return true;
+}
+
+bool CanvasEditing::keyReleased(QKeyEvent& event) {
+  if (event.key() != Qt::Key_Space || event.isAutoRepeat() || !spaceZoom_) return false;
+  spaceZoom_ = false;
+  if (modes_ && editor_.mode == MouseMode::Zoom) modes_->setMouseMode(beforeSpace_);
+  return true;
 }
 
 void CanvasEditing::startPlace() {
@@ -224,12 +565,104 @@ void CanvasEditing::paintOverlay(QImage& picture, const Scene& scene, const Scre
     drag.dy = displacement_.y;
     paintDragOverlay(picture, scene, t, drag);
   }
-  if (rubber_) {
+  if (rubber_ || zoomPressed_) {
     QPainter p(&picture);
     p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(t.map(rubberFrom_), t.map(rubberTo_)).normalized());
   }
+  if (move_ && move_->started() && editor_.board()) {
+    DragState drag;
+    for (ObjectId id : hidden_)
+      if (const LayoutObject* o = editor_.board()->objects.find(id)) drag.objects.push_back(o);
+    drag.dx = move_->displacement().x;
+    drag.dy = move_->displacement().y;
+    paintDragOverlay(picture, scene, t, drag);
+  }
+  if (originDrag_) {
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    const QPointF c = t.map(originPoint_);
+    p.drawEllipse(c, 6, 6);
+    p.drawLine(c - QPointF(10, 0), c + QPointF(10, 0));
+    p.drawLine(c - QPointF(0, 10), c + QPointF(0, 10));
+  }
+  if (modes_ && editor_.mode != MouseMode::Standard && editor_.mode != MouseMode::Place)
+    paintToolPreview(picture, scene, t);
+}
+
+void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const ScreenTransform& t) {
+  MouseTool* tool = modes_->tool();
+  if (!tool) return;
+  const Board& board = *editor_.board();
+  if (const ObjectId id = tool->highlighted()) {
+    // The hovered candidate, drawn like a selection but not selected.
+    if (const LayoutObject* o = board.objects.find(id)) {
+      LayoutObject marked = *o;
+      marked.selected = 1;
+      DragState drag;
+      drag.objects.push_back(&marked);
+      paintDragOverlay(picture, scene, t, drag);
+    }
+  }
+  if (!drawingMode(editor_.mode)) return;
+  const QColor layerColour = scene.scheme.colour(board.header.activeLayerCode());
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const PointF c = editor_.cursorPoint;
+  const ToolValues& tv = editor_.settings;
+  if (auto* path = dynamic_cast<PathTool*>(tool)) {
+    const double w = std::max(1.0, t.length(tv.trackWidth));
+    if (path->drawing()) {
+      const std::vector<PointF> points = path->preview();
+      QPolygonF line;
+      for (PointF q : points) line << t.map(q);
+      QColor colour = scene.scheme.colour(path->element()->layer);
+      colour.setAlpha(200);
+      p.setPen(QPen(colour, std::max(1.0, t.length(path->element()->width)), Qt::SolidLine, Qt::RoundCap,
+                    Qt::RoundJoin));
+      if (editor_.mode == MouseMode::Zone) line << line.front();
+      p.drawPolyline(line);
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(layerColour);
+      const double r = std::max(w / 2, 2.0);
+      p.drawEllipse(t.map(c), r, r);
+    }
+  } else if (auto* pad = dynamic_cast<PadTool*>(tool)) {
+    p.end();
+    const LayoutObject shown = pad->padAt(c);
+    DragState drag;
+    drag.objects.push_back(&shown);
+    paintDragOverlay(picture, scene, t, drag);
+    p.begin(&picture);
+  } else if (auto* circle = dynamic_cast<CircleTool*>(tool); circle && editor_.busy) {
+    const double r = t.length(circle->radius());
+    p.setPen(QPen(layerColour, std::max(1.0, t.length(tv.trackWidth))));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(t.map(editor_.startPoint), r, r);
+  } else if (auto* rect = dynamic_cast<RectangleTool*>(tool); rect && editor_.busy) {
+    QPolygonF outline;
+    for (PointF q : rect->corners()) outline << t.map(q);
+    p.setPen(QPen(layerColour, std::max(1.0, t.length(tv.trackWidth)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(outline);
+  } else if (auto* measure = dynamic_cast<MeasureTool*>(tool); measure && measure->shown()) {
+    const Measurement m = measure->result();
+    p.setPen(QPen(QColor(255, 255, 0), 1));
+    p.drawLine(t.map(editor_.startPoint), t.map(c));
+    const auto mm = [](double units) { return QString::number(units / 10000.0, 'f', 3); };
+    const QString info = QStringLiteral("dX: %1  dY: %2  Dist: %3  %4 %5°")
+                             .arg(mm(m.dx), mm(m.dy), mm(m.distance), text(TextId::MeasureAngle, language_))
+                             .arg(m.angleDegrees, 0, 'f', 1);
+    p.drawText(t.map(c) + QPointF(20, 20), info);
+  }
+  // The crosshair at the effective point; red and doubled when captured.
+  const QPointF at = t.map(c);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(editor_.captured ? QColor(255, 0, 0) : QColor(160, 160, 160), editor_.captured ? 2 : 1));
+  p.drawLine(QPointF(0, at.y()), QPointF(picture.width(), at.y()));
+  p.drawLine(QPointF(at.x(), 0), QPointF(at.x(), picture.height()));
 }
 
 }  // namespace tracora

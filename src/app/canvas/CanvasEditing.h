@@ -1,17 +1,25 @@
 #pragma once
-// The editing mouse modes of the canvas: in Standard a click selects, a
-// rubber rectangle selects what it touches and a right click opens the
-// context menu or the node menu; in Place the clipboard follows the pointer
-// until a click drops it.
+// The mouse modes of the canvas: in Standard a click selects, a drag moves
+// the selection, a node or the origin, a rubber rectangle selects what it
+// touches and a right click opens the context menu or the node menu; in
+// Place the clipboard follows the pointer until a click drops it; Zoom
+// zooms; every other mode goes through the ModeController (modes built
+// elsewhere plug their tools into modes()).
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "app/canvas/CanvasInput.h"
 #include "app/canvas/ContextMenus.h"
 #include "editor/Editor.h"
+#include "editor/HelpLine.h"
+#include "editor/ModeController.h"
+#include "editor/PointSnap.h"
+#include "editor/SelectionDrag.h"
 #include "model/Rect.h"
 #include "platform/Prompts.h"
 
@@ -49,10 +57,29 @@ class CanvasEditing : public QObject, public CanvasInput {
   // itself), the clipboard kept on the board.
   PointF displacementAt(QPointF pixel, bool exact) const;
 
+  // The mode state machine of the canvas; switching modes goes through it.
+  ModeController& modes() { return *modes_; }
+  // Told after every event that may have changed the mode, the busy state
+  // or what the help line says.
+  std::function<void()> stateChanged;
+  // What the help line says now.
+  HelpSituation helpSituation() const;
+  // The modifier that selects one element without its unit and moves a
+  // whole segment (ALT, unless the desktop takes ALT+drag for itself).
+  Qt::KeyboardModifier singleModifier = Qt::AltModifier;
+  // The editor as it is now, for drags and tools that follow the pointer.
+  bool dragging() const { return move_.has_value() || nodeDrag_ != nullptr || originDrag_; }
+  // Ends every drag and preview and lets go of the editor (the window closes).
+  void shutDown();
+  // Finishes what is drawn or dragged on the board that is left (another
+  // tab, another project).
+  void leaveBoard();
+
   void mousePressed(QMouseEvent& event) override;
   void mouseMoved(QMouseEvent& event) override;
   void mouseReleased(QMouseEvent& event) override;
   bool keyPressed(QKeyEvent& event) override;
+  bool keyReleased(QKeyEvent& event) override;
   void paintOverlay(QImage& picture, const Scene& scene, const ScreenTransform& t) override;
 
  private:
@@ -63,6 +90,15 @@ class CanvasEditing : public QObject, public CanvasInput {
   void stopPlace();
   void leavePlace();
   BoardCanvas& canvas() const;
+  PointerEvent pointerEvent(const QMouseEvent& event, Button button) const;
+  void toolResponded(ToolResponse response);
+  void modeSwitched(MouseMode from, MouseMode to);
+  bool startDrag(QMouseEvent& event, long hit, bool wasSelected);
+  void finishDrag(QMouseEvent& event);
+  void hideMoved(bool hide);
+  void paintToolPreview(QImage& picture, const Scene& scene, const ScreenTransform& t);
+  void zoomPress(QMouseEvent& event);
+  void zoomRelease(QMouseEvent& event);
 
   DrawingArea& area_;
   Editor& editor_;
@@ -76,6 +112,23 @@ class CanvasEditing : public QObject, public CanvasInput {
   bool rubber_ = false;
   QPointF rubberPress_;
   PointF rubberFrom_, rubberTo_;
+
+  std::unique_ptr<ModeController> modes_;
+  // Built when the pointer first moves after a change of the board.
+  std::unique_ptr<CaptureIndex> captureIndex_;
+  void refreshCaptureIndex();
+  // Standard drags.
+  std::optional<SelectionMove> move_;
+  std::vector<ObjectId> hidden_;  // taken out of normal drawing while moved
+  std::unique_ptr<NodeDrag> nodeDrag_;
+  bool originDrag_ = false;
+  PointF originPoint_;
+  bool overNode_ = false;
+  // Zoom: a press, a rectangle when dragged.
+  bool zoomPressed_ = false;
+  // SPACE held: Zoom for a while, then back.
+  bool spaceZoom_ = false;
+  MouseMode beforeSpace_ = MouseMode::Standard;
 
   // Place.
   bool placing_ = false;

@@ -20,6 +20,8 @@ class CanvasInput {
   virtual void mouseReleased(QMouseEvent& event) = 0;
   // True when the key was used.
   virtual bool keyPressed(QKeyEvent& event) = 0;
+  // A key let go (SPACE ends the temporary zoom); true when used.
+  virtual bool keyReleased(QKeyEvent&) { return false; }
   // Draws over `picture`, which holds the board as the scene shows it;
   // `t` maps board units to its pixels.
   virtual void paintOverlay(QImage& picture, const Scene& scene, const ScreenTransform& t) = 0;

@@ -12,6 +12,7 @@
 #include "app/ElementBrowserPanel.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
+#include "app/canvas/ModePanel.h"
 #include "checks/ObjectBounds.h"
 
 namespace tracora {
@@ -81,6 +82,11 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   // the board comes back through the editor's refresh chain.
   auto* editing = new CanvasEditing(*area, window.editor(), window.prompts(), window.language(), area);
   QObject::connect(&window, &MainWindow::elementsChanged, editing, &CanvasEditing::editorRefreshed);
+  // The mode buttons, tool values, layer and ground-plane panels, help line.
+  installModePanel(window, *area, *editing);
+  // The modes let go of the editor before the window's members go.
+  QObject::connect(&window, &MainWindow::closing, editing, &CanvasEditing::shutDown);
+  QObject::connect(&window, &MainWindow::leavingBoard, editing, [editing](Board&) { editing->leaveBoard(); });
   // The context menu asks as the menu bar and the tool bar do.
   EditActions& actions = window.editActions();
   EditHooks& hooks = editing->hooks();

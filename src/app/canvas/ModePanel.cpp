@@ -1,0 +1,665 @@
+#include "app/canvas/ModePanel.h"
+
+#include <QAction>
+#include <cmath>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/MainWindow.h"
+#include "app/UiText.h"
+#include "app/canvas/CanvasEditing.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/LengthSpin.h"
+#include "editor/HelpLine.h"
+#include "editor/LayerKeys.h"
+#include "editor/ModeController.h"
+#include "editor/ModeHotkeys.h"
+#include "editor/Selection.h"
+#include "editor/SolderMask.h"
+#include "view/LayerGlyph.h"
+
+namespace tracora {
+
+namespace {
+
+struct ModeButton {
+  MouseMode mode;
+  const char* name;
+  TextId caption;
+};
+
+// In the order of the tool panel.
+constexpr ModeButton kModeButtons[] = {
+    {MouseMode::Standard, "SB_Standard", TextId::ModeEdit},
+    {MouseMode::Zoom, "SB_Zoom", TextId::ModeZoom},
+    {MouseMode::Track, "SB_Line", TextId::ModeTrack},
+    {MouseMode::Pad, "SB_Circle", TextId::ModePad},
+    {MouseMode::SmdPad, "SB_SMDPad", TextId::ModeSmdPad},
+    {MouseMode::Circle, "SB_Ring", TextId::ModeCircle},
+    {MouseMode::Rectangle, "SB_Rechteck", TextId::ModeRectangle},
+    {MouseMode::Zone, "SB_Polygon", TextId::ModeZone},
+    {MouseMode::SpecialShape, "SB_Vieleck", TextId::ModeSpecialForm},
+    {MouseMode::Text, "SB_LineText", TextId::ModeText},
+    {MouseMode::Connection, "SB_Connect", TextId::ModeConnection},
+    {MouseMode::Autoroute, "SB_AutoRoute", TextId::ModeAutoroute},
+    {MouseMode::Test, "SB_Test", TextId::ModeTest},
+    {MouseMode::Measure, "SB_Messen", TextId::ModeMeasure},
+    {MouseMode::PhotoView, "SB_RealAnsicht", TextId::ModePhotoview},
+    {MouseMode::SolderMask, "SB_Loetstopp", TextId::ModeSolderMask},
+};
+
+constexpr TextId kLayerNames[] = {TextId::LayerC1, TextId::LayerS1, TextId::LayerC2, TextId::LayerS2,
+                                  TextId::LayerI1, TextId::LayerI2, TextId::LayerO};
+
+// "Caption|Hint": the tool tip is the hint, or the caption when there is none.
+QString hintOf(const QString& text) {
+  const int bar = text.indexOf(QLatin1Char('|'));
+  if (bar < 0) return text;
+  const QString hint = text.mid(bar + 1);
+  return hint.isEmpty() ? text.left(bar) : hint;
+}
+
+}  // namespace
+
+ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editing)
+    : QObject(&area), window_(window), area_(area), editing_(editing), language_(window.language()) {
+  QToolBar* modes = window.toolPanel();
+  buildModeButtons(*modes);
+  auto* layers = new QToolBar(t(TextId::ToolPanelTitle), &window);
+  layers->setObjectName(QStringLiteral("GP_Layer"));
+  layers->setMovable(false);
+  window.addToolBarBreak();
+  window.addToolBar(layers);
+  buildToolValues(*layers);
+  buildFavourites(*layers);
+  buildLayerPanel(*layers);
+  buildGroundPlanePanel(*layers);
+
+  helpLine_ = new QLabel(window.statusBar());
+  helpLine_->setObjectName(QStringLiteral("L_Hilfetext"));
+  window.statusBar()->addWidget(helpLine_, 1);
+
+  if (QAction* reset = window.menuBar()->findChild<QAction*>(QStringLiteral("M_ResetSolderMask"))) {
+    reset->setEnabled(true);
+    connect(reset, &QAction::triggered, this, &ModePanel::resetSolderMaskAsked);
+  }
+
+  editing.stateChanged = [this] { sync(); };
+  window.editor().refresh.toolValues.push_back([this] { syncToolValues(); });
+  connect(&window, &MainWindow::settingsChanged, this, &ModePanel::takeSettings);
+  connect(&window, &MainWindow::writingSettings, this, [this](QSettings&) { keepSettings(); });
+  connect(&area, &DrawingArea::unitChanged, this, [this](LengthUnit unit) {
+    for (LengthSpin* s : {clearance_, trackWidth_, padOuter_, padDrill_, smdX_, smdY_}) s->setUnit(unit);
+  });
+  takeSettings();
+  sync();
+}
+
+QString ModePanel::t(TextId id) const { return uiText(id, language_); }
+
+QAction* ModePanel::modeAction(MouseMode mode) const {
+  const auto it = modeActions_.find(mode);
+  return it == modeActions_.end() ? nullptr : it->second;
+}
+
+void ModePanel::buildModeButtons(QToolBar& bar) {
+  bar.addSeparator();
+  modeGroup_ = new QActionGroup(this);
+  modeGroup_->setExclusive(true);
+  for (const ModeButton& b : kModeButtons) {
+    QAction* a = bar.addAction(t(b.caption));
+    a->setObjectName(QString::fromLatin1(b.name));
+    a->setCheckable(true);
+    modeGroup_->addAction(a);
+    modeActions_[b.mode] = a;
+    const MouseMode mode = b.mode;
+    connect(a, &QAction::triggered, this, [this, mode] {
+      // Modes that open a dialog first show their button pressed.
+      if (mode == MouseMode::Text || mode == MouseMode::SpecialShape)
+        QTimer::singleShot(10, this, [this, mode] { chooseMode(mode); });
+      else
+        chooseMode(mode);
+    });
+  }
+  // The pad button's menu: the pad shapes and the via option.
+  auto* padMenu = new QMenu(&bar);
+  padMenu->setObjectName(QStringLiteral("LAForm_Popup"));
+  auto* shapes = new QActionGroup(padMenu);
+  for (int form = 1; form <= 9; ++form) {
+    QAction* a = padMenu->addAction(QString::number(form));
+    a->setObjectName(QStringLiteral("LAForm%1").arg(form));
+    a->setCheckable(true);
+    a->setChecked(form == 1);
+    shapes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, form] { window_.editor().settings.padForm = std::uint8_t(form); });
+  }
+  padMenu->addSeparator();
+  viaAction_ = padMenu->addAction(t(TextId::ViaOption));
+  viaAction_->setObjectName(QStringLiteral("Durchkontaktierung1"));
+  viaAction_->setCheckable(true);
+  connect(viaAction_, &QAction::toggled, this, [this](bool on) {
+    if (!syncing_) window_.editor().settings.via = on;
+  });
+  modeAction(MouseMode::Pad)->setMenu(padMenu);
+  // The rectangle button's menu: a closed track or a zone.
+  auto* rectMenu = new QMenu(&bar);
+  rectMenu->setObjectName(QStringLiteral("Popup_Rechteck"));
+  auto* kinds = new QActionGroup(rectMenu);
+  QAction* asTrack = rectMenu->addAction(t(TextId::RectangleKindTrack));
+  rectangleZone_ = rectMenu->addAction(t(TextId::RectangleKindZone));
+  for (QAction* a : {asTrack, rectangleZone_}) {
+    a->setCheckable(true);
+    kinds->addAction(a);
+  }
+  asTrack->setChecked(true);
+  connect(rectangleZone_, &QAction::toggled, this, [this](bool on) { window_.editor().settings.rectangleAsZone = on; });
+  modeAction(MouseMode::Rectangle)->setMenu(rectMenu);
+}
+
+void ModePanel::buildToolValues(QToolBar& bar) {
+  bar.addSeparator();
+  Editor& editor = window_.editor();
+  const auto spin = [&](const char* name, double minMm, double maxMm, int decimals, double step) {
+    auto* s = new LengthSpin(minMm, maxMm, decimals, step, &bar);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setLook(LengthSpin::Look::Tool);
+    bar.addWidget(s);
+    return s;
+  };
+  trackWidth_ = spin("SE_Breite", 0, 99.99, 2, 0.05);
+  padOuter_ = spin("SE_Aussen", 0.05, 99.99, 2, 0.05);
+  padDrill_ = spin("SE_Innen", 0, 99.99, 2, 0.05);
+  smdX_ = spin("SE_SMDPad_X", 0.05, 99.99, 2, 0.05);
+  smdY_ = spin("SE_SMDPad_Y", 0.05, 99.99, 2, 0.05);
+  const auto edited = [this](LengthSpin* s, std::int32_t ToolValues::*value) {
+    connect(s, &LengthSpin::unitsEdited, this, [this, s, value](qint64 units) {
+      if (syncing_) return;
+      window_.editor().settings.*value = std::int32_t(units);
+      applyToolValue(s, units);
+    });
+  };
+  edited(trackWidth_, &ToolValues::trackWidth);
+  edited(padOuter_, &ToolValues::padOuterDiameter);
+  edited(padDrill_, &ToolValues::padDrillDiameter);
+  edited(smdX_, &ToolValues::smdSizeX);
+  edited(smdY_, &ToolValues::smdSizeY);
+  (void)editor;
+}
+
+namespace {
+
+const char* sectionOf(FavouriteKind kind) {
+  return kind == FavouriteKind::TrackWidth ? "L_POPUP" : kind == FavouriteKind::Pad ? "LA_POPUP" : "SMD_POPUP";
+}
+
+}  // namespace
+
+void ModePanel::buildFavourites(QToolBar& bar) {
+  // The lists: the defaults only when the section does not exist; bad
+  // entries are left out.
+  QSettings* ini = window_.settingsFile();
+  const auto read = [&](FavouriteKind kind, const char* prefix, auto parse, auto& list, auto defaults) {
+    const QString section = QString::fromLatin1(sectionOf(kind));
+    if (!ini || !ini->childGroups().contains(section)) {
+      list = defaults;
+      return;
+    }
+    list.clear();
+    for (int n = 0;; ++n) {
+      const QString key = section + QStringLiteral("/%1%2").arg(QLatin1String(prefix)).arg(n);
+      if (!ini->contains(key)) break;
+      if (auto v = parse(ini->value(key).toString().toStdString())) list.push_back(*v);
+    }
+  };
+  read(FavouriteKind::TrackWidth, "T", [](const std::string& t) { return parseTrackWidth(t); }, trackFavourites_,
+       defaultTrackWidths());
+  read(FavouriteKind::Pad, "S", [](const std::string& t) { return parseSizePair(t, FavouriteKind::Pad); },
+       padFavourites_, defaultPadSizes());
+  read(FavouriteKind::Smd, "S", [](const std::string& t) { return parseSizePair(t, FavouriteKind::Smd); },
+       smdFavourites_, defaultSmdSizes());
+  struct Button {
+    const char* name;
+    const char* menu;
+    FavouriteKind kind;
+  } buttons[] = {{"SB_LineContainer", "LinienPopup", FavouriteKind::TrackWidth},
+                 {"SB_LoetaugenContainer", "LA_Popup", FavouriteKind::Pad},
+                 {"SB_SMDContainer", "SMD_Popup", FavouriteKind::Smd}};
+  for (const Button& b : buttons) {
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(QString::fromLatin1(b.name));
+    button->setText(QStringLiteral("\u2605"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QString::fromLatin1(b.menu));
+    const FavouriteKind kind = b.kind;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, kind] { fillFavourites(menu, kind); });
+    button->setMenu(menu);
+    fillFavourites(menu, kind);
+    bar.addWidget(button);
+  }
+}
+
+void ModePanel::fillFavourites(QMenu* menu, FavouriteKind kind) {
+  menu->clear();
+  Editor& editor = window_.editor();
+  const bool mil = area_.unit() == LengthUnit::Mil;
+  const auto shown = [mil](std::int32_t units) {
+    return mil ? QString::number(units / 254.0, 'f', 1) : QString::number(units / 10000.0, 'f', 2);
+  };
+  const QString unit = mil ? QStringLiteral("mil") : QStringLiteral("mm");
+  const auto caption = [&](std::int32_t a, std::optional<std::int32_t> b) {
+    return b ? shown(a) + QStringLiteral("  x  ") + shown(*b) + QLatin1Char(' ') + unit
+             : shown(a) + QStringLiteral("   ") + unit;
+  };
+  ToolValues& tv = editor.settings;
+  QString last;
+  const auto entry = [&](const QString& text, auto choose) {
+    if (text == last) return;  // equal captions show once
+    last = text;
+    connect(menu->addAction(text), &QAction::triggered, this, choose);
+  };
+  QAction* add = nullptr;
+  QMenu* remove = nullptr;
+  if (kind == FavouriteKind::TrackWidth) {
+    for (std::int32_t w : trackFavourites_)
+      entry(caption(w, std::nullopt), [this, w] {
+        window_.editor().settings.trackWidth = w;
+        applyToolValue(trackWidth_, w);
+        syncToolValues();
+      });
+    menu->addSeparator();
+    add = menu->addAction(QStringLiteral("+"));
+    add->setEnabled(canAddTrackWidth(trackFavourites_, tv.trackWidth, mil));
+    connect(add, &QAction::triggered, this, [this, mil] {
+      addTrackWidth(trackFavourites_, window_.editor().settings.trackWidth, mil);
+      writeFavourites(FavouriteKind::TrackWidth);
+    });
+    remove = menu->addMenu(QStringLiteral("-"));
+    for (size_t i = 0; i < trackFavourites_.size(); ++i)
+      connect(remove->addAction(caption(trackFavourites_[i], std::nullopt)), &QAction::triggered, this, [this, i] {
+        if (i < trackFavourites_.size()) trackFavourites_.erase(trackFavourites_.begin() + std::ptrdiff_t(i));
+        writeFavourites(FavouriteKind::TrackWidth);
+      });
+    return;
+  }
+  const bool pad = kind == FavouriteKind::Pad;
+  std::vector<SizePair>& list = pad ? padFavourites_ : smdFavourites_;
+  for (const SizePair& p : list)
+    entry(caption(p.first, p.second), [this, p, pad] {
+      ToolValues& t = window_.editor().settings;
+      if (pad) {
+        t.padOuterDiameter = p.first;
+        t.padDrillDiameter = p.second;
+        applyToolValue(padOuter_, p.first);
+        applyToolValue(padDrill_, p.second);
+      } else {
+        t.smdSizeX = p.first;
+        t.smdSizeY = p.second;
+      }
+      syncToolValues();
+    });
+  menu->addSeparator();
+  const SizePair current = pad ? SizePair{tv.padOuterDiameter, tv.padDrillDiameter} : SizePair{tv.smdSizeX, tv.smdSizeY};
+  add = menu->addAction(QStringLiteral("+"));
+  add->setEnabled(std::find(list.begin(), list.end(), current) == list.end());
+  connect(add, &QAction::triggered, this, [this, &list, current, kind] {
+    addSizePair(list, current);
+    writeFavourites(kind);
+  });
+  remove = menu->addMenu(QStringLiteral("-"));
+  for (size_t i = 0; i < list.size(); ++i)
+    connect(remove->addAction(caption(list[i].first, list[i].second)), &QAction::triggered, this,
+            [this, &list, i, kind] {
+              if (i < list.size()) list.erase(list.begin() + std::ptrdiff_t(i));
+              writeFavourites(kind);
+            });
+}
+
+void ModePanel::writeFavourites(FavouriteKind kind) {
+  QSettings* ini = window_.settingsFile();
+  if (!ini) return;
+  // The whole section is written anew after every change.
+  ini->remove(QString::fromLatin1(sectionOf(kind)));
+  ini->beginGroup(QString::fromLatin1(sectionOf(kind)));
+  if (kind == FavouriteKind::TrackWidth) {
+    for (size_t i = 0; i < trackFavourites_.size(); ++i) ini->setValue(QStringLiteral("T%1").arg(i), trackFavourites_[i]);
+  } else {
+    const auto& list = kind == FavouriteKind::Pad ? padFavourites_ : smdFavourites_;
+    for (size_t i = 0; i < list.size(); ++i)
+      ini->setValue(QStringLiteral("S%1").arg(i), QString::fromStdString(formatSizePair(list[i])));
+  }
+  ini->endGroup();
+}
+
+void ModePanel::buildLayerPanel(QToolBar& bar) {
+  const ColourScheme scheme = window_.currentColourScheme();
+  for (int layer = 1; layer <= 7; ++layer) {
+    auto* active = new QToolButton(&bar);
+    active->setObjectName(QStringLiteral("RB_Layer%1").arg(layer));
+    active->setText(t(kLayerNames[layer - 1]));
+    active->setCheckable(true);
+    active->setAutoExclusive(true);
+    connect(active, &QToolButton::clicked, this, [this, layer] {
+      if (syncing_) return;
+      editing_.modes().finishDrawing();
+      activateLayer(window_.editor(), layer);
+    });
+    auto* shown = new QToolButton(&bar);
+    shown->setObjectName(QStringLiteral("SB_Layer%1").arg(layer));
+    shown->setIcon(QPixmap::fromImage(layerGlyph(layer, language_, false, scheme)));
+    shown->setCheckable(true);
+    connect(shown, &QToolButton::toggled, this, [this, layer](bool on) {
+      if (!syncing_) showLayer(window_.editor(), layer, on);
+    });
+    bar.addWidget(active);
+    bar.addWidget(shown);
+    activeButtons_[size_t(layer - 1)] = active;
+    visibleButtons_[size_t(layer - 1)] = shown;
+  }
+  bar.addSeparator();
+  transparent_ = bar.addAction(hintOf(t(TextId::HintTransparent)).isEmpty() ? QString() : QStringLiteral("T"));
+  transparent_->setObjectName(QStringLiteral("TB_Transparent"));
+  transparent_->setToolTip(hintOf(t(TextId::HintTransparent)));
+  transparent_->setCheckable(true);
+  connect(transparent_, &QAction::toggled, this, [this](bool on) {
+    if (syncing_) return;
+    window_.settings().transparent = on;
+    BoardCanvas& canvas = area_.canvas();
+    DisplayOptions options = canvas.displayOptions();
+    options.transparent = on;
+    canvas.setDisplayOptions(options);
+  });
+}
+
+void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
+  bar.addSeparator();
+  groundPanel_ = new QWidget(&bar);
+  groundPanel_->setObjectName(QStringLiteral("P_AutoMasse"));
+  auto* row = new QHBoxLayout(groundPanel_);
+  row->setContentsMargins(0, 0, 0, 0);
+  const auto button = [&](const char* name, TextId hint) {
+    auto* b = new QToolButton(groundPanel_);
+    b->setObjectName(QString::fromLatin1(name));
+    const QString text = t(hint);
+    b->setText(text.left(text.indexOf(QLatin1Char('|'))));
+    b->setToolTip(hintOf(text));
+    b->setCheckable(true);
+    row->addWidget(b);
+    return b;
+  };
+  groundPlane_ = button("SB_AutoMasse", TextId::HintGroundPlane);
+  clearance_ = new LengthSpin(0, 10, 1, 0.1, groundPanel_);
+  clearance_->setObjectName(QStringLiteral("SE_FreistanzOffset"));
+  clearance_->setToolTip(hintOf(t(TextId::HintClearance)));
+  row->addWidget(clearance_);
+  cutoutPolygon_ = button("SB_Sperrflaeche_Polygon", TextId::HintCutoutPolygon);
+  cutoutRectangle_ = button("SB_Sperrflaeche_Rect", TextId::HintCutoutRectangle);
+  bar.addWidget(groundPanel_);
+
+  connect(groundPlane_, &QToolButton::clicked, this, [this] {
+    if (syncing_) return;
+    editing_.modes().finishDrawing();
+    toggleGroundPlane(window_.editor());
+    sync();
+  });
+  connect(clearance_, &LengthSpin::unitsEdited, this, [this](qint64 units) { applyClearance(double(units)); });
+  // The keep-out tools draw zones or rectangles that cut the plane.
+  connect(cutoutPolygon_, &QToolButton::clicked, this, [this](bool on) {
+    if (syncing_) return;
+    chooseMode(on ? MouseMode::Zone : MouseMode::Standard);
+    window_.editor().settings.cutoutZone = on;
+    sync();
+  });
+  connect(cutoutRectangle_, &QToolButton::clicked, this, [this](bool on) {
+    if (syncing_) return;
+    chooseMode(on ? MouseMode::Rectangle : MouseMode::Standard);
+    window_.editor().settings.cutoutRectangle = on;
+    sync();
+  });
+}
+
+void ModePanel::chooseMode(MouseMode mode) {
+  editing_.modes().setMouseMode(mode);
+  Editor& editor = window_.editor();
+  // Each mode takes up the tool values kept for it.
+  const ToolValues& tv = editor.settings;
+  syncing_ = true;
+  trackWidth_->setUnits(tv.trackWidth);
+  padOuter_->setUnits(tv.padOuterDiameter);
+  padDrill_->setUnits(tv.padDrillDiameter);
+  smdX_->setUnits(tv.smdSizeX);
+  smdY_->setUnits(tv.smdSizeY);
+  clearance_->setUnits(tv.clearance);
+  syncing_ = false;
+  area_.canvas().setFocus(Qt::OtherFocusReason);
+  sync();
+}
+
+namespace {
+
+// What a tool value control stands for in the selected elements.
+struct ToolField {
+  bool (*kind)(const LayoutObject&);
+  std::int64_t (*get)(const LayoutObject&);
+};
+
+bool isPath(const LayoutObject& o) { return o.type == Kind::Track || o.type == Kind::Zone; }
+bool isPad(const LayoutObject& o) { return o.type == Kind::Pad; }
+bool isSmd(const LayoutObject& o) { return o.type == Kind::Smd; }
+bool any(const LayoutObject&) { return true; }
+
+}  // namespace
+
+void ModePanel::syncToolValues() {
+  Editor& editor = window_.editor();
+  const Board* board = editor.board();
+  if (!board || !trackWidth_) return;
+  const ToolValues& tv = editor.settings;
+  struct Row {
+    LengthSpin* spin;
+    ToolField field;
+    std::int64_t tool;
+  } rows[] = {
+      {trackWidth_, {isPath, [](const LayoutObject& o) { return std::int64_t(o.width); }}, tv.trackWidth},
+      {padOuter_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1 * 2.0)); }},
+       tv.padOuterDiameter},
+      {padDrill_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2 * 2.0)); }},
+       tv.padDrillDiameter},
+      {smdX_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1)); }}, tv.smdSizeX},
+      {smdY_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2)); }}, tv.smdSizeY},
+      {clearance_, {any, [](const LayoutObject& o) { return std::int64_t(o.clearance); }}, tv.clearance},
+  };
+  syncing_ = true;
+  for (Row& r : rows) {
+    bool found = false, mixed = false;
+    std::int64_t common = 0;
+    for (const LayoutObject& o : board->objects) {
+      if (!o.selected || !r.field.kind(o) || !onVisibleLayer(board->header, o)) continue;
+      const std::int64_t v = r.field.get(o);
+      if (!found) common = v;
+      else if (v != common) mixed = true;
+      found = true;
+    }
+    if (!found) {
+      r.spin->setLook(LengthSpin::Look::Tool);
+      r.spin->setUnits(r.tool);
+    } else if (mixed) {
+      r.spin->setLook(LengthSpin::Look::Mixed);
+    } else {
+      r.spin->setLook(LengthSpin::Look::Selection);
+      r.spin->setUnits(common);
+    }
+  }
+  syncing_ = false;
+}
+
+void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t units) {
+  Editor& editor = window_.editor();
+  Board* board = editor.board();
+  if (!board || !hasSelection(*board)) return;
+  const auto v = std::int32_t(units);
+  const auto matches = [&](const LayoutObject& o) {
+    if (!o.selected || !onVisibleLayer(board->header, o)) return false;
+    if (spin == trackWidth_) return isPath(o);
+    if (spin == padOuter_ || spin == padDrill_) return isPad(o);
+    return false;  // SMD sizes apply to new pads only
+  };
+  std::vector<size_t> targets;
+  for (size_t i = 0; i < board->objects.size(); ++i)
+    if (matches(board->objects[i])) targets.push_back(i);
+  if (targets.empty()) return;
+  BoardChange change = editor.change();
+  for (size_t i : targets) {
+    LayoutObject& o = change.modify(i);
+    if (spin == trackWidth_) {
+      o.width = v;
+    } else if (spin == padOuter_) {
+      o.size1 = float(v / 2.0);
+      o.size2 = std::min(o.size2, o.size1);  // the drill stays inside the pad
+    } else {
+      o.size2 = float(v / 2.0);
+      o.size1 = std::max(o.size1, o.size2);
+    }
+  }
+}
+
+void ModePanel::applyClearance(double units) {
+  Editor& editor = window_.editor();
+  editor.settings.clearance = std::int32_t(units);
+  Board* board = editor.board();
+  if (!board || !hasSelection(*board)) return;
+  BoardChange change = editor.change();
+  for (size_t i = 0; i < board->objects.size(); ++i)
+    if (board->objects[i].selected && onVisibleLayer(board->header, board->objects[i]))
+      change.modify(i).clearance = std::int32_t(units);
+}
+
+void ModePanel::resetSolderMaskAsked() {
+  Prompts& prompts = window_.prompts();
+  const QString caption = text(TextId::MessageCaption, language_);
+  if (prompts.message(MessageKind::Question, caption, text(TextId::SolderMaskResetQuestion, language_),
+                      Buttons::OkCancel) != Answer::Ok)
+    return;
+  editing_.modes().finishDrawing();
+  resetSolderMask(window_.editor());
+  area_.canvas().refresh();
+  prompts.message(MessageKind::Information, caption, text(TextId::SolderMaskResetDone, language_), Buttons::Ok);
+}
+
+void ModePanel::takeSettings() {
+  const AppSettings& s = window_.settings();
+  ModeController& modes = editing_.modes();
+  const std::string fallback(language_ == Language::English ? kDefaultHotkeysEnglish : kDefaultHotkeys);
+  modes.hotkeys = hotkeysOrDefault(s.hotkeys.toStdString(), fallback);
+  modes.options.capture = s.capture;
+  modes.options.optimiseTracks = s.optimiseTracks;
+  ToolValues& tv = window_.editor().settings;
+  // Sizes from the settings file outside their range fall back to the defaults.
+  const ToolValues defaults;
+  const auto size = [](int value, std::int32_t low, std::int32_t fallback) {
+    return value >= low && value < kToolSizeLimit ? std::int32_t(value) : fallback;
+  };
+  tv.trackWidth = size(s.trackWidth, 0, defaults.trackWidth);
+  tv.padOuterDiameter = size(s.padOuter, 1, defaults.padOuterDiameter);
+  tv.padDrillDiameter = size(s.padDrill, 0, defaults.padDrillDiameter);
+  if (tv.padDrillDiameter > tv.padOuterDiameter) {
+    tv.padOuterDiameter = defaults.padOuterDiameter;
+    tv.padDrillDiameter = defaults.padDrillDiameter;
+  }
+  tv.smdSizeX = size(s.smdX, 1, defaults.smdSizeX);
+  tv.smdSizeY = size(s.smdY, 1, defaults.smdSizeY);
+  // The modifier that selects one element alone and moves a segment: ALT,
+  // unless the desktop takes ALT+drag (then META).
+  if (QSettings* ini = window_.settingsFile())
+    editing_.singleModifier = ini->value(QStringLiteral("Optionen/EinzelModifier"), QStringLiteral("Alt"))
+                                          .toString()
+                                          .compare(QStringLiteral("Meta"), Qt::CaseInsensitive) == 0
+                                  ? Qt::MetaModifier
+                                  : Qt::AltModifier;
+  const LengthUnit unit = area_.unit();
+  syncing_ = true;
+  for (LengthSpin* spin : {clearance_, trackWidth_, padOuter_, padDrill_, smdX_, smdY_}) spin->setUnit(unit);
+  trackWidth_->setUnits(tv.trackWidth);
+  padOuter_->setUnits(tv.padOuterDiameter);
+  padDrill_->setUnits(tv.padDrillDiameter);
+  smdX_->setUnits(tv.smdSizeX);
+  smdY_->setUnits(tv.smdSizeY);
+  clearance_->setUnits(tv.clearance);
+  transparent_->setChecked(s.transparent);
+  syncing_ = false;
+  // Tool tips name the hotkeys.
+  for (const ModeButton& b : kModeButtons) {
+    const char key = b.mode == MouseMode::Standard ? 0 : hotkeyOf(modes.hotkeys, b.mode);
+    QString tip = t(b.caption);
+    if (b.mode == MouseMode::Standard) tip += QStringLiteral(" (Esc)");
+    if (key) tip += QStringLiteral(" (%1)").arg(QLatin1Char(key));
+    modeAction(b.mode)->setToolTip(tip);
+  }
+  modeAction(MouseMode::SolderMask)->setToolTip(t(TextId::ModeSolderMask) + QStringLiteral(": ") +
+                                                hintOf(t(TextId::HintSolderMaskMode)));
+}
+
+void ModePanel::keepSettings() {
+  AppSettings& s = window_.settings();
+  const ToolValues& tv = window_.editor().settings;
+  s.trackWidth = tv.trackWidth;
+  s.padOuter = tv.padOuterDiameter;
+  s.padDrill = tv.padDrillDiameter;
+  s.smdX = tv.smdSizeX;
+  s.smdY = tv.smdSizeY;
+  s.transparent = transparent_->isChecked();
+}
+
+void ModePanel::sync() {
+  syncing_ = true;
+  Editor& editor = window_.editor();
+  if (QAction* a = modeAction(editor.mode)) a->setChecked(true);
+  else if (QAction* checked = modeGroup_->checkedAction()) checked->setChecked(false);
+  viaAction_->setChecked(editor.settings.via);
+  const Board* board = editor.board();
+  const bool photo = editor.mode == MouseMode::PhotoView;
+  if (board) {
+    const BoardHeader& h = board->header;
+    const ColourScheme& scheme = area_.canvas().colourScheme();
+    for (int layer = 1; layer <= 7; ++layer) {
+      const bool inner = layer == Layer::I1 || layer == Layer::I2;
+      QToolButton* active = activeButtons_[size_t(layer - 1)];
+      QToolButton* shown = visibleButtons_[size_t(layer - 1)];
+      active->setVisible(!inner || h.innerLayers);
+      shown->setVisible(!inner || h.innerLayers);
+      active->setChecked(h.activeLayerCode() == layer);
+      if (shown->isChecked() != h.visible(layer))
+        shown->setIcon(QPixmap::fromImage(layerGlyph(layer, language_, !h.visible(layer), scheme)));
+      shown->setChecked(h.visible(layer));
+      shown->setEnabled(h.activeLayerCode() != layer);
+    }
+    const int active = h.activeLayerCode();
+    const bool copper = isCopperLayer(active);
+    const bool planeOn = h.groundPlaneOn(active);
+    groundPlane_->setEnabled(copper);
+    groundPlane_->setChecked(planeOn);
+    clearance_->setVisible(planeOn);
+    cutoutPolygon_->setVisible(planeOn);
+    cutoutRectangle_->setVisible(planeOn);
+  }
+  cutoutPolygon_->setChecked(editor.mode == MouseMode::Zone && editor.settings.cutoutZone);
+  cutoutRectangle_->setChecked(editor.mode == MouseMode::Rectangle && editor.settings.cutoutRectangle);
+  for (QToolButton* b : activeButtons_) b->parentWidget()->setEnabled(!photo);
+  groundPanel_->setEnabled(!photo);
+  helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
+  syncing_ = false;
+}
+
+ModePanel* installModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editing) {
+  return new ModePanel(window, area, editing);
+}
+
+}  // namespace tracora

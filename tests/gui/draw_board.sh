@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Draws a small board through the real window under Xvfb with xdotool:
+# two pads, a track between them, an SMD pad moved by the arrow keys, a
+# save; then `tracora --info` on the saved file must list those objects.
+# Usage: draw_board.sh TRACORA [SCREENSHOT.png]
+set -euo pipefail
+
+tracora=$1
+shot=${2:-}
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+app_pid=
+xvfb_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number.
+display=
+for n in $(seq 91 140); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
+done
+[[ -n $display ]] || { echo "no free display" >&2; exit 1; }
+Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Its own settings: a fresh data folder, English, the window at a known place.
+export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
+mkdir -p "$XDG_DATA_HOME/Tracora60"
+cat > "$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<'INI'
+[Window]
+WindowMax=0
+WindowX=0
+WindowY=0
+WindowW=1400
+WindowH=1000
+INI
+QT_QPA_PLATFORM=xcb "$tracora" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^Tracora' 2>/dev/null | head -n1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "the window did not show" >&2; cat "$work/app.log" >&2; exit 1; }
+xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1400 1000
+sleep 0.5
+
+act() { xdotool "$@"; sleep 0.2; }
+at() { act mousemove --window "$window" "$1" "$2"; }
+click() { at "$1" "$2"; act click "${3:-1}"; }
+key() { act key "$@"; }
+
+# The canvas takes the keys once clicked; Esc is Standard, nothing changes.
+click 700 600
+key Escape
+# Two pads (P), a track from one to the other (L: the window speaks
+# German without a language file), then an SMD pad (S).
+key p
+click 500 500
+click 800 500
+key Escape
+key l
+click 500 500
+click 800 500
+click 800 500 3
+key Escape
+key s
+click 650 700
+key Escape
+# Select the SMD pad and move it two grid steps to the right.
+click 650 700
+key Right Right
+# Save under a name.
+key ctrl+s
+dialog=
+for _ in $(seq 100); do
+  dialog=$(xdotool search --onlyvisible --name '^(Speichern unter|Save as)$' 2>/dev/null | head -n1 || true)
+  [[ -n $dialog ]] && break
+  sleep 0.1
+done
+[[ -n $dialog ]] || { echo "the save dialog did not open" >&2; exit 1; }
+sleep 0.5
+act key ctrl+a
+xdotool type --delay 20 "$work/drawn.trc6"
+sleep 0.3
+act key Return
+for _ in $(seq 100); do [[ -s $work/drawn.trc6 ]] && break; sleep 0.1; done
+if [[ ! -s $work/drawn.trc6 ]]; then
+  echo "nothing was saved" >&2
+  cat "$work/app.log" >&2
+  [[ -n $shot ]] && command -v import >/dev/null && import -window root "$shot"
+  exit 1
+fi
+if [[ -n $shot ]] && command -v import >/dev/null; then
+  import -window root "$shot"
+fi
+
+info=$("$tracora" --info "$work/drawn.trc6")
+echo "$info"
+expect() {
+  grep -Eq "$1" <<<"$info" || { echo "expected '$1' in the saved file's info" >&2; exit 1; }
+}
+expect '^ *Objects: 4$'
+expect '^ *pads: 2 '
+expect '^ *tracks: 1 '
+expect '^ *SMD pads: 1 '
+echo "drawn board OK"
