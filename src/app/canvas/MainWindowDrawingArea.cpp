@@ -9,6 +9,7 @@
 #include "app/EditActions.h"
 #include "app/MainWindow.h"
 #include "app/PropertiesDock.h"
+#include "app/text/TextCommands.h"
 #include "app/ElementBrowserPanel.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
@@ -84,6 +85,14 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   QObject::connect(&window, &MainWindow::elementsChanged, editing, &CanvasEditing::editorRefreshed);
   // The mode buttons, tool values, layer and ground-plane panels, help line.
   installModePanel(window, *area, *editing);
+  // Text and special shapes run their dialogs when their mode is entered.
+  if (auto* text = window.findChild<TextCommands*>(QStringLiteral("TextCommands"))) {
+    const auto switchMode = [editing](MouseMode mode) {
+      QMetaObject::invokeMethod(editing, [editing, mode] { editing->modes().setMouseMode(mode); }, Qt::QueuedConnection);
+    };
+    editing->modes().setToolFactory(MouseMode::Text, text->textToolFactory(switchMode));
+    editing->modes().setToolFactory(MouseMode::SpecialShape, text->specialShapeFactory(switchMode));
+  }
   // The modes let go of the editor before the window's members go.
   QObject::connect(&window, &MainWindow::closing, editing, &CanvasEditing::shutDown);
   QObject::connect(&window, &MainWindow::leavingBoard, editing, [editing](Board&) { editing->leaveBoard(); });
