@@ -16,6 +16,7 @@ packages=(
   locales
   nodejs
   qt6-translations-l10n
+  python3-pil
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.
