@@ -42,6 +42,7 @@ void ModeController::setMouseMode(MouseMode mode) {
   editor_.busy = false;
   editor_.captured = false;
   tool_ = toolFor(mode, editor_, options);
+  if (modeChanged && old != mode) modeChanged(old, mode);
 }
 
 ToolResponse ModeController::handled(ToolResponse response) {

@@ -4,6 +4,7 @@
 // mode. The window turns its events into PointerEvent and KeyEvent and
 // redraws after the response.
 
+#include <functional>
 #include <memory>
 
 #include "editor/ModeOptions.h"
@@ -39,6 +40,9 @@ class ModeController {
   MouseTool* tool() { return tool_.get(); }
 
   ModeOptions options;
+  // Told after every switch to another mode (the window docks and undocks
+  // the photo view's option strip here).
+  std::function<void(MouseMode from, MouseMode to)> modeChanged;
 
  private:
   ToolResponse handled(ToolResponse response);

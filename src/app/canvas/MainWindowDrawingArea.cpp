@@ -8,6 +8,7 @@
 
 #include "app/EditActions.h"
 #include "app/MainWindow.h"
+#include "app/canvas/BoardViews.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "checks/ObjectBounds.h"
@@ -125,6 +126,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
                                                [](const LayoutObject& o) { return o.selected != 0; }));
     });
   }
+  installBoardViews(window, *area);
   canvas.enterBoard();
   return area;
 }
