@@ -114,6 +114,15 @@ class BoardViewsTest : public QObject {
     ViewsWindow w;
     QVERIFY(w.open());
     w.child<QAction>("SB_RealAnsicht")->trigger();
+    // Meanwhile clicks zoom in on the point and out again, selecting nothing.
+    QWidget* surface = w.canvas.QAbstractScrollArea::viewport();
+    const double zoom = w.canvas.viewport().zoom();
+    const QPoint onTrack = w.canvas.viewport().boardToScreen(200000, -125000).toPoint();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, onTrack);
+    QVERIFY(w.canvas.viewport().zoom() > zoom * 1.3);
+    QCOMPARE(w.board().objects[0].selected, std::uint8_t(0));
+    QTest::mouseClick(surface, Qt::RightButton, {}, onTrack);
+    QVERIFY(std::abs(w.canvas.viewport().zoom() - zoom) < zoom * 0.01);
     auto* close = w.child<PhotoViewStrip>("RealAnsichtDlg")->findChild<QToolButton*>("B_Close");
     close->click();
     QVERIFY(!w.child<QAction>("SB_RealAnsicht")->isChecked());

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSettings>
@@ -50,12 +51,24 @@ PhotoViewControl::PhotoViewControl(MainWindow& window, DrawingArea& area)
   connect(&window, &MainWindow::elementsChanged, this, [this] {
     if (active_ && window_.editor().mode != MouseMode::PhotoView) leave();
   });
+  area.canvas().QAbstractScrollArea::viewport()->installEventFilter(this);
   area.canvas().addSceneDecorator([this](Scene& scene) {
     if (!active_) return;
     const PhotoOptions o = strip_->options();
     scene.scheme = photoScheme(scene.scheme, o);
     scene.photo = o;
   });
+}
+
+bool PhotoViewControl::eventFilter(QObject* watched, QEvent* event) {
+  if (!active_ || event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  BoardCanvas& canvas = area_.canvas();
+  if (mouse->button() == Qt::LeftButton)
+    canvas.zoomModeClick(canvas.viewport().screenToBoard(mouse->position(), false), true);
+  else if (mouse->button() == Qt::RightButton)
+    canvas.zoomModeClick({}, false);
+  return true;
 }
 
 ColourScheme PhotoViewControl::currentScheme() const {

@@ -44,6 +44,11 @@ class PhotoViewControl : public QObject {
  signals:
   void activeChanged(bool on);
 
+ protected:
+  // While the view is on, clicks zoom: the left button in on the point,
+  // the right one out.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   MainWindow& window_;
   DrawingArea& area_;
