@@ -206,6 +206,7 @@ class BoardViewsTest : public QObject {
     QVERIFY(w.open());
     w.board().header.templateFile = {"/gone/away/scan.bmp", "/gone/away/other.jpg"};
     w.board().header.templateShown = {1, 1};
+    w.board().header.templateResolution = {6000, 3};
     const QString path = w.fixture.path("missing.trc6");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -220,6 +221,9 @@ class BoardViewsTest : public QObject {
     QCOMPARE(w.window->project().fileName, path);
     // The header keeps its names; the slots are empty.
     QCOMPARE(w.board().header.templateFile[0], std::string("/gone/away/scan.bmp"));
+    // Resolutions from the file are taken into the one range.
+    QCOMPARE(w.board().header.templateResolution[0], kTemplateMaxDpi);
+    QCOMPARE(w.board().header.templateResolution[1], kTemplateMinDpi);
   }
 
   void hostileFileInTheDialogKeepsThePicture() {

@@ -129,7 +129,8 @@ QString TemplateControl::projectFolder() const {
   return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
-void TemplateControl::reload(const Board& board) {
+void TemplateControl::reload(Board& board) {
+  clampTemplateSettings(board.header);
   QStringList problems;
   for (int side = 0; side < 2; ++side) {
     pictures_.clear(side);

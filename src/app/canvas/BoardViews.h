@@ -65,7 +65,9 @@ class TemplateControl : public QObject {
   TemplatePictures& pictures() { return pictures_; }
   // Reads the two pictures of a board that became current. Files that are
   // missing or unreadable leave their slot empty; each is reported once.
-  void reload(const Board& board);
+  // Resolutions and offsets from the file are clamped into the dialog's
+  // ranges first.
+  void reload(Board& board);
   // The "Scanned copy" dialog, on the page of the active layer's side.
   void openDialog();
   // While held: no template / the template alone.
