@@ -110,6 +110,27 @@ class BoardViewsTest : public QObject {
     QCOMPARE(ini.value("RealAnsicht/Best").toInt(), 1);
   }
 
+  void stripReadsItsSectionAndFallsBackOnNonsense() {
+    QTemporaryDir dir;
+    QSettings ini(dir.filePath("t.ini"), QSettings::IniFormat);
+    struct Case {
+      const char *best, *xray, *board, *finish;
+      PhotoOptions expected;
+    } cases[] = {
+        {"0", "1", "2", "1", {false, false, true, PhotoBoard::Copper, PhotoFinish::Silver}},
+        {"x", "", "7", "-1", {false, true, true, PhotoBoard::Green, PhotoFinish::Gold}},
+    };
+    for (const Case& c : cases) {
+      ini.setValue("RealAnsicht/Best", c.best);
+      ini.setValue("RealAnsicht/XRay", c.xray);
+      ini.setValue("RealAnsicht/PL_Color", c.board);
+      ini.setValue("RealAnsicht/LS_Color", c.finish);
+      PhotoViewStrip strip(Language::English);
+      strip.readSettings(ini);
+      QVERIFY(strip.options() == c.expected);
+    }
+  }
+
   void stripCloseButtonLeavesThePhotoView() {
     ViewsWindow w;
     QVERIFY(w.open());
