@@ -186,7 +186,13 @@ void EditActions::editBoardProperties() {
   if (!b) return;
   BoardPropertiesDialog dialog(window_.language(), window_.settings().mil, *b, window_.prompts(), &window_);
   const std::optional<BoardProperties> p = dialog.ask();
-  if (!p) return;
+  if (p) applyBoardProperties(*p);
+}
+
+void EditActions::applyBoardProperties(const BoardProperties& properties) {
+  Board* b = editor_.board();
+  if (!b) return;
+  const BoardProperties* p = &properties;
   const BoardHeader& h = b->header;
   const bool resize = p->width != h.width || p->height != h.height;
   const bool multilayerChanges = p->multilayer != (h.innerLayers != 0);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <string>
 
+#include "app/BoardPropertiesDialog.h"
 #include "app/EditToolBar.h"
 #include "editor/TransformCommands.h"
 
@@ -52,6 +53,9 @@ class EditActions : public QObject {
   void nameSelection();
   void selectByName();
   void editBoardProperties();
+  // Writes name, size and inner layers to the active board (the caller has
+  // asked before switching inner layers with elements off).
+  void applyBoardProperties(const BoardProperties& properties);
 
  private:
   void connectCommands();

@@ -20,6 +20,8 @@
 #include "editor/BoardEditCommands.h"
 #include "app/NewBoardDialog.h"
 #include "app/ProjectInfoDialog.h"
+#include "app/PropertiesDock.h"
+#include "app/ElementBrowserDock.h"
 #include "app/RecentFiles.h"
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
@@ -58,6 +60,8 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
+  installPropertiesPanel(*this);
+  installElementBrowser(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));

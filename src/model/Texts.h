@@ -377,6 +377,9 @@ enum class TextId {
   ValueOutOfRange,        // %1 = minimum, %2 = maximum
   ComponentMirrorWarning,
   BoardPropertiesCaption,
+  PropertiesPad, PropertiesPads, PropertiesSmd, PropertiesSmds, PropertiesText, PropertiesTexts,
+  PropertiesCircle, PropertiesCircles, PropertiesTrack, PropertiesTracks, PropertiesZone, PropertiesZones,
+  PropertiesBoard, PropertiesMultiselect,
   Multilayer,
   Count_
 };

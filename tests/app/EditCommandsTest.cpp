@@ -183,7 +183,7 @@ class EditCommandsTest : public QObject {
     QCOMPARE(names, (QStringList{"TB_Undo", "TB_Redo", "TB_Copy", "TB_Cut", "TB_Paste", "TB_Duplizieren",
                                  "TB_Delete", "TB_Rotieren", "TB_HSpiegeln", "TB_VSpiegeln",
                                  "TB_AmRasterAusrichten", "TB_Ausrichten", "TB_Gruppieren",
-                                 "TB_GruppeAufloesen"}));
+                                 "TB_GruppeAufloesen", "TB_Eigenschaften", "TB_Selector"}));
     for (QAction* a : bar->actions())
       if (!a->isSeparator()) QVERIFY2(!a->icon().isNull() && !a->toolTip().isEmpty(), qPrintable(a->objectName()));
     auto* angles = w_->findChild<QMenu*>("WinkelPopup");

@@ -8,6 +8,8 @@
 
 #include "app/EditActions.h"
 #include "app/MainWindow.h"
+#include "app/PropertiesDock.h"
+#include "app/ElementBrowserPanel.h"
 #include "app/canvas/BoardViews.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
@@ -87,6 +89,15 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   hooks.mirror = [&actions](MirrorAxis axis) { actions.mirror(axis); };
   hooks.changeSide = [&actions] { actions.changeSide(); };
   hooks.name = [&actions] { actions.nameSelection(); };
+  hooks.properties = [&window] { showPropertiesPanel(window); };
+  // The element browser zooms to what it selected.
+  if (auto* browser = window.findChild<ElementBrowserPanel*>()) {
+    QObject::connect(browser, &ElementBrowserPanel::zoomRequested, area, [&canvas](const Rect& r, int percent) {
+      Board* b = canvas.board();
+      if (!b) return;
+      canvas.zoomSelection(extentOf(r), extentOf(allBounds(b->objects, GeometryContext::forBoard(b->header))), percent);
+    });
+  }
 
   if (QAction* a = menuAction(window, "M_ZoomBoard")) {
     a->setEnabled(true);

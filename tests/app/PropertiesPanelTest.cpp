@@ -1,0 +1,183 @@
+// The properties panel in the window: docking, the ways to show it, edits
+// that reach the selection with one undo step, and the board page.
+
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "WindowFixture.h"
+#include "app/EditActions.h"
+#include "app/PropertiesPanel.h"
+#include "editor/Selection.h"
+
+namespace tracora {
+
+class PropertiesPanelTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WindowFixture> f_;
+  std::unique_ptr<MainWindow> w_;
+
+  Board& board() { return *w_->project().active(); }
+  QDockWidget* dock() { return w_->findChild<QDockWidget*>("P_Eigenschaften"); }
+  template <class T>
+  T* child(const char* name) {
+    T* c = w_->findChild<T*>(QString::fromLatin1(name));
+    if (!c) qFatal("no %s", name);
+    return c;
+  }
+  LayoutObject& addTrack(std::int32_t width, float y) {
+    LayoutObject t = LayoutObject::makeTrack(width, Layer::C1);
+    t.points = {{0, y}, {100000, y}};
+    return board().objects.append(std::move(t));
+  }
+  void typeInto(const char* field, const QString& value) {
+    auto* f = child<QLineEdit>(field);
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClicks(f, value);
+    QTest::keyClick(f, Qt::Key_Return);
+  }
+
+  void showPropertiesOnce() {
+    if (dock()->isHidden()) actionNamed(w_.get(), "TB_Eigenschaften")->trigger();
+    QVERIFY(dock()->isVisible());
+  }
+
+ private slots:
+  void init() {
+    f_ = std::make_unique<WindowFixture>();
+    w_ = f_->makeWindow();
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    showPropertiesOnce();
+  }
+  void cleanup() {
+    w_.reset();
+    f_.reset();
+  }
+
+  // Each of the three switches hides and shows the dock, and all follow it.
+  void switchesShowAndHide() {
+    for (const char* name : {"M_PropertiesPanel", "TB_Eigenschaften", "SB_Eigenschaften"}) {
+      QAction* a = actionNamed(w_.get(), name);
+      QVERIFY2(a && a->isEnabled(), name);
+      a->trigger();
+      QVERIFY2(dock()->isHidden(), name);
+      for (const char* other : {"M_PropertiesPanel", "TB_Eigenschaften", "SB_Eigenschaften"})
+        QVERIFY2(!actionNamed(w_.get(), other)->isChecked(), other);
+      a->trigger();
+      QVERIFY2(dock()->isVisible(), name);
+    }
+    // Floated and docked again, it keeps working.
+    dock()->setFloating(true);
+    QVERIFY(dock()->isFloating());
+    dock()->setFloating(false);
+    QCOMPARE(w_->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
+  }
+
+  // With nothing selected the board page shows; a selection of two kinds
+  // lists both and shows the first.
+  void pagesFollowTheSelection() {
+    LayoutObject& t = addTrack(3000, 0);
+    LayoutObject p = LayoutObject::makePad({50000, 50000}, Layer::C1, 1, 4000, 9000);
+    LayoutObject& pad = board().objects.append(std::move(p));
+    w_->editor().selectionChanged();
+    QCOMPARE(child<QStackedWidget>("Notebook1")->currentIndex(), kBoardPage);
+    QCOMPARE(child<QLabel>("L_Typ")->text(), QStringLiteral("Board"));
+    QVERIFY(!child<QWidget>("P_Multi")->isVisible());
+
+    t.selected = pad.selected = 1;
+    w_->editor().selectionChanged();
+    auto* rows = child<QListWidget>("LB1");
+    QVERIFY(child<QWidget>("P_Multi")->isVisible());
+    QCOMPARE(rows->count(), 2);
+    QCOMPARE(rows->item(0)->text(), QStringLiteral("1; Pad"));
+    QCOMPARE(rows->item(1)->text(), QStringLiteral("1; Track"));
+    QCOMPARE(child<QStackedWidget>("Notebook1")->currentIndex(), 0);
+    rows->setCurrentRow(1);
+    QCOMPARE(child<QStackedWidget>("Notebook1")->currentIndex(), 1);
+    QCOMPARE(child<QLineEdit>("SE_Breite1")->text(), QStringLiteral("0.300"));
+  }
+
+  // Typing a width writes it to every selected track in one undo step; the
+  // mixed field was empty and the other properties stay.
+  void aWidthTypedReachesEveryTrack() {
+    LayoutObject& a = addTrack(3000, 0);
+    LayoutObject& b = addTrack(5000, 20000);
+    b.form = 1;  // flat start, only this one
+    a.selected = b.selected = 1;
+    w_->editor().selectionChanged();
+    QCOMPARE(child<QLineEdit>("SE_Breite1")->text(), QString());
+    typeInto("SE_Breite1", "0.8");
+    QCOMPARE(a.width, 8000);
+    QCOMPARE(b.width, 8000);
+    QCOMPARE(int(b.form), 1);
+    QCOMPARE(board().history.undo.size(), size_t(1));
+    QVERIFY(w_->project().modified);
+    w_->editor().undo();
+    QCOMPARE(board().objects[0].width, 3000);
+    QCOMPARE(board().objects[1].width, 5000);
+  }
+
+  // A value that cannot be applied is marked and not written.
+  void anInvalidValueIsNotWritten() {
+    LayoutObject& t = addTrack(3000, 0);
+    t.selected = 1;
+    w_->editor().selectionChanged();
+    for (const char* typed : {"abc", "150"}) {
+      typeInto("SE_Breite1", typed);
+      QCOMPARE(board().objects[0].width, 3000);
+      QVERIFY(board().history.undo.empty());
+      QVERIFY(child<QLineEdit>("SE_Breite1")->styleSheet().contains("background"));
+    }
+  }
+
+  void aCheckBoxWritesAndAMixedOneIsIndeterminate() {
+    LayoutObject& a = addTrack(3000, 0);
+    LayoutObject& b = addTrack(3000, 20000);
+    b.cutout = 1;
+    a.selected = b.selected = 1;
+    w_->editor().selectionChanged();
+    auto* cutout = child<QCheckBox>("CB_TrackSperrflaeche");
+    QCOMPARE(cutout->checkState(), Qt::PartiallyChecked);
+    cutout->click();
+    QCOMPARE(int(board().objects[0].cutout), int(board().objects[1].cutout));
+    QCOMPARE(board().history.undo.size(), size_t(1));
+  }
+
+  // The board page renames at once and resizes with undo.
+  void theBoardPage() {
+    w_->editor().selectionChanged();
+    typeInto("SE_BoardX", "120");
+    QCOMPARE(board().header.width, 1200000);
+    auto* name = child<QLineEdit>("E_Board");
+    name->selectAll();
+    QTest::keyClicks(name, "Main");
+    QCOMPARE(QString::fromStdString(board().name).trimmed(), QStringLiteral("Main"));
+    QVERIFY(child<QLabel>("L_FlaecheWert")->text().endsWith(QStringLiteral("cm²")));
+  }
+
+  // The dock's place survives a restart.
+  void theDockStateIsKept() {
+    w_->removeDockWidget(dock());
+    w_->addDockWidget(Qt::LeftDockWidgetArea, dock());
+    dock()->show();
+    w_->writeAllSettings();
+    w_.reset();
+    w_ = f_->makeWindow();
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    QVERIFY(dock()->isVisible());
+    QCOMPARE(w_->dockWidgetArea(dock()), Qt::LeftDockWidgetArea);
+  }
+};
+
+}  // namespace tracora
+
+QTEST_MAIN(tracora::PropertiesPanelTest)
+#include "PropertiesPanelTest.moc"
