@@ -18,6 +18,7 @@ packages=(
   qt6-translations-l10n
   hershey-fonts-data
   xdotool imagemagick
+  python3-pil
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.

@@ -37,6 +37,18 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.file = args[1];
     return cl;
   }
+  if (first == QLatin1String("--photo") || first == QLatin1String("--photo-bottom")) {
+    if (args.size() != 3) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("%1 needs a picture file and a project file").arg(first);
+      return cl;
+    }
+    cl.mode = CommandLine::Mode::Photo;
+    cl.photoBottom = first == QLatin1String("--photo-bottom");
+    cl.photoPicture = args[1];
+    cl.file = args[2];
+    return cl;
+  }
   // The project is the first argument that is not the export switch; the
   // switch is normally second, but either order is accepted.
   QString folder;
@@ -60,12 +72,16 @@ QString usageText() {
   return QStringLiteral(
       "Usage: tracora [FILE] [--export=FOLDER | /EXPORT=FOLDER]\n"
       "       tracora --info FILE\n"
+      "       tracora --photo PNG FILE | --photo-bottom PNG FILE\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
       "  --export=FOLDER, /EXPORT=FOLDER  write the Gerber and drill files of FILE\n"
       "                                   into FOLDER and exit, without a window\n"
       "  --info FILE                      print the boards of FILE and exit\n"
+      "  --photo PNG FILE                 write the photo view of the active board\n"
+      "                                   of FILE (from above) to PNG and exit\n"
+      "  --photo-bottom PNG FILE          the same, seen from below\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n");
 }

@@ -7,11 +7,13 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
   QString error;         // for Invalid
+  QString photoPicture;  // --photo / --photo-bottom: the PNG to write
+  bool photoBottom = false;
 };
 
 // `arguments` without the program name. The first argument is the project

@@ -12,6 +12,7 @@
 #include "app/InfoCommand.h"
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
+#include "app/PhotoCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runBatchExport(commandLine.file, commandLine.exportFolder);
+    }
+    case Mode::Photo: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runPhotoCommand(commandLine.file, commandLine.photoPicture, commandLine.photoBottom);
     }
     case Mode::Window:
       break;

@@ -50,7 +50,8 @@ void ModeController::setMouseMode(MouseMode mode) {
   if (mode != MouseMode::Zone) editor_.settings.cutoutZone = false;
   if (mode != MouseMode::Rectangle) editor_.settings.cutoutRectangle = false;
   tool_ = toolFor(mode);
-  for (const auto& listener : modeChanged) listener(old, mode);
+  if (old != mode)
+    for (const auto& listener : modeChanged) listener(old, mode);
 }
 
 ToolResponse ModeController::handled(ToolResponse response) {

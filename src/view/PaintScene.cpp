@@ -17,6 +17,7 @@
 #include "view/DrawOrder.h"
 #include "view/GridLines.h"
 #include "view/ObjectShapes.h"
+#include "view/PhotoView.h"
 #include "view/PaintRules.h"
 #include "view/SceneOverlays.h"
 #include "view/ShapeBatch.h"
@@ -305,6 +306,10 @@ void ScenePainter::paintMaskOpenings(QPainter& p) {
 
 void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint) {
   if (!scene.objects || !scene.header || picture.isNull()) return;
+  if (scene.photo) {
+    paintPhotoScene(picture, scene, *scene.photo, t);
+    return;
+  }
   repaint = repaint.isEmpty() ? picture.rect() : repaint.intersected(picture.rect());
   if (repaint.isEmpty()) return;
   // Large pictures are painted as two bands of rows at the same time; each

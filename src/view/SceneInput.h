@@ -11,6 +11,7 @@
 #include "model/Board.h"
 #include "model/ObjectList.h"
 #include "view/ColourScheme.h"
+#include "view/PhotoOptions.h"
 #include "view/ScreenTransform.h"
 
 namespace tracora {
@@ -58,6 +59,8 @@ struct Scene {
   std::function<void(QPainter&, const ScreenTransform&)> drawTemplate;
   std::function<void(QPainter&, const ScreenTransform&)> drawMillingOutlines;
   std::function<void(QPainter&, const ScreenTransform&)> drawRuleMarkers;
+  // Set while the photo view is on: the whole picture is painted in its colours.
+  std::optional<PhotoOptions> photo;
 };
 
 }  // namespace tracora

@@ -36,6 +36,8 @@ class CommandLineTest : public QObject {
     QTest::newRow("export without file") << QStringList{"/EXPORT=d"} << Mode::BatchExport << "" << "d";
     QTest::newRow("info") << QStringList{"--info", "amp.trc6"} << Mode::Info << "amp.trc6" << "";
     QTest::newRow("info without file") << QStringList{"--info"} << Mode::Invalid << "" << "";
+    QTest::newRow("photo") << QStringList{"--photo", "a.png", "amp.trc6"} << Mode::Photo << "amp.trc6" << "";
+    QTest::newRow("photo without picture") << QStringList{"--photo-bottom", "amp.trc6"} << Mode::Invalid << "" << "";
     QTest::newRow("help") << QStringList{"--help"} << Mode::Help << "" << "";
     QTest::newRow("version") << QStringList{"--version"} << Mode::Version << "" << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << Mode::Invalid << "" << "";
@@ -134,6 +136,38 @@ class CommandLineTest : public QObject {
       const QString out = QString::fromLocal8Bit(c.exitCode == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
       QVERIFY2(out.contains(QString::fromUtf8(c.expected)), qPrintable(out));
     }
+  }
+
+  // --photo writes a picture of the board, headless, or says why not.
+  void photoWritesAPictureOrRefuses() {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("amp.trc6");
+    QVERIFY(writeProjectFile(good, {"Main"}));
+    struct Case {
+      QStringList arguments;
+      int exitCode;
+    };
+    const Case cases[] = {
+        {{"--photo", dir.filePath("top.png"), good}, 0},
+        {{"--photo-bottom", dir.filePath("bottom.png"), good}, 0},
+        {{"--photo", dir.filePath("x.png"), dir.filePath("missing.trc6")}, 2},
+        {{"--photo", dir.filePath("no/folder/x.png"), good}, 1},
+    };
+    for (const Case& c : cases) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove("DISPLAY");
+      env.remove("QT_QPA_PLATFORM");
+      p.setProcessEnvironment(env);
+      p.start(TRACORA_EXECUTABLE, c.arguments);
+      QVERIFY(p.waitForFinished(30000));
+      QCOMPARE(p.exitCode(), c.exitCode);
+      if (c.exitCode != 0) QVERIFY(!p.readAllStandardError().isEmpty());
+    }
+    const QImage top(dir.filePath("top.png"));
+    QVERIFY(!top.isNull());
+    // An empty board is all board material.
+    QCOMPARE(QColor(top.pixel(top.width() / 2, top.height() / 2)), QColor(22, 117, 22));
   }
 
   void helpAndVersionSucceedWithoutDisplay() {

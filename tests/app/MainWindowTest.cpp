@@ -80,7 +80,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     // Extras
     {"M_ProjectInfo", true},
     {"M_ListDrillings", true},
-    {"M_ScannedCopy", false},
+    {"M_ScannedCopy", true},
     {"M_FootprintWizard", true},
     {"M_ResetSolderMask", true},
     {"M_RemoveConnections", false},

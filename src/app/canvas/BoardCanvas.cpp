@@ -332,6 +332,7 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
     scene.mode = mode_;
     scene.blinkDark = blinkDark_;
     scene.placementCentres = placementCentres_;
+    for (const auto& decorate : decorators_) decorate(scene);
     const QRect dirty = event->rect();
     const QRect repaint(QPoint(int(dirty.left() * ratio), int(dirty.top() * ratio)),
                         QSize(int(std::ceil(dirty.width() * ratio)), int(std::ceil(dirty.height() * ratio))));

@@ -47,6 +47,9 @@ class BoardCanvas : public QAbstractScrollArea {
   void setBlinking(bool on);
   bool blinking() const { return blinkTimer_.isActive(); }
   void setPlacementCentres(std::vector<PointF> centres);
+  // Lets another part of the program complete every scene before it is
+  // painted (template pass, photo view).
+  void addSceneDecorator(std::function<void(Scene&)> decorator) { decorators_.push_back(std::move(decorator)); }
 
   // Zoom commands; those that the user can take back push the history.
   void setZoom(double zoom);
@@ -121,6 +124,7 @@ class BoardCanvas : public QAbstractScrollArea {
   bool blinkDark_ = false;
   QTimer blinkTimer_;
   std::vector<PointF> placementCentres_;
+  std::vector<std::function<void(Scene&)>> decorators_;
   QImage picture_;   // the board as the scene shows it
   QImage composed_;  // with the mouse mode's overlay on top
   bool overlayOnly_ = false;  // only the overlay asked for a paint

@@ -11,6 +11,7 @@
 #include "app/PropertiesDock.h"
 #include "app/text/TextCommands.h"
 #include "app/ElementBrowserPanel.h"
+#include "app/canvas/BoardViews.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/ModePanel.h"
@@ -84,7 +85,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   auto* editing = new CanvasEditing(*area, window.editor(), window.prompts(), window.language(), area);
   QObject::connect(&window, &MainWindow::elementsChanged, editing, &CanvasEditing::editorRefreshed);
   // The mode buttons, tool values, layer and ground-plane panels, help line.
-  installModePanel(window, *area, *editing);
+  ModePanel* modePanel = installModePanel(window, *area, *editing);
   // Text and special shapes run their dialogs when their mode is entered.
   if (auto* text = window.findChild<TextCommands*>(QStringLiteral("TextCommands"))) {
     const auto switchMode = [editing](MouseMode mode) {
@@ -150,6 +151,13 @@ DrawingArea* installDrawingArea(MainWindow& window) {
         selection->setEnabled(b && std::any_of(b->objects.begin(), b->objects.end(),
                                                [](const LayoutObject& o) { return o.selected != 0; }));
     });
+  }
+  installBoardViews(window, *area);
+  // The photo view follows the mode; leaving it by its own close button
+  // brings the mode buttons along.
+  if (auto* photo = area->findChild<PhotoViewControl*>(QStringLiteral("PhotoViewControl"))) {
+    editing->modes().modeChanged.push_back([photo](MouseMode, MouseMode to) { photo->followMode(to); });
+    QObject::connect(photo, &PhotoViewControl::activeChanged, editing, [modePanel](bool) { modePanel->sync(); });
   }
   canvas.enterBoard();
   return area;

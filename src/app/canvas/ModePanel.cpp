@@ -122,6 +122,11 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
     modeActions_[b.mode] = a;
     const MouseMode mode = b.mode;
     connect(a, &QAction::triggered, this, [this, mode] {
+      // The photo view's button leaves it again.
+      if (mode == MouseMode::PhotoView && window_.editor().mode == MouseMode::PhotoView) {
+        chooseMode(MouseMode::Standard);
+        return;
+      }
       // Modes that open a dialog first show their button pressed.
       if (mode == MouseMode::Text || mode == MouseMode::SpecialShape)
         QTimer::singleShot(10, this, [this, mode] { chooseMode(mode); });
