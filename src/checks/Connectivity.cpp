@@ -76,37 +76,57 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
   std::optional<PlaneRaster> raster = planeRaster(board_, layer, progress_);
   if (!raster) return nullptr;
 
+  // Runs of copper per row, joined (4-connected) with the overlapping runs
+  // of the row above by union-find; a region is a set of runs.
   const long w = raster->width(), h = raster->height();
-  std::vector<std::uint32_t> label(size_t(w) * size_t(h), 0);
-  std::uint32_t labels = 0;
-  std::vector<RasterPixel> stack;
-  auto copper = [&](long x, long y) { return raster->at({x, y}) != PlaneRaster::Free; };
-  for (long y = 0; y < h; ++y)
-    for (long x = 0; x < w; ++x) {
-      if (!copper(x, y) || label[size_t(y) * w + x]) continue;
-      const std::uint32_t l = ++labels;
-      stack.assign(1, {x, y});
-      while (!stack.empty()) {
-        const RasterPixel p = stack.back();
-        stack.pop_back();
-        std::uint32_t* row = label.data() + size_t(p.y) * w;
-        if (row[p.x]) continue;
-        long x0 = p.x, x1 = p.x;
-        while (x0 > 0 && !row[x0 - 1] && copper(x0 - 1, p.y)) --x0;
-        while (x1 + 1 < w && !row[x1 + 1] && copper(x1 + 1, p.y)) ++x1;
-        for (long xx = x0; xx <= x1; ++xx) row[xx] = l;
-        for (long ny : {p.y - 1, p.y + 1}) {
-          if (ny < 0 || ny >= h) continue;
-          const std::uint32_t* nrow = label.data() + size_t(ny) * w;
-          bool inRun = false;
-          for (long xx = x0; xx <= x1; ++xx) {
-            const bool open = !nrow[xx] && copper(xx, ny);
-            if (open && !inRun) stack.push_back({xx, ny});
-            inRun = open;
-          }
-        }
-      }
+  struct Run {
+    std::int32_t x0, x1;
+  };
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> rowStart(size_t(h) + 1, 0), parent;
+  auto find = [&](std::uint32_t a) {
+    while (parent[a] != a) a = parent[a] = parent[parent[a]];
+    return a;
+  };
+  for (long y = 0; y < h; ++y) {
+    rowStart[y] = std::uint32_t(runs.size());
+    const std::uint8_t* cells = raster->row(y);
+    for (long x = 0; x < w;) {
+      while (x < w && cells[x] == PlaneRaster::Free) ++x;
+      if (x >= w) break;
+      const long x0 = x;
+      while (x < w && cells[x] != PlaneRaster::Free) ++x;
+      parent.push_back(std::uint32_t(runs.size()));
+      runs.push_back({std::int32_t(x0), std::int32_t(x - 1)});
     }
+    if (y == 0) continue;
+    std::uint32_t a = rowStart[y - 1], b = rowStart[y];
+    const std::uint32_t aEnd = rowStart[y], bEnd = std::uint32_t(runs.size());
+    while (a < aEnd && b < bEnd) {
+      if (runs[a].x1 >= runs[b].x0 && runs[b].x1 >= runs[a].x0) {
+        const std::uint32_t ra = find(a), rb = find(b);
+        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
+      }
+      if (runs[a].x1 < runs[b].x1) ++a;
+      else ++b;
+    }
+  }
+  rowStart[h] = std::uint32_t(runs.size());
+  std::vector<std::uint32_t> runLabel(runs.size(), 0);
+  std::uint32_t labels = 0;
+  for (std::uint32_t i = 0; i < runs.size(); ++i) {
+    const std::uint32_t root = find(i);
+    runLabel[i] = root == i ? ++labels : runLabel[root];
+  }
+  auto labelAt = [&](long x, long y) -> std::uint32_t {
+    std::uint32_t lo = rowStart[y], hi = rowStart[y + 1];
+    while (lo < hi) {  // first run ending at or after x
+      const std::uint32_t mid = (lo + hi) / 2;
+      if (runs[mid].x1 < x) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo < rowStart[y + 1] && runs[lo].x0 <= x ? runLabel[lo] : 0;
+  };
 
   auto r = std::make_unique<PlaneRegions>();
   const ObjectList& list = board_.objects;
@@ -121,14 +141,14 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
     const RasterPixel pix = raster->pixelOf(referencePoint(o));
     if (!raster->contains(pix)) continue;
     r->inside[i] = 1;
-    r->ownLabel[i] = label[size_t(pix.y) * w + pix.x];
+    r->ownLabel[i] = labelAt(pix.x, pix.y);
     if (!joinedThroughPlane(o) || !r->ownLabel[i]) continue;
     const size_t first = r->around.size();
     for (long dy = -1; dy <= 1; ++dy)
       for (long dx = -1; dx <= 1; ++dx) {
         const RasterPixel n{pix.x + dx, pix.y + dy};
         if (!raster->contains(n)) continue;
-        const std::uint32_t l = label[size_t(n.y) * w + n.x];
+        const std::uint32_t l = labelAt(n.x, n.y);
         if (!l) continue;
         bool seen = false;
         for (size_t k = first; k < r->around.size(); ++k) seen = seen || r->around[k] == l;
