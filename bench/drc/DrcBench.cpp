@@ -8,6 +8,8 @@
 //                      object board, index and plane regions prepared
 //   BM_FloodCold       the same including the preparation of the index and
 //                      the plane regions
+//   BM_RemoveConnectionsFloods  one flood per pad with connections, as
+//                      "Remove connections" runs them
 
 #include <benchmark/benchmark.h>
 
@@ -61,9 +63,13 @@ void BM_DrcCopper(benchmark::State& state) {
 }
 BENCHMARK(BM_DrcCopper)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The first pad on C1 that feeds the plane (no clearance, or spokes), so
+// that the flood spreads over the plane across the board.
 std::size_t firstPad(const Board& b) {
-  for (std::size_t i = 0; i < b.objects.size(); ++i)
-    if (b.objects[i].type == Kind::Pad && !b.objects[i].isBareHole() && b.objects[i].layer == Layer::C1) return i;
+  for (std::size_t i = 0; i < b.objects.size(); ++i) {
+    const LayoutObject& o = b.objects[i];
+    if (o.type == Kind::Pad && !o.isBareHole() && o.layer == Layer::C1 && (o.clearance == 0 || o.thermal)) return i;
+  }
   return 0;
 }
 
@@ -89,6 +95,22 @@ void BM_FloodCold(benchmark::State& state) {
   state.counters["reached"] = double(reached);
 }
 BENCHMARK(BM_FloodCold)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveConnectionsFloods(benchmark::State& state) {
+  const Board& b = board(100000);
+  std::size_t floods = 0;
+  for (auto _ : state) {
+    Connectivity c(b);
+    floods = 0;
+    for (std::size_t i = 0; i < b.objects.size(); ++i)
+      if (b.objects[i].isPadLike() && !b.objects[i].connections.empty()) {
+        benchmark::DoNotOptimize(c.flood(i));
+        ++floods;
+      }
+  }
+  state.counters["floods"] = double(floods);
+}
+BENCHMARK(BM_RemoveConnectionsFloods)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "editor/ModeController.h"
 
 #include "editor/CircleTool.h"
+#include "editor/ConnectionTools.h"
 #include "editor/Editor.h"
 #include "editor/PadTool.h"
 #include "editor/PathTool.h"
@@ -19,6 +20,9 @@ std::unique_ptr<MouseTool> toolFor(MouseMode mode, Editor& editor, const ModeOpt
     case MouseMode::SmdPad: return std::make_unique<PadTool>(editor, options, PadTool::Shape::Smd);
     case MouseMode::Circle: return std::make_unique<CircleTool>(editor, options);
     case MouseMode::Rectangle: return std::make_unique<RectangleTool>(editor, options);
+    // Test and Connection modes (connectivity).
+    case MouseMode::Test: return std::make_unique<TestTool>(editor, options);
+    case MouseMode::Connection: return std::make_unique<ConnectionTool>(editor);
     default: return nullptr;
   }
 }

@@ -8,6 +8,8 @@ struct ModeOptions {
   bool capture = true;
   // Finished tracks and zones lose the vertices of straight runs.
   bool optimiseTracks = true;
+  // The test mode follows connections (rubberbands) too.
+  bool testFollowsConnections = false;
 };
 
 }  // namespace tracora

@@ -41,6 +41,23 @@ enum class TextId {
   DrcNonPadWithMask,
   DrcRunning,
   DrcEntries,  // preceded by the count
+  ConnectionsRemovedInfo,  // %1 = removed, %2 = remaining
+  DrcPanelCaption,
+  DrcCheckCopper,
+  DrcCheckDrillings,
+  DrcCheckDrillMin,
+  DrcCheckDrillMax,
+  DrcCheckTrackMin,
+  DrcCheckRingMin,
+  DrcCheckSilkMin,
+  DrcCheckSilkOnPad,
+  DrcCheckHoleOnSmd,
+  DrcCheckPadWithoutMask,
+  DrcCheckMaskOutside,
+  DrcComplete,
+  DrcWindow,
+  DrcSelectAll,
+  DrcToolTip,
   // The shell: captions, menus, dialogs and messages.
   AppCaption,
   MessageCaption,  // the program name on message boxes

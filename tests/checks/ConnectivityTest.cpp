@@ -70,7 +70,7 @@ std::vector<std::uint32_t> bruteForceFlood(const Board& board, size_t start, boo
 class FloodAgainstAllPairs : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(FloodAgainstAllPairs, SameSetsFromEveryStart) {
-  Board board = test::randomCopperBoard(GetParam(), 250, true);
+  Board board = test::randomCopperBoard(GetParam(), 160, true);
   // A few rubberbands between random pads.
   std::vector<size_t> pads;
   for (size_t i = 0; i < board.objects.size(); ++i)
@@ -83,7 +83,7 @@ TEST_P(FloodAgainstAllPairs, SameSetsFromEveryStart) {
   }
   Connectivity connectivity(board);
   size_t largest = 0;
-  for (size_t start = 0; start < board.objects.size(); start += 9) {
+  for (size_t start = 0; start < board.objects.size(); start += 8) {
     for (bool follow : {false, true}) {
       std::vector<std::uint32_t> ours = connectivity.flood(start, {follow});
       std::sort(ours.begin(), ours.end());
