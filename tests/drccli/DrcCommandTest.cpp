@@ -141,8 +141,10 @@ class DrcCommandTest : public QObject {
     QCOMPARE(f["kind"].toString(), QString("distance"));
     QCOMPARE(f["layer"].toString(), QString("C1"));
     QCOMPARE(f["objects"].toArray().size(), 2);
-    // The gap lies at y = -5.2 mm, 94.8 mm above the origin at the board's bottom edge.
-    QVERIFY(std::abs(f["y_mm"].toDouble() - 94.8) < 0.01);
+    // The gap lies at y = -5.2 mm, 24.8 mm above the origin at the bottom
+    // edge of the 30 mm high board, and in the middle of the tracks in x.
+    QVERIFY2(std::abs(f["y_mm"].toDouble() - 24.8) < 0.01, qPrintable(QString::number(f["y_mm"].toDouble())));
+    QVERIFY(std::abs(f["x_mm"].toDouble() - 5.5) < 0.01);
   }
 };
 

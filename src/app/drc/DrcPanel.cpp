@@ -110,6 +110,7 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
   head->addWidget(close);
   layout->addLayout(head);
 
+  units_.assign(std::size(kValues), 0);
   auto* grid = new QGridLayout;
   int row = 0;
   for (const CheckRow& r : kRows) {
@@ -125,6 +126,10 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
       c.value->setRange(0, 99.99);
       c.value->setSingleStep(0.01);
       grid->addWidget(c.value, row, 1);
+      const size_t k = checks_.size();
+      connect(c.value, &QDoubleSpinBox::valueChanged, this, [this, k](double v) {
+        if (!showing_) units_[k] = roundToInt32(mil_ ? v * kUnitsPerMil : v * kUnitsPerMm);
+      });
     }
     checks_.push_back(c);
     ++row;
@@ -178,26 +183,32 @@ DrcPanel::~DrcPanel() = default;
 DrcSettings DrcPanel::settings() const {
   DrcSettings s;
   for (size_t i = 0; i < checks_.size(); ++i) s.*kBools[i] = checks_[i].box->isChecked();
-  for (size_t i = 0; i < std::size(kValues); ++i) {
-    const double v = checks_[i].value->value();
-    s.*kValues[i] = roundToInt32(mil_ ? v * kUnitsPerMil : v * kUnitsPerMm);
-  }
+  for (size_t i = 0; i < std::size(kValues); ++i) s.*kValues[i] = units_[i];
   return s;
 }
 
 void DrcPanel::setSettings(const DrcSettings& s) {
   for (size_t i = 0; i < checks_.size(); ++i) checks_[i].box->setChecked(s.*kBools[i]);
+  showing_ = true;
   for (size_t i = 0; i < std::size(kValues); ++i) {
+    units_[i] = s.*kValues[i];
     const double units = s.*kValues[i];
     checks_[i].value->setValue(mil_ ? units / kUnitsPerMil : units / kUnitsPerMm);
   }
+  showing_ = false;
 }
 
 void DrcPanel::setMil(bool mil) {
   if (mil == mil_) return;
   const DrcSettings s = settings();
   mil_ = mil;
-  for (size_t i = 0; i < std::size(kValues); ++i) checks_[i].value->setSuffix(mil ? QStringLiteral(" mil") : QStringLiteral(" mm"));
+  showing_ = true;
+  for (size_t i = 0; i < std::size(kValues); ++i) {
+    // Up to 99.99 mm either way.
+    checks_[i].value->setRange(0, mil ? 99.99 * kUnitsPerMm / kUnitsPerMil : 99.99);
+    checks_[i].value->setSuffix(mil ? QStringLiteral(" mil") : QStringLiteral(" mm"));
+  }
+  showing_ = false;
   setSettings(s);
 }
 

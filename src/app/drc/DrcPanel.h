@@ -83,6 +83,10 @@ class DrcPanel : public QWidget {
     QDoubleSpinBox* value = nullptr;
   };
   std::vector<Check> checks_;
+  // The limits in units: what the user typed, or what was set; showing them
+  // in mil does not round them.
+  std::vector<std::int32_t> units_;
+  bool showing_ = false;
   QListWidget* list_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* caption_ = nullptr;
