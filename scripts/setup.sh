@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgeos-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core gerbv hp2xx
   dpkg-dev

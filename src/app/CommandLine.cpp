@@ -49,6 +49,34 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.file = args[2];
     return cl;
   }
+  if (first == QLatin1String("--drc")) {
+    cl.mode = CommandLine::Mode::Drc;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+      const QString& a = args[i];
+      if (a == QLatin1String("--defaults")) {
+        cl.drcDefaults = true;
+      } else if (a.startsWith(QLatin1String("--drc-format="))) {
+        const QString format = a.mid(13);
+        if (format != QLatin1String("json") && format != QLatin1String("text")) {
+          cl.mode = CommandLine::Mode::Invalid;
+          cl.error = QStringLiteral("unknown --drc-format: %1 (text or json)").arg(format);
+          return cl;
+        }
+        cl.drcJson = format == QLatin1String("json");
+      } else if (cl.file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+        cl.file = a;
+      } else {
+        cl.mode = CommandLine::Mode::Invalid;
+        cl.error = QStringLiteral("unexpected argument for --drc: %1").arg(a);
+        return cl;
+      }
+    }
+    if (cl.file.isEmpty()) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("--drc needs a project file");
+    }
+    return cl;
+  }
   // The project is the first argument that is not the export switch; the
   // switch is normally second, but either order is accepted.
   QString folder;
@@ -73,6 +101,7 @@ QString usageText() {
       "Usage: tracora [FILE] [--export=FOLDER | /EXPORT=FOLDER]\n"
       "       tracora --info FILE\n"
       "       tracora --photo PNG FILE | --photo-bottom PNG FILE\n"
+      "       tracora --drc FILE [--defaults] [--drc-format=text|json]\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -82,6 +111,11 @@ QString usageText() {
       "  --photo PNG FILE                 write the photo view of the active board\n"
       "                                   of FILE (from above) to PNG and exit\n"
       "  --photo-bottom PNG FILE          the same, seen from below\n"
+      "  --drc FILE                       run the design rule check on every board of\n"
+      "                                   FILE, print one line per finding; exit 0 when\n"
+      "                                   clean, 1 with findings, 2 when FILE is unreadable\n"
+      "    --defaults                     use the built-in limits, not the settings file\n"
+      "    --drc-format=json              print the findings as JSON\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n");
 }

@@ -7,13 +7,16 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
   QString error;         // for Invalid
   QString photoPicture;  // --photo / --photo-bottom: the PNG to write
   bool photoBottom = false;
+  // --drc: the design rule check of FILE without a window.
+  bool drcDefaults = false;  // --defaults: built-in limits instead of the settings file
+  bool drcJson = false;      // --drc-format=json
 };
 
 // `arguments` without the program name. The first argument is the project

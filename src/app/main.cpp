@@ -9,12 +9,14 @@
 
 #include "app/BatchExport.h"
 #include "app/CommandLine.h"
+#include "app/DrcCommand.h"
 #include "app/InfoCommand.h"
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
 #include "app/PhotoCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/MainWindowDrawingArea.h"
+#include "app/drc/DrcWindow.h"
 #include "platform/Folders.h"
 #include "platform/QtPrompts.h"
 
@@ -39,7 +41,8 @@ int runWindow(int argc, char** argv, const QString& file) {
   tracora::QtPrompts prompts;
   tracora::MainWindow window(language, folders, tracora::openSettingsFile(folders.data), prompts);
   prompts.setParent(&window);
-  tracora::installDrawingArea(window);
+  tracora::DrawingArea* area = tracora::installDrawingArea(window);
+  tracora::installDrcPanel(window, *area);
   window.showAsConfigured();
   QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });
   return app.exec();
@@ -77,6 +80,11 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runPhotoCommand(commandLine.file, commandLine.photoPicture, commandLine.photoBottom);
+    }
+    case Mode::Drc: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runDrcCommand({commandLine.file, commandLine.drcDefaults, commandLine.drcJson});
     }
     case Mode::Window:
       break;

@@ -37,6 +37,8 @@ class PlaneRaster {
   bool contains(RasterPixel p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
   Cell at(RasterPixel p) const { return Cell(cells_[size_t(p.y) * size_t(width_) + size_t(p.x)]); }
   bool isCopper(RasterPixel p) const { return contains(p) && at(p) != Free; }
+  // The cells of row y (0 <= y < height), width() of them.
+  const std::uint8_t* row(long y) const { return cells_.data() + size_t(y) * size_t(width_); }
 
   // The pixel of a board point: (round(x * width / W), -round(y * height / H)).
   RasterPixel pixelOf(IntPoint p) const;

@@ -1,6 +1,7 @@
 #include "editor/ModeController.h"
 
 #include "editor/CircleTool.h"
+#include "editor/ConnectionTools.h"
 #include "editor/Editor.h"
 #include "editor/LayerKeys.h"
 #include "editor/MeasureTool.h"
@@ -24,6 +25,9 @@ std::unique_ptr<MouseTool> ModeController::toolFor(MouseMode mode) {
     case MouseMode::Rectangle: return std::make_unique<RectangleTool>(editor_, options);
     case MouseMode::Measure: return std::make_unique<MeasureTool>(editor_, options);
     case MouseMode::SolderMask: return std::make_unique<SolderMaskTool>(editor_);
+    // Test and Connection modes (connectivity).
+    case MouseMode::Test: return std::make_unique<TestTool>(editor_, options);
+    case MouseMode::Connection: return std::make_unique<ConnectionTool>(editor_);
     default: return nullptr;
   }
 }

@@ -19,6 +19,8 @@ struct ModeOptions {
   // The board's capture targets in a spatial index (not owned; may be
   // null, and is ignored when it no longer fits the board).
   const CaptureIndex* captureIndex = nullptr;
+  // The test mode follows connections (rubberbands) too.
+  bool testFollowsConnections = false;
 };
 
 }  // namespace tracora

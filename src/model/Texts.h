@@ -26,6 +26,38 @@ enum class TextId {
   CouldNotDeleteFile,     // %1 = path
   FileCorrupt,            // %1 = file name, %2 = what is wrong
   CouldNotWriteFile,      // %1 = path, %2 = reason
+  // Design rule check: findings and progress.
+  DrcDistance,
+  DrcDistanceToPlane,
+  DrcHolesTooClose,
+  DrcDrillTooSmall,
+  DrcDrillTooBig,
+  DrcRingTooThin,
+  DrcTrackTooThin,
+  DrcSilkTooThin,
+  DrcSilkOnPad,
+  DrcHoleOnSmd,
+  DrcPadWithoutMask,
+  DrcNonPadWithMask,
+  DrcRunning,
+  DrcEntries,  // preceded by the count
+  ConnectionsRemovedInfo,  // %1 = removed, %2 = remaining
+  DrcPanelCaption,
+  DrcCheckCopper,
+  DrcCheckDrillings,
+  DrcCheckDrillMin,
+  DrcCheckDrillMax,
+  DrcCheckTrackMin,
+  DrcCheckRingMin,
+  DrcCheckSilkMin,
+  DrcCheckSilkOnPad,
+  DrcCheckHoleOnSmd,
+  DrcCheckPadWithoutMask,
+  DrcCheckMaskOutside,
+  DrcComplete,
+  DrcWindow,
+  DrcSelectAll,
+  DrcToolTip,
   // The shell: captions, menus, dialogs and messages.
   AppCaption,
   MessageCaption,  // the program name on message boxes

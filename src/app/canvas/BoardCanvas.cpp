@@ -347,6 +347,11 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
     input_->paintOverlay(composed_, scene, t);
     shown = &composed_;
   }
+  if (b && !overlays_.empty()) {
+    if (shown != &composed_) composed_ = picture_;
+    for (const Overlay& overlay : overlays_) overlay(composed_, t);
+    shown = &composed_;
+  }
   shown->setDevicePixelRatio(ratio);
   QPainter p(surface);
   p.drawImage(QPoint(0, 0), *shown);

@@ -88,6 +88,10 @@ class BoardCanvas : public QAbstractScrollArea {
   // Repaints only what the mouse mode draws over the board (a preview
   // following the pointer): the picture of the board is reused.
   void refreshOverlay();
+  // Something more drawn over the picture after the mouse mode's overlay
+  // (markers of a check), in the order added.
+  using Overlay = std::function<void(QImage&, const ScreenTransform&)>;
+  void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
 
  signals:
   // Zoom, scroll or size changed: rulers and the overview follow.
@@ -130,6 +134,7 @@ class BoardCanvas : public QAbstractScrollArea {
   bool overlayOnly_ = false;  // only the overlay asked for a paint
   bool sceneStale_ = true;    // the board changed since picture_ was painted
   CanvasInput* input_ = nullptr;
+  std::vector<Overlay> overlays_;
   bool syncing_ = false;
   // Wheel angle not yet turned into a whole notch.
   int pendingWheel_ = 0;

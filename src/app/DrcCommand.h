@@ -1,0 +1,21 @@
+#pragma once
+// `tracora --drc FILE`: the design rule check of every board of a project,
+// without a window.
+
+#include <QString>
+#include <cstdio>
+
+namespace tracora {
+
+struct DrcCommandOptions {
+  QString file;
+  bool defaults = false;  // ignore the settings file
+  bool json = false;      // JSON instead of one line per finding
+};
+
+// Prints the findings on `out` (the reason a file cannot be read on `err`).
+// Returns 0 when every board is clean, 1 with findings, 2 when the file
+// cannot be read.
+int runDrcCommand(const DrcCommandOptions& options, std::FILE* out = stdout, std::FILE* err = stderr);
+
+}  // namespace tracora

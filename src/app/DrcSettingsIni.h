@@ -1,0 +1,15 @@
+#pragma once
+// The section "DRC" of the settings file: which checks run and their limits
+// in units (0.1 µm).
+
+#include <QSettings>
+
+#include "checks/DesignRuleCheck.h"
+
+namespace tracora {
+
+// Missing or unreadable keys keep their defaults.
+DrcSettings readDrcSettings(QSettings& ini);
+void writeDrcSettings(QSettings& ini, const DrcSettings& settings);
+
+}  // namespace tracora

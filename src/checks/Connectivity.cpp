@@ -1,0 +1,245 @@
+#include "Connectivity.h"
+
+#include "GroundPlane.h"
+#include "PolygonPredicates.h"
+#include "model/GeometryBounds.h"
+#include "model/GeometryPick.h"
+
+namespace tracora {
+
+// The copper regions of one layer's plane, labelled once (4-connected), and
+// for every object that the plane may join the labels around its reference
+// pixel. An object is joined once the region of its pixel is reached and no
+// copper of an unreached region touches its pixel (a remnant narrower than
+// a pixel is no connection).
+struct Connectivity::PlaneRegions {
+  std::vector<std::uint32_t> ownLabel;    // per object; 0: off the board or not on the plane
+  std::vector<std::uint8_t> inside;       // per object: its pixel lies on the raster
+  std::vector<std::uint32_t> aroundStart; // CSR per object into around
+  std::vector<std::uint32_t> around;      // labels of the copper pixels around the object's pixel
+  std::vector<std::uint32_t> byLabelStart;
+  std::vector<std::uint32_t> byLabel;     // objects the plane may join, per label of their neighbourhood
+  std::vector<std::uint32_t> reached;     // per label: generation that reached it
+};
+
+namespace {
+
+bool joinedThroughPlane(const LayoutObject& q) {
+  return Connectivity::conducts(q) && (q.clearance == 0 || hasPlaneSpokes(q));
+}
+
+bool feedsPlane(const LayoutObject& p) {
+  if (p.clearance > 0 && !hasPlaneSpokes(p)) return false;
+  return !p.cutout && !p.isMaskOnlyZone() && !p.isBareHole();
+}
+
+// A layer, for the rectangles of the index: the layer on which the object's
+// spokes show, if any.
+int rectLayer(const LayoutObject& o, const BoardHeader& header) {
+  if (o.isVia())
+    for (int l : kCopperLayers)
+      if (header.groundPlaneOn(l) && onCopperLayer(o, l, header)) return l;
+  return o.layer;
+}
+
+}  // namespace
+
+bool Connectivity::conducts(const LayoutObject& o) {
+  return !o.cutout && !o.isMaskOnlyZone() && !o.isBareHole() && !(o.type == Kind::Text && o.isHiddenComponentText());
+}
+
+Connectivity::Connectivity(const Board& board, PlaneProgress* progress)
+    : board_(board), progress_(progress), base_(GeometryContext::forBoard(board.header)),
+      outlines_(board.objects, base_), mark_(board.objects.size(), 0) {
+  const ObjectList& list = board.objects;
+  rects_.resize(list.size());
+  GeometryContext ctx = base_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const LayoutObject& o = list[i];
+    if (!isCopperLayer(o.layer) || !conducts(o)) {
+      rects_[i] = Rect::noOutline();
+      continue;
+    }
+    ctx.currentLayer = rectLayer(o, board.header);
+    rects_[i] = clearanceBounds(o, ctx);
+  }
+  index_ = SpatialIndex(rects_);
+}
+
+Connectivity::~Connectivity() = default;
+
+Connectivity::PlaneRegions* Connectivity::regions(int k) {
+  if (regionsBuilt_[k]) return regions_[k].get();
+  regionsBuilt_[k] = true;
+  const int layer = kCopperLayers[k];
+  if (!hasGroundPlane(board_.header, layer)) return nullptr;
+  std::optional<PlaneRaster> raster = planeRaster(board_, layer, progress_);
+  if (!raster) return nullptr;
+
+  // Runs of copper per row, joined (4-connected) with the overlapping runs
+  // of the row above by union-find; a region is a set of runs.
+  const long w = raster->width(), h = raster->height();
+  struct Run {
+    std::int32_t x0, x1;
+  };
+  std::vector<Run> runs;
+  std::vector<std::uint32_t> rowStart(size_t(h) + 1, 0), parent;
+  auto find = [&](std::uint32_t a) {
+    while (parent[a] != a) a = parent[a] = parent[parent[a]];
+    return a;
+  };
+  for (long y = 0; y < h; ++y) {
+    rowStart[y] = std::uint32_t(runs.size());
+    const std::uint8_t* cells = raster->row(y);
+    for (long x = 0; x < w;) {
+      while (x < w && cells[x] == PlaneRaster::Free) ++x;
+      if (x >= w) break;
+      const long x0 = x;
+      while (x < w && cells[x] != PlaneRaster::Free) ++x;
+      parent.push_back(std::uint32_t(runs.size()));
+      runs.push_back({std::int32_t(x0), std::int32_t(x - 1)});
+    }
+    if (y == 0) continue;
+    std::uint32_t a = rowStart[y - 1], b = rowStart[y];
+    const std::uint32_t aEnd = rowStart[y], bEnd = std::uint32_t(runs.size());
+    while (a < aEnd && b < bEnd) {
+      if (runs[a].x1 >= runs[b].x0 && runs[b].x1 >= runs[a].x0) {
+        const std::uint32_t ra = find(a), rb = find(b);
+        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
+      }
+      if (runs[a].x1 < runs[b].x1) ++a;
+      else ++b;
+    }
+  }
+  rowStart[h] = std::uint32_t(runs.size());
+  std::vector<std::uint32_t> runLabel(runs.size(), 0);
+  std::uint32_t labels = 0;
+  for (std::uint32_t i = 0; i < runs.size(); ++i) {
+    const std::uint32_t root = find(i);
+    runLabel[i] = root == i ? ++labels : runLabel[root];
+  }
+  auto labelAt = [&](long x, long y) -> std::uint32_t {
+    std::uint32_t lo = rowStart[y], hi = rowStart[y + 1];
+    while (lo < hi) {  // first run ending at or after x
+      const std::uint32_t mid = (lo + hi) / 2;
+      if (runs[mid].x1 < x) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo < rowStart[y + 1] && runs[lo].x0 <= x ? runLabel[lo] : 0;
+  };
+
+  auto r = std::make_unique<PlaneRegions>();
+  const ObjectList& list = board_.objects;
+  r->ownLabel.assign(list.size(), 0);
+  r->inside.assign(list.size(), 0);
+  r->aroundStart.assign(list.size() + 1, 0);
+  std::vector<std::uint32_t> counts(size_t(labels) + 2, 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const LayoutObject& o = list[i];
+    r->aroundStart[i] = std::uint32_t(r->around.size());
+    if (!onCopperLayer(o, layer, board_.header)) continue;
+    const RasterPixel pix = raster->pixelOf(referencePoint(o));
+    if (!raster->contains(pix)) continue;
+    r->inside[i] = 1;
+    r->ownLabel[i] = labelAt(pix.x, pix.y);
+    if (!joinedThroughPlane(o) || !r->ownLabel[i]) continue;
+    const size_t first = r->around.size();
+    for (long dy = -1; dy <= 1; ++dy)
+      for (long dx = -1; dx <= 1; ++dx) {
+        const RasterPixel n{pix.x + dx, pix.y + dy};
+        if (!raster->contains(n)) continue;
+        const std::uint32_t l = labelAt(n.x, n.y);
+        if (!l) continue;
+        bool seen = false;
+        for (size_t k = first; k < r->around.size(); ++k) seen = seen || r->around[k] == l;
+        if (!seen) {
+          r->around.push_back(l);
+          ++counts[l + 1];
+        }
+      }
+  }
+  r->aroundStart[list.size()] = std::uint32_t(r->around.size());
+  for (size_t l = 1; l < counts.size(); ++l) counts[l] += counts[l - 1];
+  r->byLabelStart = counts;
+  r->byLabel.resize(r->around.size());
+  std::vector<std::uint32_t> fill(counts.begin(), counts.end() - 1);
+  for (size_t i = 0; i < list.size(); ++i)
+    for (std::uint32_t k = r->aroundStart[i]; k < r->aroundStart[i + 1]; ++k)
+      r->byLabel[fill[r->around[k]]++] = std::uint32_t(i);
+  r->reached.assign(size_t(labels) + 1, 0);
+  regions_[k] = std::move(r);
+  return regions_[k].get();
+}
+
+std::vector<std::uint32_t> Connectivity::flood(size_t start, const FloodOptions& options,
+                                               const std::vector<std::int32_t>* grouped) {
+  const ObjectList& list = board_.objects;
+  std::vector<std::uint32_t> reached;
+  if (start >= list.size()) return reached;
+  if (++generation_ == 0) {  // wrapped: start the marks afresh
+    std::fill(mark_.begin(), mark_.end(), 0);
+    for (auto& r : regions_)
+      if (r) std::fill(r->reached.begin(), r->reached.end(), 0);
+    generation_ = 1;
+  }
+  std::vector<std::uint32_t> stack{std::uint32_t(start)};
+  mark_[start] = generation_;
+  reached.push_back(std::uint32_t(start));
+  auto enter = [&](std::uint32_t i) {
+    mark_[i] = generation_;
+    reached.push_back(i);
+    stack.push_back(i);
+  };
+  std::vector<std::uint32_t> candidates;
+  while (!stack.empty()) {
+    const std::uint32_t pi = stack.back();
+    stack.pop_back();
+    const LayoutObject& p = list[pi];
+
+    if (options.followConnections && p.isPadLike())
+      for (ObjectId id : p.connections) {
+        const long j = list.indexOf(id);
+        if (j >= 0 && list[size_t(j)].isPadLike() && isNew(size_t(j), grouped)) enter(std::uint32_t(j));
+      }
+
+    // Copper contact, on the first common copper layer where the outlines overlap.
+    if (isCopperLayer(p.layer)) {
+      index_.query(rects_[pi], candidates);
+      for (std::uint32_t ri : candidates) {
+        if (!isNew(ri, grouped)) continue;
+        const LayoutObject& r = list[ri];
+        if (!shareCopperLayer(p, r)) continue;
+        for (int layer : kCopperLayers) {
+          if (!onCopperLayer(p, layer, board_.header) || !onCopperLayer(r, layer, board_.header)) continue;
+          if (overlaps(outlines_.outline(pi, layer), outlines_.outline(ri, layer))) {
+            enter(ri);
+            break;
+          }
+        }
+      }
+    }
+
+    // The ground plane of every layer of p that has one.
+    if (!feedsPlane(p)) continue;
+    for (int k = 0; k < 4; ++k) {
+      const int layer = kCopperLayers[k];
+      if (!hasGroundPlane(board_.header, layer) || !onCopperLayer(p, layer, board_.header)) continue;
+      PlaneRegions* pr = regions(k);
+      if (!pr || !pr->inside[pi]) continue;
+      const std::uint32_t own = pr->ownLabel[pi];
+      if (!own || pr->reached[own] == generation_) continue;
+      pr->reached[own] = generation_;
+      for (std::uint32_t b = pr->byLabelStart[own]; b < pr->byLabelStart[own + 1]; ++b) {
+        const std::uint32_t qi = pr->byLabel[b];
+        if (!isNew(qi, grouped)) continue;
+        bool all = true;
+        for (std::uint32_t a = pr->aroundStart[qi]; a < pr->aroundStart[qi + 1] && all; ++a)
+          all = pr->reached[pr->around[a]] == generation_;
+        if (all && pr->reached[pr->ownLabel[qi]] == generation_) enter(qi);
+      }
+    }
+  }
+  return reached;
+}
+
+}  // namespace tracora

@@ -1,0 +1,471 @@
+#include "DesignRuleCheck.h"
+
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "Connectivity.h"
+#include "GroundPlane.h"
+#include "LayeredOutlines.h"
+#include "ObjectBounds.h"
+#include "OutlinePolygon.h"
+#include "OutlineShapes.h"
+#include "PolygonPredicates.h"
+#include "model/GeometryBounds.h"
+#include "model/Rounding.h"
+
+namespace tracora {
+
+Rect drcMarkerRect(const Rect& r) { return widenedTo(r.grown(2000), 5000); }
+
+Rect widenedTo(const Rect& in, std::int32_t minimum) {
+  Rect r = in;
+  auto widen = [minimum](std::int32_t& lo, std::int32_t& hi) {
+    if (std::int64_t(hi) - lo >= minimum) return;
+    const std::int64_t c = (std::int64_t(lo) + hi) / 2;
+    lo = std::int32_t(std::clamp<std::int64_t>(c - minimum / 2, INT32_MIN, INT32_MAX));
+    hi = std::int32_t(std::clamp<std::int64_t>(std::int64_t(lo) + minimum, INT32_MIN, INT32_MAX));
+  };
+  widen(r.minX, r.maxX);
+  widen(r.minY, r.maxY);
+  return r;
+}
+
+std::vector<std::vector<IntPoint>> trackHighlight(const LayoutObject& track) {
+  std::vector<std::vector<IntPoint>> out;
+  const double half = (double(track.width) + 4000) / 2;
+  for (size_t i = 0; i + 1 < track.points.size(); ++i) {
+    const PointD p0 = toPointD(track.points[i]), p1 = toPointD(track.points[i + 1]);
+    const double c = std::atan2(p1.y - p0.y, p1.x - p0.x);
+    std::vector<IntPoint> band;
+    band.reserve(18);
+    // Half circle around p1 from its right side to its left, then around p0.
+    for (int k = 0; k <= 8; ++k) {
+      const double a = c - std::numbers::pi / 2 + k * std::numbers::pi / 8;
+      band.push_back(roundPoint(PointD{p1.x + half * std::cos(a), p1.y + half * std::sin(a)}));
+    }
+    for (int k = 0; k <= 8; ++k) {
+      const double a = c + std::numbers::pi / 2 + k * std::numbers::pi / 8;
+      band.push_back(roundPoint(PointD{p0.x + half * std::cos(a), p0.y + half * std::sin(a)}));
+    }
+    out.push_back(std::move(band));
+  }
+  return out;
+}
+
+Rect wholeBoardArea(const Board& board) {
+  Rect r{0, -board.header.height, board.header.width, 0};
+  const GeometryContext ctx = GeometryContext::forBoard(board.header);
+  for (const LayoutObject& o : board.objects) r = r.united(clearanceBounds(o, ctx).grown(1));
+  return r.normalised().grown(1);
+}
+
+namespace {
+
+bool isHole(const LayoutObject& o) {
+  return o.type == Kind::Pad && isCopperLayer(o.layer) && roundHalfEven(o.size2) > 0;
+}
+
+Rect squareAround(double x, double y, double r) {
+  return Rect{roundToInt32(x - r), roundToInt32(y - r), roundToInt32(x + r), roundToInt32(y + r)}.normalised();
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  return {std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX), std::min(a.maxY, b.maxY)};
+}
+
+class Run {
+ public:
+  Run(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress)
+      : board_(board), list_(board.objects), s_(settings), area_(area), progress_(progress),
+        ctx_(GeometryContext::forBoard(board.header)) {
+    fixedArea_ = FixedRect{FixedScale().toFixed(area.minX), FixedScale().toFixed(area.minY),
+                           FixedScale().toFixed(area.maxX), FixedScale().toFixed(area.maxY)};
+  }
+
+  DrcResult run() {
+    takesPart_.assign(list_.size(), 0);
+    exact_.assign(list_.size(), Rect::noOutline());
+    exactDone_.assign(list_.size(), 0);
+    if (s_.holes && !stopped()) holesTooClose();
+    if ((s_.drillMin || s_.drillMax || s_.ringMin) && !stopped()) drillAndRing();
+    if (s_.trackMin && !stopped()) widths(false);
+    if (s_.silkMin && !stopped()) widths(true);
+    if (s_.copper && !stopped()) {
+      copperDistance();
+      for (int layer : kCopperLayers)
+        if (!stopped() && hasGroundPlane(board_.header, layer) && layerExists(layer)) planeDistance(layer);
+    }
+    if (s_.silkOnPad && !stopped()) silkOnPads();
+    if (s_.holeOnSmd && !stopped()) holesInSmd();
+    if ((s_.padWithoutMask || s_.maskOnNonPad) && !stopped()) solderMask();
+    result_.cancelled = cancelled_;
+    return std::move(result_);
+  }
+
+ private:
+  bool stopped() const { return cancelled_; }
+  bool layerExists(int layer) const {
+    return layer == Layer::C1 || layer == Layer::C2 || board_.header.innerLayers;
+  }
+
+  // Progress and cancel after an object; false when the run stops.
+  bool step(size_t done) {
+    if (!progress_ || (done & 255) != 0) return !cancelled_;
+    progress_->progress(done, list_.size());
+    if (progress_->cancelled()) cancelled_ = true;
+    return !cancelled_;
+  }
+
+  // The exact extent without clearance, built on demand.
+  const Rect& exact(size_t i) {
+    if (!exactDone_[i]) {
+      exact_[i] = bounds(list_[i], ctx_);
+      exactDone_[i] = 1;
+    }
+    return exact_[i];
+  }
+
+  // Its extent without clearance intersects the check area. The quick
+  // clearance rectangle decides first where it lies wholly inside.
+  bool takesPart(size_t i) {
+    if (!takesPart_[i]) {
+      const Rect quick = clearanceBounds(list_[i], ctx_);
+      const bool inside = !quick.isEmpty() && quick.minX > area_.minX && quick.maxX < area_.maxX &&
+                          quick.minY > area_.minY && quick.maxY < area_.maxY;
+      takesPart_[i] = (inside || exact(i).intersects(area_)) ? 1 : 2;
+    }
+    return takesPart_[i] == 1;
+  }
+
+  void add(DrcEntry e, bool checkArea = true) {
+    if (checkArea && !e.marker.intersects(area_)) return;
+    result_.entries.push_back(std::move(e));
+  }
+
+  DrcEntry entry(DrcKind kind, TextId message, const Rect& marker, int layer, std::vector<ObjectId> objects) {
+    DrcEntry e;
+    e.kind = kind;
+    e.message = message;
+    e.marker = marker;
+    e.layer = layer;
+    e.objects = std::move(objects);
+    return e;
+  }
+
+  void holesTooClose() {
+    std::vector<Rect> rects(list_.size(), Rect::noOutline());
+    const double reach = s_.holeDistance / 2.0 + 2;
+    for (size_t i = 0; i < list_.size(); ++i) {
+      const LayoutObject& o = list_[i];
+      if (isHole(o) && takesPart(i)) rects[i] = squareAround(o.x, o.y, std::abs(double(o.size2)) + reach);
+    }
+    const SpatialIndex index(std::move(rects));
+    size_t last = 0;
+    index.forEachPair([&](std::uint32_t i, std::uint32_t j) {
+      if (cancelled_) return;
+      for (; last < i; ++last) step(last);
+      const LayoutObject& a = list_[i];
+      const LayoutObject& b = list_[j];
+      const double dist = std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+      const double gap = roundHalfEven(roundHalfEven(dist) - double(a.size2) - double(b.size2));
+      if (gap < s_.holeDistance) {
+        const Rect u = squareAround(a.x, a.y, a.size2).united(squareAround(b.x, b.y, b.size2));
+        add(entry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}));
+      }
+    });
+  }
+
+  void drillAndRing() {
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& o = list_[i];
+      if (o.type != Kind::Pad || !isCopperLayer(o.layer)) continue;
+      const double drill = roundHalfEven(2.0 * o.size2);
+      if (drill < 1 || !takesPart(i)) continue;
+      const Rect drillSquare = squareAround(o.x, o.y, o.size2);
+      if (s_.drillMin && drill < s_.drillMinimum)
+        add(entry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}));
+      if (s_.drillMax && drill > s_.drillMaximum)
+        add(entry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}));
+      const double ring = roundHalfEven((2.0 * o.size1 - drill) / 2);
+      if (s_.ringMin && ring >= 1 && ring < s_.ringMinimum)
+        add(entry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
+                  o.layer, {o.id()}));
+    }
+  }
+
+  // The line width the width checks compare, or nothing.
+  static std::optional<double> lineWidth(const LayoutObject& o) {
+    switch (o.type) {
+      case Kind::Track: return double(o.width);
+      case Kind::Circle: return roundHalfEven(double(o.size1) - o.size2);
+      case Kind::Text:
+        if (o.strokes.empty()) return std::nullopt;
+        return double(o.strokes.front().width);
+      default: return std::nullopt;
+    }
+  }
+
+  void widths(bool silkscreen) {
+    const GeometryContext ctx = ctx_;
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& o = list_[i];
+      if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
+      if (silkscreen) {
+        if (!isSilkscreenLayer(o.layer)) continue;
+        if (o.type != Kind::Circle && o.type != Kind::Track && o.type != Kind::Text) continue;
+      } else {
+        if (!isCopperLayer(o.layer) || o.cutout) continue;
+        if (!(o.type == Kind::Track || (o.type == Kind::Circle && o.option == 0) || o.type == Kind::Text)) continue;
+      }
+      const std::optional<double> w = lineWidth(o);
+      const double minimum = silkscreen ? s_.silkMinimum : s_.trackMinimum;
+      if (!w || *w >= minimum || !takesPart(i)) continue;
+      if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) continue;
+      DrcEntry e = silkscreen ? entry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
+                              : entry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
+      if (o.type == Kind::Track) e.segments = trackHighlight(o);
+      add(std::move(e));
+    }
+  }
+
+  static bool copperCandidate(const LayoutObject& o) {
+    if (!isCopperLayer(o.layer) || o.cutout || o.isMaskOnlyZone()) return false;
+    return !(o.type == Kind::Pad && roundHalfEven(o.size2) >= roundHalfEven(o.size1));
+  }
+
+  // A finding of the copper check; false when an earlier one lies within
+  // 2000 units of its centre in x and in y.
+  bool remember(const Rect& marker) {
+    const std::int64_t cx = (std::int64_t(marker.minX) + marker.maxX) / 2;
+    const std::int64_t cy = (std::int64_t(marker.minY) + marker.maxY) / 2;
+    auto cell = [](std::int64_t v) { return v >= 0 ? v / 2000 : -((-v + 1999) / 2000); };
+    const std::int64_t gx = cell(cx), gy = cell(cy);
+    for (std::int64_t dy = -1; dy <= 1; ++dy)
+      for (std::int64_t dx = -1; dx <= 1; ++dx) {
+        auto it = centres_.find(key(gx + dx, gy + dy));
+        if (it == centres_.end()) continue;
+        for (const auto& [x, y] : it->second)
+          if (std::abs(x - cx) <= 2000 && std::abs(y - cy) <= 2000) return false;
+      }
+    centres_[key(gx, gy)].push_back({cx, cy});
+    return true;
+  }
+  static std::uint64_t key(std::int64_t gx, std::int64_t gy) {
+    return (std::uint64_t(std::uint32_t(gx)) << 32) | std::uint32_t(gy);
+  }
+
+  void copperDistance() {
+    const std::int32_t d = s_.copperDistance;
+    GeometryContext grownCtx = ctx_;
+    grownCtx.chamfer = copperCheckChamfer(d);
+    LayeredOutlines grown(list_, grownCtx, d - 10);
+    std::vector<Rect> rects(list_.size(), Rect::noOutline());
+    std::vector<std::uint8_t> inArea(list_.size(), 0);
+    GeometryContext rectCtx = grownCtx;
+    for (size_t i = 0; i < list_.size(); ++i) {
+      const LayoutObject& o = list_[i];
+      if (!copperCandidate(o)) continue;
+      rectCtx.currentLayer = o.layer;
+      rects[i] = clearanceBounds(o, rectCtx, d);
+      inArea[i] = rects[i].intersects(area_);
+    }
+    const SpatialIndex index(std::move(rects));
+    Connectivity connectivity(board_, progress_);
+    std::vector<std::int32_t> group(list_.size(), -1);
+    std::int32_t groups = 0;
+    size_t last = 0;
+    std::vector<std::uint8_t> inner = {Layer::C1, Layer::C2};
+    if (board_.header.innerLayers) inner = {Layer::C1, Layer::C2, Layer::I1, Layer::I2};
+    index.forEachPair([&](std::uint32_t qi, std::uint32_t si) {
+      if (cancelled_) return;
+      for (; last < qi; ++last) step(last);
+      if (!inArea[qi]) return;
+      const LayoutObject& q = list_[qi];
+      const LayoutObject& s = list_[si];
+      if (!shareCopperLayer(q, s)) return;
+      if (group[qi] < 0) {
+        const std::int32_t g = groups++;
+        for (std::uint32_t k : connectivity.flood(qi, {}, &group)) group[k] = g;
+        group[qi] = g;
+      }
+      if (group[si] == group[qi]) return;
+      std::vector<FixedPoint> points;
+      int layer = q.layer;
+      if (q.isVia() && s.isVia() && (q.thermal || s.thermal)) {
+        for (int l : inner) {
+          points = crossings(grown.outline(qi, l), grown.outline(si, l));
+          if (!points.empty()) {
+            layer = l;
+            break;
+          }
+        }
+      } else {
+        if (q.isVia() && !s.isVia()) layer = s.layer;
+        else if (q.isPadLike() && !s.isPadLike()) layer = s.layer;
+        points = crossings(grown.outline(qi, layer), grown.outline(si, layer));
+      }
+      if (points.empty()) return;
+      result_.distancePairs.push_back({qi, si});
+      FixedRect box;
+      for (FixedPoint p : points) box.include(p);
+      const Rect marker = widenedTo(fixedToUnits(box), 2 * d);
+      if (!marker.intersects(area_) || !remember(marker)) return;
+      add(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), false);
+    });
+  }
+
+  void planeDistance(int layer) {
+    const std::int32_t d = s_.copperDistance;
+    GeometryContext ctx = ctx_;
+    ctx.currentLayer = layer;
+    ctx.spokesEnabled = false;
+    std::vector<size_t> cleared, bound;
+    for (size_t i = 0; i < list_.size(); ++i) {
+      const LayoutObject& o = list_[i];
+      if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone()) continue;
+      if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
+      if (o.clearance > 0 || o.cutout) cleared.push_back(i);
+      else bound.push_back(i);
+    }
+    std::vector<FixedPolygon> areas(cleared.size());
+    std::vector<Rect> areaRects(cleared.size());
+    for (size_t k = 0; k < cleared.size(); ++k) {
+      const LayoutObject& o = list_[cleared[k]];
+      const std::int32_t grow = o.cutout ? 0 : std::int32_t(std::min<std::int64_t>(2LL * o.clearance, INT32_MAX / 2));
+      buildOutlinePolygon(areas[k], o, 1.0, ctx, grow);
+      areaRects[k] = fixedToUnits(areas[k].bounds());
+    }
+    const SpatialIndex index(areaRects);
+    std::vector<std::uint32_t> found;
+    size_t done = 0;
+    for (size_t qi : bound) {
+      if (!step(done++)) return;
+      const FixedPolygon outline = outlinePolygon(list_[qi], 1.0, ctx);
+      if (outline.isEmpty()) continue;
+      index.query(fixedToUnits(outline.bounds()), found);
+      FixedPolygon grownOutline;
+      for (std::uint32_t k : found) {
+        if (!containsAll(outline, areas[k])) continue;
+        if (grownOutline.isEmpty()) buildOutlinePolygon(grownOutline, list_[qi], 1.0, ctx, 2 * d - 10);
+        if (containsAll(grownOutline, areas[k])) continue;
+        const std::vector<FixedPoint> points = crossings(grownOutline, areas[k]);
+        if (points.empty()) continue;
+        FixedRect box;
+        for (FixedPoint p : points) box.include(p);
+        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(fixedToUnits(box), 2 * d), layer,
+                  {list_[qi].id(), list_[cleared[k]].id()}));
+      }
+    }
+    for (size_t k = 0; k < cleared.size(); ++k) {
+      if (!step(done++)) return;
+      const LayoutObject& o = list_[cleared[k]];
+      if (o.cutout || o.clearance >= d) continue;
+      FixedPolygon grownOutline;
+      buildOutlinePolygon(grownOutline, o, 1.0, ctx, 2 * d - 10);
+      index.query(fixedToUnits(grownOutline.bounds()), found);
+      bool covered = false;
+      for (std::uint32_t m : found)
+        if (m != k && containsAll(grownOutline, areas[m])) covered = true;
+      if (covered || !touchesRect(fixedArea_, grownOutline)) continue;
+      const Rect marker = widenedTo(clearanceBounds(o, ctx_), 2 * d);
+      if (o.type == Kind::Track) {
+        DrcEntry e = entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()});
+        e.segments = trackHighlight(o);
+        add(std::move(e), false);
+      } else {
+        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), false);
+      }
+    }
+  }
+
+  void silkOnPads() {
+    GeometryContext ctx = ctx_;
+    ctx.spokesEnabled = false;
+    std::vector<Rect> rects(list_.size(), Rect::noOutline());
+    for (size_t i = 0; i < list_.size(); ++i) {
+      const LayoutObject& o = list_[i];
+      if (!isSilkscreenLayer(o.layer) || (o.type == Kind::Text && o.isHiddenComponentText())) continue;
+      rects[i] = exact(i);
+    }
+    const SpatialIndex silk(std::move(rects));
+    std::vector<std::uint32_t> found;
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& pad = list_[i];
+      if (!((pad.type == Kind::Pad && !pad.isBareHole()) || pad.type == Kind::Smd)) continue;
+      if (!isOuterCopperLayer(pad.layer) || !takesPart(i)) continue;
+      const int silkLayer = pad.layer == Layer::C1 ? Layer::S1 : Layer::S2;
+      const Rect padRect = exact(i);
+      silk.query(padRect, found);
+      FixedPolygon padOutline;
+      for (std::uint32_t j : found) {
+        const LayoutObject& s = list_[j];
+        if (s.layer != silkLayer || !padRect.intersects(silk.rect(j))) continue;
+        if (padOutline.isEmpty()) buildOutlinePolygon(padOutline, pad, 1.0, ctx);
+        if (!overlaps(padOutline, outlinePolygon(s, 1.0, ctx))) continue;
+        add(entry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silk.rect(j))),
+                  s.layer, {pad.id(), s.id()}));
+      }
+    }
+  }
+
+  void holesInSmd() {
+    GeometryContext ctx = ctx_;
+    ctx.spokesEnabled = false;
+    std::vector<Rect> rects(list_.size(), Rect::noOutline());
+    for (size_t i = 0; i < list_.size(); ++i)
+      if (isHole(list_[i])) rects[i] = exact(i);
+    const SpatialIndex holes(std::move(rects));
+    std::vector<std::uint32_t> found;
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& smd = list_[i];
+      if (smd.type != Kind::Smd || !isCopperLayer(smd.layer) || !takesPart(i)) continue;
+      holes.query(exact(i), found);
+      FixedPolygon smdOutline;
+      for (std::uint32_t j : found) {
+        if (!exact(i).intersects(holes.rect(j))) continue;
+        if (smdOutline.isEmpty()) buildOutlinePolygon(smdOutline, smd, 1.0, ctx);
+        if (!overlaps(smdOutline, holePolygon(list_[j]))) continue;
+        add(entry(DrcKind::HoleInSmd, TextId::DrcHoleOnSmd, drcMarkerRect(holes.rect(j)), smd.layer,
+                  {smd.id(), list_[j].id()}));
+      }
+    }
+  }
+
+  void solderMask() {
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& o = list_[i];
+      if (!isCopperLayer(o.layer)) continue;
+      if (o.isPadLike()) {
+        if (!s_.padWithoutMask || o.solderMask != 0 || o.isBareHole() || !takesPart(i)) continue;
+        add(entry(DrcKind::SolderMask, TextId::DrcPadWithoutMask, drcMarkerRect(exact(i)), o.layer, {o.id()}));
+      } else if (s_.maskOnNonPad && o.solderMask && isOuterCopperLayer(o.layer) && takesPart(i)) {
+        DrcEntry e = entry(DrcKind::SolderMask, TextId::DrcNonPadWithMask, drcMarkerRect(exact(i)), o.layer, {o.id()});
+        if (o.type == Kind::Track) e.segments = trackHighlight(o);
+        add(std::move(e));
+      }
+    }
+  }
+
+  const Board& board_;
+  const ObjectList& list_;
+  const DrcSettings& s_;
+  Rect area_;
+  FixedRect fixedArea_;
+  PlaneProgress* progress_;
+  GeometryContext ctx_;
+  bool cancelled_ = false;
+  DrcResult result_;
+  std::vector<std::uint8_t> takesPart_;  // 0 unknown, 1 yes, 2 no
+  std::vector<Rect> exact_;
+  std::vector<std::uint8_t> exactDone_;
+  std::unordered_map<std::uint64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> centres_;
+};
+
+}  // namespace
+
+DrcResult runDrc(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress) {
+  return Run(board, settings, area, progress).run();
+}
+
+}  // namespace tracora

@@ -1,0 +1,51 @@
+#pragma once
+// The Test mode (a click shows everything joined to an element as the
+// selection) and the Connection mode (rubberbands between pads).
+
+#include <optional>
+#include <utility>
+
+#include "editor/Editor.h"
+#include "editor/ModeOptions.h"
+#include "editor/MouseTool.h"
+
+namespace tracora {
+
+class TestTool : public MouseTool {
+ public:
+  TestTool(Editor& editor, const ModeOptions& options) : editor_(editor), options_(options) {}
+  // Left press: the element under the point (shift adds to the selection).
+  ToolResponse press(const PointerEvent& event) override;
+  ToolResponse move(const PointerEvent&) override { return ToolResponse::Nothing; }
+
+ private:
+  Editor& editor_;
+  const ModeOptions& options_;
+};
+
+// The connection line under a board point at a zoom (pixels per unit):
+// the tolerance is round(zoom * 60) pixels, within 3..10. The first pair in
+// list order wins.
+std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, PointF p, double zoom);
+
+class ConnectionTool : public MouseTool {
+ public:
+  explicit ConnectionTool(Editor& editor) : editor_(editor) {}
+  ToolResponse press(const PointerEvent& event) override;
+  ToolResponse move(const PointerEvent& event) override;
+  ToolResponse finish() override;
+
+  ObjectId pendingFirst() const { return first_; }
+  ObjectId hovered() const { return hovered_; }
+  std::optional<std::pair<ObjectId, ObjectId>> highlighted() const { return highlighted_; }
+
+ private:
+  void highlight(std::optional<std::pair<ObjectId, ObjectId>> pair);
+
+  Editor& editor_;
+  ObjectId first_;
+  ObjectId hovered_;
+  std::optional<std::pair<ObjectId, ObjectId>> highlighted_;
+};
+
+}  // namespace tracora

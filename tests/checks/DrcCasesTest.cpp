@@ -1,0 +1,221 @@
+// Single findings of the design rule check on hand-made boards.
+
+#include <gtest/gtest.h>
+
+#include "checks/DesignRuleCheck.h"
+#include "io/ProjectFile.h"
+
+namespace tracora {
+namespace {
+
+DrcSettings only(bool DrcSettings::*check) {
+  DrcSettings s;
+  for (bool DrcSettings::*c : {&DrcSettings::copper, &DrcSettings::holes, &DrcSettings::drillMin, &DrcSettings::drillMax,
+                               &DrcSettings::trackMin, &DrcSettings::ringMin, &DrcSettings::silkMin,
+                               &DrcSettings::silkOnPad, &DrcSettings::holeOnSmd, &DrcSettings::padWithoutMask,
+                               &DrcSettings::maskOnNonPad})
+    s.*c = c == check;
+  return s;
+}
+
+Board emptyBoard() { return Board("Cases", BoardHeader::forSize(400000, 300000)); }
+
+LayoutObject track(std::vector<PointF> points, std::int32_t width, std::uint8_t layer = Layer::C1) {
+  LayoutObject t = LayoutObject::makeTrack(width, layer);
+  t.points = std::move(points);
+  return t;
+}
+
+std::vector<DrcEntry> run(const Board& b, const DrcSettings& s) { return runDrc(b, s, wholeBoardArea(b)).entries; }
+
+TEST(DrcCases, TwoTracksTooCloseGiveOneWideEnoughEntry) {
+  Board b = emptyBoard();
+  b.objects.append(track({{10000, -50000}, {100000, -50000}}, 3000));
+  b.objects.append(track({{10000, -54000}, {100000, -54000}}, 3000));  // 0.10 mm gap
+  const auto entries = run(b, only(&DrcSettings::copper));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, DrcKind::Distance);
+  EXPECT_EQ(entries[0].message, TextId::DrcDistance);
+  EXPECT_GE(entries[0].marker.maxX - entries[0].marker.minX, 3000);
+  EXPECT_GE(entries[0].marker.maxY - entries[0].marker.minY, 3000);
+  // 0.20 mm apart they pass.
+  b.objects[1].points = {{10000, -55000}, {100000, -55000}};
+  EXPECT_TRUE(run(b, only(&DrcSettings::copper)).empty());
+}
+
+TEST(DrcCases, ConnectedObjectsAreNotMeasured) {
+  Board b = emptyBoard();
+  LayoutObject smd = LayoutObject::makeSmd({50000, -50000}, 10000, Layer::C1, 10000);
+  LayoutObject zone = LayoutObject::makeZone(1000, Layer::C1);
+  zone.points = {{30000, -30000}, {70000, -30000}, {70000, -70000}, {30000, -70000}};
+  b.objects.append(smd);
+  b.objects.append(zone);
+  EXPECT_TRUE(run(b, only(&DrcSettings::copper)).empty());
+}
+
+TEST(DrcCases, NearbyCrossingsOfTwoPairsGiveOneEntry) {
+  Board b = emptyBoard();
+  b.objects.append(track({{10000, -50000}, {100000, -50000}}, 3000));
+  // Two thin tracks of two more nets end close to the first, 0.1 mm apart.
+  b.objects.append(track({{50000, -52500}, {50000, -150000}}, 300));
+  b.objects.append(track({{51000, -52500}, {51000, -150000}}, 300));
+  const DrcResult r = runDrc(b, only(&DrcSettings::copper), wholeBoardArea(b));
+  // Pairs 0-1, 0-2 and 1-2 cross; the first two lie within 2000 units.
+  EXPECT_EQ(r.distancePairs.size(), 3u);
+  EXPECT_EQ(r.entries.size(), 2u);
+}
+
+TEST(DrcCases, ViaAgainstPadOnBottomIsReportedOnBottom) {
+  Board b = emptyBoard();
+  LayoutObject via = LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 2000, 5000);
+  via.via = 1;
+  LayoutObject pad = LayoutObject::makePad({61000, -50000}, Layer::C2, 1, 3000, 5000);
+  b.objects.append(via);
+  b.objects.append(pad);
+  const auto entries = run(b, only(&DrcSettings::copper));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].layer, Layer::C2);
+}
+
+struct SizeCase {
+  const char* name;
+  float drillRadius, outerRadius;
+  std::vector<DrcKind> kinds;
+};
+
+TEST(DrcCases, DrillAndRingTable) {
+  const SizeCase cases[] = {
+      {"drill 0.29 mm", 1450, 6000, {DrcKind::DrillTooSmall}},
+      {"drill 0.30 mm", 1500, 6000, {}},
+      {"drill 8.1 mm", 40500, 45000, {DrcKind::DrillTooBig}},
+      {"ring 0.15 mm", 4000, 5500, {DrcKind::AnnularRing}},
+      {"drill equals pad", 4000, 4000, {}},
+  };
+  for (const SizeCase& c : cases) {
+    Board b = emptyBoard();
+    b.objects.append(LayoutObject::makePad({100000, -100000}, Layer::C1, 1, c.drillRadius, c.outerRadius));
+    DrcSettings s = only(&DrcSettings::drillMin);
+    s.drillMax = s.ringMin = true;
+    std::vector<DrcKind> kinds;
+    for (const DrcEntry& e : run(b, s)) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, c.kinds) << c.name;
+  }
+}
+
+TEST(DrcCases, HolesTooClose) {
+  Board b = emptyBoard();
+  b.objects.append(LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 4000, 8000));
+  b.objects.append(LayoutObject::makePad({62000, -50000}, Layer::C1, 1, 4000, 8000));  // gap 0.4 mm
+  const auto entries = run(b, only(&DrcSettings::holes));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, DrcKind::HolesTooClose);
+  b.objects[1].x = 64000;  // gap 0.6 mm
+  EXPECT_TRUE(run(b, only(&DrcSettings::holes)).empty());
+}
+
+TEST(DrcCases, HiddenValueTextOverPadIsNoSilkscreenFinding) {
+  Board b = emptyBoard();
+  b.objects.append(LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 4000, 8000));
+  LayoutObject text = LayoutObject::makeText({45000, -52000}, "10k", false, false, Layer::S1, 1, 1, 10000, 0);
+  text.strokes.push_back(track({{45000, -50000}, {55000, -50000}}, 2000, Layer::S1));
+  text.form = 2;  // value text
+  b.objects.append(text);
+  EXPECT_EQ(run(b, only(&DrcSettings::silkOnPad)).size(), 1u);
+  b.objects[1].option = 0;  // hidden
+  EXPECT_TRUE(run(b, only(&DrcSettings::silkOnPad)).empty());
+}
+
+TEST(DrcCases, HoleInSmdPadAndMaskFindings) {
+  Board b = emptyBoard();
+  b.objects.append(LayoutObject::makeSmd({50000, -50000}, 20000, Layer::C1, 20000));
+  b.objects.append(LayoutObject::makePad({52000, -50000}, Layer::C1, 1, 3000, 6000));
+  const auto holes = run(b, only(&DrcSettings::holeOnSmd));
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_EQ(holes[0].kind, DrcKind::HoleInSmd);
+  b.objects[0].solderMask = 0;
+  LayoutObject masked = track({{100000, -100000}, {150000, -100000}}, 3000);
+  masked.solderMask = 1;
+  b.objects.append(masked);
+  DrcSettings s = only(&DrcSettings::padWithoutMask);
+  s.maskOnNonPad = true;
+  const auto mask = run(b, s);
+  ASSERT_EQ(mask.size(), 2u);
+  EXPECT_EQ(mask[0].message, TextId::DrcPadWithoutMask);
+  EXPECT_EQ(mask[1].message, TextId::DrcNonPadWithMask);
+  EXPECT_FALSE(mask[1].segments.empty());
+}
+
+TEST(DrcCases, TrackTooThinAndSilkscreenTooThin) {
+  Board b = emptyBoard();
+  b.objects.append(track({{10000, -50000}, {100000, -50000}, {100000, -90000}}, 1500));
+  b.objects.append(track({{10000, -150000}, {100000, -150000}}, 1000, Layer::S1));
+  const auto thin = run(b, only(&DrcSettings::trackMin));
+  ASSERT_EQ(thin.size(), 1u);
+  EXPECT_EQ(thin[0].segments.size(), 2u);
+  EXPECT_EQ(thin[0].segments[0].size(), 18u);
+  const auto silk = run(b, only(&DrcSettings::silkMin));
+  ASSERT_EQ(silk.size(), 1u);
+  EXPECT_EQ(silk[0].kind, DrcKind::SilkTooThin);
+}
+
+TEST(DrcCases, TrackWithSmallClearanceOnPlane) {
+  Board b = emptyBoard();
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  LayoutObject t = track({{10000, -50000}, {100000, -50000}}, 3000);
+  t.clearance = 1000;  // 0.10 mm, below the 0.15 mm rule
+  b.objects.append(t);
+  const auto entries = run(b, only(&DrcSettings::copper));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].message, TextId::DrcDistanceToPlane);
+  EXPECT_EQ(entries[0].kind, DrcKind::TrackTooThin);
+  b.objects[0].clearance = 2000;
+  EXPECT_TRUE(run(b, only(&DrcSettings::copper)).empty());
+}
+
+TEST(DrcCases, CheckAreaLimitsFindings) {
+  Board b = emptyBoard();
+  b.objects.append(LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 1000, 8000));
+  b.objects.append(LayoutObject::makePad({250000, -250000}, Layer::C1, 1, 1000, 8000));
+  EXPECT_EQ(runDrc(b, only(&DrcSettings::drillMin), wholeBoardArea(b)).entries.size(), 2u);
+  EXPECT_EQ(runDrc(b, only(&DrcSettings::drillMin), Rect{0, -100000, 100000, 0}).entries.size(), 1u);
+}
+
+class CancelAfter : public PlaneProgress {
+ public:
+  void progress(size_t, size_t) override { ++calls; }
+  bool cancelled() override { return calls > 0; }
+  int calls = 0;
+};
+
+TEST(DrcCases, CancelKeepsEarlierFindingsAndStops) {
+  Board b = emptyBoard();
+  for (int i = 0; i < 600; ++i)
+    b.objects.append(LayoutObject::makePad({float(10000 + (i % 30) * 10000), float(-10000 - (i / 30) * 10000)},
+                                           Layer::C1, 1, 1000, 3000));
+  CancelAfter cancel;
+  const DrcResult r = runDrc(b, DrcSettings{}, wholeBoardArea(b), &cancel);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_LT(r.entries.size(), 600u);
+}
+
+TEST(DrcCases, CheckingChangesNothing) {
+  Board b = emptyBoard();
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  LayoutObject pad = LayoutObject::makePad({50000, -50000}, Layer::C1, 3, 2000, 6000);
+  pad.thermal = 1;
+  pad.clearance = 1000;
+  b.objects.append(pad);
+  b.objects.append(track({{10000, -53000}, {100000, -53000}}, 1000));
+  const ObjectList before = b.objects;
+  EXPECT_FALSE(run(b, DrcSettings{}).empty());
+  ASSERT_EQ(before.size(), b.objects.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].points, b.objects[i].points);
+    EXPECT_EQ(before[i].width, b.objects[i].width);
+    EXPECT_EQ(before[i].selected, b.objects[i].selected);
+    EXPECT_EQ(before[i].size1, b.objects[i].size1);
+  }
+}
+
+}  // namespace
+}  // namespace tracora

@@ -1,0 +1,132 @@
+// The design rule check panel: its settings, a run over a board, the list,
+// the markers drawn and the zoom rectangle of a finding.
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/DrcSettingsIni.h"
+#include "app/drc/DrcPanel.h"
+
+using namespace tracora;
+
+Q_DECLARE_METATYPE(tracora::Rect)
+
+namespace {
+
+Board boardWithFindings() {
+  Board b("Panel", BoardHeader::forSize(400000, 300000));
+  LayoutObject t1 = LayoutObject::makeTrack(3000, Layer::C1);
+  t1.points = {{10000, -50000}, {100000, -50000}};
+  LayoutObject t2 = LayoutObject::makeTrack(3000, Layer::C1);
+  t2.points = {{10000, -54000}, {100000, -54000}};
+  b.objects.append(t1);
+  b.objects.append(t2);
+  b.objects.append(LayoutObject::makePad({200000, -200000}, Layer::C1, 1, 1400, 8000));  // drill too small
+  return b;
+}
+
+}  // namespace
+
+class DrcPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void settingsRoundTripThroughIniAndControls() {
+    QTemporaryDir dir;
+    DrcSettings s;
+    s.copperDistance = 2500;
+    s.silkOnPad = false;
+    s.drillMaximum = 63000;
+    {
+      QSettings ini(dir.filePath("t.ini"), QSettings::IniFormat);
+      writeDrcSettings(ini, s);
+    }
+    QSettings ini(dir.filePath("t.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("DRC/WKupfer").toInt(), 2500);
+    QCOMPARE(ini.value("DRC/SilkOnPad").toInt(), 0);
+    QVERIFY(readDrcSettings(ini) == s);
+
+    DrcPanel panel(Language::English);
+    panel.setSettings(s);
+    QVERIFY(panel.settings() == s);
+    auto* copper = panel.findChild<QDoubleSpinBox*>("SE_Kupfer");
+    QVERIFY(copper);
+    QCOMPARE(copper->value(), 0.25);
+    panel.setMil(true);
+    QVERIFY(panel.settings() == s);
+    QVERIFY(!panel.findChild<QCheckBox*>("CB_SilkOnPad")->isChecked());
+  }
+
+  void runListsFindingsAndDrawsMarkers() {
+    Board board = boardWithFindings();
+    DrcPanel panel(Language::German);
+    panel.setBoardSource([&board]() -> const Board* { return &board; });
+    QSignalSpy markers(&panel, &DrcPanel::markersChanged);
+    panel.findChild<QPushButton*>("B_Komplett")->click();
+    QCOMPARE(panel.entries().size(), size_t(2));
+    auto* list = panel.findChild<QListWidget*>("LB_DRC");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QString("Bohrung zu klein"));
+    QCOMPARE(list->item(1)->text(), QString("Abstand"));
+    QCOMPARE(panel.selectedEntries().size(), size_t(2));
+    QVERIFY(markers.count() >= 1);
+    QVERIFY(panel.findChild<QPushButton*>("B_SelectAll")->isEnabled());
+
+    // Markers: the pixels inside the copper finding's rectangle change.
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    const ScreenTransform t{0.001, 0, 0};
+    panel.paintMarkers(picture, t);
+    const QPoint inside = t.map(50000, -52000).toPoint();
+    bool marked = false;
+    for (int dx = -3; dx <= 3; ++dx)
+      marked = marked || picture.pixelColor(inside + QPoint(dx, 0)) != QColor(Qt::black);
+    QVERIFY(marked);
+    list->clearSelection();
+    picture.fill(Qt::black);
+    panel.paintMarkers(picture, t);
+    QCOMPARE(picture.pixelColor(inside), QColor(Qt::black));
+
+    // Double-click: zoom to the finding, enlarged and kept on the board.
+    QSignalSpy zoom(&panel, &DrcPanel::zoomRequested);
+    emit list->itemDoubleClicked(list->item(1));
+    QCOMPARE(zoom.count(), 1);
+    const Rect r = zoom.at(0).at(0).value<Rect>();
+    const Rect m = panel.entries()[1].marker;
+    QVERIFY(r.minX <= m.minX && r.maxX >= m.maxX && r.minY >= -300000 && r.maxY <= 0);
+
+    panel.clearEntries();
+    QCOMPARE(list->count(), 0);
+  }
+
+  void uncheckedChecksDoNotRun() {
+    Board board = boardWithFindings();
+    DrcPanel panel(Language::English);
+    panel.setBoardSource([&board]() -> const Board* { return &board; });
+    panel.findChild<QCheckBox*>("CB_KupferAbstand")->setChecked(false);
+    panel.checkWholeBoard();
+    QCOMPARE(panel.entries().size(), size_t(1));
+    QCOMPARE(panel.entries()[0].kind, DrcKind::DrillTooSmall);
+  }
+
+  void zoomRectIsClippedAndRefusesTinyAreas() {
+    BoardHeader h = BoardHeader::forSize(400000, 300000);
+    DrcEntry e;
+    e.marker = Rect{0, -2000, 1000, 0};  // at the corner: clipped to 3000 x 2000
+    QVERIFY(!DrcPanel::zoomRect(e, h));
+    e.marker = Rect{100000, -103000, 103000, -100000};
+    const auto r = DrcPanel::zoomRect(e, h);
+    QVERIFY(r);
+    QCOMPARE(r->minX, 94000);
+    QCOMPARE(r->maxX, 109000);
+  }
+};
+
+QTEST_MAIN(DrcPanelTest)
+#include "DrcPanelTest.moc"

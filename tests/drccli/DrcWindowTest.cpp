@@ -1,0 +1,73 @@
+// The design rule check panel and "Remove connections" in the main window.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/MainWindowDrawingArea.h"
+#include "app/drc/DrcPanel.h"
+#include "app/drc/DrcWindow.h"
+
+using namespace tracora;
+
+class DrcWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void toolButtonTogglesPanelAndRunsOnActiveBoard() {
+    WindowFixture f;
+    auto window = f.makeWindow();
+    DrawingArea* area = installDrawingArea(*window);
+    DrcPanel* panel = installDrcPanel(*window, *area);
+    auto* dock = window->findChild<QDockWidget*>("P_DRC");
+    QVERIFY(dock && panel && panel->objectName() == "TDRC_Dlg");
+    window->show();
+    QVERIFY(!dock->isVisible());
+    QAction* button = actionNamed(window.get(), "TB_DRC");
+    QVERIFY(button);
+    button->trigger();
+    QVERIFY(dock->isVisible());
+    QVERIFY(actionNamed(window.get(), "M_DrcPanel")->isChecked());
+
+    Board& board = *window->project().active();
+    board.objects.append(LayoutObject::makePad({100000, -100000}, Layer::C1, 1, 1000, 8000));
+    panel->findChild<QPushButton*>("B_Komplett")->click();
+    QCOMPARE(panel->entries().size(), size_t(1));
+    button->trigger();  // hides and clears
+    QVERIFY(!dock->isVisible());
+    QCOMPARE(panel->entries().size(), size_t(0));
+  }
+
+  void removeConnectionsReportsCounts() {
+    WindowFixture f;
+    auto window = f.makeWindow();
+    DrawingArea* area = installDrawingArea(*window);
+    installDrcPanel(*window, *area);
+    QAction* remove = actionNamed(window.get(), "M_RemoveConnections");
+    QVERIFY(remove);
+    QVERIFY(!remove->isEnabled());
+    Board& board = *window->project().active();
+    LayoutObject& a = board.objects.append(LayoutObject::makePad({100000, -100000}, Layer::C1, 1, 3000, 8000));
+    LayoutObject& b = board.objects.append(LayoutObject::makePad({200000, -100000}, Layer::C1, 1, 3000, 8000));
+    LayoutObject t = LayoutObject::makeTrack(3000, Layer::C1);
+    t.points = {{100000, -100000}, {200000, -100000}};
+    board.objects.append(t);
+    a.connections.push_back(b.id());
+    b.connections.push_back(a.id());
+    window->editor().selectionChanged();
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
+    QCOMPARE(f.prompts.asked.size(), size_t(1));
+    QCOMPARE(f.prompts.asked[0].text,
+             QString("1 connections (rubberbands) removed.\r0 connections (rubberbands) remaining."));
+    QVERIFY(board.objects[0].connections.empty());
+    QVERIFY(!remove->isEnabled());
+  }
+};
+
+QTEST_MAIN(DrcWindowTest)
+#include "DrcWindowTest.moc"
