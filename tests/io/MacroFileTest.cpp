@@ -191,7 +191,7 @@ TEST(MacroFile, Version4ReadsTextsAndDescriptionLines) {
   EXPECT_EQ(m.description2, "Resistor");
 }
 
-TEST(MacroFile, Version5ScalesUnitsAndMovesInnerLayers) {
+TEST(MacroFile, Version5ScalesUnitsAndKeepsInnerLayers) {
   ByteWriter w;
   w.u32(kVersionBase + 5);
   w.i32(2);
@@ -211,7 +211,7 @@ TEST(MacroFile, Version5ScalesUnitsAndMovesInnerLayers) {
   w.shortString("", 50);
   const Macro m = mustRead(bytesOf(w));
   ASSERT_EQ(m.objects.size(), 2u);
-  EXPECT_EQ(m.objects[0].layer, Layer::C2);
+  EXPECT_EQ(m.objects[0].layer, Layer::I1);  // inner layers exist since version 5
   ASSERT_EQ(m.objects[0].points.size(), 2u);
   EXPECT_FLOAT_EQ(m.objects[0].points[1].x, 25400.0f);
   EXPECT_FLOAT_EQ(m.objects[0].points[1].y, -12700.0f);
