@@ -13,6 +13,7 @@
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
+#include "app/canvas/ComponentTools.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
 #include "platform/QtPrompts.h"
@@ -38,7 +39,8 @@ int runWindow(int argc, char** argv, const QString& file) {
   tracora::QtPrompts prompts;
   tracora::MainWindow window(language, folders, tracora::openSettingsFile(folders.data), prompts);
   prompts.setParent(&window);
-  tracora::installDrawingArea(window);
+  tracora::DrawingArea* area = tracora::installDrawingArea(window);
+  tracora::installComponentTools(window, *area);
   window.showAsConfigured();
   QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });
   return app.exec();

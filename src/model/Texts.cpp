@@ -417,6 +417,7 @@ constexpr Entry kTexts[] = {
    "\"%1\" contient des caractères qui ne peuvent pas être enregistrés."},
   {TextId::TextTooLong, "\"%1\" ist länger als 255 Zeichen.", "\"%1\" is longer than 255 characters.",
    "\"%1\" dépasse 255 caractères."},
+  {TextId::MenuComponent, "Bauteil...", "Component...", "Composant..."},
   {TextId::BoardPropertiesCaption, "Platineneigenschaften", "Board properties", "Propriétés de la carte"},
   {TextId::Multilayer, "Multilayer", "Multilayer", "Multicouche"},
 };

@@ -350,6 +350,7 @@ enum class TextId {
   ComponentBreakUpQuestion,
   TextNotEncodable,         // %1 = the text
   TextTooLong,              // %1 = the text
+  MenuComponent,
   BoardPropertiesCaption,
   Multilayer,
   Count_
