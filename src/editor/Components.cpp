@@ -61,7 +61,33 @@ bool fitsCentreMode(int layer, int mode) {
 }  // namespace
 
 PlacementCentre componentReferencePoint(const ObjectList& list, std::uint16_t n, const GeometryContext& context) {
-  const std::vector<const LayoutObject*> members = componentMembers(list, n);
+  return placementCentreOf(componentMembers(list, n), n, context);
+}
+
+std::vector<PointF> placementCentres(const ObjectList& list, const GeometryContext& context) {
+  std::vector<std::int32_t> slot(65536, -1);
+  std::vector<std::vector<const LayoutObject*>> members;
+  std::vector<std::uint16_t> numbers;
+  for (const LayoutObject& o : list) {
+    if (!o.component) continue;
+    std::int32_t& s = slot[o.component];
+    if (s < 0) {
+      s = static_cast<std::int32_t>(members.size());
+      members.emplace_back();
+      numbers.push_back(o.component);
+    }
+    members[size_t(s)].push_back(&o);
+  }
+  std::vector<PointF> centres;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const PlacementCentre c = placementCentreOf(members[i], numbers[i], context);
+    if (c.hasData) centres.push_back(toPointF(c.point));
+  }
+  return centres;
+}
+
+PlacementCentre placementCentreOf(const std::vector<const LayoutObject*>& members, std::uint16_t n,
+                                  const GeometryContext& context) {
   const LayoutObject* idText = idTextOf(members);
   if (n != 0 && !idText) return {};
   PlacementCentre result;

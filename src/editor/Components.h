@@ -47,6 +47,12 @@ struct PlacementCentre {
   bool hasData = false;  // the ID text uses pick-and-place data
 };
 PlacementCentre componentReferencePoint(const ObjectList& list, std::uint16_t n, const GeometryContext& context);
+// The same for given members of component n.
+PlacementCentre placementCentreOf(const std::vector<const LayoutObject*>& members, std::uint16_t n,
+                                  const GeometryContext& context);
+// The centres of every component that uses pick-and-place data, in one pass
+// over the list (the placement crosses).
+std::vector<PointF> placementCentres(const ObjectList& list, const GeometryContext& context);
 
 // --- labels ---
 

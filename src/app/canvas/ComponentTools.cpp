@@ -130,16 +130,8 @@ QString ComponentTools::starterLibraryFolder(const QString& programFolder) {
 
 void ComponentTools::updatePlacementCentres() {
   const Board* board = window_.editor().board();
-  std::vector<PointF> centres;
-  if (board) {
-    const GeometryContext context = GeometryContext::forBoard(board->header);
-    for (const ComponentEntry& e : componentEntries(board->objects)) {
-      if (!e.usePickPlace) continue;
-      const PlacementCentre c = componentReferencePoint(board->objects, std::uint16_t(e.component), context);
-      if (c.hasData) centres.push_back(toPointF(c.point));
-    }
-  }
-  area_.canvas().setPlacementCentres(std::move(centres));
+  area_.canvas().setPlacementCentres(board ? placementCentres(board->objects, GeometryContext::forBoard(board->header))
+                                           : std::vector<PointF>{});
 }
 
 void ComponentTools::afterDialog() {
