@@ -65,6 +65,11 @@ ComponentTools::ComponentTools(MainWindow& window, DrawingArea& area)
 
   dialog_ = new ComponentDialog(language, window.prompts(), &window);
   dialog_->setVisibilityDefaults(settings.idVisibleDefault, settings.valueVisibleDefault);
+  // The board shows live edits of the dialog at once.
+  connect(dialog_, &ComponentDialog::liveChanged, this, [this] {
+    updatePlacementCentres();
+    area_.canvas().refresh();
+  });
   list_ = new ComponentListPanel(editor, window.prompts(), language);
   list_->setStrokeGenerator(strokes);
   macros_ = new MacroLibraryPanel(editor, window.prompts(), language);

@@ -167,6 +167,7 @@ void ComponentDialog::build() {
     if (initialising_ || !session_) return;
     highlight(align_);
     session_->alignLabels();
+    emit liveChanged();
   });
   for (QLineEdit* e : {id_, value_})
     connect(e, &QLineEdit::textEdited, this, [this, e] { lookChanged(e); });
@@ -285,6 +286,7 @@ void ComponentDialog::lookChanged(QWidget* source) {
   if (refused) return;
   highlight(source);
   session_->setLook(look);
+  emit liveChanged();
 }
 
 PlacementFields ComponentDialog::placementFromControls() const {
@@ -304,6 +306,7 @@ void ComponentDialog::placementChanged(QWidget* source) {
   highlight(source);
   const PlacementFields p = placementFromControls();
   session_->setPlacementLive(p.use, p.centreMode, p.offsetX, p.offsetY);
+  emit liveChanged();
 }
 
 void ComponentDialog::setPlacementEnabled(bool on) {

@@ -56,6 +56,10 @@ class ComponentDialog : public QDialog {
   // "Disintegrate Component" after the question.
   void breakUp();
 
+ signals:
+  // A live edit changed the labels or the placement data: repaint.
+  void liveChanged();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
