@@ -62,6 +62,11 @@ class ComponentsWindowTest : public QObject {
   ComponentTools* tools_ = nullptr;
 
   Board& board() { return *w_->project().active(); }
+  void trigger(const char* name) {
+    QAction* a = actionNamed(w_.get(), name);
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+  }
 
  private slots:
   void init() {
@@ -188,6 +193,32 @@ class ComponentsWindowTest : public QObject {
     QVERIFY(dialog.handled());
     QVERIFY(f_->prompts.texts().back().contains("cannot be stored"));
     QCOMPARE(writeProject(w_->project()), before);
+  }
+
+  // "Save as macro...": the selection relative to its top-left pad, then
+  // selected in the tree; an empty board and a refused name are reported.
+  void saveSelectionAsMacro() {
+    MacroLibraryPanel& panel = tools_->macros();
+    trigger("M_SaveAsMacro");
+    QCOMPARE(f_->prompts.texts().back(), QString("There are no elements on the board."));
+    board().objects.append(LayoutObject::makePad({100000, -50000}, Layer::C2, 1, 4000, 8000)).selected = 1;
+    board().objects.append(LayoutObject::makePad({125400, -50000}, Layer::C2, 1, 4000, 8000)).selected = 1;
+    board().objects.append(LayoutObject::makePad({0, 0}, Layer::C2, 1, 4000, 8000));
+    const QString path = QDir(w_->settings().macroRoot).filePath("Connectors/Mine.lmk");
+    f_->prompts.paths = {path};
+    trigger("M_SaveAsMacro");
+    MacroReadResult r = readMacroFile(path);
+    QVERIFY(r.ok());
+    QCOMPARE(int(r.macro->objects.size()), 2);
+    QCOMPARE(r.macro->objects[0].x, 0.0f);
+    QCOMPARE(r.macro->objects[1].x, 25400.0f);
+    QCOMPARE(panel.currentFile(), path);
+    QCOMPARE(panel.tree()->currentItem()->text(0), QString("Mine"));
+    QVERIFY(!panel.renameItem(panel.tree()->currentItem(), "../escape"));
+    QVERIFY(!panel.renameItem(panel.tree()->currentItem(), "USB-B"));  // exists
+    QCOMPARE(f_->prompts.texts().back(), QString("Name \"USB-B\" already exists."));
+    QVERIFY(panel.renameItem(panel.tree()->currentItem(), "Mine 2"));
+    QVERIFY(QFile::exists(QDir(w_->settings().macroRoot).filePath("Connectors/Mine 2.lmk")));
   }
 
   // The list: rows sorted, a cell edit is one undo step.
