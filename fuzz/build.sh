@@ -31,3 +31,7 @@ done
 "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/ReadProjectFuzzer.cpp" "${objs[@]}" $qt_libs \
   -o "$out/read_project_fuzzer"
 echo "built $out/read_project_fuzzer"
+# The macro file reader (seeds: fuzz/corpus-lmk).
+"$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/ReadMacroFuzzer.cpp" "${objs[@]}" $qt_libs \
+  -o "$out/read_macro_fuzzer"
+echo "built $out/read_macro_fuzzer"

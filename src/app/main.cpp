@@ -15,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "app/PhotoCommand.h"
 #include "app/QtTranslations.h"
+#include "app/canvas/ComponentTools.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/drc/DrcWindow.h"
 #include "platform/Folders.h"
@@ -43,6 +44,7 @@ int runWindow(int argc, char** argv, const QString& file) {
   prompts.setParent(&window);
   tracora::DrawingArea* area = tracora::installDrawingArea(window);
   tracora::installDrcPanel(window, *area);
+  tracora::installComponentTools(window, *area);
   window.showAsConfigured();
   QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });
   return app.exec();

@@ -274,6 +274,9 @@ void putOnLayer(LayoutObject& o, std::uint8_t layer) {
 
 std::vector<AttachedVertex> attachedTrackVertices(const Editor&, const std::vector<size_t>&) { return {}; }
 
+void mirrorElement(LayoutObject& object, MirrorAxis axis, PointD c) { mirrorObject(object, axis, c); }
+void keepLabelReadable(LayoutObject& label) { keepReadable(label); }
+
 void commitMove(Editor& editor, PointF d) {
   Board* board = editor.board();
   if (!board || (d.x == 0 && d.y == 0)) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/Editor.h"
+#include "model/GeometryPoints.h"
 
 namespace tracora {
 
@@ -20,6 +21,12 @@ bool selectionHasCompleteComponent(const Board& board);
 
 enum class MirrorAxis { Horizontal, Vertical };
 void mirrorSelection(Editor& editor, MirrorAxis axis);
+
+// One element mirrored about the line through c (for lists off the board,
+// such as a macro's); spokes, arcs and text flags follow.
+void mirrorElement(LayoutObject& object, MirrorAxis axis, PointD c);
+// A label that reads upside down is turned by a further half turn in place.
+void keepLabelReadable(LayoutObject& label);
 
 void alignToGrid(Editor& editor);
 enum class AlignKind { Top = 1, Bottom = 2, Left = 3, Right = 4, HorizontalCentre = 5, VerticalCentre = 6 };

@@ -144,6 +144,13 @@ void upgradeCircleAngles(LayoutObject& o) {
     }
     *angle = static_cast<std::int32_t>(a);
   }
+  // Wrapping a damaged angle can leave both below one degree, which the next
+  // read would take for whole degrees and scale again; one degree keeps the
+  // repaired arc as it is from then on.
+  if (!wholeDegrees && o.spokes < 1000 && o.width < 1000) {
+    std::int32_t& larger = o.spokes >= o.width ? o.spokes : o.width;
+    larger = 1000;
+  }
 }
 
 }  // namespace

@@ -70,6 +70,71 @@ void readObjectsV6(ByteReader& in, BoardBlock& block) {
 
 namespace {
 
+// The per-board conversions of the older versions, then validation.
+void convertBlock(BoardBlock& block, int version) {
+  ObjectList& list = block.board->objects;
+  if (version == 3 || version == 4) mergeLegacyVias(block);
+  if (version <= 4) {
+    convertLegacyLines(list);
+    for (LayoutObject& o : list) {
+      if (o.type == Kind::Pad) o.points.clear();  // rebuilt by validation, rotation 0
+      if (o.type == Kind::Smd) o.points.clear();
+    }
+  }
+  if (version <= 3) exchangeCopperLayers(list);
+  validateObjects(list);
+  postProcessPads(list);
+}
+
+// Version 1 components were what later versions call groups.
+void componentsToGroups(ObjectList& list) {
+  std::int32_t next = 0;
+  for (const LayoutObject& o : list)
+    for (std::int32_t g : o.groups) next = std::max(next, g);
+  std::map<std::uint16_t, std::int32_t> groupOf;
+  for (LayoutObject& o : list) {
+    if (!o.component) continue;
+    auto [it, inserted] = groupOf.emplace(o.component, next + 1);
+    if (inserted) ++next;
+    o.groups.push_back(it->second);
+    o.component = 0;
+  }
+}
+
+}  // namespace
+
+void readObjectList(ByteReader& in, int version, BoardBlock& block) {
+  switch (version) {
+    case 0: case 1: case 2: readObjectsV0to2(in, version, block); break;
+    case 3: readObjectsV3(in, block); break;
+    case 4: readObjectsV4(in, block); break;
+    case 5: readObjectsV5(in, block); break;
+    default: readObjectsV6(in, block); break;
+  }
+  if (version >= 3) readConnections(in, block.board->objects, version >= 4);
+  if (version >= 4) readRouteLinks(in, block.board->objects);
+  convertBlock(block, version);
+  if (version == 1) componentsToGroups(block.board->objects);
+}
+
+void finishObjectList(ObjectList& list, const LegacyTextConverter& converter, double lengthScale) {
+  convertLegacyTexts(list, converter, lengthScale);
+  settleOrphanedComponentTexts(list);
+  repairConnections(list);
+  for (LayoutObject& o : list)
+    if (o.type == Kind::Track && o.autorouted) {
+      // A route reference that names no pad resolves to nothing.
+      for (ObjectId* ref : {&o.routeStart, &o.routeEnd}) {
+        const LayoutObject* p = list.find(*ref);
+        if (!p || !p->isPadLike()) *ref = {};
+      }
+    }
+  compactGroupNumbers(list);
+  renumberComponents(list);
+}
+
+namespace {
+
 // Repairs header values that would make the board unusable.
 void sanitizeHeader(BoardHeader& h) {
   constexpr std::int32_t kMaxSide = 50000000;  // 5 m
@@ -109,13 +174,11 @@ class FileDecoder {
     BoardHeader& h = block.board->header;
     h.width = static_cast<std::int32_t>(std::clamp<std::int64_t>(width, 1, INT32_MAX));
     h.height = static_cast<std::int32_t>(std::clamp<std::int64_t>(height, 1, INT32_MAX));
-    readObjectsV0to2(in_, version, block);
-    convertBoard(block, version);
+    readObjectList(in_, version, block);
     sanitizeHeader(h);
     h.scrollX = h.scrollY = 0;
     h.originX = 0;
     h.originY = -h.height;
-    if (version == 1) componentsToGroups(block.board->objects);
     loaded.boards.push_back(std::move(block.board));
     loaded.activeBoard = 0;
   }
@@ -134,15 +197,7 @@ class FileDecoder {
                                           : decodeBoardHeader(in_.take(kBoardHeaderSize));
       sanitizeHeader(header);
       block.board = std::make_unique<Board>(std::move(name), header);
-      switch (version) {
-        case 3: readObjectsV3(in_, block); break;
-        case 4: readObjectsV4(in_, block); break;
-        case 5: readObjectsV5(in_, block); break;
-        default: readObjectsV6(in_, block); break;
-      }
-      readConnections(in_, block.board->objects, version >= 4);
-      if (version >= 4) readRouteLinks(in_, block.board->objects);
-      convertBoard(block, version);
+      readObjectList(in_, version, block);
       if (version == 3) std::swap(block.board->header.groundPlane[Layer::C1 - 1], block.board->header.groundPlane[Layer::C2 - 1]);
       loaded.boards.push_back(std::move(block.board));
     }
@@ -162,50 +217,8 @@ class FileDecoder {
     }
   }
 
-  // The per-board conversions of the older versions, then validation.
-  void convertBoard(BoardBlock& block, int version) {
-    ObjectList& list = block.board->objects;
-    if (version == 3 || version == 4) mergeLegacyVias(block);
-    if (version <= 4) {
-      convertLegacyLines(list);
-      for (LayoutObject& o : list) {
-        if (o.type == Kind::Pad) o.points.clear();  // rebuilt by validation, rotation 0
-        if (o.type == Kind::Smd) o.points.clear();
-      }
-    }
-    if (version <= 3) exchangeCopperLayers(list);
-    validateObjects(list);
-    postProcessPads(list);
-  }
-
-  static void componentsToGroups(ObjectList& list) {
-    std::int32_t next = 0;
-    for (const LayoutObject& o : list)
-      for (std::int32_t g : o.groups) next = std::max(next, g);
-    std::map<std::uint16_t, std::int32_t> groupOf;
-    for (LayoutObject& o : list) {
-      if (!o.component) continue;
-      auto [it, inserted] = groupOf.emplace(o.component, next + 1);
-      if (inserted) ++next;
-      o.groups.push_back(it->second);
-      o.component = 0;
-    }
-  }
-
   void finishBoard(Board& board, double lengthScale) {
-    convertLegacyTexts(board.objects, options_.legacyText, lengthScale);
-    settleOrphanedComponentTexts(board.objects);
-    repairConnections(board.objects);
-    for (LayoutObject& o : board.objects)
-      if (o.type == Kind::Track && o.autorouted) {
-        // A route reference that names no pad resolves to nothing.
-        for (ObjectId* ref : {&o.routeStart, &o.routeEnd}) {
-          const LayoutObject* p = board.objects.find(*ref);
-          if (!p || !p->isPadLike()) *ref = {};
-        }
-      }
-    compactGroupNumbers(board.objects);
-    renumberComponents(board.objects);
+    finishObjectList(board.objects, options_.legacyText, lengthScale);
   }
 
   ByteReader in_;

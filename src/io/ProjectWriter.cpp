@@ -2,6 +2,7 @@
 
 #include "AtomicFileWrite.h"
 #include "ProjectFile.h"
+#include "ReaderParts.h"
 #include "RecordCodec.h"
 #include "model/Ansi.h"
 
@@ -58,8 +59,12 @@ void writeBoard(ByteWriter& out, const Board& board) {
   unsigned char header[kBoardHeaderSize];
   encodeBoardHeader(board.header, header);
   out.raw(header, sizeof header);
+  writeObjectList(out, board.objects);
+}
 
-  const ObjectList& list = board.objects;
+}  // namespace
+
+void writeObjectList(ByteWriter& out, const ObjectList& list) {
   out.i32(static_cast<std::int32_t>(list.size()));
   for (const LayoutObject& o : list) writeObject(out, o);
 
@@ -80,8 +85,6 @@ void writeBoard(ByteWriter& out, const Board& board) {
     out.i32(static_cast<std::int32_t>(list.indexOf(o.routeEnd)));
   }
 }
-
-}  // namespace
 
 QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
   ByteWriter out;

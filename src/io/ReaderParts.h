@@ -45,4 +45,15 @@ void postProcessPads(ObjectList& list);
 void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter, double heightScale);
 void settleOrphanedComponentTexts(ObjectList& list);
 
+// The object list of one board block of a file version: the objects, then
+// the connection lists and autorouter links where the version has them,
+// converted and validated. Macro files hold exactly this list too.
+void readObjectList(ByteReader& in, int version, BoardBlock& block);
+// The repairs that follow once a list is complete: legacy texts, orphaned
+// labels, one-sided connections, dangling routes, dense numbers.
+// lengthScale as for convertLegacyTexts.
+void finishObjectList(ObjectList& list, const LegacyTextConverter& converter, double lengthScale);
+// The version-6 object list with its connection lists and autorouter links.
+void writeObjectList(ByteWriter& out, const ObjectList& list);
+
 }  // namespace tracora

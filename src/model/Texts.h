@@ -408,6 +408,24 @@ enum class TextId {
   UserRotationAngleItem,  // %1 = angle
   ValueOutOfRange,        // %1 = minimum, %2 = maximum
   ComponentMirrorWarning,
+  // Components and the macro library.
+  MacroCannotBeLoaded,
+  MacroBoardEmpty,
+  MacroSaveCaption,
+  MacroNothingSelected,
+  MacroSaveAsCaption,
+  MacroDeleteFile,          // %1 = file name
+  MacroNameExists,          // %1 = name
+  MacroRenameFailed,
+  MacroInvalidName,         // %1 = name
+  MacroSeveralComponents,
+  MacroWriteFailed,         // %1 = file, %2 = reason
+  ComponentCreateQuestion,
+  ComponentApplyToAll,
+  ComponentBreakUpQuestion,
+  TextNotEncodable,         // %1 = the text
+  TextTooLong,              // %1 = the text
+  MenuComponent,
   BoardPropertiesCaption,
   PropertiesPad, PropertiesPads, PropertiesSmd, PropertiesSmds, PropertiesText, PropertiesTexts,
   PropertiesCircle, PropertiesCircles, PropertiesTrack, PropertiesTracks, PropertiesZone, PropertiesZones,

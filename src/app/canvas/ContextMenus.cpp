@@ -89,6 +89,9 @@ void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupCo
             [&editor, layer] { setLayer(editor, layer); });
   }
   menu.addSeparator();
+  std::function<void()> component;
+  if (hooks.component) component = [c = hooks.component, e = context.element] { c(e); };
+  addItem(menu, "Bauteil1", t(TextId::MenuComponent), sel || context.element >= 0, component);
   addItem(menu, "Benennen1", t(TextId::NameElements), sel, hooks.name);
   const std::string name = selectByNameTarget(*board, context.element);
   addItem(menu, "MarkiereNamen1", t(TextId::SelectByNamePrefix) + fromAnsi(name), !name.empty(),

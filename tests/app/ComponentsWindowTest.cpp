@@ -1,0 +1,242 @@
+// Components in the window: a macro dragged from the library tree onto the
+// canvas, the component dialog with its apply-to-several question, the
+// component list, and the starter library in a new user's macro folder.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "WindowFixture.h"
+#include "app/canvas/ComponentTools.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/MainWindowDrawingArea.h"
+#include "app/components/ComponentDialog.h"
+#include "app/components/ComponentListPanel.h"
+#include "app/components/MacroLibraryPanel.h"
+#include "editor/LabelStrokes.h"
+#include "io/MacroFile.h"
+#include "model/BoardOps.h"
+
+using namespace tracora;
+
+namespace {
+
+LayoutObject labelOf(const char* s, std::uint8_t form, std::uint16_t n, float x, float y) {
+  LayoutObject t = LayoutObject::makeText({x, y}, s, false, false, Layer::S1, 1, 1, 13000, 0);
+  t.form = form;
+  t.component = n;
+  labelStrokeGenerator()(t);
+  return t;
+}
+
+void addPart(Board& b, std::uint16_t n, const char* id, float x) {
+  for (float dx : {0.0f, 25400.0f}) {
+    LayoutObject p = LayoutObject::makePad({x + dx, -200000}, Layer::C2, 1, 4000, 8000);
+    p.component = n;
+    p.selected = 1;
+    b.objects.append(std::move(p));
+  }
+  LayoutObject i = labelOf(id, 1, n, x, -180000);
+  i.selected = 1;
+  b.objects.append(std::move(i));
+  LayoutObject v = labelOf("10k", 2, n, x, -160000);
+  v.selected = 1;
+  b.objects.append(std::move(v));
+}
+
+}  // namespace
+
+class ComponentsWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WindowFixture> f_;
+  std::unique_ptr<MainWindow> w_;
+  DrawingArea* area_ = nullptr;
+  ComponentTools* tools_ = nullptr;
+
+  Board& board() { return *w_->project().active(); }
+  void trigger(const char* name) {
+    QAction* a = actionNamed(w_.get(), name);
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+  }
+
+ private slots:
+  void init() {
+    f_ = std::make_unique<WindowFixture>();
+    w_ = f_->makeWindow();
+    area_ = installDrawingArea(*w_);
+    tools_ = installComponentTools(*w_, *area_);
+    w_->resize(1000, 700);
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+  }
+  void cleanup() {
+    w_.reset();
+    f_.reset();
+  }
+
+  // A new user's macro folder gets the starter library; the tree shows it.
+  void starterLibraryIsInstalled() {
+    const QString root = w_->settings().macroRoot;
+    int files = 0;
+    QDirIterator it(root, {"*.lmk"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      ++files;
+    }
+    QVERIFY(files >= 60);
+    QVERIFY(tools_->macros().itemForPath(QDir(root).filePath("ICs THT/DIP-8.lmk")) != nullptr);
+  }
+
+  // The macro travels from the tree to the canvas: the tree's own drag data
+  // dropped on the canvas places it at the snapped drop point, and the
+  // component dialog opens for the new part.
+  void dragMacroFromTreeOntoCanvas() {
+    MacroLibraryPanel& panel = tools_->macros();
+    QTreeWidgetItem* item = panel.itemForPath(QDir(w_->settings().macroRoot).filePath("Resistors THT/R-axial-10.16.lmk"));
+    QVERIFY(item);
+    panel.tree()->setCurrentItem(item);
+    QCOMPARE(panel.macro().empty(), false);
+    const QModelIndex index = panel.tree()->currentIndex();
+    std::unique_ptr<QMimeData> mime(panel.tree()->model()->mimeData({index}));
+    QVERIFY(mime && mime->hasFormat(kMacroMimeType));
+
+    QWidget* target = static_cast<QAbstractScrollArea&>(area_->canvas()).viewport();
+    const QPoint pixel(300, 250);
+    QDragEnterEvent enter(pixel, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->objectName(), QString("BezWertDlg"));
+      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("R?"));
+      QVERIFY(!d->findChild<QAbstractButton*>("B_Aufloesen")->isEnabled());
+      d->findChild<QLineEdit*>("E_Bez")->setText("R1");
+      emit d->findChild<QLineEdit*>("E_Bez")->textEdited("R1");
+      d->findChild<QAbstractButton*>("B_OK")->click();
+    });
+    QDropEvent drop(QPointF(pixel), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(dialog.handled());
+
+    const PointF expected = area_->canvas().viewport().screenToBoard(QPointF(pixel), true);
+    std::vector<const LayoutObject*> pads;
+    std::string id;
+    for (const LayoutObject& o : board().objects) {
+      if (o.type == Kind::Pad) pads.push_back(&o);
+      if (o.isIdText()) id = o.text;
+      QCOMPARE(int(o.component), 1);
+    }
+    QCOMPARE(int(pads.size()), 2);
+    QCOMPARE(pads[0]->x, expected.x);  // the reference pad lands on the drop point
+    QCOMPARE(pads[0]->y, expected.y);
+    QCOMPARE(id, std::string("R1"));
+    QVERIFY(w_->project().modified);
+    // The list (rebuilt only while shown) shows the new part.
+    QCOMPARE(tools_->list().model().rowCount(), 0);
+    w_->findChild<QAction*>("M_ComponentsPanel")->setChecked(true);
+    QVERIFY(tools_->list().isVisible());
+    QCOMPARE(tools_->list().model().rowCount(), 1);
+    QCOMPARE(tools_->list().model().entries()[0].id, std::string("R1"));
+  }
+
+  // Two selected components: a changed value goes to both after "Yes", and
+  // one Undo takes the whole opening back.
+  void dialogAppliesChangesToSeveral() {
+    addPart(board(), 1, "R1", 100000);
+    addPart(board(), 2, "R2", 300000);
+    const QByteArray before = writeProject(w_->project());
+    f_->prompts.answers = {Answer::Yes};
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      auto* value = d->findChild<QLineEdit*>("E_Wert");
+      QCOMPARE(value->text(), QString("10k"));
+      value->setFocus();
+      value->selectAll();
+      QTest::keyClicks(value, "4k7");
+      QCOMPARE(value->palette().color(QPalette::Base), QColor(135, 206, 235));  // marked as changed
+      d->findChild<QAbstractButton*>("B_OK")->click();
+    });
+    tools_->editComponent(1);
+    QVERIFY(dialog.handled());
+    QCOMPARE(f_->prompts.texts().back(), QString("Apply changes for all selected components ?"));
+    int changed = 0;
+    for (const LayoutObject& o : board().objects)
+      if (o.isValueText()) changed += o.text == "4k7";
+    QCOMPARE(changed, 2);
+    QVERIFY(w_->editor().undo());
+    QCOMPARE(writeProject(w_->project()), before);
+  }
+
+  // Cancel leaves nothing behind; a refused text keeps the last good one.
+  void cancelRestoresAndRefusedTextIsKept() {
+    addPart(board(), 1, "R1", 100000);
+    const QByteArray before = writeProject(w_->project());
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      auto* id = d->findChild<QLineEdit*>("E_Bez");
+      id->setFocus();
+      id->selectAll();
+      QTest::keyClicks(id, "R9");
+      QTest::keyClick(id, Qt::Key_Z, Qt::NoModifier);  // fine
+      id->setText(QString::fromUtf8("R9Ω"));
+      emit id->textEdited(id->text());
+      QCOMPARE(id->text(), QString("R9z"));
+      d->findChild<QAbstractButton*>("B_Cancel")->click();
+    });
+    tools_->editComponent(1);
+    QVERIFY(dialog.handled());
+    QVERIFY(f_->prompts.texts().back().contains("cannot be stored"));
+    QCOMPARE(writeProject(w_->project()), before);
+  }
+
+  // "Save as macro...": the selection relative to its top-left pad, then
+  // selected in the tree; an empty board and a refused name are reported.
+  void saveSelectionAsMacro() {
+    MacroLibraryPanel& panel = tools_->macros();
+    trigger("M_SaveAsMacro");
+    QCOMPARE(f_->prompts.texts().back(), QString("There are no elements on the board."));
+    board().objects.append(LayoutObject::makePad({100000, -50000}, Layer::C2, 1, 4000, 8000)).selected = 1;
+    board().objects.append(LayoutObject::makePad({125400, -50000}, Layer::C2, 1, 4000, 8000)).selected = 1;
+    board().objects.append(LayoutObject::makePad({0, 0}, Layer::C2, 1, 4000, 8000));
+    const QString path = QDir(w_->settings().macroRoot).filePath("Connectors/Mine.lmk");
+    f_->prompts.paths = {path};
+    trigger("M_SaveAsMacro");
+    MacroReadResult r = readMacroFile(path);
+    QVERIFY(r.ok());
+    QCOMPARE(int(r.macro->objects.size()), 2);
+    QCOMPARE(r.macro->objects[0].x, 0.0f);
+    QCOMPARE(r.macro->objects[1].x, 25400.0f);
+    QCOMPARE(panel.currentFile(), path);
+    QCOMPARE(panel.tree()->currentItem()->text(0), QString("Mine"));
+    QVERIFY(!panel.renameItem(panel.tree()->currentItem(), "../escape"));
+    QVERIFY(!panel.renameItem(panel.tree()->currentItem(), "USB-B"));  // exists
+    QCOMPARE(f_->prompts.texts().back(), QString("Name \"USB-B\" already exists."));
+    QVERIFY(panel.renameItem(panel.tree()->currentItem(), "Mine 2"));
+    QVERIFY(QFile::exists(QDir(w_->settings().macroRoot).filePath("Connectors/Mine 2.lmk")));
+  }
+
+  // The list: rows sorted, a cell edit is one undo step.
+  void listEditsWithUndo() {
+    addPart(board(), 1, "R10", 100000);
+    addPart(board(), 2, "R2", 300000);
+    ComponentListPanel& list = tools_->list();
+    list.rebuild(true);
+    QCOMPARE(list.model().rowCount(), 2);
+    QCOMPARE(list.model().index(0, 1).data().toString(), QString("R2"));
+    QCOMPARE(list.model().index(1, 1).data().toString(), QString("R10"));
+    QVERIFY(list.model().setData(list.model().index(0, 2), "47R", Qt::EditRole));
+    QCOMPARE(board().objects[7].text, std::string("47R"));
+    QVERIFY(!list.model().setData(list.model().index(0, 2), QString::fromUtf8("Ω"), Qt::EditRole));
+    QVERIFY(w_->editor().undo());
+    QCOMPARE(board().objects[7].text, std::string("10k"));
+  }
+};
+
+QTEST_MAIN(ComponentsWindowTest)
+#include "ComponentsWindowTest.moc"
