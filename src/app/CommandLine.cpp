@@ -37,6 +37,16 @@ CommandLine parseCommandLine(const QStringList& args) {
     cl.file = args[1];
     return cl;
   }
+  if (first.startsWith(QLatin1String("--import-gerber="))) {
+    cl.mode = CommandLine::Mode::ImportGerber;
+    cl.importOutput = first.mid(int(qstrlen("--import-gerber="))).trimmed();
+    cl.importAssignments = args.mid(1);
+    if (cl.importOutput.isEmpty() || cl.importAssignments.isEmpty()) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("--import-gerber=OUT.trc6 needs LAYER=FILE arguments");
+    }
+    return cl;
+  }
   // The project is the first argument that is not the export switch; the
   // switch is normally second, but either order is accepted.
   QString folder;
@@ -60,12 +70,17 @@ QString usageText() {
   return QStringLiteral(
       "Usage: tracora [FILE] [--export=FOLDER | /EXPORT=FOLDER]\n"
       "       tracora --info FILE\n"
+      "       tracora --import-gerber=OUT.trc6 LAYER=FILE...\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
       "  --export=FOLDER, /EXPORT=FOLDER  write the Gerber and drill files of FILE\n"
       "                                   into FOLDER and exit, without a window\n"
       "  --info FILE                      print the boards of FILE and exit\n"
+      "  --import-gerber=OUT.trc6 LAYER=FILE...\n"
+      "                                   build OUT.trc6 from Gerber files (LAYER one of\n"
+      "                                   C1 S1 C2 S2 I1 I2 O) and one drill file\n"
+      "                                   (drill=FILE) and exit\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n");
 }

@@ -7,11 +7,14 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid };
+  enum class Mode { Window, Info, Help, Version, BatchExport, ImportGerber, Invalid };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
   QString error;         // for Invalid
+  // --import-gerber: the project to write and the LAYER=FILE arguments.
+  QString importOutput;
+  QStringList importAssignments;
 };
 
 // `arguments` without the program name. The first argument is the project

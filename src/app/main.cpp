@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
 
 #include "app/BatchExport.h"
 #include "app/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
+#include "import/ImportCommand.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
 #include "platform/QtPrompts.h"
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runBatchExport(commandLine.file, commandLine.exportFolder);
+    }
+    case Mode::ImportGerber: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runGerberImportCommand(commandLine.importOutput, commandLine.importAssignments, std::cerr);
     }
     case Mode::Window:
       break;

@@ -259,6 +259,15 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
   DrillNumbers n;
   n.metric = detectMetric(bytes);
   n.suppression = detectSuppression(bytes).value_or(ZeroSuppression::None);
+  // The header's word wins over guessing: "LZ" keeps leading zeros (the
+  // trailing ones are omitted), "TZ" keeps trailing zeros.
+  if (n.suppression != ZeroSuppression::Decimal) {
+    for (const Line& l : drillLines(bytes)) {
+      if (!(l.text.startsWith("INCH") || l.text.startsWith("METRIC"))) continue;
+      if (l.text.contains(",LZ")) n.suppression = ZeroSuppression::Trailing;
+      if (l.text.contains(",TZ")) n.suppression = ZeroSuppression::Leading;
+    }
+  }
   n.integerDigits = n.metric ? 3 : 2;
   n.decimalDigits = n.metric ? 3 : 4;
   return n;

@@ -351,14 +351,14 @@ class GerberParser {
 
   void format(const QByteArray& t, int line) {
     if (t.size() < 2) refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
-    if (t[0] == 'L')
-      trailing_ = false;
+    qsizetype k = 0;
+    if (t[0] == 'L' || t[0] == 'D')  // D: decimal point given in every number
+      trailing_ = false, ++k;
     else if (t[0] == 'T')
-      trailing_ = true;
-    else if (t[0] != 'D')  // decimal point given in every number
-      refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
-    if (t[1] == 'I') refuse(line, QStringLiteral("incremental coordinates (%FS...I) are not supported"));
-    if (t[1] != 'A') refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
+      trailing_ = true, ++k;
+    // Without the letter, leading zeros are omitted.
+    if (t[k] == 'I') refuse(line, QStringLiteral("incremental coordinates (%FS...I) are not supported"));
+    if (t[k] != 'A') refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
     auto digits = [&](char axis, int& integer, int& decimal) {
       const qsizetype at = t.indexOf(axis);
       if (at < 0 || at + 2 >= t.size() || !std::isdigit(static_cast<unsigned char>(t[at + 1])) ||
@@ -390,7 +390,9 @@ class GerberParser {
     if (name.isEmpty()) refuse(line, QStringLiteral("aperture D%1 has no type").arg(number));
     std::vector<double> p;
     if (!params.isEmpty()) {
-      const QList<QByteArray> parts = params.split('X');
+      QList<QByteArray> parts = params.split('X');
+      // Some writers end the list with a separator.
+      if (parts.size() > 1 && parts.back().isEmpty()) parts.removeLast();
       if (parts.size() > kMaxApertureParameters)
         refuse(line, QStringLiteral("aperture D%1 has more than %2 parameters").arg(number).arg(kMaxApertureParameters));
       for (const QByteArray& part : parts) {
@@ -402,6 +404,8 @@ class GerberParser {
     Aperture a;
     if (name == "C" || name == "R" || name == "O" || name == "P") {
       a.type = name[0];
+      // A rectangle or oblong given by one size is square.
+      if ((a.type == 'R' || a.type == 'O') && p.size() == 1) p.push_back(p[0]);
       const size_t needed = a.type == 'C' ? 1 : 2;
       if (p.size() < needed) refuse(line, QStringLiteral("aperture D%1 lacks its size").arg(number));
       const size_t sizes = a.type == 'C' ? 1 : a.type == 'P' ? 1 : 2;
@@ -692,6 +696,26 @@ class GerberParser {
     if (multiQuadrant_) return {ax + i, ay + j};
     i = std::fabs(i);
     j = std::fabs(j);
+    // Of the four centres the signs allow, the one that gives an arc of at
+    // most a quarter turn in the given direction with both ends nearest to
+    // one circle; the table below decides between equally good ones.
+    std::optional<PointD> best;
+    double bestMismatch = 0;
+    for (const double si : {-1.0, 1.0})
+      for (const double sj : {-1.0, 1.0}) {
+        const PointD c{ax + si * i, ay + sj * j};
+        const double a0 = std::atan2(ay - c.y, ax - c.x), a1 = std::atan2(by - c.y, bx - c.x);
+        double sweep = interpolation_ == 2 ? a0 - a1 : a1 - a0;
+        while (sweep < 0) sweep += 2 * std::numbers::pi;
+        while (sweep >= 2 * std::numbers::pi) sweep -= 2 * std::numbers::pi;
+        if (sweep > std::numbers::pi / 2 + 1e-6) continue;
+        const double mismatch = std::fabs(std::hypot(ax - c.x, ay - c.y) - std::hypot(bx - c.x, by - c.y));
+        if (!best || mismatch < bestMismatch - 1e-6) {
+          best = c;
+          bestMismatch = mismatch;
+        }
+      }
+    if (best) return *best;
     if (interpolation_ == 2) {  // clockwise
       if (bx >= ax && by < ay) return {ax - i, ay - j};
       if (bx > ax && by >= ay) return {ax + i, ay - j};
@@ -785,6 +809,17 @@ class GerberParser {
     const Aperture& a = currentAperture(line);
     const double s = scale();
     auto p = [&](size_t k) { return k < a.p.size() ? a.p[k] * s : 0.0; };
+    if (a.type == 'C' || a.type == 'R' || a.type == 'O') {
+      const size_t sizes = a.type == 'C' ? 1 : 2;
+      const bool hole = a.p.size() > sizes && a.p[sizes] > 0;
+      const bool roundHole = hole && a.p.size() == sizes + 1;
+      const bool padShape = a.type == 'C' || (a.type == 'R' && roundHalfEven(p(0)) == roundHalfEven(p(1))) ||
+                            (a.type == 'O' && roundHalfEven(std::max(p(0), p(1))) == roundHalfEven(2 * std::min(p(0), p(1))));
+      if (hole && !(roundHole && padShape)) {
+        holedFlash(a, x, y);
+        return;
+      }
+    }
     switch (a.type) {
       case 'C':
         add(LayoutObject::makePad(pt(x, y), layer_, 1, float(p(1) / 2), float(p(0) / 2)));
@@ -813,7 +848,20 @@ class GerberParser {
       }
       case 'P': {
         const int n = int(a.p[1]);
-        zone(polygon(x, y, p(0) / 2, n, a.p.size() > 2 ? a.p[2] : 0));
+        std::vector<PointF> outline = polygon(x, y, p(0) / 2, n, a.p.size() > 2 ? a.p[2] : 0);
+        if (a.p.size() > 3) {
+          // The hole joined to the outline by a cut of no width: the zone is
+          // filled by the even-odd rule, so the hole stays open.
+          std::vector<PointF> hole = a.p.size() > 4
+                                         ? std::vector<PointF>{pt(x - p(3) / 2, y - p(4) / 2), pt(x - p(3) / 2, y + p(4) / 2),
+                                                               pt(x + p(3) / 2, y + p(4) / 2), pt(x + p(3) / 2, y - p(4) / 2)}
+                                         : polygon(x, y, p(3) / 2, 64, 0);
+          const PointF start = outline.front();
+          outline.push_back(start);
+          outline.insert(outline.end(), hole.begin(), hole.end());
+          outline.push_back(hole.front());
+        }
+        zone(std::move(outline));
         return;
       }
       case 'M':
@@ -821,6 +869,43 @@ class GerberParser {
         return;
       default: return;
     }
+  }
+
+  // The outline of a standard aperture with its hole, as one zone joined by
+  // a cut of no width; the even-odd fill leaves the hole open.
+  void holedFlash(const Aperture& a, double x, double y) {
+    const double s = scale();
+    auto p = [&](size_t k) { return k < a.p.size() ? a.p[k] * s : 0.0; };
+    std::vector<PointF> outline;
+    if (a.type == 'C') {
+      outline = polygon(x, y, p(0) / 2, 64, 0);
+    } else if (a.type == 'R') {
+      outline = {pt(x - p(0) / 2, y - p(1) / 2), pt(x + p(0) / 2, y - p(1) / 2), pt(x + p(0) / 2, y + p(1) / 2),
+                 pt(x - p(0) / 2, y + p(1) / 2)};
+    } else {
+      const double r = std::min(p(0), p(1)) / 2, half = std::max(p(0), p(1)) / 2 - r;
+      const bool wide = p(0) >= p(1);
+      for (int k = 0; k <= 32; ++k) {  // the end caps, each half a circle
+        const double a0 = (wide ? -90.0 : 0.0) + 180.0 * k / 32;
+        const double c = std::cos(a0 * std::numbers::pi / 180), sn = std::sin(a0 * std::numbers::pi / 180);
+        outline.push_back(wide ? pt(x + half + r * c, y + r * sn) : pt(x + r * c, y + half + r * sn));
+      }
+      for (int k = 0; k <= 32; ++k) {
+        const double a0 = (wide ? 90.0 : 180.0) + 180.0 * k / 32;
+        const double c = std::cos(a0 * std::numbers::pi / 180), sn = std::sin(a0 * std::numbers::pi / 180);
+        outline.push_back(wide ? pt(x - half + r * c, y + r * sn) : pt(x + r * c, y - half + r * sn));
+      }
+    }
+    const size_t sizes = a.type == 'C' ? 1 : 2;
+    const double hx = p(sizes), hy = a.p.size() > sizes + 1 ? p(sizes + 1) : -1;
+    std::vector<PointF> hole = hy >= 0 ? std::vector<PointF>{pt(x - hx / 2, y - hy / 2), pt(x - hx / 2, y + hy / 2),
+                                                             pt(x + hx / 2, y + hy / 2), pt(x + hx / 2, y - hy / 2)}
+                                       : polygon(x, y, hx / 2, 64, 0);
+    const PointF start = outline.front();
+    outline.push_back(start);
+    outline.insert(outline.end(), hole.begin(), hole.end());
+    outline.push_back(hole.front());
+    zone(std::move(outline));
   }
 
   // Rotated about the macro origin, then moved to the flash point.
