@@ -259,6 +259,18 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
   DrillNumbers n;
   n.metric = detectMetric(bytes);
   n.suppression = detectSuppression(bytes).value_or(ZeroSuppression::None);
+  n.integerDigits = n.metric ? 3 : 2;
+  n.decimalDigits = n.metric ? 3 : 4;
+  // A comment ";FILE_FORMAT=i:d" gives the digits.
+  for (const QByteArray& raw : bytes.left(20000).split('\n')) {
+    QByteArray t = raw.trimmed().toUpper();
+    t.replace(' ', "");
+    if (!t.startsWith(";FILE_FORMAT=") || t.size() != 16 || t[14] != ':') continue;
+    const char i = t[13], d = t[15];
+    if (i < '1' || i > '9' || d < '1' || d > '9') continue;
+    n.integerDigits = i - '0';
+    n.decimalDigits = d - '0';
+  }
   // The header's word wins over guessing: "LZ" keeps leading zeros (the
   // trailing ones are omitted), "TZ" keeps trailing zeros.
   if (n.suppression != ZeroSuppression::Decimal) {
@@ -268,8 +280,6 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
       if (l.text.contains(",TZ")) n.suppression = ZeroSuppression::Leading;
     }
   }
-  n.integerDigits = n.metric ? 3 : 2;
-  n.decimalDigits = n.metric ? 3 : 4;
   return n;
 }
 

@@ -32,7 +32,9 @@ bool detectMetric(const QByteArray& bytes);
 // From the digit strings of the X…Y lines; nullopt when undetermined.
 std::optional<ZeroSuppression> detectSuppression(const QByteArray& bytes);
 // Unit and suppression detected, the digits the usual ones for the unit
-// (2.4 for inch, 3.3 for mm); undetermined suppression gives None.
+// (2.4 for inch, 3.3 for mm); undetermined suppression gives None. Words of
+// the header ("INCH,LZ", "METRIC,TZ", the comment ";FILE_FORMAT=4:4") win
+// over the guess.
 DrillNumbers detectDrillNumbers(const QByteArray& bytes);
 
 struct ExcellonOptions {

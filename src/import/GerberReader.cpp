@@ -561,7 +561,7 @@ class GerberParser {
     bool lineModeHere = false;
     for (int g : w.g) {
       switch (g) {
-        case 1: interpolation_ = 1; lineModeHere = true; break;
+        case 1: lineModeHere = true; break;
         case 2: interpolation_ = 2; break;
         case 3: interpolation_ = 3; break;
         case 36:
@@ -599,7 +599,11 @@ class GerberParser {
     const bool moves = w.x || w.y;
     const bool arcOffsets = w.i || w.j;
     const double nx = w.x.value_or(cx_), ny = w.y.value_or(cy_);
-    const bool isArc = (interpolation_ != 1 || arcOffsets) && !lineModeHere && !flash;
+    // A line is an arc when it says so or gives a centre offset; the arc
+    // direction stays from the last G02 or G03.
+    bool arcCodeHere = false;
+    for (int g : w.g) arcCodeHere |= g == 2 || g == 3;
+    const bool isArc = (arcCodeHere || arcOffsets) && !lineModeHere && !flash;
     if (moves || (arcOffsets && !flash)) {
       const bool drawing = w.d ? *w.d == 1 : draw_;
       if (regionOn_) {
@@ -668,6 +672,8 @@ class GerberParser {
 
   void drawObject(double bx, double by, int line) {
     const Aperture& a = currentAperture(line);
+    if ((a.type == 'C' && a.p.size() > 1 && a.p[1] > 0) || (a.type == 'R' && a.p.size() > 2 && a.p[2] > 0))
+      refuse(line, QStringLiteral("drawing with an aperture that has a hole is not supported"));
     const double s = scale();
     const double ax = cx_, ay = cy_;
     if (a.type == 'R') {
@@ -740,8 +746,19 @@ class GerberParser {
     if (!ccw) sweep = -sweep;
   }
 
+  // In single-quadrant mode the centre is one of four; when none of them
+  // puts both ends on one circle the arc has no one reading, and readers
+  // draw different shapes for it. (A multi-quadrant arc has its centre.)
+  void checkArcEnds(PointD c, double bx, double by, int line) const {
+    if (multiQuadrant_) return;
+    const double r0 = std::hypot(cx_ - c.x, cy_ - c.y), r1 = std::hypot(bx - c.x, by - c.y);
+    if (std::fabs(r0 - r1) > std::max(2500.0, 0.1 * std::max(r0, r1)))
+      refuse(line, QStringLiteral("arc whose end point is not on its circle (%1 mm off)").arg(std::fabs(r0 - r1) / 10000, 0, 'f', 3));
+  }
+
   void arcPoints(double bx, double by, double i, double j, int line) {
     const PointD c = arcCentre(bx, by, i, j);
+    checkArcEnds(c, bx, by, line);
     double a0 = 0, sweep = 0;
     arcAngles(c, bx, by, a0, sweep);
     const double r = std::hypot(cx_ - c.x, cy_ - c.y);
@@ -758,9 +775,10 @@ class GerberParser {
 
   void arcObject(double bx, double by, double i, double j, int line) {
     const Aperture& a = currentAperture(line);
-    if (a.type == 'M') refuse(line, QStringLiteral("drawing with a macro aperture is not supported"));
+    if (a.type != 'C') refuse(line, QStringLiteral("an arc drawn with a non-circular aperture is not supported"));
     const double w = a.p[0] * scale();
     const PointD c = arcCentre(bx, by, i, j);
+    checkArcEnds(c, bx, by, line);
     double a0 = 0, sweep = 0;
     arcAngles(c, bx, by, a0, sweep);
     if (sweep == 0) return;  // nothing to draw
@@ -1031,7 +1049,7 @@ class GerberParser {
   bool hasMO_ = false;
   bool clear_ = false;
   bool draw_ = false;
-  int interpolation_ = 1;
+  int interpolation_ = 3;  // arc direction: 2 clockwise, 3 counterclockwise
   bool multiQuadrant_ = false;
   bool regionOn_ = false;
   bool regionStarted_ = false;

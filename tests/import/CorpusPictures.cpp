@@ -22,7 +22,8 @@ PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPe
   }
   if (minX > maxX) minX = minY = maxX = maxY = 0;
   const double longer = double(std::max(maxX - minX, maxY - minY)) / 10000.0;  // mm
-  if (longer * pxPerMm > maxSidePx - 40) pxPerMm = (maxSidePx - 40) / std::max(longer, 1.0);
+  // gerbv takes whole dots per inch.
+  if (longer * pxPerMm > maxSidePx - 40) pxPerMm = std::floor((maxSidePx - 40) / std::max(longer, 1.0) * 25.4) / 25.4;
   PictureWindow w;
   w.pxPerMm = pxPerMm;
   w.marginPx = 10;
@@ -56,6 +57,14 @@ QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWi
   batch.fill(painter, Qt::white);
   drills.fill(painter, Qt::black);
   bareHoles.fill(painter, Qt::white);
+  // gerbv draws a track thinner than a pixel one pixel wide.
+  painter.setPen(QPen(Qt::white, 0));
+  for (const LayoutObject& o : objects) {
+    if (o.type != Kind::Track || t.length(o.width) >= 1 || o.points.size() < 2) continue;
+    QPolygonF line;
+    for (PointF p : o.points) line << t.map(p);
+    painter.drawPolyline(line);
+  }
   return picture;
 }
 

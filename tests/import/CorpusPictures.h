@@ -17,7 +17,8 @@ PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPe
 // The objects white on black, as the view shapes them; through-hole pads
 // show their drill as a hole, as a Gerber aperture with a hole does.
 // Bare holes (drill = outer radius) are painted as dark discs, the way gerbv
-// draws a drill file.
+// draws a drill file. Tracks thinner than a pixel are drawn one pixel wide, as
+// gerbv does.
 QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWindow& window);
 
 }  // namespace tracora::test
