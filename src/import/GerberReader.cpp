@@ -239,6 +239,12 @@ class GerberParser {
   std::vector<LayoutObject> run(const QByteArray& bytes) {
     if (bytes.size() >= kMaxGerberBytes) throw Refusal{QStringLiteral("the file is larger than 9 000 000 bytes")};
     const std::vector<Block> blocks = splitStatements(bytes);
+    // Without a format statement the file is not read at all.
+    haveFormat_ = false;
+    for (const Block& b : blocks)
+      for (const Statement& s : b.statements)
+        if (b.extended && s.text.startsWith("FS")) haveFormat_ = true;
+    if (!haveFormat_) throw Refusal{QStringLiteral("the file has no format statement (%FS)")};
     // The unit may be given by G70/G71 anywhere when %MO is missing.
     for (const Block& b : blocks) {
       for (const Statement& s : b.statements) {
