@@ -30,7 +30,7 @@ std::vector<tracora::LayoutObject> board() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   // The first byte chooses the number format the dialog would give.
-  tracora::ExcellonOptions options;
+  tracora::DrillImportOptions options;
   options.numbers.metric = data[0] & 1;
   options.numbers.suppression = tracora::ZeroSuppression((data[0] >> 1) & 3);
   options.numbers.integerDigits = (data[0] >> 3) % 10;

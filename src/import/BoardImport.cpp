@@ -171,7 +171,7 @@ ImportedArtwork importArtwork(const ImportSources& sources, ImportProgress* prog
     QByteArray bytes;
     if (!readAll(sources.drill, kMaxExcellonBytes, bytes, art.error)) return {{}, 0, 0, art.error};
     if (!looksLikeExcellon(bytes)) return {{}, 0, 0, QStringLiteral("%1: no tool definition found").arg(sources.drill)};
-    ExcellonOptions options;
+    DrillImportOptions options;
     options.numbers = sources.numbers.value_or(detectDrillNumbers(bytes));
     options.createVias = sources.createVias;
     const QString error = applyExcellon(bytes, options, art.objects);

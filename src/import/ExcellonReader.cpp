@@ -283,7 +283,7 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
   return n;
 }
 
-QString applyExcellon(const QByteArray& bytes, const ExcellonOptions& options, std::vector<LayoutObject>& objects) {
+QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects) {
   if (bytes.size() >= kMaxExcellonBytes) return QStringLiteral("the file is larger than 1 000 000 bytes");
   try {
     const std::vector<Line> lines = drillLines(bytes);

@@ -37,13 +37,13 @@ std::optional<ZeroSuppression> detectSuppression(const QByteArray& bytes);
 // over the guess.
 DrillNumbers detectDrillNumbers(const QByteArray& bytes);
 
-struct ExcellonOptions {
+struct DrillImportOptions {
   DrillNumbers numbers;
   bool createVias = true;
 };
 
 // Applies the hits of the file to `objects`. On error `objects` is left as
 // it was and the message says why.
-QString applyExcellon(const QByteArray& bytes, const ExcellonOptions& options, std::vector<LayoutObject>& objects);
+QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects);
 
 }  // namespace tracora

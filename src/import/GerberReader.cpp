@@ -253,6 +253,7 @@ class GerberParser {
     }
     for (const Block& b : blocks) {
       if (ended_) break;
+      if (b.statements.empty()) continue;  // "%%" holds nothing
       if (b.extended)
         parameters(b);
       else

@@ -145,7 +145,7 @@ Imported importFile(const QByteArray& bytes) {
     r.objects = std::move(g.objects);
     r.error = g.error;
   } else if (looksLikeExcellon(bytes)) {
-    ExcellonOptions options;
+    DrillImportOptions options;
     options.numbers = detectDrillNumbers(bytes);
     options.createVias = false;
     r.error = applyExcellon(bytes, options, r.objects);

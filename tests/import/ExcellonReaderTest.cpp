@@ -9,7 +9,7 @@ namespace {
 
 std::vector<LayoutObject> drill(const QByteArray& text, DrillNumbers numbers, QString* error = nullptr,
                                 std::vector<LayoutObject> objects = {}, bool vias = true) {
-  ExcellonOptions o;
+  DrillImportOptions o;
   o.numbers = numbers;
   o.createVias = vias;
   const QString e = applyExcellon(text, o, objects);
