@@ -1,0 +1,114 @@
+// The Gerber import from the File menu: the dialog fills a new board or the
+// current one, each import is one undo step, and refusals change nothing.
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "WindowFixture.h"
+#include "app/import/GerberImportDialog.h"
+#include "cam/ExcellonWriter.h"
+#include "cam/GerberLayers.h"
+#include "generator/BoardGenerator.h"
+#include "io/AtomicFileWrite.h"
+
+using namespace tracora;
+
+class GerberImportDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  WindowFixture f;
+  QString top, drill;
+
+  // Runs the command; `fill` sets the dialog's rows, then Import is pressed.
+  bool runImport(MainWindow& w, const std::function<void(GerberImportDialog*)>& fill) {
+    auto watch = whenDialogOpens([&](QWidget* d) {
+      auto* dialog = qobject_cast<GerberImportDialog*>(d);
+      QVERIFY(dialog);
+      fill(dialog);
+      dialog->findChild<QPushButton*>(QStringLiteral("B_Import"))->click();
+    });
+    w.findChild<QAction*>(QStringLiteral("M_GerberImport"))->trigger();
+    return watch.handled();
+  }
+
+ private slots:
+  void initTestCase() {
+    Board b;
+    gen::generateBoard(b, 200, 5, false);
+    b.header.groundPlane = {};
+    top = f.path("top.gbr");
+    drill = f.path("holes.drl");
+    QVERIFY(writeFileAtomically(top, gerberLayerFile(b, GerberKind::CopperTop, GerberOptions{}, true).bytes, nullptr));
+    QVERIFY(writeFileAtomically(drill, excellonText(b, tracora::ExcellonOptions{}, true).text, nullptr));
+  }
+
+  void newBoardIsOneUndoStep() {
+    auto w = f.makeWindow();
+    QVERIFY(w->findChild<QAction*>(QStringLiteral("M_GerberImport"))->isEnabled());
+    const size_t boards = w->project().boardCount();
+    QVERIFY(runImport(*w, [&](GerberImportDialog* d) {
+      d->setRowFile(0, top);
+      d->setRowFile(7, drill);
+      QVERIFY(!d->previewObjects().empty());
+    }));
+    QCOMPARE(w->project().boardCount(), boards + 1);
+    const Board& b = *w->project().active();
+    QCOMPARE(b.name, std::string("XGerber"));
+    QVERIFY(b.objects.size() > 20);
+    long drilled = 0;
+    for (const LayoutObject& o : b.objects) drilled += o.type == Kind::Pad && o.size2 > 0;
+    QVERIFY(drilled > 5);
+    QVERIFY(w->project().modified);
+    QVERIFY(w->editor().undo());
+    QVERIFY(w->project().active()->objects.empty());
+    QVERIFY(!w->editor().canUndo());
+  }
+
+  void currentBoardAsksFirstAndUndoGivesItBack() {
+    auto w = f.makeWindow();
+    {
+      BoardChange c = w->editor().change();
+      LayoutObject t = LayoutObject::makeTrack(2000, Layer::C1);
+      t.points = {{0, 0}, {100000, 0}};
+      c.append(t);
+    }
+    const size_t before = w->project().active()->objects.size();
+    auto fill = [&](GerberImportDialog* d) {
+      d->setRowFile(0, top);
+      d->findChild<QRadioButton*>(QStringLiteral("RB_CurrentBoard"))->setChecked(true);
+    };
+    f.prompts.answers = {Answer::Cancel};
+    QVERIFY(runImport(*w, fill));
+    QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("All elements on the current board will be deleted.")));
+    QCOMPARE(w->project().active()->objects.size(), before);
+    f.prompts.answers = {Answer::Ok};
+    QVERIFY(runImport(*w, fill));
+    QVERIFY(w->project().active()->objects.size() > 20);
+    QVERIFY(w->editor().undo());
+    QCOMPARE(w->project().active()->objects.size(), before);
+  }
+
+  void refusedFilesChangeNothing() {
+    auto w = f.makeWindow();
+    const QString bad = f.path("repeat.gbr"), noFormat = f.path("plain.txt");
+    QVERIFY(writeFileAtomically(bad, "%FSLAX24Y24*%\n%MOIN*%\n%SRX2Y2I1J1*%\n", nullptr));
+    QVERIFY(writeFileAtomically(noFormat, "hello\n", nullptr));
+    const size_t boards = w->project().boardCount();
+    f.prompts.asked.clear();
+    QVERIFY(runImport(*w, [&](GerberImportDialog* d) { d->setRowFile(0, bad); }));
+    QVERIFY(f.prompts.texts().last().contains(QStringLiteral("line 3: step and repeat (%SR)")));
+    QCOMPARE(w->project().boardCount(), boards);
+    f.prompts.answers = {Answer::No};
+    QVERIFY(runImport(*w, [&](GerberImportDialog* d) { d->setRowFile(0, noFormat); }));
+    QCOMPARE(f.prompts.texts().last(),
+             noFormat + QStringLiteral("\r\rThis file seems not to be a valid XGerber-file.\rDo you want to continue anyway?"));
+    QCOMPARE(w->project().boardCount(), boards);
+    QVERIFY(runImport(*w, [&](GerberImportDialog* d) { d->setRowFile(0, f.path("gone.gbr")); }));
+    QCOMPARE(f.prompts.texts().last(), f.path("gone.gbr") + QStringLiteral("\r\rThis file does not exist."));
+  }
+};
+
+QTEST_MAIN(GerberImportDialogTest)
+#include "GerberImportDialogTest.moc"
