@@ -35,6 +35,21 @@ class Writer {
   }
 
   QByteArray run() {
+    // Pad ids count the connected pads in the order they are written, so
+    // that writing what was read gives the same text.
+    pass();
+    std::vector<size_t> order = std::move(order_);
+    padId_.assign(list_.size(), 0);
+    long next = 0;
+    for (size_t k : order)
+      if (list_[k].isPadLike() && !list_[k].connections.empty()) padId_[k] = ++next;
+    written_.assign(list_.size(), 0);
+    out_.clear();
+    return pass();
+  }
+
+ private:
+  QByteArray pass() {
     for (size_t k : chosen_) {
       const LayoutObject& o = list_[k];
       if (o.groups.empty() && o.component == 0) object(k);
@@ -46,7 +61,6 @@ class Writer {
     return out_;
   }
 
- private:
   void line(const QByteArray& s) { out_ += QByteArray(3 * depth_, ' ') + s + "\r\n"; }
 
   void group(std::int32_t g) {
@@ -97,6 +111,7 @@ class Writer {
 
   void object(size_t k) {
     written_[k] = 1;
+    order_.push_back(k);
     const LayoutObject& o = list_[k];
     QByteArray s;
     auto common = [&](bool cutout) {
@@ -147,12 +162,13 @@ class Writer {
           if (pad) s += ",THERMAL_TRACKS_INDIVIDUAL=" + QByteArray(o.option ? "true" : "false");
           s += ",THERMAL_TRACKS=" + num(o.spokes) + ",THERMAL_TRACKS_WIDTH=" + num(o.spokePercent);
         }
-        if (!o.connections.empty()) {
-          s += ",PAD_ID=" + num(double(k + 1));
+        if (!o.connections.empty() && !padId_.empty()) {
+          s += ",PAD_ID=" + num(double(padId_[k]));
           int n = 0;
           for (ObjectId id : o.connections) {
             const long at = list_.indexOf(id);
-            if (at >= 0) s += ",CON" + QByteArray::number(n++) + '=' + num(double(at + 1));
+            if (at >= 0 && padId_[size_t(at)] > 0)
+              s += ",CON" + QByteArray::number(n++) + '=' + num(double(padId_[size_t(at)]));
           }
         }
         break;
@@ -188,6 +204,8 @@ class Writer {
   const ObjectList& list_;
   std::vector<size_t> chosen_;
   std::vector<std::uint8_t> written_;
+  std::vector<size_t> order_;
+  std::vector<long> padId_;
   int depth_ = 0;
   QByteArray out_;
 };

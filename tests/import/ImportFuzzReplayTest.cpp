@@ -9,6 +9,7 @@
 
 #include "import/ExcellonReader.h"
 #include "import/GerberReader.h"
+#include "import/TextExchange.h"
 
 namespace tracora {
 namespace {
@@ -54,6 +55,24 @@ TEST(ImportFuzzReplay, CrashInputsReturnCleanly) {
     replayGerber(b);
     replayExcellon(b);
   }
+}
+
+TEST(ImportFuzzReplay, ExchangeSeedsReadAndRoundTrip) {
+  const QList<QByteArray> seeds = inputs("exchange-corpus");
+  ASSERT_FALSE(seeds.isEmpty());
+  for (const QByteArray& b : seeds) {
+    ExchangeReadResult r = readExchange(b);
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_GT(r.objects.size(), 3u);
+    ObjectList list;
+    for (LayoutObject& o : r.objects) list.append(std::move(o));
+    const QByteArray first = writeExchange(list, false);
+    ExchangeReadResult again = readExchange(first);
+    ObjectList second;
+    for (LayoutObject& o : again.objects) second.append(std::move(o));
+    EXPECT_EQ(writeExchange(second, false).toStdString(), first.toStdString());
+  }
+  for (const QByteArray& b : inputs("crashes-import")) (void)readExchange(b);
 }
 
 // Every prefix of a seed is read or refused, never more.
