@@ -108,6 +108,37 @@ class GerberImportDialogTest : public QObject {
     QVERIFY(runImport(*w, [&](GerberImportDialog* d) { d->setRowFile(0, f.path("gone.gbr")); }));
     QCOMPARE(f.prompts.texts().last(), f.path("gone.gbr") + QStringLiteral("\r\rThis file does not exist."));
   }
+
+  void textExportThenImportEntersPlacing() {
+    auto w = f.makeWindow();
+    {
+      BoardChange c = w->editor().change();
+      LayoutObject t = LayoutObject::makeTrack(2000, Layer::C1);
+      t.points = {{0, 0}, {100000, 0}};
+      t.clearance = kDefaultClearance;
+      c.append(t);
+      LayoutObject pad = LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 4000, 8000);
+      pad.clearance = kDefaultClearance;
+      c.append(pad);
+    }
+    const QString file = f.path("objects.txt");
+    f.prompts.paths = {file};
+    w->findChild<QAction*>(QStringLiteral("M_TextIoExport"))->trigger();
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY(text.startsWith("TRACK,LAYER=1,WIDTH=2000,P0=0/0,P1=100000/0;"));
+    QVERIFY(text.contains("PAD,LAYER=1,POS=50000/50000,FORM=1,SIZE=16000,DRILL=8000;"));
+    f.prompts.paths = {file};
+    w->findChild<QAction*>(QStringLiteral("M_TextIoImport"))->trigger();
+    QCOMPARE(w->editor().clipboard.size(), size_t(2));
+    QVERIFY(w->editor().mode == MouseMode::Place);
+    const QString empty = f.path("empty.txt");
+    QVERIFY(writeFileAtomically(empty, "NOTHING;", nullptr));
+    f.prompts.paths = {empty};
+    w->findChild<QAction*>(QStringLiteral("M_TextIoImport"))->trigger();
+    QCOMPARE(f.prompts.texts().last(), QStringLiteral("No valid data found."));
+  }
 };
 
 QTEST_MAIN(GerberImportDialogTest)

@@ -8,6 +8,10 @@
 #include "app/import/GerberImportDialog.h"
 #include "import/GerberReader.h"
 #include "import/ImportIntoBoard.h"
+#include "import/TextExchange.h"
+#include "editor/Clipboard.h"
+#include "io/AtomicFileWrite.h"
+#include <QFileInfo>
 #include "model/Ansi.h"
 
 namespace tracora {
@@ -20,6 +24,62 @@ class ImportCommands : public QObject {
       a->setEnabled(true);
       connect(a, &QAction::triggered, this, [this] { gerberImport(); });
     }
+    if (auto* a = w.findChild<QAction*>(QStringLiteral("M_TextIoImport"))) {
+      a->setEnabled(true);
+      connect(a, &QAction::triggered, this, [this] { textImport(); });
+    }
+    if (auto* a = w.findChild<QAction*>(QStringLiteral("M_TextIoExport"))) {
+      a->setEnabled(true);
+      connect(a, &QAction::triggered, this, [this] { textExport(); });
+    }
+  }
+
+  static constexpr const char* kTextFilter = "Textfiles (*.txt);;All files (*)";
+
+  // Reads objects from a text file into the clipboard and lets the user
+  // place them with the mouse.
+  void textImport() {
+    if (!window_.project().active()) return;
+    FileDialogRequest r;
+    r.startPath = textFolder_;
+    r.filter = QString::fromLatin1(kTextFilter);
+    r.defaultSuffix = QStringLiteral("txt");
+    const QString path = window_.prompts().openFileName(r);
+    if (path.isEmpty()) return;
+    textFolder_ = QFileInfo(path).absolutePath();
+    QFile f(path);
+    ExchangeReadResult read;
+    if (f.open(QIODevice::ReadOnly) && f.size() < 64 * 1024 * 1024) {
+      ExchangeDefaults d;
+      d.activeLayer = window_.project().active()->header.activeLayerCode();
+      read = readExchange(f.readAll(), d);
+    }
+    if (read.objects.empty()) {
+      window_.prompts().message(MessageKind::Information, QStringLiteral("Tracora"),
+                                t("No valid data found.", "Keine gültigen Daten gefunden.", "Pas de données valides trouvé."),
+                                Buttons::Ok);
+      return;
+    }
+    window_.editor().clipboard = std::move(read.objects);
+    startPaste(window_.editor());
+  }
+
+  // Writes the selected objects, or all when none is selected.
+  void textExport() {
+    const Board* b = window_.project().active();
+    if (!b) return;
+    FileDialogRequest r;
+    r.startPath = textFolder_;
+    r.filter = QString::fromLatin1(kTextFilter);
+    r.defaultSuffix = QStringLiteral("txt");
+    const QString path = window_.prompts().saveFileName(r);
+    if (path.isEmpty()) return;
+    textFolder_ = QFileInfo(path).absolutePath();
+    bool anySelected = false;
+    for (const LayoutObject& o : b->objects) anySelected |= o.selected != 0;
+    QString error;
+    if (!writeFileAtomically(path, writeExchange(b->objects, anySelected), &error))
+      window_.prompts().message(MessageKind::Error, QStringLiteral("Tracora"), error, Buttons::Ok);
   }
 
  private:
@@ -80,6 +140,7 @@ class ImportCommands : public QObject {
 
   MainWindow& window_;
   QPointer<GerberImportDialog> dialog_;
+  QString textFolder_;  // the folder last used by the text commands
 };
 
 }  // namespace
