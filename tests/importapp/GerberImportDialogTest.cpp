@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "WindowFixture.h"
@@ -138,6 +139,42 @@ class GerberImportDialogTest : public QObject {
     f.prompts.paths = {empty};
     w->findChild<QAction*>(QStringLiteral("M_TextIoImport"))->trigger();
     QCOMPARE(f.prompts.texts().last(), QStringLiteral("No valid data found."));
+  }
+
+  // The example plug-in through the real protocol: started with its
+  // arguments, it writes its answer and exits with 2 (insert).
+  void examplePluginInsertsASpiralAsOneUndoStep() {
+    auto w = f.makeWindow();
+    QTemporaryDir pluginDir;
+    const QString script = pluginDir.filePath("spiral_inductor.py");
+    QVERIFY(QFile::copy(QStringLiteral(TRACORA_EXAMPLE_PLUGIN), script));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile ini(pluginDir.filePath("spiral_inductor.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("PLACE=0\nTURNS=3\n");
+    ini.close();
+    f.prompts.paths = {script};
+    w->findChild<QAction*>(QStringLiteral("M_DefinePlugin"))->trigger();
+    QCOMPARE(w->settingsFile()->value("Plugin/PluginExe").toString(), script);
+    const size_t before = w->project().active()->objects.size();
+    w->findChild<QAction*>(QStringLiteral("M_RunPlugin"))->trigger();
+    const ObjectList& objects = w->project().active()->objects;
+    QCOMPARE(objects.size(), before + 1);
+    const LayoutObject& spiral = objects[objects.size() - 1];
+    QCOMPARE(spiral.type, Kind::Track);
+    QCOMPARE(spiral.width, 3000);
+    QCOMPARE(int(spiral.points.size()), 3 * 72 + 1);
+    QVERIFY(spiral.selected);
+    QVERIFY(w->editor().undo());
+    QCOMPARE(w->project().active()->objects.size(), before);
+  }
+
+  void pluginThatCannotStartIsReportedAsSuch() {
+    auto w = f.makeWindow();
+    f.prompts.paths = {f.path("no-such-program")};
+    w->findChild<QAction*>(QStringLiteral("M_DefinePlugin"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("M_RunPlugin"))->trigger();
+    QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("The plug-in could not be started")));
   }
 };
 

@@ -9,6 +9,10 @@
 #include "import/GerberReader.h"
 #include "import/ImportIntoBoard.h"
 #include "import/TextExchange.h"
+#include "import/PluginAnswer.h"
+#include "import/PluginRun.h"
+#include <QCoreApplication>
+#include <QSettings>
 #include "editor/Clipboard.h"
 #include "io/AtomicFileWrite.h"
 #include <QFileInfo>
@@ -32,6 +36,117 @@ class ImportCommands : public QObject {
       a->setEnabled(true);
       connect(a, &QAction::triggered, this, [this] { textExport(); });
     }
+    hookPlugins();
+  }
+
+  void hookPlugins() {
+    if (auto* a = window_.findChild<QAction*>(QStringLiteral("M_DefinePlugin"))) {
+      a->setEnabled(true);
+      connect(a, &QAction::triggered, this, [this] { definePlugin(); });
+    }
+    if (auto* a = window_.findChild<QAction*>(QStringLiteral("M_RunPlugin"))) {
+      a->setEnabled(true);
+      connect(a, &QAction::triggered, this, [this] { runPluginCommand(); });
+    }
+  }
+
+  // The plug-in program is a setting of this user (the settings file lives
+  // in the user's own data folder), chosen only in a file dialog.
+  QString pluginProgram() const {
+    const QSettings* ini = window_.settingsFile();
+    return ini ? ini->value(QStringLiteral("Plugin/PluginExe")).toString() : QString();
+  }
+
+  void definePlugin() {
+    FileDialogRequest r;
+    r.caption = QStringLiteral("Select Plugin");
+    r.startPath = pluginProgram().isEmpty() ? QCoreApplication::applicationFilePath() : pluginProgram();
+    r.filter = QStringLiteral("Programs (*);;All files (*)");
+    const QString path = window_.prompts().openFileName(r);
+    if (path.isEmpty()) return;
+    if (QSettings* ini = window_.settingsFile()) {
+      ini->setValue(QStringLiteral("Plugin/PluginExe"), path);
+      ini->sync();
+    }
+  }
+
+  // Runs only as the user's own action from the menu.
+  void runPluginCommand() {
+    Board* board = window_.project().active();
+    const QString program = pluginProgram();
+    Prompts& prompts = window_.prompts();
+    if (!board) return;
+    if (program.isEmpty()) {
+      prompts.message(MessageKind::Information, QStringLiteral("Tracora"),
+                      t("No plug-in is defined (Define Plugin...).", "Kein Plugin definiert (Plugin definieren...).",
+                        "Aucun plugin défini (Définir plugin...)."),
+                      Buttons::Ok);
+      return;
+    }
+    bool anySelected = false, allSelectedVisible = true, selectedVisible = false;
+    for (const LayoutObject& o : board->objects) {
+      anySelected |= o.selected != 0;
+      const bool visible = board->header.visible(o.layer);
+      selectedVisible |= o.selected && visible;
+      allSelectedVisible &= o.selected && visible;
+    }
+    std::vector<ObjectId> sent;
+    for (const LayoutObject& o : board->objects)
+      if (!anySelected || o.selected) sent.push_back(o.id());
+    PluginFacts facts;
+    facts.languageCode = window_.language() == Language::German   ? QStringLiteral("DE")
+                         : window_.language() == Language::French ? QStringLiteral("FR")
+                                                                  : QStringLiteral("UK");
+    facts.processId = QCoreApplication::applicationPid();
+    facts.boardWidth = board->header.width;
+    facts.boardHeight = board->header.height;
+    const auto& h = board->header;
+    facts.flags = (h.groundPlaneOn(Layer::C1) ? 1 : 0) | (h.groundPlaneOn(Layer::C2) ? 2 : 0) |
+                  (h.groundPlaneOn(Layer::I1) ? 4 : 0) | (h.groundPlaneOn(Layer::I2) ? 8 : 0) |
+                  (h.innerLayers ? 16 : 0);
+    facts.originX = h.originX;
+    facts.originY = -qint64(h.originY);
+    facts.all = !selectedVisible || (!board->objects.empty() && allSelectedVisible);
+    const PluginOutcome out = runPlugin(program, writeExchange(board->objects, anySelected), facts,
+                                        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (out.kind == PluginOutcome::Kind::FailedToStart) {
+      prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
+                      t("The plug-in could not be started: %1", "Das Plugin konnte nicht gestartet werden: %1",
+                        "Le plugin n'a pas pu être lancé : %1").arg(out.message),
+                      Buttons::Ok);
+      return;
+    }
+    if (out.kind == PluginOutcome::Kind::Crashed) {
+      prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
+                      t("The plug-in crashed: %1", "Das Plugin ist abgestürzt: %1", "Le plugin s'est planté : %1")
+                          .arg(out.message),
+                      Buttons::Ok);
+      return;
+    }
+    PluginAction action = pluginAction(out.exitCode);
+    std::vector<LayoutObject> answer;
+    if (out.exitCode >= 1 && out.exitCode <= 4) {
+      if (!out.answer) {
+        prompts.message(MessageKind::Error, QStringLiteral("Tracora"), QStringLiteral("Keine Ausgabedatei vorhanden!"),
+                        Buttons::Ok);
+        return;
+      }
+      ExchangeReadResult read = readExchange(*out.answer);
+      if (!read.error.isEmpty()) {
+        prompts.message(MessageKind::Error, QStringLiteral("Tracora"), QStringLiteral("Fehlerhafte Ausgabedatei!"),
+                        Buttons::Ok);
+        return;
+      }
+      answer = std::move(read.objects);
+    }
+    if (action == PluginAction::Error) {
+      prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
+                      QStringLiteral("Plugin-Error -> ExitCode = %1").arg(out.exitCode), Buttons::Ok);
+      return;
+    }
+    applyPluginAnswer(window_.editor(), action, sent, std::move(answer));
+    window_.refresh();
+    emit window_.elementsChanged();
   }
 
   static constexpr const char* kTextFilter = "Textfiles (*.txt);;All files (*)";
