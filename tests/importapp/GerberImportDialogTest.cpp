@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QProcess>
+
 #include "WindowFixture.h"
+#include "app/CommandLine.h"
 #include "app/import/GerberImportDialog.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
@@ -175,6 +178,33 @@ class GerberImportDialogTest : public QObject {
     w->findChild<QAction*>(QStringLiteral("M_DefinePlugin"))->trigger();
     w->findChild<QAction*>(QStringLiteral("M_RunPlugin"))->trigger();
     QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("The plug-in could not be started")));
+  }
+
+  // The headless switch, parsed and run as a separate program.
+  void importGerberSwitchRunsWithoutAWindow() {
+    const CommandLine cl = parseCommandLine({"--import-gerber=out.trc6", "C1=top.gbr", "drill=h.xln"});
+    QVERIFY(cl.mode == CommandLine::Mode::ImportGerber);
+    QCOMPARE(cl.importOutput, QStringLiteral("out.trc6"));
+    QCOMPARE(cl.importAssignments, (QStringList{"C1=top.gbr", "drill=h.xln"}));
+    QVERIFY(parseCommandLine({"--import-gerber=out.trc6"}).mode == CommandLine::Mode::Invalid);
+    QVERIFY(usageText().contains(QStringLiteral("--import-gerber")));
+    const QString out = f.path("headless.trc6");
+    struct Run {
+      QStringList args;
+      int code;
+    } runs[] = {{{"--import-gerber=" + out, "C1=" + top, "drill=" + drill}, 0},
+                {{"--import-gerber=" + out, "C1=" + f.path("missing.gbr")}, 2},
+                {{"--import-gerber=" + out, "C1=" + drill}, 1}};
+    for (const Run& r : runs) {
+      QProcess p;
+      p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+      p.start(QStringLiteral(TRACORA_EXECUTABLE), r.args);
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), r.code);
+      if (r.code != 0) QVERIFY(!p.readAllStandardError().isEmpty());
+    }
+    QVERIFY(QFile::exists(out));
   }
 };
 
