@@ -10,6 +10,7 @@ packages=(
   libgeos-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core gerbv hp2xx
+  python3  # the example plug-in and its test
   dpkg-dev
   lintian
   desktop-file-utils

@@ -74,6 +74,17 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (cl.file.isEmpty()) {
       cl.mode = CommandLine::Mode::Invalid;
       cl.error = QStringLiteral("--drc needs a project file");
+      return cl;
+    }
+    return cl;
+  }
+  if (first.startsWith(QLatin1String("--import-gerber="))) {
+    cl.mode = CommandLine::Mode::ImportGerber;
+    cl.importOutput = first.mid(int(qstrlen("--import-gerber="))).trimmed();
+    cl.importAssignments = args.mid(1);
+    if (cl.importOutput.isEmpty() || cl.importAssignments.isEmpty()) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("--import-gerber=OUT.trc6 needs LAYER=FILE arguments");
     }
     return cl;
   }
@@ -102,6 +113,7 @@ QString usageText() {
       "       tracora --info FILE\n"
       "       tracora --photo PNG FILE | --photo-bottom PNG FILE\n"
       "       tracora --drc FILE [--defaults] [--drc-format=text|json]\n"
+      "       tracora --import-gerber=OUT.trc6 LAYER=FILE...\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -116,6 +128,10 @@ QString usageText() {
       "                                   clean, 1 with findings, 2 when FILE is unreadable\n"
       "    --defaults                     use the built-in limits, not the settings file\n"
       "    --drc-format=json              print the findings as JSON\n"
+      "  --import-gerber=OUT.trc6 LAYER=FILE...\n"
+      "                                   build OUT.trc6 from Gerber files (LAYER one of\n"
+      "                                   C1 S1 C2 S2 I1 I2 O) and one drill file\n"
+      "                                   (drill=FILE) and exit\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n");
 }

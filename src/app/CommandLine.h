@@ -7,7 +7,7 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -17,6 +17,9 @@ struct CommandLine {
   // --drc: the design rule check of FILE without a window.
   bool drcDefaults = false;  // --defaults: built-in limits instead of the settings file
   bool drcJson = false;      // --drc-format=json
+  // --import-gerber: the project to write and the LAYER=FILE arguments.
+  QString importOutput;
+  QStringList importAssignments;
 };
 
 // `arguments` without the program name. The first argument is the project

@@ -26,6 +26,7 @@
 #include "app/RecentFiles.h"
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
+#include "app/import/ImportCommands.h"
 #include "model/Ansi.h"
 
 namespace tracora {
@@ -64,6 +65,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   installPropertiesPanel(*this);
   installElementBrowser(*this);
   installTextCommands(*this);
+  installImportCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
 
 #include "app/BatchExport.h"
 #include "app/CommandLine.h"
@@ -16,6 +17,7 @@
 #include "app/PhotoCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/ComponentTools.h"
+#include "import/ImportCommand.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/drc/DrcWindow.h"
 #include "platform/Folders.h"
@@ -87,6 +89,11 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runDrcCommand({commandLine.file, commandLine.drcDefaults, commandLine.drcJson});
+    }
+    case Mode::ImportGerber: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runGerberImportCommand(commandLine.importOutput, commandLine.importAssignments, std::cerr);
     }
     case Mode::Window:
       break;

@@ -1,0 +1,11 @@
+#pragma once
+// The menu command "Gerber-Import...": the dialog, then the artwork on a new
+// board or on the current one, as one undo step.
+
+namespace tracora {
+
+class MainWindow;
+
+void installImportCommands(MainWindow& window);
+
+}  // namespace tracora

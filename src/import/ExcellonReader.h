@@ -1,0 +1,49 @@
+#pragma once
+// Reading Excellon drill files: the tool table and the hits, applied to the
+// objects already imported from the Gerber files (pads get their drills,
+// oblong tracks become drilled pads, other hits become plain holes).
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/LayoutObject.h"
+
+namespace tracora {
+
+inline constexpr qsizetype kMaxExcellonBytes = 1000000;
+inline constexpr int kMaxDrillTools = 200;
+
+enum class ZeroSuppression { None, Leading, Trailing, Decimal };
+
+struct DrillNumbers {
+  bool metric = false;
+  int integerDigits = 2;
+  int decimalDigits = 4;
+  ZeroSuppression suppression = ZeroSuppression::None;
+};
+
+// True when at least one tool definition is found.
+bool looksLikeExcellon(const QByteArray& bytes);
+// mm when a line holds "METRIC" or "M71".
+bool detectMetric(const QByteArray& bytes);
+// From the digit strings of the X…Y lines; nullopt when undetermined.
+std::optional<ZeroSuppression> detectSuppression(const QByteArray& bytes);
+// Unit and suppression detected, the digits the usual ones for the unit
+// (2.4 for inch, 3.3 for mm); undetermined suppression gives None. Words of
+// the header ("INCH,LZ", "METRIC,TZ", the comment ";FILE_FORMAT=4:4") win
+// over the guess.
+DrillNumbers detectDrillNumbers(const QByteArray& bytes);
+
+struct DrillImportOptions {
+  DrillNumbers numbers;
+  bool createVias = true;
+};
+
+// Applies the hits of the file to `objects`. On error `objects` is left as
+// it was and the message says why.
+QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects);
+
+}  // namespace tracora

@@ -1,0 +1,226 @@
+// Every Gerber and drill file of other programs in the corpus either imports
+// to objects that gerbv's picture of the same file confirms, or is refused
+// with a message that names the line and the feature.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <map>
+
+#include "CorpusPictures.h"
+#include "GerbvReader.h"
+#include "import/ExcellonReader.h"
+#include "import/GerberReader.h"
+
+namespace tracora {
+namespace {
+
+const QString kCorpus = QStringLiteral(TRACORA_CORPUS_DIR);
+
+// Files refused, and what their message must say. Everything else must
+// import and match gerbv.
+const std::map<QString, QString> kRefused = {
+    {"gerbv/example/am-test/am-test.gbx", "line 30: macro primitive 7 (thermal)"},
+    {"gerbv/example/amacro-ref/1.grb", "exposure off"},
+    {"gerbv/example/amacro-ref/gerbv_am_expression_bug.ger", "exposure off"},
+    {"gerbv/example/amacro-ref/jj1.drl", "routing (G00)"},
+    {"gerbv/example/dan/top_sr.gbx", "step and repeat (%SR)"},
+    {"gerbv/example/ekf/ekf.gap", "neither"},
+    {"gerbv/example/ekf/ekf_08.apt", "neither"},
+    {"gerbv/example/ekf/l1.off", "neither"},
+    {"gerbv/example/ekf2/d1.grb", "aperture D125 has a parameter that is no number"},
+    {"gerbv/example/ekf2/gnd.grb", "D125"},
+    {"gerbv/example/ekf2/l0.grb", "D125"},
+    {"gerbv/example/ekf2/l1.grb", "D125"},
+    {"gerbv/example/ekf2/l2.grb", "D125"},
+    {"gerbv/example/ekf2/l3.grb", "D125"},
+    {"gerbv/example/ekf2/l4.grb", "D125"},
+    {"gerbv/example/ekf2/l5.grb", "D125"},
+    {"gerbv/example/ekf2/pow.grb", "D125"},
+    {"gerbv/example/ekf2/pow3.grb", "D125"},
+    {"gerbv/example/ekf2/resplan.grb", "D125"},
+    {"gerbv/example/ekf2/sieb0.grb", "D125"},
+    {"gerbv/example/ekf2/sieb1.grb", "D125"},
+    {"gerbv/example/ekf2/stp0.grb", "D125"},
+    {"gerbv/example/ekf2/stp1.grb", "D125"},
+    {"gerbv/example/ekf2/drill0.exc", "tool number 0"},
+    {"gerbv/example/ekf2/drill1.exc", "tool number 0"},
+    {"gerbv/example/ekf2/drill20.exc", "tool number 0"},
+    {"gerbv/example/ekf2/drill30.exc", "tool number 0"},
+    {"gerbv/example/jj/l1-orig.grb", "clear polarity (%LPC)"},
+    {"gerbv/example/numpres/numpres.pcb.output_componentmask.grb", "negative image polarity (%IP)"},
+    {"gerbv/example/numpres/numpres.pcb.output_soldermask.grb", "negative image polarity (%IP)"},
+    {"gerbv/example/pick-and-place/LED.xy", "neither"},
+    {"gerbv/example/polarity/6_vbat.gbr", "unknown parameter"},
+    {"gerbv/example/protel-pnp/Pick_Place_for_SE_SG_IF_V2.csv", "neither"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRL", "neither"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRR", "tool number -1"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.LDP", "neither"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.REP", "neither"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.RUL", "neither"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.apr", "neither"},
+    {"gerbv/example/thermal/bpB.GP1", "macro primitive 7 (thermal)"},
+    {"gerbv/example/thermal/dsp.GP1", "macro primitive 7 (thermal)"},
+    {"gerbv/example/uwe/example.gbr", "exposure off"},
+    {"gerbv/example/exposure/example.grb", "exposure off"},
+    {"gerbv/test/inputs/empty.xnc", "neither"},
+    {"gerbv/test/inputs/include-file-1.gbx", "neither"},
+    {"gerbv/test/inputs/parse_aperture_strtok.1.poc", "no number"},
+    {"gerbv/test/inputs/parse_aperture_strtok.2.poc", "neither"},
+    {"gerbv/test/inputs/test-aperture-circle-1.gbx", "line 20: drawing with an aperture that has a hole"},
+    {"gerbv/test/inputs/test-aperture-obround-1.gbx", "line 26: an arc drawn with a non-circular aperture"},
+    {"gerbv/test/inputs/test-aperture-rectangle-1.gbx", "line 20: drawing with an aperture that has a hole"},
+    {"gerbv/test/inputs/test-circular-interpolation-1.gbx", "line 18: arc whose end point is not on its circle"},
+    {"gerbv/test/inputs/test-drill-repeat-1.exc", "repeated holes (R)"},
+    {"gerbv/test/inputs/test-drill-slot-drilled-g85.exc", "drilled slots (G85)"},
+    {"gerbv/test/inputs/test-image-justify-1.gbx", "(%IJ)"},
+    {"gerbv/test/inputs/test-image-justify-2.gbx", "(%IJ)"},
+    {"gerbv/test/inputs/test-image-offset-1.gbx", "(%IO)"},
+    {"gerbv/test/inputs/test-image-offset-2.gbx", "(%IO)"},
+    {"gerbv/test/inputs/test-image-polarity-1.gbx", "negative image polarity (%IP)"},
+    {"gerbv/test/inputs/test-image-rotation-1.gbx", "image rotation (%IR)"},
+    {"gerbv/test/inputs/test-include-file-1.gbx", "(%IO)"},
+    {"gerbv/test/inputs/test-layer-axis-select-1.gbx", "axis select (%AS)"},
+    {"gerbv/test/inputs/test-layer-knockout-1.gbx", "knockout (%KO)"},
+    {"gerbv/test/inputs/test-layer-knockout-2.gbx", "knockout (%KO)"},
+    {"gerbv/test/inputs/test-layer-mirror-image-1.gbx", "mirror image (%MI)"},
+    {"gerbv/test/inputs/test-layer-mode-1.gbx", "macro primitive 7 (thermal)"},
+    {"gerbv/test/inputs/test-layer-offset-1.gbx", "image offset (%OF)"},
+    {"gerbv/test/inputs/test-layer-rotation-1.gbx", "unknown parameter '%RO'"},
+    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", "scale factor (%SF)"},
+    {"gerbv/test/inputs/test-layer-step-and_repeat-1.gbx", "step and repeat (%SR)"},
+    {"gerbv/test/inputs/test-layer-step-and_repeat-2.gbx", "step and repeat (%SR)"},
+    {"gerbv/test/inputs/test-merge-a.gbx", "clear polarity (%LPC)"},
+    {"gerbv/test/inputs/test-merge-b.gbx", "clear polarity (%LPC)"},
+    {"gerbv/test/inputs/test-out-of-bounds-drill-tool.exc", "tool number 10950"},
+};
+
+// Drill files whose number format gerbv guesses differently from what the
+// file itself declares (";FILE_FORMAT=4:4", "INCH,LZ" with ";FILE_FORMAT=2:3")
+// or, without a declaration, from the reading that puts the holes on the
+// board (mounting holes in the corners, 2.54 mm pin rows): gerbv's picture is
+// no oracle for them. They must import every hit of the file.
+const std::map<QString, int> kGerbvGuessesNumbersOtherwise = {
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.TXT", 0},
+    {"gerbv/test/inputs/LimeSDR-QPCIe_1v2-RoundHoles.drl", 0},
+    {"gerbv/test/inputs/test-drill-trailing-zero-suppression.exc", 0},
+};
+
+// Hit lines of a drill file: the lines that start with X or Y.
+int hitLines(const QByteArray& bytes) {
+  int n = 0;
+  for (const QByteArray& line : bytes.split('\n')) {
+    const QByteArray t = line.trimmed();
+    n += t.startsWith('X') || t.startsWith('Y');
+  }
+  return n;
+}
+
+// Files where our board differs from the file's image in a known way, and
+// the differing pixels that way gives today.
+const std::map<QString, long> kKnownDifferences = {
+    // Two flashes with holes overlap: in the image the second covers the
+    // first one's hole, on the board a pad's drill goes through everything.
+    {"gerbv/test/inputs/test-aperture-circle-flash-1.gbx", 120},
+    // Thick tracks one pixel apart along their length: gerbv leaves the gap
+    // open, we close it.
+    {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 200},
+    // Diagonal hairlines of the copper pour that gerbv draws one pixel wide
+    // and we, thinner than a pixel, leave out.
+    {"gerbv/example/jj/l1-3.grb", 270},
+};
+
+struct Imported {
+  bool gerber = false;
+  std::vector<LayoutObject> objects;
+  QString error;
+};
+
+Imported importFile(const QByteArray& bytes) {
+  Imported r;
+  if (looksLikeGerber(bytes)) {
+    r.gerber = true;
+    GerberReadResult g = readGerber(bytes, Layer::C1);
+    r.objects = std::move(g.objects);
+    r.error = g.error;
+  } else if (looksLikeExcellon(bytes)) {
+    DrillImportOptions options;
+    options.numbers = detectDrillNumbers(bytes);
+    options.createVias = false;
+    r.error = applyExcellon(bytes, options, r.objects);
+  } else {
+    r.error = QStringLiteral("neither a Gerber file nor a drill file");
+  }
+  return r;
+}
+
+QStringList corpusFiles() {
+  QStringList files;
+  QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (!path.endsWith(QStringLiteral("NOTICE"))) files << path;
+  }
+  files.sort();
+  return files;
+}
+
+TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
+  ASSERT_TRUE(test::gerbvAvailable()) << "gerbv is needed (scripts/setup.sh installs it)";
+  const QStringList files = corpusFiles();
+  ASSERT_GT(files.size(), 100) << "corpus missing under " << kCorpus.toStdString();
+  int imported = 0, refused = 0;
+  for (const QString& path : files) {
+    const QString name = path.mid(kCorpus.size() + 1);
+    SCOPED_TRACE(name.toStdString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const Imported r = importFile(bytes);
+    const auto expected = kRefused.find(name);
+    if (!r.error.isEmpty()) {
+      ++refused;
+      ASSERT_TRUE(r.objects.empty()) << "a refused file leaves nothing behind";
+      if (expected == kRefused.end()) {
+        ADD_FAILURE() << "refused: " << r.error.toStdString();
+      } else {
+        EXPECT_TRUE(r.error.contains(expected->second)) << r.error.toStdString();
+      }
+      continue;
+    }
+    ++imported;
+    EXPECT_TRUE(expected == kRefused.end()) << "expected a refusal: " << expected->second.toStdString();
+    if (r.objects.empty()) continue;  // gerbv shows an empty picture as well
+    if (kGerbvGuessesNumbersOtherwise.count(name)) {
+      // Hits within 0.03 mm of an earlier one drill the same hole.
+      EXPECT_LE(int(r.objects.size()), hitLines(bytes));
+      EXPECT_GE(int(r.objects.size()), hitLines(bytes) * 95 / 100);
+      continue;
+    }
+    const test::PictureWindow window = test::windowAround(r.objects, 20, 4000);
+    QString log;
+    const QImage gerbv = test::gerbvPicture(path, window, &log);
+    ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
+    const QImage ours = test::importedPicture(r.objects, window);
+    const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);
+    // For looking at a difference: TRACORA_IMPORT_PICTURES=folder.
+    if (const QString folder = qEnvironmentVariable("TRACORA_IMPORT_PICTURES"); !folder.isEmpty() && d.differing > 0) {
+      const QString base = folder + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_'));
+      ours.save(base + QStringLiteral(".ours.png"));
+      gerbv.save(base + QStringLiteral(".gerbv.png"));
+    }
+    // The stray pixels of a picture grow with its edges: a gap of one pixel
+    // between two long tracks that gerbv leaves open and we close counts
+    // along its whole length.
+    const long bound = test::kStrayPixelBound + d.compared / 50000;
+    const auto known = kKnownDifferences.find(name);
+    EXPECT_LE(d.differing, known == kKnownDifferences.end() ? bound : known->second)
+        << d.differing << " of " << d.compared << " pixels differ at" << d.where.toStdString() << " ("
+        << window.pxPerMm << " px/mm)";
+  }
+  std::printf("corpus: %d imported, %d refused\n", imported, refused);
+}
+
+}  // namespace
+}  // namespace tracora

@@ -1,0 +1,71 @@
+#include "CorpusPictures.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "checks/ObjectBounds.h"
+#include "view/ShapeBatch.h"
+
+namespace tracora::test {
+
+PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx) {
+  GeometryContext context;
+  std::int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  for (const LayoutObject& o : objects) {
+    const Rect r = bounds(o, context);
+    if (r.minX > r.maxX) continue;
+    minX = std::min<std::int64_t>(minX, r.minX);
+    minY = std::min<std::int64_t>(minY, r.minY);
+    maxX = std::max<std::int64_t>(maxX, r.maxX);
+    maxY = std::max<std::int64_t>(maxY, r.maxY);
+  }
+  if (minX > maxX) minX = minY = maxX = maxY = 0;
+  const double longer = double(std::max(maxX - minX, maxY - minY)) / 10000.0;  // mm
+  // gerbv takes whole dots per inch.
+  if (longer * pxPerMm > maxSidePx - 40) pxPerMm = std::floor((maxSidePx - 40) / std::max(longer, 1.0) * 25.4) / 25.4;
+  PictureWindow w;
+  w.pxPerMm = pxPerMm;
+  w.marginPx = 10;
+  const double margin = w.marginPx * w.unitsPerPx();
+  w.left = minX - std::int64_t(std::lround(margin));
+  w.bottom = minY - std::int64_t(std::lround(margin));
+  w.widthPx = int(std::lround(double(maxX - minX) / w.unitsPerPx())) + 2 * w.marginPx;
+  w.heightPx = int(std::lround(double(maxY - minY) / w.unitsPerPx())) + 2 * w.marginPx;
+  return w;
+}
+
+QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWindow& window) {
+  QImage picture = blankPicture(window);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  ScreenTransform t;
+  t.zoom = window.pxPerMm / 10000;
+  const double top = double(window.bottom) + window.heightPx * window.unitsPerPx();
+  t.offsetX = double(window.left) * t.zoom;
+  t.offsetY = -top * t.zoom;
+  ShapeBatch batch(picture.size());
+  ShapePath bareHoles, drills;
+  for (const LayoutObject& o : objects) {
+    if (o.type == Kind::Pad && o.isBareHole()) {
+      bareHoles.addCircle(t.map(o.x, o.y), t.length(o.size2));
+      continue;
+    }
+    batch.add(o, 0, ShapeUse::Object, t);
+    if (o.type == Kind::Pad && o.size2 > 0) drills.addCircle(t.map(o.x, o.y), t.length(o.size2));
+  }
+  batch.fill(painter, Qt::white);
+  drills.fill(painter, Qt::black);
+  bareHoles.fill(painter, Qt::white);
+  // gerbv draws a track thinner than a pixel one pixel wide.
+  painter.setPen(QPen(Qt::white, 0));
+  for (const LayoutObject& o : objects) {
+    if (o.type != Kind::Track || t.length(o.width) >= 1 || o.points.size() < 2) continue;
+    QPolygonF line;
+    for (PointF p : o.points) line << t.map(p);
+    painter.drawPolyline(line);
+  }
+  return picture;
+}
+
+}  // namespace tracora::test

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "import/ExcellonReader.h"
+
+namespace tracora {
+namespace {
+
+std::vector<LayoutObject> drill(const QByteArray& text, DrillNumbers numbers, QString* error = nullptr,
+                                std::vector<LayoutObject> objects = {}, bool vias = true) {
+  DrillImportOptions o;
+  o.numbers = numbers;
+  o.createVias = vias;
+  const QString e = applyExcellon(text, o, objects);
+  if (error) *error = e;
+  return objects;
+}
+
+TEST(ExcellonReader, LeadingSuppressionReadsTheLastDigitsAsFraction) {
+  DrillNumbers n;
+  n.suppression = ZeroSuppression::Leading;
+  const auto holes = drill("M48\nT1C0.04\n%\nT1\nX012500Y-003000\nM30\n", n);
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_FLOAT_EQ(holes[0].x, 1.25f * 254000);
+  EXPECT_FLOAT_EQ(holes[0].y, -0.3f * 254000);
+  EXPECT_EQ(holes[0].layer, Layer::C2);
+  EXPECT_FLOAT_EQ(holes[0].size1, 5080);  // a plain hole: outer = drill radius
+  EXPECT_FLOAT_EQ(holes[0].size2, 5080);
+  EXPECT_EQ(holes[0].clearance, 0);
+}
+
+TEST(ExcellonReader, NumberFormatTable) {
+  struct Case {
+    const char* value;
+    ZeroSuppression s;
+    int integer, decimal;
+    double inches;
+  } cases[] = {
+      {"0125", ZeroSuppression::Trailing, 2, 4, 1.25},  {"125", ZeroSuppression::Trailing, 2, 4, 12.5},
+      {"125", ZeroSuppression::Leading, 2, 4, 0.0125},  {"1.5", ZeroSuppression::Decimal, 2, 4, 1.5},
+      {"1,5", ZeroSuppression::Decimal, 2, 4, 1.5},     {"-0125", ZeroSuppression::None, 2, 4, -1.25},
+      {"00000000000000000000000000000000001", ZeroSuppression::Leading, 2, 4, 0.0001},
+  };
+  for (const Case& c : cases) {
+    DrillNumbers n;
+    n.suppression = c.s;
+    n.integerDigits = c.integer;
+    n.decimalDigits = c.decimal;
+    const auto holes = drill(QByteArray("T1C0.01\nT1\nX") + c.value + "Y0\n", n);
+    ASSERT_EQ(holes.size(), 1u) << c.value;
+    EXPECT_NEAR(holes[0].x, c.inches * 254000, 0.5) << c.value;
+  }
+}
+
+TEST(ExcellonReader, DetectsUnitSuppressionAndHeaderWords) {
+  EXPECT_TRUE(detectMetric("M48\nMETRIC\nT1C0.3\n"));
+  EXPECT_FALSE(detectMetric("M48\nINCH\nT1C0.3\n"));
+  EXPECT_EQ(detectSuppression("X1.5Y2.0\n"), ZeroSuppression::Decimal);
+  EXPECT_EQ(detectSuppression("X012345Y012345\nX100000Y200000\n"), ZeroSuppression::None);
+  EXPECT_EQ(detectSuppression("X12340Y1230\nX5Y50\n"), ZeroSuppression::Leading);
+  EXPECT_EQ(detectSuppression("X01234Y0123\nX05Y5\n"), ZeroSuppression::Trailing);
+  EXPECT_EQ(detectSuppression("X0120Y1\nX5Y5\n"), std::nullopt);
+  const DrillNumbers lz = detectDrillNumbers("M48\n;FILE_FORMAT=4:4\nMETRIC,LZ\nT1C0.2\n%\nT1\nX0120Y1\nX5Y5\n");
+  EXPECT_TRUE(lz.metric);
+  EXPECT_EQ(lz.suppression, ZeroSuppression::Trailing);
+  EXPECT_EQ(lz.integerDigits, 4);
+  EXPECT_EQ(lz.decimalDigits, 4);
+  EXPECT_EQ(detectDrillNumbers("M48\nINCH,TZ\nT1C0.2\n").suppression, ZeroSuppression::Leading);
+}
+
+TEST(ExcellonReader, HitsDrillPadsMakeViasAndTurnOblongTracksIntoPads) {
+  std::vector<LayoutObject> board;
+  board.push_back(LayoutObject::makePad({100000, 100000}, Layer::C1, 1, 0, 10000));
+  board.push_back(LayoutObject::makePad({100200, 100100}, Layer::C2, 1, 0, 10000));  // within 300 units
+  LayoutObject oblong = LayoutObject::makeTrack(10000, Layer::C1);
+  oblong.points = {{195000, 0}, {205000, 0}};  // length = width: an oblong flash
+  board.push_back(oblong);
+  DrillNumbers n;
+  n.suppression = ZeroSuppression::Decimal;
+  n.metric = true;
+  QString error;
+  const auto out = drill("T1C0.8\nT1\nX10.0Y10.0\nX20.0Y0\n", n, &error, board);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[0].via);
+  EXPECT_FLOAT_EQ(out[0].size2, 4000);
+  EXPECT_EQ(out[1].type, Kind::Pad);
+  EXPECT_EQ(out[1].form, 4);
+  EXPECT_FLOAT_EQ(out[1].size1, 5000);
+  EXPECT_FLOAT_EQ(out[1].size2, 4000);
+}
+
+TEST(ExcellonReader, HostileFilesAreRefusedWithTheLineAndLeaveTheObjects) {
+  struct Case {
+    QByteArray text;
+    const char* message;
+  } cases[] = {
+      {"T201C0.1\n", "line 1: tool number 201"},
+      {"T1C0.1\nT0\nX1Y1\n", "line 3: drill hit before any tool"},
+      {"T1C0.1\nT1\nX1Y1G85X2Y2\n", "line 3: drilled slots (G85)"},
+      {"T1C0.1\nT1\nR5X1Y1\n", "repeated holes"},
+      {"T1C0.1\nT1\nG00X1Y1\n", "routing"},
+      {"T1C0.1\nT1\nX" + QByteArray(400, '9') + "Y1\n", "coordinate"},
+      {"T1C" + QByteArray(400, '9') + "\n", "cannot be read"},
+      {"T1C99999\n", "larger than 500 mm"},
+      {"T1C0.1\nT1\nX9000.0Y0\n", "beyond"},
+  };
+  DrillNumbers n;
+  std::vector<LayoutObject> before;
+  before.push_back(LayoutObject::makePad({0, 0}, Layer::C1, 1, 0, 10000));
+  for (const Case& c : cases) {
+    QString error;
+    const auto out = drill(c.text, n, &error, before);
+    EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.text.left(40).toStdString() << " -> " << error.toStdString();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FLOAT_EQ(out[0].size2, 0) << "a refused file changes nothing";
+  }
+}
+
+}  // namespace
+}  // namespace tracora
