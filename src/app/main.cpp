@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/InfoCommand.h"
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
+#include "app/OutputCommands.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
@@ -71,6 +73,13 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runBatchExport(commandLine.file, commandLine.exportFolder);
+    }
+    case Mode::Output: {
+      // Painting needs the GUI classes but no display.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      QGuiApplication app(argc, argv);
+      nameApplication();
+      return tracora::runOutputCommands(commandLine.file, commandLine.outputSwitches);
     }
     case Mode::Window:
       break;

@@ -1,0 +1,148 @@
+#include "print/PictureExport.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <optional>
+
+#include "model/Rounding.h"
+#include "print/PrintPage.h"
+#include "view/PaintScene.h"
+
+namespace tracora {
+
+PictureSize pictureSize(const BoardHeader& h, int dpi, bool colour) {
+  PictureSize s;
+  const double wMm = h.width / kUnitsPerMm, hMm = h.height / kUnitsPerMm;
+  s.width = roundToInt32(dpi * wMm / 25.4);
+  s.height = roundToInt32(dpi * hMm / 25.4);
+  const double kb = double(s.width) * double(s.height) / 1024.0;
+  const qint64 rounded = qint64(roundHalfEven(kb));
+  s.memoryKb = colour ? rounded * 3 : rounded / 8;
+  return s;
+}
+
+bool pictureFormatFromName(const QString& fileName, PictureFormat* format) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == QLatin1String("bmp")) *format = PictureFormat::Bmp;
+  else if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) *format = PictureFormat::Jpeg;
+  else if (suffix == QLatin1String("png")) *format = PictureFormat::Png;
+  else if (suffix == QLatin1String("gif")) *format = PictureFormat::Gif;
+  else if (suffix == QLatin1String("svg")) *format = PictureFormat::Svg;
+  else return false;
+  return true;
+}
+
+namespace {
+
+bool fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// The objects as they are exported: nothing shows as selected.
+const ObjectList& unselected(const ObjectList& list, std::optional<ObjectList>& copy) {
+  bool any = false;
+  for (const LayoutObject& o : list) any = any || o.selected;
+  if (!any) return list;
+  copy.emplace(list);
+  for (LayoutObject& o : *copy) o.selected = 0;
+  return *copy;
+}
+
+bool writeSvg(const PictureJob& job, QSaveFile& file, const PictureSize& size, QString* error) {
+  QSvgGenerator svg;
+  svg.setOutputDevice(&file);
+  svg.setSize(QSize(size.width, size.height));
+  svg.setViewBox(QRect(0, 0, size.width, size.height));
+  svg.setResolution(job.dpi);
+  svg.setTitle(QString::fromLatin1(job.board->name.c_str()));
+  VectorPicture v;
+  v.zoom = job.dpi / 254000.0;
+  for (int layer = 1; layer <= Layer::Count; ++layer) {
+    v.layers[size_t(layer - 1)] = job.board->header.visible(layer);
+    v.colours[size_t(layer - 1)] = job.colour ? job.scheme.colour(layer) : QColor(Qt::black);
+  }
+  v.background = job.colour ? job.scheme.colour(SchemeEntry::Background) : QColor(Qt::white);
+  v.holes = v.background;
+  QPainter p;
+  if (!p.begin(&svg)) return fail(error, file.errorString());
+  paintVectorPicture(p, *job.board, v);
+  p.end();
+  if (file.error() != QFileDevice::NoError) return fail(error, file.errorString());
+  return true;
+}
+
+}  // namespace
+
+bool exportPicture(const PictureJob& job, QString* error) {
+  if (!job.board) return fail(error, QStringLiteral("no board"));
+  if (job.dpi < 1 || job.dpi > 100000) return fail(error, QStringLiteral("resolution out of range: %1 dpi").arg(job.dpi));
+  const PictureSize size = pictureSize(job.board->header, job.dpi, job.colour);
+  if (size.width < 1 || size.height < 1) return fail(error, QStringLiteral("the board has no area"));
+
+  QSaveFile file(job.path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString());
+  auto abandon = [&](const QString& why) {
+    file.cancelWriting();
+    return fail(error, why);
+  };
+
+  if (job.format == PictureFormat::Svg) {
+    if (!writeSvg(job, file, size, error)) {
+      file.cancelWriting();
+      return false;
+    }
+  } else {
+    std::unique_ptr<StripWriter> writer = makeStripWriter(job.format);
+    if (size.width > writer->maximumSide() || size.height > writer->maximumSide())
+      return abandon(QStringLiteral("the picture (%1 x %2 pixels) exceeds the largest size of the format, %3 pixels")
+                         .arg(size.width)
+                         .arg(size.height)
+                         .arg(writer->maximumSide()));
+    const int band = std::clamp(job.bandRows, 1, size.height);
+    QImage strip(size.width, band, QImage::Format_ARGB32_Premultiplied);
+    if (strip.isNull())
+      return abandon(QStringLiteral("not enough memory for a band of %1 x %2 pixels").arg(size.width).arg(band));
+    std::optional<ObjectList> copy;
+    Scene scene;
+    scene.objects = &unselected(job.board->objects, copy);
+    scene.header = &job.board->header;
+    scene.scheme = job.scheme;
+    scene.target = RenderTarget::ExternalCanvas;
+    scene.options = job.display;
+    scene.options.monochrome = !job.colour;
+    scene.options.transparent = false;
+    PictureHeader header{size.width, size.height, job.dpi, !job.colour};
+    if (!writer->begin(file, header, error)) return abandon(error ? *error : QString());
+    const bool up = writer->bottomUp();
+    int done = 0;
+    while (done < size.height) {
+      const int rows = std::min(band, size.height - done);
+      // The band's top row in the picture.
+      const int top = up ? size.height - done - rows : done;
+      ScreenTransform t;
+      t.zoom = job.dpi / 254000.0;
+      t.offsetY = top;
+      // A view of the band's first rows, sharing its memory.
+      QImage view(strip.bits(), size.width, rows, strip.bytesPerLine(), strip.format());
+      paintScene(view, scene, t);
+      // Monochrome paints white objects on black; the picture shows black on white.
+      if (!job.colour) view.invertPixels();
+      QString why;
+      const bool ok = up ? writer->writeRows(view, top, top + rows - 1, rows, &why)
+                         : writer->writeRows(view, top, top, rows, &why);
+      if (!ok) return abandon(why);
+      done += rows;
+      if (job.progress && !job.progress(done, size.height)) return abandon(QStringLiteral("cancelled"));
+    }
+    QString why;
+    if (!writer->finish(&why)) return abandon(why);
+  }
+  if (!file.flush()) return abandon(file.errorString());
+  if (!file.commit()) return fail(error, file.errorString());
+  return true;
+}
+
+}  // namespace tracora
