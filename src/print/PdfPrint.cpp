@@ -60,14 +60,21 @@ QSizeF artworkMm(const Board& board, const PrintSettings& s) {
   return QSizeF((aw / s.scale) * s.calibrationX + extra, (ah / s.scale) * s.calibrationY + extra + 8);
 }
 
-bool paintPage(QPainter& p, QPagedPaintDevice& device, const Board& board, const PrintSettings& s) {
+// `marginMm` is added in here rather than through the page layout, which
+// keeps its margins in whole points (10 mm would become 9.878 mm).
+bool paintPage(QPainter& p, QPagedPaintDevice& device, const Board& board, const PrintSettings& s,
+               double marginMm = 0) {
   PrintDevice d;
   d.dpiX = device.logicalDpiX();
   d.dpiY = device.logicalDpiY();
-  d.printable = QSizeF(device.width(), device.height());
+  const double mx = marginMm * d.dpiX / 25.4, my = marginMm * d.dpiY / 25.4;
+  d.printable = QSizeF(device.width() - 2 * mx, device.height() - 2 * my);
+  p.translate(mx, my);
   paintPrintPage(p, board, s, d);
   return true;
 }
+
+constexpr double kPdfMarginMm = 10;
 
 }  // namespace
 
@@ -96,14 +103,17 @@ bool printToPdf(const Board& board, const PrintSettings& s, const QString& path,
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("Tracora"));
     pdf.setResolution(int(resolution));
-    pdf.setPageLayout(pdfPageLayout(board, s));
+    QPageLayout layout = pdfPageLayout(board, s, kPdfMarginMm);
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    pdf.setPageLayout(layout);
     QPainter p;
     if (!p.begin(&pdf)) {
       file.cancelWriting();
       if (error) *error = QStringLiteral("the PDF could not be started");
       return false;
     }
-    paintPage(p, pdf, board, s);
+    paintPage(p, pdf, board, s, kPdfMarginMm);
     p.end();
   }
   if (!file.flush() || !file.commit()) {

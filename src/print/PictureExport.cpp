@@ -1,5 +1,6 @@
 #include "print/PictureExport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
@@ -51,26 +52,44 @@ const ObjectList& unselected(const ObjectList& list, std::optional<ObjectList>& 
   return *copy;
 }
 
-bool writeSvg(const PictureJob& job, QSaveFile& file, const PictureSize& size, QString* error) {
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setSize(QSize(size.width, size.height));
-  svg.setViewBox(QRect(0, 0, size.width, size.height));
-  svg.setResolution(job.dpi);
-  svg.setTitle(QString::fromLatin1(job.board->name.c_str()));
-  VectorPicture v;
-  v.zoom = job.dpi / 254000.0;
-  for (int layer = 1; layer <= Layer::Count; ++layer) {
-    v.layers[size_t(layer - 1)] = job.board->header.visible(layer);
-    v.colours[size_t(layer - 1)] = job.colour ? job.scheme.colour(layer) : QColor(Qt::black);
+// The generator states the size in mm from whole pixels; the header is
+// given the board's exact size instead, with the view box to match.
+bool writeSvg(const PictureJob& job, QSaveFile& file, QString* error) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const double zoom = job.dpi / 254000.0;
+  const QSizeF pixels(job.board->header.width * zoom, job.board->header.height * zoom);
+  {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(pixels.toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), pixels));
+    svg.setResolution(job.dpi);
+    svg.setTitle(QString::fromLatin1(job.board->name.c_str()));
+    VectorPicture v;
+    v.zoom = zoom;
+    for (int layer = 1; layer <= Layer::Count; ++layer) {
+      v.layers[size_t(layer - 1)] = job.board->header.visible(layer);
+      v.colours[size_t(layer - 1)] = job.colour ? job.scheme.colour(layer) : QColor(Qt::black);
+    }
+    v.background = job.colour ? job.scheme.colour(SchemeEntry::Background) : QColor(Qt::white);
+    v.holes = v.background;
+    QPainter p;
+    if (!p.begin(&svg)) return fail(error, QStringLiteral("the SVG could not be started"));
+    paintVectorPicture(p, *job.board, v);
+    p.end();
   }
-  v.background = job.colour ? job.scheme.colour(SchemeEntry::Background) : QColor(Qt::white);
-  v.holes = v.background;
-  QPainter p;
-  if (!p.begin(&svg)) return fail(error, file.errorString());
-  paintVectorPicture(p, *job.board, v);
-  p.end();
-  if (file.error() != QFileDevice::NoError) return fail(error, file.errorString());
+  QByteArray bytes = buffer.data();
+  const qsizetype svgAt = bytes.indexOf("<svg width=\"");
+  const qsizetype viewAt = bytes.indexOf("viewBox=", svgAt);
+  if (svgAt >= 0 && viewAt > svgAt) {
+    const QByteArray size = QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"\n ")
+                                .arg(job.board->header.width / kUnitsPerMm, 0, 'f', 4)
+                                .arg(job.board->header.height / kUnitsPerMm, 0, 'f', 4)
+                                .toLatin1();
+    bytes.replace(svgAt, viewAt - svgAt, size);
+  }
+  if (file.write(bytes) != bytes.size()) return fail(error, file.errorString());
   return true;
 }
 
@@ -90,7 +109,7 @@ bool exportPicture(const PictureJob& job, QString* error) {
   };
 
   if (job.format == PictureFormat::Svg) {
-    if (!writeSvg(job, file, size, error)) {
+    if (!writeSvg(job, file, error)) {
       file.cancelWriting();
       return false;
     }
