@@ -16,6 +16,9 @@ packages=(
   locales
   nodejs
   qt6-translations-l10n
+  # Pictures, printing and their independent readers.
+  qt6-svg-dev libgif-dev libpng-dev libjpeg-dev
+  poppler-utils python3-pil librsvg2-bin
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.
