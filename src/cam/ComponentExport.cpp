@@ -43,14 +43,12 @@ QString ansi(const std::string& s) { return fromAnsi(s); }
 
 }  // namespace
 
-bool componentPlacementCentre(const ObjectList& objects, int n, double* x, double* y) {
-  std::vector<const LayoutObject*> members;
+namespace {
+
+bool placementCentreOf(const std::vector<const LayoutObject*>& members, double* x, double* y) {
   const LayoutObject* idText = nullptr;
-  for (const LayoutObject& o : objects) {
-    if (o.component != n) continue;
-    members.push_back(&o);
-    if (o.type == Kind::Text && (o.form & 1)) idText = &o;
-  }
+  for (const LayoutObject* o : members)
+    if (o->type == Kind::Text && (o->form & 1)) idText = o;
   *x = *y = 0;
   if (!idText) return false;
   const ComponentData& data = idText->componentData();
@@ -82,6 +80,15 @@ bool componentPlacementCentre(const ObjectList& objects, int n, double* x, doubl
   *x = cx + data.pnpOffsetX;
   *y = cy - data.pnpOffsetY;
   return data.usePickPlace != 0;
+}
+
+}  // namespace
+
+bool componentPlacementCentre(const ObjectList& objects, int n, double* x, double* y) {
+  std::vector<const LayoutObject*> members;
+  for (const LayoutObject& o : objects)
+    if (o.component == n) members.push_back(&o);
+  return placementCentreOf(members, x, y);
 }
 
 bool componentIdLess(const ComponentEntry& a, const ComponentEntry& b) {
@@ -135,7 +142,7 @@ std::vector<ComponentEntry> componentEntries(const Board& board) {
     }
     e.top = isTopSide(m);
     e.smd = isSmdComponent(m);
-    e.hasPosition = componentPlacementCentre(board.objects, n, &e.x, &e.y);
+    e.hasPosition = placementCentreOf(m, &e.x, &e.y);
     entries.push_back(e);
   }
   std::stable_sort(entries.begin(), entries.end(), componentIdLess);

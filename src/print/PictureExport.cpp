@@ -7,7 +7,9 @@
 #include <QSvgGenerator>
 #include <optional>
 
+#include "model/GeometryBounds.h"
 #include "model/Rounding.h"
+#include "model/SpatialIndex.h"
 #include "print/PrintPage.h"
 #include "view/PaintScene.h"
 
@@ -120,13 +122,22 @@ bool exportPicture(const PictureJob& job, QString* error) {
                          .arg(size.width)
                          .arg(size.height)
                          .arg(writer->maximumSide()));
-    const int band = std::clamp(job.bandRows, 1, size.height);
+    // Bands of about 64 MB unless the caller asks for fewer rows.
+    const int rowsFor64Mb = int(std::clamp(qint64(64) * 1024 * 1024 / (qint64(size.width) * 4), qint64(16), qint64(4096)));
+    const int band = std::clamp(std::min(job.bandRows, rowsFor64Mb), 1, size.height);
     QImage strip(size.width, band, QImage::Format_ARGB32_Premultiplied);
     if (strip.isNull())
       return abandon(QStringLiteral("not enough memory for a band of %1 x %2 pixels").arg(size.width).arg(band));
     std::optional<ObjectList> copy;
     Scene scene;
     scene.objects = &unselected(job.board->objects, copy);
+    // Each band visits only the objects that meet it.
+    std::vector<Rect> rects;
+    rects.reserve(scene.objects->size());
+    const GeometryContext context = GeometryContext::forBoard(job.board->header);
+    for (const LayoutObject& o : *scene.objects) rects.push_back(clearanceBounds(o, context));
+    const SpatialIndex index(std::move(rects));
+    scene.index = &index;
     scene.header = &job.board->header;
     scene.scheme = job.scheme;
     scene.target = RenderTarget::ExternalCanvas;

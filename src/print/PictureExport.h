@@ -34,8 +34,8 @@ struct PictureJob {
   bool colour = true;
   ColourScheme scheme = ColourScheme::standard();
   DisplayOptions display;
-  // Rows painted at a time; the memory of one band is width x rows x 4 bytes.
-  int bandRows = 256;
+  // Most rows painted at a time; bands are kept near 64 MB (width x rows x 4 bytes).
+  int bandRows = 4096;
   // Called after each band with the rows done so far; false cancels.
   std::function<bool(int done, int total)> progress;
 };
