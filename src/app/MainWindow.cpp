@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/OutputMenuCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
+  installOutputCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
