@@ -139,6 +139,7 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   scale_->setRange(2, 100);
   scale_->setValue(20);
   connect(scale_, &QScrollBar::valueChanged, this, [this](int) {
+    if (!built_) return;
     const double old = settings_.scale;
     readControls();
     settings_.positionX *= settings_.scale / old;
@@ -204,6 +205,8 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   layout->addLayout(controls2);
   layout->addWidget(preview_, 1);
   layout->addLayout(buttons);
+  built_ = true;
+  readControls();
 }
 
 void PrintDialog::prepare(const Board& board, const PrintSettings& s, const QString& infoText,
@@ -265,6 +268,7 @@ void PrintDialog::readControls() {
 }
 
 void PrintDialog::update() {
+  if (!built_) return;
   readControls();
   preview_->update();
 }

@@ -62,7 +62,8 @@ class PrintDialog : public QDialog {
   QScrollBar* scale_;
   QSpinBox *tilesX_, *tilesY_;
   QDoubleSpinBox* distance_;
-  PrintPreview* preview_;
+  PrintPreview* preview_ = nullptr;
+  bool built_ = false;  // controls report changes only once all exist
 };
 
 // The calibration dialog: two factors from 0.8 to 1.2.
