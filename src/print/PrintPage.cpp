@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QPen>
 #include <algorithm>
+#include <map>
+#include <QPainterPath>
 #include <cmath>
 
 #include "checks/ThermalSpokes.h"
@@ -46,12 +48,44 @@ class ImagePainter {
   void paint(const std::vector<int>& group, int maskSide, bool secondMask);
 
  private:
+  // Round-ended tracks and text strokes go out as stroked lines, which a
+  // vector device stores in a fraction of the room of their outlines.
+  struct Lines {
+    std::map<double, QPainterPath> byWidth;
+    bool add(const LayoutObject& track, double grow, const ScreenTransform& t) {
+      if (track.type != Kind::Track || track.points.size() < 2 || track.hasFlatStart() || track.hasFlatEnd())
+        return false;
+      QPainterPath& path = byWidth[std::max(t.length(track.width + 2 * grow), 0.0)];
+      path.moveTo(t.map(track.points.front()));
+      for (size_t i = 1; i < track.points.size(); ++i) path.lineTo(t.map(track.points[i]));
+      return true;
+    }
+    void draw(QPainter& p, const QColor& colour) const {
+      p.save();
+      p.setBrush(Qt::NoBrush);
+      for (const auto& [width, path] : byWidth) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+      }
+      p.restore();
+    }
+  };
+
   template <class Pred>
   void fill(Pred pred, const QColor& colour, double grow = 0, ShapeUse use = ShapeUse::Object) {
     ShapeBatch batch(batchSize_);
-    for (const LayoutObject& o : b_.objects)
-      if (pred(o)) batch.add(o, grow, use, t_);
+    Lines lines;
+    for (const LayoutObject& o : b_.objects) {
+      if (!pred(o)) continue;
+      if (o.type == Kind::Text) {
+        for (const LayoutObject& stroke : o.strokes)
+          if (!lines.add(stroke, grow, t_)) batch.add(stroke, grow, use, t_);
+      } else if (!lines.add(o, grow, t_)) {
+        batch.add(o, grow, use, t_);
+      }
+    }
     if (!batch.empty()) batch.fill(p_, colour);
+    lines.draw(p_, colour);
   }
   void groundPlane(int layer);
   void masks(int sideLayer, const QColor& colour);
