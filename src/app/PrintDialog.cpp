@@ -175,6 +175,15 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
     b->setObjectName(QString::fromLatin1(name));
     return b;
   };
+  QPushButton* options = button(pick(l, "Optionen...", "Options...", "Options..."), "B_Options");
+  sl->addWidget(options);
+  connect(options, &QPushButton::clicked, this, [this] {
+    PrintOptionsDialog d(language_, settings_, this);
+    if (d.exec() == QDialog::Accepted) {
+      settings_ = d.applied(settings_);
+      update();
+    }
+  });
   QPushButton* centre = button(pick(l, "Zentrieren", "Center", "Centrer"), "B_Zentrieren");
   QPushButton* calibrate = button(pick(l, "&Kalibrieren...", "&Calibrate...", "&Calibrer..."), "KorrekturBtn");
   QPushButton* print = button(pick(l, "&Drucken", "&Print", "&Imprimer"), "B_Print");
@@ -315,6 +324,55 @@ bool PrintDialog::printPdf() {
     return false;
   }
   return true;
+}
+
+PrintOptionsDialog::PrintOptionsDialog(Language l, const PrintSettings& s, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TPrintOptionsDlg"));
+  setWindowTitle(pick(l, "Optionen", "Options", "Options"));
+  auto box = [this](const QString& caption, const char* name, bool on) {
+    auto* b = new QCheckBox(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setChecked(on);
+    return b;
+  };
+  auto spin = [this](const char* name, double mm, double lo, double hi) {
+    auto* e = new QDoubleSpinBox(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setDecimals(2);
+    e->setRange(lo, hi);
+    e->setSingleStep(0.01);
+    e->setSuffix(QStringLiteral(" mm"));
+    e->setValue(mm);
+    return e;
+  };
+  pads_ = box(pick(l, "Lötaugen", "Pads", "Pastilles"), "CB_Loetaugen", s.maskPads);
+  smd_ = box(pick(l, "SMD-Pads", "SMD pads", "Pastilles CMS"), "CB_SMDPads", s.maskSmdPads);
+  others_ = box(pick(l, "Sonstige", "Others", "Autres"), "CB_Sonstige", s.maskOthers);
+  padGrow_ = spin("SE_LABreite", s.maskPadGrow / 10000, 0, 5);
+  smdGrow_ = spin("SE_SMDBreite", s.maskSmdGrow / 10000, 0, 5);
+  otherGrow_ = spin("SE_SonstigeBreite", s.maskOtherGrow / 10000, 0, 5);
+  textHeight_ = spin("SE_Texthoehe", s.drillPlanTextHeight / 10000, 0.1, 9.9);
+  textHeight_->setDecimals(1);
+  textHeight_->setSingleStep(0.1);
+  auto* form = new QFormLayout;
+  form->addRow(pads_, padGrow_);
+  form->addRow(smd_, smdGrow_);
+  form->addRow(others_, otherGrow_);
+  form->addRow(pick(l, "Bohrplan-Texthöhe:", "Drill plan text height:", "Hauteur texte plan de perçage:"), textHeight_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(okCancelButtons(this, l));
+}
+
+PrintSettings PrintOptionsDialog::applied(PrintSettings s) const {
+  s.maskPads = pads_->isChecked();
+  s.maskSmdPads = smd_->isChecked();
+  s.maskOthers = others_->isChecked();
+  s.maskPadGrow = std::round(padGrow_->value() * 10000);
+  s.maskSmdGrow = std::round(smdGrow_->value() * 10000);
+  s.maskOtherGrow = std::round(otherGrow_->value() * 10000);
+  s.drillPlanTextHeight = std::round(textHeight_->value() * 10000);
+  return s;
 }
 
 CalibrationDialog::CalibrationDialog(Language language, Prompts& prompts, double x, double y, QWidget* parent)

@@ -66,6 +66,20 @@ class PrintDialog : public QDialog {
   bool built_ = false;  // controls report changes only once all exist
 };
 
+// The solder-mask options: which objects open the mask and by how much, and
+// the drill-plan text height (mm in the fields, board units in the settings).
+class PrintOptionsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PrintOptionsDialog(Language language, const PrintSettings& settings, QWidget* parent = nullptr);
+  // The settings with the dialog's values.
+  PrintSettings applied(PrintSettings settings) const;
+
+ private:
+  QCheckBox *pads_, *smd_, *others_;
+  QDoubleSpinBox *padGrow_, *smdGrow_, *otherGrow_, *textHeight_;
+};
+
 // The calibration dialog: two factors from 0.8 to 1.2.
 class CalibrationDialog : public QDialog {
   Q_OBJECT

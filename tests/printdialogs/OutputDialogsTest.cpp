@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -190,6 +191,21 @@ class OutputDialogsTest : public QObject {
     QVERIFY2(std::abs(ink / 10 - 102) < 0.1, qPrintable(QString::number(ink / 10)));
     // The pad on S1 is not printed: nothing dark at its place.
     QVERIFY(qGray(page.pixel(int((10.1 + 50) * 10), int((10.1 + 20) * 10))) > 200);
+  }
+
+  void maskOptionsInMillimetres() {
+    PrintSettings s;
+    PrintOptionsDialog d(Language::English, s);
+    QCOMPARE(child<QDoubleSpinBox>(&d, "SE_LABreite")->value(), 0.3);
+    QCOMPARE(child<QDoubleSpinBox>(&d, "SE_SMDBreite")->value(), 0.1);
+    QCOMPARE(child<QDoubleSpinBox>(&d, "SE_SonstigeBreite")->value(), 0.01);
+    child<QDoubleSpinBox>(&d, "SE_LABreite")->setValue(0.25);
+    child<QDoubleSpinBox>(&d, "SE_Texthoehe")->setValue(20);  // clamped to 9.9 mm
+    child<QCheckBox>(&d, "CB_SMDPads")->setChecked(false);
+    const PrintSettings a = d.applied(s);
+    QCOMPARE(a.maskPadGrow, 2500.0);
+    QCOMPARE(a.drillPlanTextHeight, 99000.0);
+    QVERIFY(!a.maskSmdPads);
   }
 
   void calibrationRefusesValuesOutOfRange() {
