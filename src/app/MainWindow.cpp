@@ -56,10 +56,10 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   buildToolPanel();
   editActions_ = new EditActions(*this);
   buildCentralArea();
+  installOutputCommands(*this);
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
-  installOutputCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
