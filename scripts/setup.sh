@@ -21,6 +21,9 @@ packages=(
   hershey-fonts-data
   xdotool imagemagick
   python3-pil
+  # Pictures, printing and their independent readers.
+  qt6-svg-dev libgif-dev libpng-dev libjpeg-dev
+  poppler-utils librsvg2-bin
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.

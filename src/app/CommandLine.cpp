@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/OutputCommands.h"
+
 namespace tracora {
 namespace {
 
@@ -95,6 +97,8 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (takeExportFolder(argument, &folder)) {
       cl.mode = CommandLine::Mode::BatchExport;
       cl.exportFolder = folder;
+    } else if (isOutputSwitch(argument)) {
+      cl.outputSwitches << argument;
     } else if (cl.file.isEmpty()) {
       if (argument.startsWith(QLatin1String("--"))) {
         cl.mode = CommandLine::Mode::Invalid;
@@ -103,6 +107,10 @@ CommandLine parseCommandLine(const QStringList& args) {
       }
       cl.file = argument;
     }
+  }
+  if (!cl.outputSwitches.isEmpty() && cl.mode == CommandLine::Mode::Window) {
+    cl.mode = CommandLine::Mode::Output;
+    if (!checkOutputSwitches(cl.outputSwitches, &cl.error)) cl.mode = CommandLine::Mode::Invalid;
   }
   return cl;
 }
@@ -133,7 +141,8 @@ QString usageText() {
       "                                   C1 S1 C2 S2 I1 I2 O) and one drill file\n"
       "                                   (drill=FILE) and exit\n"
       "  --help                           show this help and exit\n"
-      "  --version                        show the version and exit\n");
+      "  --version                        show the version and exit\n") +
+         outputUsageText();
 }
 
 }  // namespace tracora

@@ -7,7 +7,7 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -20,6 +20,7 @@ struct CommandLine {
   // --import-gerber: the project to write and the LAYER=FILE arguments.
   QString importOutput;
   QStringList importAssignments;
+  QStringList outputSwitches;  // pictures, print to PDF, component files (Output)
 };
 
 // `arguments` without the program name. The first argument is the project

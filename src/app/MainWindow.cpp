@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/OutputMenuCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,6 +60,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   buildToolPanel();
   editActions_ = new EditActions(*this);
   buildCentralArea();
+  installOutputCommands(*this);
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);

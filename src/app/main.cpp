@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
 #include "app/PhotoCommand.h"
+#include "app/OutputCommands.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/ComponentTools.h"
 #include "import/ImportCommand.h"
@@ -94,6 +96,13 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runGerberImportCommand(commandLine.importOutput, commandLine.importAssignments, std::cerr);
+    }
+    case Mode::Output: {
+      // Painting needs the GUI classes but no display.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      QGuiApplication app(argc, argv);
+      nameApplication();
+      return tracora::runOutputCommands(commandLine.file, commandLine.outputSwitches);
     }
     case Mode::Window:
       break;
