@@ -24,7 +24,7 @@ ComponentExportSettings readComponentExportSettings(QSettings& ini);
 void writeComponentExportSettings(QSettings& ini, const ComponentExportSettings& s);
 
 struct ComponentExportContext {
-  std::vector<ComponentEntry> entries;
+  std::vector<ExportedComponent> entries;
   double originX = 0;  // subtracted from the placement centres
   double originY = 0;
   QString projectFile;

@@ -197,7 +197,7 @@ int runOutputCommands(const QString& projectFile, const QStringList& switches) {
       }
       const double ox = camOrigin ? board->header.originX : 0;
       const double oy = camOrigin ? board->header.originY : -double(board->header.height);
-      const QByteArray bytes = componentFile(componentEntries(*board), s, ox, oy, projectName,
+      const QByteArray bytes = componentFile(exportedComponents(*board), s, ox, oy, projectName,
                                              QDateTime::currentDateTime(), Language::English);
       ok = writeFileAtomically(out.path, bytes, &why);
     } else {

@@ -150,7 +150,7 @@ class OutputCommands : public QObject {
     if (!b) return;
     if (!componentDialog_) componentDialog_ = new ComponentExportDialog(language(), prompts_, components_, &window_);
     ComponentExportContext c;
-    c.entries = componentEntries(*b);
+    c.entries = exportedComponents(*b);
     const bool camOrigin = window_.settings().camOrigin;
     c.originX = camOrigin ? b->header.originX : 0;
     c.originY = camOrigin ? b->header.originY : -double(b->header.height);

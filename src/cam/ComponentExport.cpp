@@ -12,7 +12,7 @@
 
 namespace tracora {
 
-bool isSmdComponent(const std::vector<const LayoutObject*>& members) {
+bool exportsAsSmd(const std::vector<const LayoutObject*>& members) {
   int smd = 0, th = 0;
   for (const LayoutObject* o : members) {
     if (!isOuterCopperLayer(o->layer)) continue;
@@ -91,7 +91,7 @@ bool componentPlacementCentre(const ObjectList& objects, int n, double* x, doubl
   return placementCentreOf(members, x, y);
 }
 
-bool componentIdLess(const ComponentEntry& a, const ComponentEntry& b) {
+bool componentIdLess(const ExportedComponent& a, const ExportedComponent& b) {
   if (a.id.compare(b.id, Qt::CaseInsensitive) == 0) return a.number < b.number;
   auto split = [](const QString& s, QString* prefix, qint64* suffix) {
     int i = int(s.size());
@@ -109,7 +109,7 @@ bool componentIdLess(const ComponentEntry& a, const ComponentEntry& b) {
   return a.number < b.number;
 }
 
-std::vector<ComponentEntry> componentEntries(const Board& board) {
+std::vector<ExportedComponent> exportedComponents(const Board& board) {
   std::map<int, std::vector<const LayoutObject*>> members;
   std::vector<int> order;
   for (const LayoutObject& o : board.objects) {
@@ -118,10 +118,10 @@ std::vector<ComponentEntry> componentEntries(const Board& board) {
     if (list.empty()) order.push_back(o.component);
     list.push_back(&o);
   }
-  std::vector<ComponentEntry> entries;
+  std::vector<ExportedComponent> entries;
   for (int n : order) {
     const auto& m = members[n];
-    ComponentEntry e;
+    ExportedComponent e;
     e.number = n;
     const LayoutObject *idText = nullptr, *valueText = nullptr;
     for (const LayoutObject* o : m) {
@@ -141,7 +141,7 @@ std::vector<ComponentEntry> componentEntries(const Board& board) {
       }
     }
     e.top = isTopSide(m);
-    e.smd = isSmdComponent(m);
+    e.smd = exportsAsSmd(m);
     e.hasPosition = placementCentreOf(m, &e.x, &e.y);
     entries.push_back(e);
   }
@@ -159,7 +159,7 @@ QString formatCoordinate(double v, bool mil, int decimals, bool removeZeros) {
   return s.trimmed();
 }
 
-bool passesFilter(const ComponentEntry& e, const ComponentExportSettings& s) {
+bool passesFilter(const ExportedComponent& e, const ComponentExportSettings& s) {
   if (s.onlyPickPlace && !e.usePickPlace) return false;
   if (!((s.smd && e.smd) || (s.throughHole && !e.smd))) return false;
   return (s.topSide && e.top) || (s.bottomSide && !e.top);
@@ -192,11 +192,11 @@ QString header(ComponentColumn c, QChar sep) {
 
 }  // namespace
 
-QStringList componentRows(const std::vector<ComponentEntry>& entries, const ComponentExportSettings& s,
+QStringList componentRows(const std::vector<ExportedComponent>& entries, const ComponentExportSettings& s,
                           double originX, double originY) {
   QStringList rows;
   const QChar sep = s.separator;
-  for (const ComponentEntry& e : entries) {
+  for (const ExportedComponent& e : entries) {
     if (!passesFilter(e, s)) continue;
     QStringList cells;
     for (ComponentColumn c : s.columns) {
@@ -226,7 +226,7 @@ QStringList componentRows(const std::vector<ComponentEntry>& entries, const Comp
   return rows;
 }
 
-QByteArray componentFile(const std::vector<ComponentEntry>& entries, const ComponentExportSettings& s,
+QByteArray componentFile(const std::vector<ExportedComponent>& entries, const ComponentExportSettings& s,
                          double originX, double originY, const QString& projectName, const QDateTime& when,
                          Language language) {
   QStringList lines;

@@ -13,7 +13,7 @@
 namespace tracora {
 
 // One component of the list (sorted by ID as the component list shows it).
-struct ComponentEntry {
+struct ExportedComponent {
   int number = 0;  // component number
   QString id;
   QString value;
@@ -30,13 +30,13 @@ struct ComponentEntry {
 
 // SMD test of a component's members: at least as many SMD pads as
 // through-hole pads on outer copper (none at all counts as SMD).
-bool isSmdComponent(const std::vector<const LayoutObject*>& members);
+bool exportsAsSmd(const std::vector<const LayoutObject*>& members);
 // The placement centre of component n and whether it carries placement data.
 bool componentPlacementCentre(const ObjectList& objects, int n, double* x, double* y);
 // Compares IDs as the component list sorts them: prefix ignoring case, then
 // the trailing number as an integer.
-bool componentIdLess(const ComponentEntry& a, const ComponentEntry& b);
-std::vector<ComponentEntry> componentEntries(const Board& board);
+bool componentIdLess(const ExportedComponent& a, const ExportedComponent& b);
+std::vector<ExportedComponent> exportedComponents(const Board& board);
 
 enum class ComponentColumn { Number = 1, Id, Value, Layer, Position, Rotation, Package, Comment };
 
@@ -61,14 +61,14 @@ struct ComponentExportSettings {
 
 // X or Y in the chosen unit and format (v in board units).
 QString formatCoordinate(double v, bool mil, int decimals, bool removeZeros);
-bool passesFilter(const ComponentEntry& e, const ComponentExportSettings& s);
+bool passesFilter(const ExportedComponent& e, const ComponentExportSettings& s);
 // The data rows (what the preview shows and the file holds after its
 // header). `origin` is subtracted from the centres; with the board-corner
 // frame pass (0, -H).
-QStringList componentRows(const std::vector<ComponentEntry>& entries, const ComponentExportSettings& s,
+QStringList componentRows(const std::vector<ExportedComponent>& entries, const ComponentExportSettings& s,
                           double originX, double originY);
 // The whole file: comment header, then the rows; CR LF line ends.
-QByteArray componentFile(const std::vector<ComponentEntry>& entries, const ComponentExportSettings& s,
+QByteArray componentFile(const std::vector<ExportedComponent>& entries, const ComponentExportSettings& s,
                          double originX, double originY, const QString& projectName, const QDateTime& when,
                          Language language);
 

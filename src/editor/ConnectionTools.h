@@ -37,7 +37,7 @@ class ConnectionTool : public MouseTool {
 
   ObjectId pendingFirst() const { return first_; }
   ObjectId hovered() const { return hovered_; }
-  std::optional<std::pair<ObjectId, ObjectId>> highlighted() const { return highlighted_; }
+  std::optional<std::pair<ObjectId, ObjectId>> highlightedLine() const { return highlighted_; }
 
  private:
   void highlight(std::optional<std::pair<ObjectId, ObjectId>> pair);

@@ -66,7 +66,7 @@ TEST(ComponentExport, FileWithTheDefaultsAndThroughHoleParts) {
   const Board b = componentBoard();
   ComponentExportSettings s;
   s.throughHole = true;
-  const QByteArray file = componentFile(componentEntries(b), s, 0, -1000000, QStringLiteral("demo.trc6"),
+  const QByteArray file = componentFile(exportedComponents(b), s, 0, -1000000, QStringLiteral("demo.trc6"),
                                         QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9)), Language::English);
   // C5: pads at 50 and 52 mm, 1 mm wide: centre 51 mm; 50 mm above the bottom edge.
   const QByteArray expected =
@@ -83,7 +83,7 @@ TEST(ComponentExport, FileWithTheDefaultsAndThroughHoleParts) {
 }
 
 TEST(ComponentExport, FilterColumnsOrderAndQuoting) {
-  const std::vector<ComponentEntry> entries = componentEntries(componentBoard());
+  const std::vector<ExportedComponent> entries = exportedComponents(componentBoard());
   ComponentExportSettings s;
   // Defaults: through-hole parts are left out; the running number counts exported rows only.
   EXPECT_EQ(componentRows(entries, s, 0, -1000000),
@@ -122,7 +122,7 @@ TEST(ComponentExport, OrderByPrefixThenNumber) {
   for (const char* id : {"R10", "r3", "C5", "R2", "R1", "R2"})
     component(b, ++n, id, "x", {LayoutObject::makeSmd({0, 0}, 1000, Layer::C1, 1000)});
   QStringList order;
-  for (const ComponentEntry& e : componentEntries(b)) order << e.id + QString::number(e.number);
+  for (const ExportedComponent& e : exportedComponents(b)) order << e.id + QString::number(e.number);
   EXPECT_EQ(order, (QStringList{"C53", "R15", "R24", "R26", "r32", "R101"}));
 }
 
