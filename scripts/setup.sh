@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core gerbv hp2xx
+  libgeos-dev libpolyclipping-dev
   dpkg-dev
   lintian
   desktop-file-utils

@@ -7,11 +7,18 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Mill, Invalid };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
   QString error;         // for Invalid
+  // Milling export (--mill=FOLDER): the G-code switch and the overrides of
+  // the stored sides (C1, C2) and milling width (units; -1 = not given).
+  QString millFolder;
+  bool millGcode = false;
+  bool millSidesGiven = false;
+  bool millSides[2] = {false, false};
+  int millWidth = -1;
 };
 
 // `arguments` without the program name. The first argument is the project

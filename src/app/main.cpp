@@ -12,6 +12,7 @@
 #include "app/InfoCommand.h"
 #include "app/LanguageFile.h"
 #include "app/MainWindow.h"
+#include "app/MillingCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "platform/Folders.h"
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runBatchExport(commandLine.file, commandLine.exportFolder);
+    }
+    case Mode::Mill: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runMillingCommand(commandLine);
     }
     case Mode::Window:
       break;

@@ -56,10 +56,15 @@ struct ShapeSink {
   virtual void line(Path&& p, double halfWidth, bool closedLoop) = 0;
   // Circles (discs) of a radius: built directly.
   virtual void disc(PointD c, double r) = 0;
+  // A full ring between two radii.
+  virtual void ring(PointD c, double outer, double inner) = 0;
+  // An arc polyline of a radius, with round ends.
+  virtual void arc(Path&& p, double halfWidth, double radius) = 0;
   virtual ~ShapeSink() = default;
 };
 
-void polylineShapes(ShapeSink& sink, const std::vector<PointF>& pts, std::int32_t width) {
+void polylineShapes(ShapeSink& sink, const std::vector<PointF>& pts, std::int32_t width, bool flatStart = false,
+                    bool flatEnd = false, double tolerance = 2.5) {
   if (pts.empty()) return;
   const double half = std::max(width, kMinLineWidth) / 2.0;
   Path path;
@@ -71,7 +76,19 @@ void polylineShapes(ShapeSink& sink, const std::vector<PointF>& pts, std::int32_
     sink.disc(toPointD(pts.front()), half);
     return;
   }
-  sink.line(std::move(path), half, false);
+  if (!flatStart && !flatEnd) {
+    sink.line(std::move(path), half, false);
+    return;
+  }
+  // A square end: the copper band itself (cut off square at both ends) is
+  // the shape, with round ends added where the track has them.
+  ClipperLib::ClipperOffset band(2.0, tolerance);
+  band.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenButt);
+  Paths copper;
+  band.Execute(copper, half);
+  for (Path& p : copper) sink.polygon(std::move(p), 0, true);
+  if (!flatStart) sink.disc({double(path.front().X), double(path.front().Y)}, half);
+  if (!flatEnd) sink.disc({double(path.back().X), double(path.back().Y)}, half);
 }
 
 void padShapes(ShapeSink& sink, const LayoutObject& pad) {
@@ -126,10 +143,14 @@ void circleShapes(ShapeSink& sink, const LayoutObject& c, double tolerance) {
     sink.disc({c.x, c.y}, r1);
     return;
   }
+  if (full) {
+    sink.ring({c.x, c.y}, r1, r0);
+    return;
+  }
   const int n = std::max(2, int(std::ceil(segmentsFor(mid + half, tolerance) * sweep / 360.0)));
   Path p;
-  for (int i = 0; i < (full ? n : n + 1); ++i) p.push_back(clip(pointOnCircle(c, mid, start + sweep * i / n)));
-  sink.line(std::move(p), half, full);
+  for (int i = 0; i <= n; ++i) p.push_back(clip(pointOnCircle(c, mid, start + sweep * i / n)));
+  sink.arc(std::move(p), half, mid);
 }
 
 void objectShapes(ShapeSink& sink, const LayoutObject& o, double tolerance) {
@@ -142,7 +163,9 @@ void objectShapes(ShapeSink& sink, const LayoutObject& o, double tolerance) {
       if (p.size() >= 3) sink.polygon(std::move(p), 0);
       break;
     }
-    case Kind::Track: polylineShapes(sink, o.points, o.width); break;
+    case Kind::Track:
+      polylineShapes(sink, o.points, o.width, o.hasFlatStart(), o.hasFlatEnd(), tolerance);
+      break;
     case Kind::Zone: {
       // The zone with its border band: the area inside is copper (or
       // hatched copper that a cutter must not enter either).
@@ -182,6 +205,9 @@ struct OffsetGroups final : ShapeSink {
   Paths direct;                       // discs, already at their final size
 
   void polygon(Path&& p, double delta, bool oriented) override {
+    // Vertices that double back (a spike) would be offset into a spike.
+    ClipperLib::CleanPolygon(p, 1.415);
+    if (p.size() < 3) return;
     if (!oriented && !ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
     closed[cInt(roundToInt64(delta + grow2))].push_back(std::move(p));
   }
@@ -193,6 +219,25 @@ struct OffsetGroups final : ShapeSink {
   void disc(PointD c, double r) override {
     Path p = circlePath(c, r + grow2, tolerance);
     if (!p.empty()) direct.push_back(std::move(p));
+  }
+  void ring(PointD c, double outer, double inner) override {
+    // Built as two circles: the inner one reversed, so the fill leaves it open.
+    disc(c, outer);
+    if (inner - grow2 <= 0) return;
+    Path hole = circlePath(c, inner - grow2, tolerance);
+    if (ClipperLib::Orientation(hole)) ClipperLib::ReversePath(hole);
+    direct.push_back(std::move(hole));
+  }
+  void arc(Path&& p, double halfWidth, double radius) override {
+    const cInt d = cInt(roundToInt64(halfWidth + grow2));
+    if (d <= 0) return;
+    if (double(d) < 0.9 * radius) {
+      openLines[d].push_back(std::move(p));
+      return;
+    }
+    // Grown past its own centre the inner side of an offset folds over
+    // itself: offset chord by chord instead.
+    for (size_t i = 0; i + 1 < p.size(); ++i) openLines[d].push_back(Path{p[i], p[i + 1]});
   }
 };
 
@@ -209,9 +254,9 @@ bool cancelledAt(MillingProgress* progress, size_t done, size_t total) {
   return false;
 }
 
-void collectTree(const ClipperLib::PolyNode& node, std::vector<Path>& out) {
+void collectTree(const ClipperLib::PolyNode& node, std::vector<const ClipperLib::PolyNode*>& out) {
   for (const ClipperLib::PolyNode* child : node.Childs) {
-    out.push_back(child->Contour);
+    out.push_back(child);
     collectTree(*child, out);
   }
 }
@@ -289,18 +334,18 @@ MillingOutlineResult millingOutlines(std::span<const LayoutObject* const> object
     }
 
     reportStep(progress, MillingStep::Outlines, pass, passes);
-    std::vector<Path> contours;
+    std::vector<const ClipperLib::PolyNode*> contours;
     collectTree(tree, contours);
 
     // Every boundary of the union separates copper from free area, because
-    // each object's shape is filled (a zone includes its inside). Only specks
-    // too small to hold a cutter are left out when there is more than one.
+    // each object's shape is filled (a zone includes its inside). Only free
+    // specks too small to hold a cutter are left out.
     reportStep(progress, MillingStep::Optimize, pass, passes);
     for (size_t i = 0; i < contours.size(); ++i) {
-      const Path& c = contours[i];
+      const Path& c = contours[i]->Contour;
       if (c.size() < 3) continue;
       const double area = std::abs(ClipperLib::Area(c));
-      if (contours.size() > 1 && area < kSliverArea) {
+      if (contours[i]->IsHole() && area < kSliverArea) {
         ++result.droppedSlivers;
         continue;
       }

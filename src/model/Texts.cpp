@@ -381,7 +381,6 @@ constexpr Entry kTexts[] = {
    "La fonction miroir ou le changement de face des composants pourra aboutir à ce que les composants ne puissent plus être insérés.\rDe plus les informations de rotation du composant (pour les données Pick+Place) pourront être incorrectes.\r\rDésirez-vous continuer?"},
   {TextId::BoardPropertiesCaption, "Platineneigenschaften", "Board properties", "Propriétés de la carte"},
   {TextId::Multilayer, "Multilayer", "Multilayer", "Multicouche"},
-  {TextId::MillMenuItem, "Fräsdateien... (HPGL, *.plt)", "Isolation milling (HPGL, *.plt)", "Isolation fraisage (HPGL, *.plt)"},
   {TextId::MillDialogCaption, "Isolationsfräsen", "Isolation milling", "Isolation fraisage"},
   {TextId::MillSideTop, "Oben", "Top", "Dessus"},
   {TextId::MillSideBottom, "Unten", "Bottom", "Dessous"},

@@ -336,7 +336,6 @@ enum class TextId {
   BoardPropertiesCaption,
   Multilayer,
   // Isolation milling.
-  MillMenuItem,
   MillDialogCaption,
   MillSideTop,
   MillSideBottom,
