@@ -61,3 +61,10 @@ if [ ! -d "$tracespace/node_modules/gerber-parser" ] || [ ! -d "$tracespace/node
   echo "Installing the strict Gerber reader"
   npm ci --prefix "$tracespace" --no-audit --no-fund --silent >/dev/null
 fi
+
+# The independent G-code reader of the milling tests (pinned in tests/cam/gcode).
+gcode_reader="$(dirname "$0")/../tests/cam/gcode"
+if [ ! -d "$gcode_reader/node_modules/gcode-toolpath" ]; then
+  echo "Installing the G-code reader"
+  npm ci --prefix "$gcode_reader" --no-audit --no-fund --silent >/dev/null
+fi
