@@ -23,6 +23,7 @@
 #include "app/RecentFiles.h"
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
+#include "app/cam/MillingCommands.h"
 #include "model/Ansi.h"
 
 namespace tracora {
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
+  installMillingCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
