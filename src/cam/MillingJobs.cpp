@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 #include "cam/DrillCollection.h"
 #include "checks/ObjectBounds.h"

@@ -12,6 +12,8 @@
 
 #include "WindowFixture.h"
 #include "app/cam/MillingCommands.h"
+#include "app/canvas/BoardCanvas.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 
 using namespace tracora;
 
@@ -51,7 +53,22 @@ class MillingCommandsTest : public QObject {
   // save dialog says; the preview keeps the outlines.
   void exampleIsMilledFromTheMenu() {
     auto w = f_->makeWindow();
+    installDrawingArea(*w);
+    w->resize(1000, 800);
+    w->show();
     w->openFromCommandLine(QStringLiteral(TRACORA_EXAMPLE_FILE));
+    auto* canvas = w->findChild<BoardCanvas*>();
+    QVERIFY(canvas);
+    canvas->zoomBoard();
+    auto whitePixels = [&] {
+      canvas->refresh();
+      const QImage shot = static_cast<QAbstractScrollArea*>(canvas)->viewport()->grab().toImage();
+      int n = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += shot.pixel(x, y) == qRgb(255, 255, 255);
+      return n;
+    };
+    const int whiteBefore = whitePixels();
     QStringList listed;
     const DialogWatch watch = whenDialogOpens([&](QWidget* d) {
       QCOMPARE(d->objectName(), QStringLiteral("TUmrissDlg"));
@@ -75,6 +92,16 @@ class MillingCommandsTest : public QObject {
     const MillingPreview* preview = millingPreview(*w);
     QVERIFY(preview && !preview->outlines.empty());
     QCOMPARE(preview->width, 2000);
+    auto* panel = w->findChild<QWidget*>("P_Umriss");
+    QVERIFY(panel && !panel->isHidden());
+    QVERIFY(w->findChild<QToolButton*>("SB_UmrissHaarlinie")->isEnabled());
+    // The outlines are drawn in white over the board until they are deleted.
+    const int whiteWithPreview = whitePixels();
+    QVERIFY2(whiteWithPreview > whiteBefore + 500, qPrintable(QString("%1 %2").arg(whiteBefore).arg(whiteWithPreview)));
+    w->findChild<QToolButton*>("SB_UmrisseEntfernen")->click();
+    QVERIFY(panel->isHidden());
+    QCOMPARE(whitePixels(), whiteBefore);
+    QVERIFY(millingPreview(*w)->outlines.empty());
   }
 
   // The controls follow each other, and the job order chosen in the list is

@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QProgressDialog>
+#include <QStatusBar>
+#include <QToolButton>
 
 #include "app/MainWindow.h"
 #include "app/UiText.h"
+#include "app/canvas/BoardCanvas.h"
 #include "app/cam/GerberExportDialog.h"
 #include "app/cam/MillingDialog.h"
 #include "cam/MillingWriters.h"
@@ -63,11 +68,72 @@ class MillingCommands : public QObject {
       a->setEnabled(true);
       connect(a, &QAction::triggered, this, [this] { exportJobs(); });
     }
+    buildPreviewPanel();
   }
 
   MillingPreview preview;
 
  private:
+  // The panel of the preview: hairlines on or off, and deleting the outlines.
+  void buildPreviewPanel() {
+    panel_ = new QWidget;
+    panel_->setObjectName(QStringLiteral("P_Umriss"));
+    auto* h = new QHBoxLayout(panel_);
+    h->setContentsMargins(0, 0, 0, 0);
+    hairline_ = new QToolButton;
+    hairline_->setObjectName(QStringLiteral("SB_UmrissHaarlinie"));
+    hairline_->setCheckable(true);
+    hairline_->setText(QStringLiteral("|"));
+    auto* remove = new QToolButton;
+    remove->setObjectName(QStringLiteral("SB_UmrisseEntfernen"));
+    remove->setText(uiText(TextId::MillDeleteOutlines, language()));
+    h->addWidget(hairline_);
+    h->addWidget(remove);
+    window_.statusBar()->addPermanentWidget(panel_);
+    panel_->hide();
+    connect(hairline_, &QToolButton::toggled, this, [this] { repaintPreview(); });
+    connect(remove, &QToolButton::clicked, this, [this] { deletePreview(); });
+  }
+
+  BoardCanvas* canvas() const { return window_.findChild<BoardCanvas*>(); }
+
+  void repaintPreview() {
+    if (BoardCanvas* c = canvas()) c->refresh();
+  }
+
+  void deletePreview() {
+    preview = {};
+    panel_->hide();
+    if (BoardCanvas* c = canvas()) c->setBoardOverlay({});
+  }
+
+  void showPreview() {
+    hairline_->setEnabled(preview.width > 0);
+    if (preview.width == 0) hairline_->setChecked(false);
+    panel_->show();
+    if (BoardCanvas* c = canvas())
+      c->setBoardOverlay([this](QImage& picture, const ScreenTransform& t) { paintPreview(picture, t); });
+  }
+
+  // Each outline as a closed white line of the cutter's width (at least a
+  // pixel), or as a hairline; outlines wholly outside the picture are skipped.
+  void paintPreview(QImage& picture, const ScreenTransform& t) const {
+    if (preview.outlines.empty()) return;
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double width = hairline_->isChecked() ? 1.5 : std::max(1.0, t.length(preview.width));
+    p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QRectF visible = QRectF(QPointF(0, 0), picture.deviceIndependentSize()).adjusted(-width, -width, width, width);
+    QPolygonF poly;
+    for (const MillingOutline& o : preview.outlines) {
+      poly.clear();
+      for (IntPoint q : o) poly << t.map(double(q.x), double(q.y));
+      if (!poly.boundingRect().intersects(visible)) continue;
+      p.drawPolygon(poly);
+    }
+  }
+
   Language language() const { return window_.language(); }
 
   QString hpglFolder() {
@@ -84,7 +150,7 @@ class MillingCommands : public QObject {
     if (dialog_->exec() != QDialog::Accepted) return;
     settings_ = dialog_->settings();
     const std::vector<MillingJob> jobs = dialog_->jobs();
-    preview = {};
+    deletePreview();
     if ((settings_.isolate[0] && board->header.groundPlaneOn(Layer::C1)) ||
         (settings_.isolate[1] && board->header.groundPlaneOn(Layer::C2)))
       prompts_.message(MessageKind::Warning, text(TextId::MillGroundPlaneWarningTitle, language()),
@@ -121,6 +187,7 @@ class MillingCommands : public QObject {
     }
     preview.outlines = std::move(run.preview);
     preview.width = run.previewWidth;
+    showPreview();
     if (!settings_.separateFiles) {
       path = prompts_.saveFileName(request);
       if (path.isEmpty()) return;
@@ -152,6 +219,8 @@ class MillingCommands : public QObject {
   Prompts& prompts_;
   MillingSettings settings_;
   MillingDialog* dialog_ = nullptr;  // owned by the window
+  QWidget* panel_ = nullptr;          // owned by the status bar
+  QToolButton* hairline_ = nullptr;
 };
 
 }  // namespace
