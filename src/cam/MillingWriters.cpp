@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "io/AtomicFileWrite.h"
+#include "model/Ansi.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -171,7 +172,8 @@ QByteArray millingJobList(const std::vector<MillingJob>& jobs, const MillingSett
       l += QLatin1Char(' ') + text(TextId::MillWidthNote, language) + widthText(s.width, showMil) + unit;
     if (j.kind == MillJobKind::HolesOneTool && j.circleCut)
       l += QLatin1Char(' ') + text(TextId::MillWidthNote, language) + widthText(s.circleCutWidth, showMil) + unit;
-    out += l.toUtf8() + kEol;
+    // In the program's 8-bit character set, like every text file it writes.
+    out += QByteArray::fromStdString(toAnsi(l)) + kEol;
   }
   return out;
 }

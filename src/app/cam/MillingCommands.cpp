@@ -12,7 +12,6 @@
 
 #include "app/MainWindow.h"
 #include "app/UiText.h"
-#include "app/canvas/BoardCanvas.h"
 #include "app/cam/GerberExportDialog.h"
 #include "app/cam/MillingDialog.h"
 #include "cam/MillingWriters.h"
@@ -95,43 +94,23 @@ class MillingCommands : public QObject {
     connect(remove, &QToolButton::clicked, this, [this] { deletePreview(); });
   }
 
-  BoardCanvas* canvas() const { return window_.findChild<BoardCanvas*>(); }
-
   void repaintPreview() {
-    if (BoardCanvas* c = canvas()) c->refresh();
+    preview.hairline = hairline_->isChecked();
+    if (preview.repaint) preview.repaint();
   }
 
   void deletePreview() {
-    preview = {};
+    preview.outlines.clear();
+    preview.width = 0;
     panel_->hide();
-    if (BoardCanvas* c = canvas()) c->setBoardOverlay({});
+    repaintPreview();
   }
 
   void showPreview() {
     hairline_->setEnabled(preview.width > 0);
     if (preview.width == 0) hairline_->setChecked(false);
     panel_->show();
-    if (BoardCanvas* c = canvas())
-      c->setBoardOverlay([this](QImage& picture, const ScreenTransform& t) { paintPreview(picture, t); });
-  }
-
-  // Each outline as a closed white line of the cutter's width (at least a
-  // pixel), or as a hairline; outlines wholly outside the picture are skipped.
-  void paintPreview(QImage& picture, const ScreenTransform& t) const {
-    if (preview.outlines.empty()) return;
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double width = hairline_->isChecked() ? 1.5 : std::max(1.0, t.length(preview.width));
-    p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const QRectF visible = QRectF(QPointF(0, 0), picture.deviceIndependentSize()).adjusted(-width, -width, width, width);
-    QPolygonF poly;
-    for (const MillingOutline& o : preview.outlines) {
-      poly.clear();
-      for (IntPoint q : o) poly << t.map(double(q.x), double(q.y));
-      if (!poly.boundingRect().intersects(visible)) continue;
-      p.drawPolygon(poly);
-    }
+    repaintPreview();
   }
 
   Language language() const { return window_.language(); }
@@ -230,6 +209,28 @@ void installMillingCommands(MainWindow& window) { new MillingCommands(window); }
 const MillingPreview* millingPreview(const MainWindow& window) {
   const auto* c = window.findChild<MillingCommands*>(QStringLiteral("MillingCommands"));
   return c ? &c->preview : nullptr;
+}
+
+MillingPreview* millingPreview(MainWindow& window) {
+  auto* c = window.findChild<MillingCommands*>(QStringLiteral("MillingCommands"));
+  return c ? &c->preview : nullptr;
+}
+
+void paintMillingPreview(const MillingPreview& preview, QImage& picture, const ScreenTransform& t) {
+  if (preview.outlines.empty()) return;
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double width = preview.hairline ? 1.5 : std::max(1.0, t.length(preview.width));
+  p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  const QRectF visible = QRectF(QPointF(0, 0), picture.deviceIndependentSize()).adjusted(-width, -width, width, width);
+  QPolygonF poly;
+  for (const MillingOutline& o : preview.outlines) {
+    poly.clear();
+    for (IntPoint q : o) poly << t.map(double(q.x), double(q.y));
+    if (!poly.boundingRect().intersects(visible)) continue;
+    p.drawPolygon(poly);
+  }
 }
 
 }  // namespace tracora

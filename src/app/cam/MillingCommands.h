@@ -3,9 +3,13 @@
 // progress window while the outlines are made, the save dialog and the
 // files. Installed into the main window once.
 
+#include <functional>
 #include <vector>
 
 #include "cam/MillingOutlines.h"
+#include "view/ScreenTransform.h"
+
+class QImage;
 
 namespace tracora {
 
@@ -20,7 +24,16 @@ void installMillingCommands(MainWindow& window);
 struct MillingPreview {
   std::vector<MillingOutline> outlines;
   std::int32_t width = 0;
+  bool hairline = false;
+  // Set by the drawing area: repaints the board when the preview changed.
+  std::function<void()> repaint;
 };
 const MillingPreview* millingPreview(const MainWindow& window);
+MillingPreview* millingPreview(MainWindow& window);
+
+// Draws the preview over a picture of the board: each outline as a closed
+// white line of the cutter's width (at least a pixel) or as a hairline;
+// outlines wholly outside the picture are skipped.
+void paintMillingPreview(const MillingPreview& preview, QImage& picture, const ScreenTransform& t);
 
 }  // namespace tracora
