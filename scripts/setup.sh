@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core gerbv hp2xx
   python3  # the example plug-in and its test
+  libgeos-dev libpolyclipping-dev
   dpkg-dev
   lintian
   desktop-file-utils
@@ -67,4 +68,11 @@ tracespace="$(dirname "$0")/../tests/cam/tracespace"
 if [ ! -d "$tracespace/node_modules/gerber-parser" ] || [ ! -d "$tracespace/node_modules/gerber-plotter" ]; then
   echo "Installing the strict Gerber reader"
   npm ci --prefix "$tracespace" --no-audit --no-fund --silent >/dev/null
+fi
+
+# The independent G-code reader of the milling tests (pinned in tests/cam/gcode).
+gcode_reader="$(dirname "$0")/../tests/cam/gcode"
+if [ ! -d "$gcode_reader/node_modules/gcode-toolpath" ]; then
+  echo "Installing the G-code reader"
+  npm ci --prefix "$gcode_reader" --no-audit --no-fund --silent >/dev/null
 fi

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/OutputCommands.h"
+#include <cmath>
 
 namespace tracora {
 namespace {
@@ -11,6 +12,55 @@ bool takeExportFolder(const QString& argument, QString* folder) {
       *folder = argument.mid(prefix.size()).trimmed();
       return true;
     }
+  }
+  return false;
+}
+
+// The milling switches; false when the argument is none of them. A bad
+// value makes the command line invalid.
+bool takeMillSwitch(const QString& argument, CommandLine& cl, bool* millAsked, bool* extraGiven) {
+  auto valueOf = [&](QLatin1String prefix, QString* value) {
+    if (!argument.startsWith(prefix, Qt::CaseInsensitive)) return false;
+    *value = argument.mid(prefix.size()).trimmed();
+    return true;
+  };
+  QString value;
+  if (valueOf(QLatin1String("--mill="), &value)) {
+    *millAsked = true;
+    cl.millFolder = value;
+    return true;
+  }
+  if (argument.compare(QLatin1String("--gcode"), Qt::CaseInsensitive) == 0) {
+    *extraGiven = true;
+    cl.millGcode = true;
+    return true;
+  }
+  if (valueOf(QLatin1String("--mill-sides="), &value)) {
+    *extraGiven = true;
+    cl.millSidesGiven = true;
+    cl.millSides[0] = cl.millSides[1] = false;
+    const QStringList parts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& raw : parts) {
+      const QString part = raw.trimmed().toUpper();
+      if (part == QLatin1String("C1") || part == QLatin1String("K1") || part == QLatin1String("TOP"))
+        cl.millSides[0] = true;
+      else if (part == QLatin1String("C2") || part == QLatin1String("K2") || part == QLatin1String("BOTTOM"))
+        cl.millSides[1] = true;
+      else
+        cl.error = QStringLiteral("--mill-sides takes C1, C2 or C1,C2, not \"%1\"").arg(raw);
+    }
+    if (parts.isEmpty()) cl.error = QStringLiteral("--mill-sides needs C1, C2 or C1,C2");
+    return true;
+  }
+  if (valueOf(QLatin1String("--mill-width="), &value)) {
+    *extraGiven = true;
+    bool ok = false;
+    const double mm = value.toDouble(&ok);
+    if (!ok || !(mm >= 0 && mm <= 5))
+      cl.error = QStringLiteral("--mill-width takes a width in mm from 0 to 5, not \"%1\"").arg(value);
+    else
+      cl.millWidth = int(std::lround(mm * 10000));
+    return true;
   }
   return false;
 }
@@ -93,8 +143,14 @@ CommandLine parseCommandLine(const QStringList& args) {
   // The project is the first argument that is not the export switch; the
   // switch is normally second, but either order is accepted.
   QString folder;
+  bool millAsked = false, millExtras = false;
   for (const QString& argument : args) {
-    if (takeExportFolder(argument, &folder)) {
+    if (takeMillSwitch(argument, cl, &millAsked, &millExtras)) {
+      if (!cl.error.isEmpty()) {
+        cl.mode = CommandLine::Mode::Invalid;
+        return cl;
+      }
+    } else if (takeExportFolder(argument, &folder)) {
       cl.mode = CommandLine::Mode::BatchExport;
       cl.exportFolder = folder;
     } else if (isOutputSwitch(argument)) {
@@ -107,6 +163,19 @@ CommandLine parseCommandLine(const QStringList& args) {
       }
       cl.file = argument;
     }
+  }
+  if (millAsked && cl.mode == CommandLine::Mode::BatchExport) {
+    cl.mode = CommandLine::Mode::Invalid;
+    cl.error = QStringLiteral("--mill and --export cannot be combined");
+  } else if (millAsked) {
+    cl.mode = CommandLine::Mode::Mill;
+    if (cl.file.isEmpty()) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("--mill needs a project file");
+    }
+  } else if (millExtras) {
+    cl.mode = CommandLine::Mode::Invalid;
+    cl.error = QStringLiteral("--gcode, --mill-sides and --mill-width need --mill=FOLDER");
   }
   if (!cl.outputSwitches.isEmpty() && cl.mode == CommandLine::Mode::Window) {
     cl.mode = CommandLine::Mode::Output;
@@ -122,6 +191,7 @@ QString usageText() {
       "       tracora --photo PNG FILE | --photo-bottom PNG FILE\n"
       "       tracora --drc FILE [--defaults] [--drc-format=text|json]\n"
       "       tracora --import-gerber=OUT.trc6 LAYER=FILE...\n"
+      "       tracora --mill=FOLDER [--gcode] [--mill-sides=C1,C2] [--mill-width=MM] FILE\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -140,6 +210,11 @@ QString usageText() {
       "                                   build OUT.trc6 from Gerber files (LAYER one of\n"
       "                                   C1 S1 C2 S2 I1 I2 O) and one drill file\n"
       "                                   (drill=FILE) and exit\n"
+      "  --mill=FOLDER                    write the isolation-milling jobs of FILE's\n"
+      "                                   active board as HPGL (.plt) into FOLDER and exit\n"
+      "  --gcode                          with --mill: write G-code (.nc) as well\n"
+      "  --mill-sides=C1,C2               with --mill: the copper sides to isolate\n"
+      "  --mill-width=MM                  with --mill: the milling width in mm\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n") +
          outputUsageText();

@@ -7,7 +7,7 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -21,6 +21,13 @@ struct CommandLine {
   QString importOutput;
   QStringList importAssignments;
   QStringList outputSwitches;  // pictures, print to PDF, component files (Output)
+  // Milling export (--mill=FOLDER): the G-code switch and the overrides of
+  // the stored sides (C1, C2) and milling width (units; -1 = not given).
+  QString millFolder;
+  bool millGcode = false;
+  bool millSidesGiven = false;
+  bool millSides[2] = {false, false};
+  int millWidth = -1;
 };
 
 // `arguments` without the program name. The first argument is the project

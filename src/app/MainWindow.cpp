@@ -28,6 +28,7 @@
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
 #include "app/import/ImportCommands.h"
+#include "app/cam/MillingCommands.h"
 #include "model/Ansi.h"
 
 namespace tracora {
@@ -68,6 +69,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   installElementBrowser(*this);
   installTextCommands(*this);
   installImportCommands(*this);
+  installMillingCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));

@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/PhotoCommand.h"
 #include "app/OutputCommands.h"
+#include "app/MillingCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/ComponentTools.h"
 #include "import/ImportCommand.h"
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
       QGuiApplication app(argc, argv);
       nameApplication();
       return tracora::runOutputCommands(commandLine.file, commandLine.outputSwitches);
+    }
+    case Mode::Mill: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runMillingCommand(commandLine);
     }
     case Mode::Window:
       break;

@@ -183,6 +183,63 @@ class CommandLineTest : public QObject {
       QVERIFY(!p.readAllStandardOutput().isEmpty());
     }
   }
+
+  // --mill and its options: parsed strictly, run headless with the exit
+  // codes of the batch export (2 when the project cannot be read).
+  void millParse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("bottomOnly");
+    QTest::newRow("plain") << QStringList{"amp.trc6", "--mill=out"} << Mode::Mill << -1 << false;
+    QTest::newRow("options") << QStringList{"--mill=out", "--gcode", "--mill-sides=C2", "--mill-width=0.25", "amp.trc6"}
+                             << Mode::Mill << 2500 << true;
+    QTest::newRow("bad side") << QStringList{"amp.trc6", "--mill=out", "--mill-sides=C3"} << Mode::Invalid << -1 << false;
+    QTest::newRow("bad width") << QStringList{"amp.trc6", "--mill=out", "--mill-width=9"} << Mode::Invalid << -1 << false;
+    QTest::newRow("option without mill") << QStringList{"amp.trc6", "--gcode"} << Mode::Invalid << -1 << false;
+    QTest::newRow("mill without file") << QStringList{"--mill=out"} << Mode::Invalid << -1 << false;
+  }
+  void millParse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Mode, mode);
+    QFETCH(int, width);
+    QFETCH(bool, bottomOnly);
+    const CommandLine cl = parseCommandLine(arguments);
+    QCOMPARE(cl.mode, mode);
+    if (mode != Mode::Mill) return;
+    QCOMPARE(cl.millWidth, width);
+    QCOMPARE(cl.millSidesGiven && !cl.millSides[0] && cl.millSides[1], bottomOnly);
+  }
+
+  void millRunsWithoutDisplay() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    QFile junk(dir.filePath("junk.trc6"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("no project");
+    junk.close();
+    auto run = [&](const QStringList& args) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove("DISPLAY");
+      env.remove("WAYLAND_DISPLAY");
+      env.remove("QT_QPA_PLATFORM");
+      env.insert("TRACORA_DATA_DIR", dir.filePath("data"));
+      p.setProcessEnvironment(env);
+      p.start(TRACORA_EXECUTABLE, args);
+      p.waitForFinished(120000);
+      return p.exitCode();
+    };
+    const QString out = "--mill=" + dir.filePath("out");
+    QCOMPARE(run({out, "--gcode", QStringLiteral(TRACORA_EXAMPLE_FILE)}), 0);
+    QCOMPARE(QDir(dir.filePath("out")).entryList({"*.plt"}).size(), 1);
+    QCOMPARE(QDir(dir.filePath("out")).entryList({"*.nc"}).size(), 1);
+    QCOMPARE(run({out, junk.fileName()}), 2);
+    QCOMPARE(run({"--mill=" + dir.filePath("nowhere"), QStringLiteral(TRACORA_EXAMPLE_FILE)}), 1);
+    QCOMPARE(run({out, "--mill-width=x", QStringLiteral(TRACORA_EXAMPLE_FILE)}), 2);
+    QVERIFY(!QFile::exists(dir.filePath("data/TRACORA60.INI")));
+  }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)

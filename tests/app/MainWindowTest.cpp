@@ -32,7 +32,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     {"M_GerberImport", true},
     {"M_GerberExport", true},
     {"M_DrillData", true},
-    {"M_IsolationMilling", false},
+    {"M_IsolationMilling", true},
     {"M_ExportBitmap", true},
     {"M_ExportJpg", true},
     {"M_ExportGif", true},

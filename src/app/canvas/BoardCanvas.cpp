@@ -336,7 +336,10 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     const QRect repaint(QPoint(int(dirty.left() * ratio), int(dirty.top() * ratio)),
                         QSize(int(std::ceil(dirty.width() * ratio)), int(std::ceil(dirty.height() * ratio))));
-    if (!reuse) paintScene(picture_, scene, t, repaint);
+    if (!reuse) {
+      paintScene(picture_, scene, t, repaint);
+      if (boardOverlay_) boardOverlay_(picture_, t);
+    }
   } else {
     picture_.fill(complement(scheme_.colour(SchemeEntry::Background)));
   }

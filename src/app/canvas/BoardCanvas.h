@@ -78,6 +78,13 @@ class BoardCanvas : public QAbstractScrollArea {
   // The mouse mode that gets the mouse and key events and draws over the
   // picture; null: none (the canvas only zooms). Not owned.
   void setInput(CanvasInput* input) { input_ = input; }
+
+  // Drawn over the board after the layers (the milling preview); empty: none.
+  using BoardOverlay = std::function<void(QImage& picture, const ScreenTransform& t)>;
+  void setBoardOverlay(BoardOverlay overlay) {
+    boardOverlay_ = std::move(overlay);
+    refresh();
+  }
   CanvasInput* input() const { return input_; }
 
   // Pixel of the drawing area under the pointer, if it is over it.
@@ -135,6 +142,7 @@ class BoardCanvas : public QAbstractScrollArea {
   bool sceneStale_ = true;    // the board changed since picture_ was painted
   CanvasInput* input_ = nullptr;
   std::vector<Overlay> overlays_;
+  BoardOverlay boardOverlay_;
   bool syncing_ = false;
   // Wheel angle not yet turned into a whole notch.
   int pendingWheel_ = 0;

@@ -13,6 +13,7 @@
 #include "app/ElementBrowserPanel.h"
 #include "app/canvas/BoardViews.h"
 #include "app/canvas/CanvasEditing.h"
+#include "app/cam/MillingCommands.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/ModePanel.h"
 #include "checks/ObjectBounds.h"
@@ -62,6 +63,13 @@ DrawingArea* installDrawingArea(MainWindow& window) {
 
   // No pointer to a board is kept: opening a project replaces them all.
   canvas.setBoardSource([&window] { return window.project().active(); });
+  // The milling preview over the board.
+  if (MillingPreview* preview = millingPreview(window)) {
+    preview->repaint = [&canvas] { canvas.refresh(); };
+    canvas.setBoardOverlay([preview](QImage& picture, const ScreenTransform& t) {
+      paintMillingPreview(*preview, picture, t);
+    });
+  }
   QObject::connect(&window, &MainWindow::boardEntered, area, [&canvas](Board&) { canvas.enterBoard(); });
   QObject::connect(&window, &MainWindow::leavingBoard, area, [&canvas](Board&) { canvas.storeViewState(); });
   // A new size (or origin) from an edit, Undo or Redo: reload the view at the same zoom and scroll.

@@ -1,0 +1,73 @@
+// Speed of the isolation outlines of one copper side: a 160 x 100 mm board
+// with 2 000 copper objects on that side, and the generated 100 000-object
+// board; the sizes in between show the growth.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+#include "cam/MillingJobs.h"
+#include "generator/BoardGenerator.h"
+
+namespace tracora {
+namespace {
+
+// A generated board of that many objects (about a third of them on C1).
+const Board& boardWithCopper(size_t objects) {
+  static std::map<size_t, Board> boards;
+  auto it = boards.find(objects);
+  if (it == boards.end()) {
+    Board b;
+    gen::generateBoard(b, objects, 42, false);
+    it = boards.emplace(objects, std::move(b)).first;
+  }
+  return it->second;
+}
+
+void BM_MillingOutlinesOneSide(benchmark::State& state) {
+  const Board& b = boardWithCopper(size_t(state.range(0)));
+  const std::vector<const LayoutObject*> objects = isolationObjects(b, MillingSettings{}, Layer::C1);
+  MillingOutlineOptions options;
+  options.width = 2000;
+  size_t outlines = 0, points = 0;
+  for (auto _ : state) {
+    const MillingOutlineResult r = millingOutlines(objects, options);
+    outlines = r.outlines.size();
+    points = 0;
+    for (const auto& o : r.outlines) points += o.size();
+  }
+  state.counters["copper"] = double(objects.size());
+  state.counters["outlines"] = double(outlines);
+  state.counters["points"] = double(points);
+  state.counters["board_mm"] = double(b.header.width) / 10000.0;
+  state.SetComplexityN(std::int64_t(objects.size()));
+}
+// 6 000 generated objects put about 2 000 copper objects on C1.
+BENCHMARK(BM_MillingOutlinesOneSide)
+    ->Arg(6000)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Complexity(benchmark::oNLogN);
+
+// The whole isolation job of one side as written: outlines, sorting for
+// short travel and thinning.
+void BM_IsolationJobOneSide(benchmark::State& state) {
+  const Board& b = boardWithCopper(size_t(state.range(0)));
+  MillingSettings s;
+  s.width = 2000;
+  s.isolate = {true, false};
+  const std::vector<MillingJob> jobs = buildMillingJobs(b, s);
+  for (auto _ : state) {
+    const MillingRun run = computeMillingJobs(b, s, true, jobs);
+    benchmark::DoNotOptimize(run.jobs.size());
+  }
+}
+BENCHMARK(BM_IsolationJobOneSide)->Arg(6000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace tracora
+
+BENCHMARK_MAIN();

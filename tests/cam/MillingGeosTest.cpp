@@ -1,0 +1,397 @@
+// The isolation outlines against an independent geometry library: GEOS
+// buffers every copper object of a side by the cutter radius (its own
+// buffer, round joins and caps, 64 segments a quarter circle) and unions
+// them; our outlines must run along that union's boundary within 1 µm, keep
+// clear of copper by the cutter radius less 1 µm, and enclose all copper.
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+
+#include "BoardFixture.h"
+#include "cam/MillingJobs.h"
+#include "cam/MillingOutlines.h"
+#include "generator/BoardGenerator.h"
+#include "io/ProjectFile.h"
+#include "model/GeometryGrow.h"
+#include "model/PadShape.h"
+
+namespace tracora {
+namespace {
+
+constexpr double kMicrometre = 10;  // units
+constexpr int kQuadSegs = 64;
+
+void geosMessage(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+}
+
+class Geos {
+ public:
+  Geos() : h_(GEOS_init_r()) { GEOSContext_setErrorHandler_r(h_, geosMessage); }
+  ~Geos() { GEOS_finish_r(h_); }
+  GEOSContextHandle_t h() const { return h_; }
+
+  using Ptr = std::unique_ptr<GEOSGeometry, std::function<void(GEOSGeometry*)>>;
+  Ptr own(GEOSGeometry* g) const {
+    return Ptr(g, [h = h_](GEOSGeometry* p) {
+      if (p) GEOSGeom_destroy_r(h, p);
+    });
+  }
+
+  GEOSCoordSequence* seq(const std::vector<PointD>& pts, bool close) const {
+    const unsigned n = unsigned(pts.size() + (close ? 1 : 0));
+    GEOSCoordSequence* s = GEOSCoordSeq_create_r(h_, n, 2);
+    for (unsigned i = 0; i < n; ++i) {
+      const PointD& p = pts[i % pts.size()];
+      GEOSCoordSeq_setXY_r(h_, s, i, p.x, p.y);
+    }
+    return s;
+  }
+  GEOSGeometry* point(PointD p) const { return GEOSGeom_createPointFromXY_r(h_, p.x, p.y); }
+  GEOSGeometry* line(const std::vector<PointD>& pts, bool close = false) const {
+    return GEOSGeom_createLineString_r(h_, seq(pts, close));
+  }
+  GEOSGeometry* polygon(const std::vector<PointD>& pts) const {
+    return GEOSGeom_createPolygon_r(h_, GEOSGeom_createLinearRing_r(h_, seq(pts, true)), nullptr, 0);
+  }
+  GEOSGeometry* buffer(GEOSGeometry* g, double d, int cap = GEOSBUF_CAP_ROUND) const {
+    GEOSGeometry* b = GEOSBufferWithStyle_r(h_, g, d, kQuadSegs, cap, GEOSBUF_JOIN_ROUND, 5.0);
+    GEOSGeom_destroy_r(h_, g);
+    return b;
+  }
+  // A valid polygon from a possibly self-touching ring.
+  GEOSGeometry* validPolygon(const std::vector<PointD>& pts) const {
+    GEOSGeometry* p = polygon(pts);
+    GEOSGeometry* v = GEOSMakeValid_r(h_, p);
+    GEOSGeom_destroy_r(h_, p);
+    return v;
+  }
+  Ptr collection(std::vector<GEOSGeometry*>& parts) const {
+    return own(GEOSGeom_createCollection_r(h_, GEOS_GEOMETRYCOLLECTION, parts.data(), unsigned(parts.size())));
+  }
+
+ private:
+  GEOSContextHandle_t h_;
+};
+
+// Each object's copper as GEOS builds it from the object's own description,
+// grown by d (d = 0: the copper itself).
+void copperOf(const Geos& g, const LayoutObject& o, double d, std::vector<GEOSGeometry*>& out) {
+  auto add = [&](GEOSGeometry* x) {
+    if (x && !GEOSisEmpty_r(g.h(), x))
+      out.push_back(x);
+    else if (x)
+      GEOSGeom_destroy_r(g.h(), x);
+  };
+  auto stroke = [&](const std::vector<PointF>& pts, double width, bool flatStart, bool flatEnd) {
+    const double half = std::max(width, 100.0) / 2;
+    std::vector<PointD> p;
+    for (PointF q : pts) p.push_back({std::round(q.x), std::round(q.y)});
+    if (p.empty()) return;
+    bool single = true;
+    for (const PointD& q : p) single = single && q.x == p[0].x && q.y == p[0].y;
+    if (single) return add(g.buffer(g.point(p[0]), half + d));
+    if (!flatStart && !flatEnd) return add(g.buffer(g.line(p), half + d));
+    GEOSGeometry* band = g.buffer(g.line(p), half, GEOSBUF_CAP_FLAT);
+    add(d != 0 ? g.buffer(band, d) : band);
+    if (!flatStart) add(g.buffer(g.point(p.front()), half + d));
+    if (!flatEnd) add(g.buffer(g.point(p.back()), half + d));
+  };
+  auto poly = [&](const std::vector<PointF>& pts, double grow) {
+    std::vector<PointD> p;
+    for (PointF q : pts) p.push_back({std::round(q.x), std::round(q.y)});
+    GEOSGeometry* v = g.validPolygon(p);
+    add(grow != 0 ? g.buffer(v, grow) : v);
+  };
+  switch (o.type) {
+    case Kind::Pad: {
+      std::vector<PointF> buf;
+      const auto& pts = grownPadPoints(o, 0, buf);
+      if (o.form == 1)
+        add(g.buffer(g.point({o.x, o.y}), distance(toPointD(pts[0]), toPointD(pts[1])) / 2 + d));
+      else if (o.form == 4 || o.form == 7)
+        stroke({pts[0], pts[1]}, distance(toPointD(pts[0]), toPointD(pts[1])), false, false);
+      else
+        poly(pts, d);
+      break;
+    }
+    case Kind::Smd: {
+      std::vector<PointF> buf;
+      poly(grownSmdCorners(o, 0, buf), d);
+      break;
+    }
+    case Kind::Track: stroke(o.points, o.width, o.hasFlatStart(), o.hasFlatEnd()); break;
+    case Kind::Zone: poly(o.points, std::max(o.width, 100) / 2.0 + d); break;
+    case Kind::Circle: {
+      const double r1 = o.size1, r0 = std::min<double>(o.size2, r1 - 100);
+      if (o.filled()) {
+        add(g.buffer(g.point({o.x, o.y}), r1 + d));
+        break;
+      }
+      const double a0 = o.startAngle() / 1000.0;
+      double sweep = o.stopAngle() / 1000.0 - a0;
+      const bool full = sweep == 0;
+      if (full) sweep = 360;
+      if (sweep < 0) sweep += 360;
+      const int n = std::max(8, int(sweep * 20));
+      std::vector<PointD> p;
+      for (int i = 0; i < (full ? n : n + 1); ++i) {
+        const double a = (a0 + sweep * i / n) * std::numbers::pi / 180;
+        p.push_back({o.x + (r0 + r1) / 2 * std::cos(a), o.y + (r0 + r1) / 2 * std::sin(a)});
+      }
+      add(g.buffer(g.line(p, full), (r1 - r0) / 2 + d));
+      break;
+    }
+    case Kind::Text:
+      for (const LayoutObject& s : o.strokes) stroke(s.points, s.width, false, false);
+      break;
+    default: break;
+  }
+}
+
+Geos::Ptr unionOf(const Geos& g, std::span<const LayoutObject* const> objects, double d) {
+  std::vector<GEOSGeometry*> parts;
+  for (const LayoutObject* o : objects) copperOf(g, *o, d, parts);
+  Geos::Ptr all = g.collection(parts);
+  return g.own(GEOSUnaryUnion_r(g.h(), all.get()));
+}
+
+Geos::Ptr linesOf(const Geos& g, const MillingOutlineResult& r, int pass) {
+  std::vector<GEOSGeometry*> lines;
+  for (size_t i = 0; i < r.outlines.size(); ++i) {
+    if (r.passOf[i] != pass) continue;
+    std::vector<PointD> p;
+    for (IntPoint q : r.outlines[i]) p.push_back({double(q.x), double(q.y)});
+    lines.push_back(g.line(p, true));
+  }
+  return g.own(GEOSGeom_createCollection_r(g.h(), GEOS_MULTILINESTRING, lines.data(), unsigned(lines.size())));
+}
+
+// The union's rings, without specks too small for any cutter.
+Geos::Ptr boundaryOf(const Geos& g, const GEOSGeometry* area) {
+  std::vector<GEOSGeometry*> rings;
+  auto ring = [&](const GEOSGeometry* r, bool hole) {
+    GEOSGeometry* p = GEOSGeom_createPolygon_r(g.h(), GEOSGeom_clone_r(g.h(), r), nullptr, 0);
+    double a = 0;
+    GEOSArea_r(g.h(), p, &a);
+    GEOSGeom_destroy_r(g.h(), p);
+    if (!hole || a >= 100.0 * 100.0)
+      rings.push_back(GEOSGeom_createLineString_r(g.h(), GEOSCoordSeq_clone_r(g.h(), GEOSGeom_getCoordSeq_r(g.h(), r))));
+  };
+  for (int i = 0, n = GEOSGetNumGeometries_r(g.h(), area); i < n; ++i) {
+    const GEOSGeometry* poly = GEOSGetGeometryN_r(g.h(), area, i);
+    ring(GEOSGetExteriorRing_r(g.h(), poly), false);
+    for (int k = 0, m = GEOSGetNumInteriorRings_r(g.h(), poly); k < m; ++k) ring(GEOSGetInteriorRingN_r(g.h(), poly, k), true);
+  }
+  return g.own(GEOSGeom_createCollection_r(g.h(), GEOS_MULTILINESTRING, rings.data(), unsigned(rings.size())));
+}
+
+// a lies within tol of b everywhere: a is covered by b grown by tol.
+bool within(const Geos& g, const GEOSGeometry* a, const GEOSGeometry* b, double tol) {
+  Geos::Ptr grown = g.own(GEOSBufferWithStyle_r(g.h(), b, tol, 8, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5));
+  const GEOSPreparedGeometry* prepared = GEOSPrepare_r(g.h(), grown.get());
+  const bool ok = GEOSPreparedCovers_r(g.h(), prepared, a) == 1;
+  GEOSPreparedGeom_destroy_r(g.h(), prepared);
+  return ok;
+}
+
+struct Case {
+  const char* name;
+  std::int32_t width;
+  int passes;
+  int overlap;
+  // Every point of every outline within 1 µm of the union's boundary. Where
+  // two grown shapes nearly touch, the free wedge between them ends wherever
+  // the two polygonal arcs happen to meet, so on full boards the area test
+  // below takes its place in that direction.
+  bool strict = true;
+};
+
+// The area inside an odd number of the pass's outlines.
+Geos::Ptr areaOf(const Geos& g, const MillingOutlineResult& r, int pass) {
+  std::vector<Geos::Ptr> rings;
+  std::vector<const GEOSPreparedGeometry*> prepared;
+  std::vector<GEOSGeometry*> lines;
+  for (size_t i = 0; i < r.outlines.size(); ++i) {
+    if (r.passOf[i] != pass) continue;
+    std::vector<PointD> p;
+    for (IntPoint q : r.outlines[i]) p.push_back({double(q.x), double(q.y)});
+    rings.push_back(g.own(g.polygon(p)));
+    prepared.push_back(GEOSPrepare_r(g.h(), rings.back().get()));
+    lines.push_back(g.line(p, true));
+  }
+  Geos::Ptr all = g.own(GEOSGeom_createCollection_r(g.h(), GEOS_MULTILINESTRING, lines.data(), unsigned(lines.size())));
+  Geos::Ptr noded = g.own(GEOSUnaryUnion_r(g.h(), all.get()));
+  const GEOSGeometry* input[] = {noded.get()};
+  Geos::Ptr faces = g.own(GEOSPolygonize_r(g.h(), input, 1));
+  std::vector<GEOSGeometry*> kept;
+  for (int i = 0, n = GEOSGetNumGeometries_r(g.h(), faces.get()); i < n; ++i) {
+    const GEOSGeometry* face = GEOSGetGeometryN_r(g.h(), faces.get(), i);
+    Geos::Ptr inner = g.own(GEOSPointOnSurface_r(g.h(), face));
+    int count = 0;
+    for (const GEOSPreparedGeometry* ring : prepared) count += GEOSPreparedContains_r(g.h(), ring, inner.get()) == 1;
+    if (count % 2) kept.push_back(GEOSGeom_clone_r(g.h(), face));
+  }
+  for (const GEOSPreparedGeometry* ring : prepared) GEOSPreparedGeom_destroy_r(g.h(), ring);
+  Geos::Ptr keptAll = g.collection(kept);
+  return g.own(GEOSUnaryUnion_r(g.h(), keptAll.get()));
+}
+
+// Runs every check for the objects; returns the number of outlines of pass 0.
+size_t checkAgainstGeos(std::span<const LayoutObject* const> objects, const Case& c) {
+  Geos g;
+  MillingOutlineOptions options;
+  options.width = c.width;
+  options.passes = c.passes;
+  options.overlap = c.overlap;
+  const MillingOutlineResult ours = millingOutlines(objects, options);
+  EXPECT_FALSE(ours.cancelled);
+  Geos::Ptr copper = unionOf(g, objects, 0);
+  size_t firstPass = 0;
+  for (int pass = 0; pass < c.passes; ++pass) {
+    SCOPED_TRACE(testing::Message() << c.name << " pass " << pass);
+    // Half the cutter less 0.5 µm, and each further pass the width less the overlap further out.
+    const double radius = c.width / 2.0 - 5 + pass * c.width * (100 - c.overlap) / 100.0;
+    Geos::Ptr area = unionOf(g, objects, radius);
+    Geos::Ptr theirs = boundaryOf(g, area.get());
+    Geos::Ptr lines = linesOf(g, ours, pass);
+    EXPECT_FALSE(GEOSisEmpty_r(g.h(), lines.get()));
+    if (c.strict)
+      EXPECT_TRUE(within(g, lines.get(), theirs.get(), kMicrometre)) << "an outline strays from the union's boundary";
+    // The areas differ only by slivers thinner than 2 µm.
+    Geos::Ptr ours2 = areaOf(g, ours, pass);
+    Geos::Ptr diff = g.own(GEOSSymDifference_r(g.h(), ours2.get(), area.get()));
+    Geos::Ptr core = g.own(GEOSBuffer_r(g.h(), diff.get(), -kMicrometre, 8));
+    double coreArea = 0;
+    GEOSArea_r(g.h(), core.get(), &coreArea);
+    EXPECT_LT(coreArea, 1.0) << "the milled area differs from the union by more than a sliver";
+    EXPECT_TRUE(within(g, theirs.get(), lines.get(), kMicrometre)) << "part of the union's boundary has no outline";
+    double clearance = 0;
+    GEOSDistanceIndexed_r(g.h(), lines.get(), copper.get(), &clearance);
+    EXPECT_GE(clearance, radius - kMicrometre) << "the path comes too close to copper";
+    if (pass == 0) firstPass = size_t(GEOSGetNumGeometries_r(g.h(), lines.get()));
+  }
+  // Every object's copper lies inside an odd number of first-pass outlines.
+  std::vector<const GEOSPreparedGeometry*> rings;
+  std::vector<Geos::Ptr> ringPolys;
+  for (size_t i = 0; i < ours.outlines.size(); ++i) {
+    if (ours.passOf[i] != 0) continue;
+    std::vector<PointD> p;
+    for (IntPoint q : ours.outlines[i]) p.push_back({double(q.x), double(q.y)});
+    ringPolys.push_back(g.own(g.validPolygon(p)));
+    rings.push_back(GEOSPrepare_r(g.h(), ringPolys.back().get()));
+  }
+  for (const LayoutObject* o : objects) {
+    std::vector<GEOSGeometry*> parts;
+    copperOf(g, *o, 0, parts);
+    for (GEOSGeometry* part : parts) {
+      Geos::Ptr owned = g.own(part);
+      // A point well inside: with width 0 the path runs 0.5 µm inside the edge.
+      Geos::Ptr core = g.own(GEOSBuffer_r(g.h(), part, -2 * kMicrometre, 8));
+      if (GEOSisEmpty_r(g.h(), core.get())) continue;
+      Geos::Ptr inner = g.own(GEOSPointOnSurface_r(g.h(), core.get()));
+      int count = 0;
+      for (const GEOSPreparedGeometry* r : rings) count += GEOSPreparedContains_r(g.h(), r, inner.get()) == 1;
+      EXPECT_EQ(count % 2, 1) << c.name << ": copper of an object of kind " << int(o->type) << " is not enclosed";
+    }
+  }
+  for (const GEOSPreparedGeometry* r : rings) GEOSPreparedGeom_destroy_r(g.h(), r);
+  return firstPass;
+}
+
+std::vector<const LayoutObject*> pointers(const Board& b, int layer) {
+  MillingSettings s;
+  return isolationObjects(b, s, layer);
+}
+
+TEST(MillingGeos, PassGrowsFollowWidthAndOverlap) {
+  EXPECT_EQ(millingPassGrow(2000, 25, 0), 1990);
+  EXPECT_EQ(millingPassGrow(2000, 25, 1), 4990);
+  EXPECT_EQ(millingPassGrow(2000, 25, 2), 7990);
+  EXPECT_EQ(millingPassGrow(0, 25, 0), -10);
+}
+
+TEST(MillingGeos, SmallShapesGiveTheExpectedOutlines) {
+  struct Shape {
+    const char* name;
+    std::function<void(Board&)> build;
+    size_t outlines;
+  };
+  const std::vector<Shape> shapes = {
+      {"overlapping pads joined by a track",
+       [](Board& b) {
+         test::addPad(b, 100000, -100000, 8000, 20000);
+         test::addPad(b, 115000, -100000, 8000, 20000);
+         test::addTrack(b, {{115000, -100000}, {180000, -100000}}, 4000);
+         test::addPad(b, 180000, -100000, 8000, 20000, Layer::C1, 2);
+       },
+       1},
+      {"a track between two pads it does not touch",
+       [](Board& b) {
+         test::addPad(b, 100000, -100000, 8000, 20000);
+         test::addPad(b, 200000, -100000, 8000, 20000);
+         test::addTrack(b, {{125000, -100000}, {175000, -100000}}, 4000);
+       },
+       3},
+      {"a frame of four tracks",
+       [](Board& b) {
+         test::addTrack(b, {{100000, -100000}, {200000, -100000}, {200000, -200000}, {100000, -200000}, {100000, -100000}},
+                        5000);
+       },
+       2},
+      {"a zone, a ring, an arc and an SMD pad",
+       [](Board& b) {
+         test::addZone(b, {{100000, -100000}, {200000, -100000}, {200000, -180000}, {100000, -180000}}, 3000);
+         b.objects.append(LayoutObject::makeCircle({300000, -150000}, 30000, Layer::C1, 25000));
+         LayoutObject arc = LayoutObject::makeCircle({400000, -150000}, 30000, Layer::C1, 26000);
+         arc.spokes = 30000, arc.width = 200000;
+         b.objects.append(std::move(arc));
+         b.objects.append(LayoutObject::makeSmd({500000, -150000}, 15000, Layer::C1, 9000));
+       },
+       5},
+  };
+  for (const Shape& shape : shapes) {
+    Board b = test::emptyBoard();
+    shape.build(b);
+    const auto objects = pointers(b, Layer::C1);
+    EXPECT_EQ(checkAgainstGeos(objects, {shape.name, 2000, 1, 25}), shape.outlines) << shape.name;
+  }
+}
+
+TEST(MillingGeos, ExampleBoardBothSides) {
+  ReadResult read = readProjectFile(QStringLiteral(TRACORA_EXAMPLE_FILE), {});
+  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  const Board& b = *read.project->boards.front();
+  for (int layer : {int(Layer::C1), int(Layer::C2)}) {
+    const auto objects = pointers(b, layer);
+    if (objects.empty()) continue;
+    checkAgainstGeos(objects, {layer == Layer::C1 ? "example C1" : "example C2", 2000, 2, 25, false});
+  }
+}
+
+TEST(MillingGeos, GeneratedBoardWithSeveralPassesAndOverlaps) {
+  Board b;
+  gen::generateBoard(b, 700, 7, false);
+  const auto objects = pointers(b, Layer::C1);
+  ASSERT_GT(objects.size(), 150u);
+  checkAgainstGeos(objects, {"generated, 3 passes, 25 %", 2000, 3, 25, false});
+  checkAgainstGeos(objects, {"generated, zero width", 0, 1, 25, false});
+  Board small;
+  gen::generateBoard(small, 400, 11, true);
+  const auto bottom = pointers(small, Layer::C2);
+  ASSERT_GT(bottom.size(), 50u);
+  checkAgainstGeos(bottom, {"generated C2, 2 passes, 60 %, 0.4 mm", 4000, 2, 60, false});
+}
+
+}  // namespace
+}  // namespace tracora
