@@ -49,7 +49,9 @@ PluginOutcome runPlugin(const QString& program, const QByteArray& objects, const
     out.message = process.errorString();
     return out;
   }
-  while (!process.waitForFinished(50))
+  // waitForFinished answers false for a process that has already ended (for
+  // instance while whileWaiting ran the event loop), so the state decides.
+  while (process.state() != QProcess::NotRunning && !process.waitForFinished(50))
     if (whileWaiting) whileWaiting();
   QFile::remove(input);
   if (process.exitStatus() == QProcess::CrashExit) {
