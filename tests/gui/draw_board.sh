@@ -30,7 +30,10 @@ done
 Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take seconds to bring the server up.
+xvfb_up=
+for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && { xvfb_up=1; break; }; sleep 0.1; done
+[[ -n $xvfb_up ]] || { echo "Xvfb did not start on $display" >&2; exit 1; }
 
 # Its own settings: a fresh data folder, English, the window at a known place.
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
