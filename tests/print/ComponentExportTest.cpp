@@ -202,7 +202,9 @@ TEST(CommandLineOutputs, ExitCodes) {
   for (const Case& c : cases) {
     const auto r = test::runTool(QStringLiteral(TRACORA_EXECUTABLE), c.args);
     EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString() << ": " << r.err.constData();
-    if (c.code != 0) EXPECT_FALSE(r.err.isEmpty());
+    if (c.code != 0) {
+      EXPECT_FALSE(r.err.isEmpty());
+    }
   }
   EXPECT_TRUE(QFileInfo(dir.filePath("a.pdf")).size() > 0);
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("b.png")));
