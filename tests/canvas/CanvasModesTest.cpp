@@ -2,7 +2,9 @@
 // drawing with the real canvas's mouse events, moves, the layer and
 // ground-plane panels and the solder-mask reset.
 #include <QAbstractScrollArea>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/canvas/ModePanel.h"
 #include "editor/ModeController.h"
+#include "model/TextStrokes.h"
 
 using namespace tracora;
 
@@ -82,6 +85,35 @@ class CanvasModesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A double click on a text opens the text dialog on it; OK changes the
+  // text as one undo step.
+  void aDoubleClickOnATextOpensItsDialog() {
+    ModeWindow w;
+    LayoutObject t = LayoutObject::makeText({300000, -250000}, "AB", false, false, Layer::C1, 1, 1, 40000, 0);
+    generateStrokes(t);
+    QVERIFY(!t.strokes.empty());
+    const ObjectId id = t.id();
+    w.objects().append(std::move(t));
+    const LayoutObject& first = w.objects()[0].strokes.front();
+    const PointF onStroke = first.points.front();
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->objectName(), QStringLiteral("TLinienText_Dlg"));
+      auto* text = d->findChild<QLineEdit*>("E_Text");
+      QCOMPARE(text->text(), QStringLiteral("AB"));
+      text->setText(QStringLiteral("ABC"));
+      d->findChild<QAbstractButton*>("B_OK")->click();
+    });
+    const QPoint at = w.pixel(onStroke.x, onStroke.y);
+    w.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    w.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    w.send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    w.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(dialog.handled());
+    QCOMPARE(QString::fromStdString(w.objects().find(id)->text), QStringLiteral("ABC"));
+    QVERIFY(w.editor().undo());
+    QCOMPARE(QString::fromStdString(w.objects().find(id)->text), QStringLiteral("AB"));
+  }
+
   void everyModeHasItsButtonHotkeyAndHelpLine() {
     ModeWindow w;
     struct Case {

@@ -16,6 +16,7 @@
 #include "app/cam/MillingCommands.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/ModePanel.h"
+#include "app/canvas/TextDoubleClick.h"
 #include "checks/ObjectBounds.h"
 
 namespace tracora {
@@ -101,6 +102,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
     };
     editing->modes().setToolFactory(MouseMode::Text, text->textToolFactory(switchMode));
     editing->modes().setToolFactory(MouseMode::SpecialShape, text->specialShapeFactory(switchMode));
+    installTextDoubleClick(window, *area, *text);
   }
   // The modes let go of the editor before the window's members go.
   QObject::connect(&window, &MainWindow::closing, editing, &CanvasEditing::shutDown);
