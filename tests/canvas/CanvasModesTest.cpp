@@ -85,6 +85,15 @@ class CanvasModesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The options' "test follows rubberbands" reaches the Test mode.
+  void testModeFollowsConnectionsAsSet() {
+    ModeWindow w;
+    QVERIFY(!w.editing->modes().options.testFollowsConnections);
+    w.window->settings().testRubberbands = true;
+    emit w.window->settingsChanged();
+    QVERIFY(w.editing->modes().options.testFollowsConnections);
+  }
+
   // A double click on a text opens the text dialog on it; OK changes the
   // text as one undo step.
   void aDoubleClickOnATextOpensItsDialog() {

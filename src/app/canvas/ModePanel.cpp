@@ -566,6 +566,7 @@ void ModePanel::takeSettings() {
   modes.hotkeys = hotkeysOrDefault(s.hotkeys.toStdString(), fallback);
   modes.options.capture = s.capture;
   modes.options.optimiseTracks = s.optimiseTracks;
+  modes.options.testFollowsConnections = s.testRubberbands;
   ToolValues& tv = window_.editor().settings;
   // Sizes from the settings file outside their range fall back to the defaults.
   const ToolValues defaults;
