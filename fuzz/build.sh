@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the project-file reader fuzzer with clang and libFuzzer, apart from
-# the normal (GCC) build. Output: fuzz/build/read_project_fuzzer.
+# Builds every reader fuzzer with clang and libFuzzer, apart from the normal
+# (GCC) build. Output in fuzz/build/:
+#   read_project_fuzzer, read_macro_fuzzer        (seeds: corpus, corpus-lmk)
+#   gerber_reader_fuzzer, excellon_reader_fuzzer,
+#   text_exchange_fuzzer                          (seeds: gerber-corpus, excellon-corpus)
+#   template_picture_fuzzer                       (seeds: corpus-template)
 #
-#   fuzz/build.sh                       build
+#   fuzz/build.sh
 #   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
-#       fuzz/work fuzz/corpus            run (fuzz/work collects new inputs)
+#       fuzz/work fuzz/corpus            (fuzz/work collects new inputs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -12,26 +16,43 @@ out="$here/build"
 mkdir -p "$out/obj"
 
 cxx=${CXX_FUZZ:-clang++}
-qt_flags=$(pkg-config --cflags Qt6Core)
-qt_libs=$(pkg-config --libs Qt6Core)
+qt_flags=$(pkg-config --cflags Qt6Gui)
+qt_libs=$(pkg-config --libs Qt6Gui)
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" $qt_flags)
 
-objs=()
-for src in "$root"/src/model/*.cpp "$root"/src/io/*.cpp; do
-  obj="$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
-  if [[ ! -f "$obj" || "$src" -nt "$obj" || "$0" -nt "$obj" ]] || \
-     find "$root/src/model" "$root/src/io" -name '*.h' -newer "$obj" | grep -q .; then
-    echo "compiling $src"
-    "$cxx" "${flags[@]}" -c "$src" -o "$obj"
-  fi
-  objs+=("$obj")
-done
-"$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/ReadProjectFuzzer.cpp" "${objs[@]}" $qt_libs \
-  -o "$out/read_project_fuzzer"
-echo "built $out/read_project_fuzzer"
-# The macro file reader (seeds: fuzz/corpus-lmk).
-"$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/ReadMacroFuzzer.cpp" "${objs[@]}" $qt_libs \
-  -o "$out/read_macro_fuzzer"
-echo "built $out/read_macro_fuzzer"
+# Compiles the sources that changed since their object; prints the objects.
+objects() {
+  local src obj
+  for src in "$@"; do
+    obj="$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
+    if [[ ! -f "$obj" || "$src" -nt "$obj" || "$0" -nt "$obj" ]] || \
+       find "$root/src" -name '*.h' -newer "$obj" | grep -q .; then
+      echo "compiling $src" >&2
+      "$cxx" "${flags[@]}" -c "$src" -o "$obj"
+    fi
+    echo "$obj"
+  done
+}
+
+# fuzzer NAME SOURCE OBJECTS...
+fuzzer() {
+  local name=$1 source=$2
+  shift 2
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/$source" "$@" $qt_libs -o "$out/$name"
+  echo "built $out/$name"
+}
+
+mapfile -t model < <(objects "$root"/src/model/*.cpp)
+mapfile -t io < <(objects "$root"/src/io/*.cpp)
+mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/ExcellonReader.cpp \
+                              "$root"/src/import/TextExchange.cpp)
+mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
+
+fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"
+fuzzer read_macro_fuzzer ReadMacroFuzzer.cpp "${model[@]}" "${io[@]}"
+fuzzer gerber_reader_fuzzer GerberReaderFuzzer.cpp "${model[@]}" "${import[@]}"
+fuzzer excellon_reader_fuzzer ExcellonReaderFuzzer.cpp "${model[@]}" "${import[@]}"
+fuzzer text_exchange_fuzzer TextExchangeFuzzer.cpp "${model[@]}" "${import[@]}"
+fuzzer template_picture_fuzzer TemplatePictureFuzzer.cpp "${view[@]}"

@@ -17,7 +17,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/OutputTexts.h"
+#include "model/Texts.h"
 #include "io/AtomicFileWrite.h"
 
 namespace tracora {
@@ -85,7 +85,7 @@ ComponentExportDialog::ComponentExportDialog(Language language, Prompts& prompts
     : QDialog(parent), language_(language), prompts_(prompts) {
   setObjectName(QStringLiteral("TBT_ExportDlg"));
   const Language l = language;
-  setWindowTitle(pick(l, "Bauteildaten-Export", "Component-Data Export", "Exporter liste des composants"));
+  setWindowTitle(textIn(l, "Bauteildaten-Export", "Component-Data Export", "Exporter liste des composants"));
   auto box = [this](const QString& caption, const char* name, bool on) {
     auto* b = new QCheckBox(caption, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -100,12 +100,12 @@ ComponentExportDialog::ComponentExportDialog(Language language, Prompts& prompts
   order_ = new QListWidget(this);
   order_->setObjectName(QStringLiteral("LB1"));
   order_->setDragDropMode(QAbstractItemView::InternalMove);
-  auto* dataGroup = new QGroupBox(pick(l, "Zu exportierende Daten", "Exported Data", "Données à exporter"), this);
+  auto* dataGroup = new QGroupBox(textIn(l, "Zu exportierende Daten", "Exported Data", "Données à exporter"), this);
   auto* dataLayout = new QHBoxLayout(dataGroup);
   auto* boxes = new QVBoxLayout;
   for (const ColumnCaption& c : kColumns) {
     const bool on = std::find(s.columns.begin(), s.columns.end(), c.column) != s.columns.end();
-    QCheckBox* b = box(pick(l, c.de, c.en, c.fr), c.name, on);
+    QCheckBox* b = box(textIn(l, c.de, c.en, c.fr), c.name, on);
     columnBoxes_.push_back({c.column, b});
     boxes->addWidget(b);
     connect(b, &QCheckBox::toggled, this, [this, column = c.column](bool checked) { columnToggled(column, checked); });
@@ -113,25 +113,25 @@ ComponentExportDialog::ComponentExportDialog(Language language, Prompts& prompts
   for (ComponentColumn c : s.columns) {
     for (const ColumnCaption& cc : kColumns)
       if (cc.column == c) {
-        auto* item = new QListWidgetItem(pick(l, cc.de, cc.en, cc.fr), order_);
+        auto* item = new QListWidgetItem(textIn(l, cc.de, cc.en, cc.fr), order_);
         item->setData(Qt::UserRole, int(c));
         item->setSizeHint(QSize(0, 20));
       }
   }
   connect(order_->model(), &QAbstractItemModel::rowsMoved, this, &ComponentExportDialog::rebuildPreview);
   auto* orderLayout = new QVBoxLayout;
-  orderLayout->addWidget(new QLabel(pick(l, "Reihenfolge per Drag&Drop festlegen", "Sort sequence per drag&drop",
+  orderLayout->addWidget(new QLabel(textIn(l, "Reihenfolge per Drag&Drop festlegen", "Sort sequence per drag&drop",
                                          "Trier séquence par drag&drop"),
                                     this));
   orderLayout->addWidget(order_);
   dataLayout->addLayout(boxes);
   dataLayout->addLayout(orderLayout);
 
-  comma_ = radio(pick(l, "Komma", "Comma", "Virgule"), "RB_Komma");
-  semicolon_ = radio(pick(l, "Semikolon", "Semicolon", "Point-virgule"), "RB_Semikolon");
+  comma_ = radio(textIn(l, "Komma", "Comma", "Virgule"), "RB_Komma");
+  semicolon_ = radio(textIn(l, "Semikolon", "Semicolon", "Point-virgule"), "RB_Semikolon");
   tab_ = radio(QStringLiteral("Tab"), "RB_Tab");
   (s.separator == QChar(',') ? comma_ : s.separator == QChar(';') ? semicolon_ : tab_)->setChecked(true);
-  auto* sepGroup = new QGroupBox(pick(l, "Trennzeichen", "Separator", "Séparateur"), this);
+  auto* sepGroup = new QGroupBox(textIn(l, "Trennzeichen", "Separator", "Séparateur"), this);
   auto* sepLayout = new QVBoxLayout(sepGroup);
   for (QRadioButton* r : {comma_, semicolon_, tab_}) {
     sepLayout->addWidget(r);
@@ -146,41 +146,41 @@ ComponentExportDialog::ComponentExportDialog(Language language, Prompts& prompts
   decimals_->setObjectName(QStringLiteral("SE_NK"));
   decimals_->setRange(0, 4);
   decimals_->setValue(s.decimals);
-  zeros_ = box(pick(l, "Nullen entfernen", "Suppress trailing zeros", "Suppression zéro trailing"),
+  zeros_ = box(textIn(l, "Nullen entfernen", "Suppress trailing zeros", "Suppression zéro trailing"),
                "CB_NullenEntfernen", s.removeZeros);
   auto* posGroup = new QGroupBox(QStringLiteral("X/Y - Position"), this);
   auto* posLayout = new QFormLayout(posGroup);
-  posLayout->addRow(pick(l, "Einheit:", "Unit:", "Unité:"), unit_);
-  posLayout->addRow(pick(l, "Nachkomma:", "Decimals:", "Décimal:"), decimals_);
+  posLayout->addRow(textIn(l, "Einheit:", "Unit:", "Unité:"), unit_);
+  posLayout->addRow(textIn(l, "Nachkomma:", "Decimals:", "Décimal:"), decimals_);
   posLayout->addRow(zeros_);
 
   top_ = new QLineEdit(s.topText, this);
   top_->setObjectName(QStringLiteral("E_LayerTop"));
   bottom_ = new QLineEdit(s.bottomText, this);
   bottom_->setObjectName(QStringLiteral("E_LayerBottom"));
-  auto* defaults = new QPushButton(pick(l, "Default", "Default", "Defaut"), this);
+  auto* defaults = new QPushButton(textIn(l, "Default", "Default", "Defaut"), this);
   defaults->setObjectName(QStringLiteral("B_LayerDefault"));
   connect(defaults, &QPushButton::clicked, this, [this] {
     top_->setText(QStringLiteral("Top"));
     bottom_->setText(QStringLiteral("Bottom"));
   });
-  auto* sideGroup = new QGroupBox(pick(l, "Texte für Layerseiten", "Text for Layer side", "Texte pour côté couche"), this);
+  auto* sideGroup = new QGroupBox(textIn(l, "Texte für Layerseiten", "Text for Layer side", "Texte pour côté couche"), this);
   auto* sideLayout = new QFormLayout(sideGroup);
-  sideLayout->addRow(pick(l, "Top:", "Top:", "Dessus:"), top_);
-  sideLayout->addRow(pick(l, "Bottom:", "Bottom:", "Dessous:"), bottom_);
+  sideLayout->addRow(textIn(l, "Top:", "Top:", "Dessus:"), top_);
+  sideLayout->addRow(textIn(l, "Bottom:", "Bottom:", "Dessous:"), bottom_);
   sideLayout->addRow(defaults);
 
-  prefix_ = box(pick(l, "Rotation mit \"R\" Prefix", "Rotation with \"R\" prefix", "Rotation avec préfixe \"R\""),
+  prefix_ = box(textIn(l, "Rotation mit \"R\" Prefix", "Rotation with \"R\" prefix", "Rotation avec préfixe \"R\""),
                 "CB_RPrefix", s.rotationPrefix);
-  smd_ = box(pick(l, "SMD-Bauteile", "SMD-Components", "Composants CMS"), "CB_SMD", s.smd);
-  th_ = box(pick(l, "Durchgesteckte Bauteile", "Throughhole-Components", "Composants traversants"), "CB_TH",
+  smd_ = box(textIn(l, "SMD-Bauteile", "SMD-Components", "Composants CMS"), "CB_SMD", s.smd);
+  th_ = box(textIn(l, "Durchgesteckte Bauteile", "Throughhole-Components", "Composants traversants"), "CB_TH",
             s.throughHole);
-  topSide_ = box(pick(l, "Top", "Top", "Dessus"), "CB_Top", s.topSide);
-  bottomSide_ = box(pick(l, "Bottom", "Bottom", "Dessous"), "CB_Bottom", s.bottomSide);
-  pnpOnly_ = box(pick(l, "Nur Bauteile mit Pick+Place Daten", "Only components with Pick+Place data",
+  topSide_ = box(textIn(l, "Top", "Top", "Dessus"), "CB_Top", s.topSide);
+  bottomSide_ = box(textIn(l, "Bottom", "Bottom", "Dessous"), "CB_Bottom", s.bottomSide);
+  pnpOnly_ = box(textIn(l, "Nur Bauteile mit Pick+Place Daten", "Only components with Pick+Place data",
                       "Composants données Pick+ Place seulement"),
                  "CB_PickPlaceData", s.onlyPickPlace);
-  auto* filterGroup = new QGroupBox(pick(l, "Filter", "Filter", "Filtre"), this);
+  auto* filterGroup = new QGroupBox(textIn(l, "Filter", "Filter", "Filtre"), this);
   auto* filterLayout = new QVBoxLayout(filterGroup);
   for (QCheckBox* b : {smd_, th_, topSide_, bottomSide_, pnpOnly_}) filterLayout->addWidget(b);
 
@@ -188,9 +188,9 @@ ComponentExportDialog::ComponentExportDialog(Language language, Prompts& prompts
   preview_->setObjectName(QStringLiteral("Memo1"));
   preview_->setReadOnly(true);
   preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  auto* exportButton = new QPushButton(pick(l, "&Exportieren...", "Export...", "Exporter..."), this);
+  auto* exportButton = new QPushButton(textIn(l, "&Exportieren...", "Export...", "Exporter..."), this);
   exportButton->setObjectName(QStringLiteral("B_Exportieren"));
-  auto* closeButton = new QPushButton(pick(l, "&Schließen", "Close", "Fermer"), this);
+  auto* closeButton = new QPushButton(textIn(l, "&Schließen", "Close", "Fermer"), this);
   closeButton->setObjectName(QStringLiteral("B_Schliessen"));
   connect(exportButton, &QPushButton::clicked, this, [this] { exportFile(); });
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -215,7 +215,7 @@ ComponentExportDialog::ComponentExportDialog(Language language, Prompts& prompts
   grid->addLayout(right);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(new QLabel(pick(l, "Vorschau:", "Preview:", "Pré-visualisation:"), this));
+  layout->addWidget(new QLabel(textIn(l, "Vorschau:", "Preview:", "Pré-visualisation:"), this));
   layout->addWidget(preview_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -228,7 +228,7 @@ void ComponentExportDialog::columnToggled(ComponentColumn column, bool on) {
   if (on) {
     for (const ColumnCaption& c : kColumns)
       if (c.column == column) {
-        auto* item = new QListWidgetItem(pick(language_, c.de, c.en, c.fr), order_);
+        auto* item = new QListWidgetItem(textIn(language_, c.de, c.en, c.fr), order_);
         item->setData(Qt::UserRole, int(column));
         item->setSizeHint(QSize(0, 20));
       }
@@ -279,7 +279,7 @@ QStringList ComponentExportDialog::previewLines() const {
 bool ComponentExportDialog::exportFile() {
   FileDialogRequest request;
   request.caption = windowTitle();
-  request.filter = pick(language_, "Textdateien (*.txt);;Alle Dateien (*)", "Textfiles (*.txt);;All files (*)",
+  request.filter = textIn(language_, "Textdateien (*.txt);;Alle Dateien (*)", "Textfiles (*.txt);;All files (*)",
                         "Textfiles (*.txt);;All files (*)");
   request.defaultSuffix = QStringLiteral("txt");
   request.startPath = QFileInfo(context_.projectFile).completeBaseName() + QStringLiteral(".txt");

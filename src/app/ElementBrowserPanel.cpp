@@ -16,9 +16,6 @@ namespace tracora {
 
 namespace {
 constexpr int kIdRole = Qt::UserRole;
-QString pick(Language language, const char* de, const char* en, const char* fr) {
-  return QString::fromUtf8(language == Language::German ? de : language == Language::French ? fr : en);
-}
 }  // namespace
 
 ElementBrowserPanel::ElementBrowserPanel(Editor& editor, Language language, std::function<bool()> mil, QWidget* parent)
@@ -34,9 +31,9 @@ ElementBrowserPanel::ElementBrowserPanel(Editor& editor, Language language, std:
   layers_ = new QComboBox(this);
   layers_->setObjectName(QStringLiteral("CB_Layer"));
   layers_->addItems(browserLayerNames(language));
-  form->addRow(pick(language, "Elemente:", "Elements:", "Eléments :"), type_);
-  form->addRow(pick(language, "Sortierung:", "Sorting:", "Tri :"), sorting_);
-  form->addRow(pick(language, "Layer:", "Layer:", "Couche :"), layers_);
+  form->addRow(textIn(language, "Elemente:", "Elements:", "Eléments :"), type_);
+  form->addRow(textIn(language, "Sortierung:", "Sorting:", "Tri :"), sorting_);
+  form->addRow(textIn(language, "Layer:", "Layer:", "Couche :"), layers_);
   layout->addLayout(form);
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("TV1"));
@@ -51,7 +48,7 @@ ElementBrowserPanel::ElementBrowserPanel(Editor& editor, Language language, std:
   autoZoom_->setRange(1, 10);
   autoZoom_->setValue(5);
   auto* zoomRow = new QFormLayout;
-  zoomRow->addRow(pick(language, "Auto-Zoom:", "Auto-Zoom:", "Zoom auto :"), autoZoom_);
+  zoomRow->addRow(textIn(language, "Auto-Zoom:", "Auto-Zoom:", "Zoom auto :"), autoZoom_);
   layout->addLayout(zoomRow);
   fillSortings();
 

@@ -17,16 +17,13 @@
 namespace tracora {
 
 namespace {
-QString pick(Language language, const char* de, const char* en, const char* fr) {
-  return QString::fromUtf8(language == Language::German ? de : language == Language::French ? fr : en);
-}
 }  // namespace
 
 FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, ColourScheme scheme, Prompts& prompts,
                                              QWidget* parent)
     : QDialog(parent), language_(language), scheme_(std::move(scheme)), prompts_(prompts) {
   setObjectName(QStringLiteral("TBTWizardDlg"));
-  setWindowTitle(pick(language, "Bauteil-Assistent", "Footprint-Wizard", "Assistant d'empreinte"));
+  setWindowTitle(textIn(language, "Bauteil-Assistent", "Footprint-Wizard", "Assistant d'empreinte"));
   auto* layout = new QHBoxLayout(this);
   auto* form = new QFormLayout;
   layout->addLayout(form);
@@ -43,7 +40,7 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
     b->setAutoExclusive(true);
     return b;
   };
-  throughHole_ = kindButton("SB_Rund", pick(language, "Bedrahtet", "Through-hole", "Traversant"));
+  throughHole_ = kindButton("SB_Rund", textIn(language, "Bedrahtet", "Through-hole", "Traversant"));
   smd_ = kindButton("SB_SMD", QStringLiteral("SMD"));
   throughHole_->setChecked(true);
   auto* kinds = new QHBoxLayout;
@@ -68,8 +65,8 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
     row->addWidget(b);
     return row;
   };
-  form->addRow(pick(language, "Außen / Bohrung:", "Outer / drill:", "Extérieur / perçage :"), pair(outer_, drill_));
-  form->addRow(pick(language, "SMD X / Y:", "SMD X / Y:", "CMS X / Y :"), pair(smdX_, smdY_));
+  form->addRow(textIn(language, "Außen / Bohrung:", "Outer / drill:", "Extérieur / perçage :"), pair(outer_, drill_));
+  form->addRow(textIn(language, "SMD X / Y:", "SMD X / Y:", "CMS X / Y :"), pair(smdX_, smdY_));
   d_ = number("SE_D", 0, 499.99);
   y_ = number("SE_Y", 0, 99.99);
   x_ = number("SE_X", 0, 99.99);
@@ -85,12 +82,12 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
   };
   n_ = count("SE_HAnz");
   m_ = count("SE_VAnz");
-  form->addRow(pick(language, "Horizontal:", "Horizontal:", "Horizontal :"), n_);
-  form->addRow(pick(language, "Vertikal:", "Vertical:", "Vertical :"), m_);
+  form->addRow(textIn(language, "Horizontal:", "Horizontal:", "Horizontal :"), n_);
+  form->addRow(textIn(language, "Vertikal:", "Vertical:", "Vertical :"), m_);
   total_ = new QLabel(this);
   total_->setObjectName(QStringLiteral("L_Total"));
-  form->addRow(pick(language, "Gesamt:", "Total:", "Total :"), total_);
-  auto* defaults = new QPushButton(pick(language, "Standard", "Default", "Défaut"), this);
+  form->addRow(textIn(language, "Gesamt:", "Total:", "Total :"), total_);
+  auto* defaults = new QPushButton(textIn(language, "Standard", "Default", "Défaut"), this);
   defaults->setObjectName(QStringLiteral("B_Default"));
   form->addRow(defaults);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

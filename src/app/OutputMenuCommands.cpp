@@ -11,7 +11,7 @@
 
 #include "app/ComponentExportDialog.h"
 #include "app/MainWindow.h"
-#include "app/OutputTexts.h"
+#include "model/Texts.h"
 #include "app/PictureExportDialog.h"
 #include "app/PrintDialog.h"
 #include "model/Ansi.h"
@@ -44,7 +44,7 @@ class OutputCommands : public QObject {
         connect(png, &QAction::triggered, this, [this] { picture(PictureFormat::Png, QStringLiteral("PNG (*.png)")); });
         QAction* gif = window_.findChild<QAction*>(QStringLiteral("M_ExportGif"));
         menu->insertAction(gif ? gif : emf, png);
-        auto* parts = new QAction(pick(l, "Bauteilliste / Pick && Place...", "Component list / Pick && Place...",
+        auto* parts = new QAction(textIn(l, "Bauteilliste / Pick && Place...", "Component list / Pick && Place...",
                                        "Liste des composants / Pick && Place..."),
                                   menu);
         parts->setObjectName(QStringLiteral("M_ExportComponents"));
@@ -180,7 +180,7 @@ class OutputCommands : public QObject {
     if (std::abs(s.calibrationX - 1) > 1e-6 || std::abs(s.calibrationY - 1) > 1e-6) {
       const Answer a = prompts_.message(
           MessageKind::Question, text(TextId::MessageCaption, language()),
-          pick(language(), "Möchten Sie die gespeicherten Korrekturfaktoren für diesen Ausdruck verwenden ?",
+          textIn(language(), "Möchten Sie die gespeicherten Korrekturfaktoren für diesen Ausdruck verwenden ?",
                "Do you want to use the saved calibaration values for this printing ?",
                "Voulez-vous utiliser les valeurs de calibaration enregistrés pour cette impression ?") +
               QStringLiteral("\rX: %1\rY: %2").arg(s.calibrationX, 0, 'f', 5).arg(s.calibrationY, 0, 'f', 5),

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogButtons.h"
-#include "app/OutputTexts.h"
+#include "model/Texts.h"
 #include "print/PictureExport.h"
 
 namespace tracora {
@@ -23,9 +23,9 @@ PictureExportDialog::PictureExportDialog(Language language, Prompts& prompts, QW
   track_->setRange(1, 12);
   track_->setValue(6);
   track_->setTickPosition(QSlider::TicksBelow);
-  blackWhite_ = new QRadioButton(pick(l, "&S/W", "&B/W", "&N/B"), this);
+  blackWhite_ = new QRadioButton(textIn(l, "&S/W", "&B/W", "&N/B"), this);
   blackWhite_->setObjectName(QStringLiteral("RB_SW"));
-  colourButton_ = new QRadioButton(pick(l, "&Farbig", "&Colored", "&Couleur"), this);
+  colourButton_ = new QRadioButton(textIn(l, "&Farbig", "&Colored", "&Couleur"), this);
   colourButton_->setObjectName(QStringLiteral("RB_Farbe"));
   colourButton_->setChecked(true);
   auto label = [this](const char* name) {
@@ -38,21 +38,21 @@ PictureExportDialog::PictureExportDialog(Language language, Prompts& prompts, QW
   pixels_ = label("L_Pixel");
   memory_ = label("L_Speicher");
 
-  auto* resolutionGroup = new QGroupBox(pick(l, "Auflösung", "Resolution", "Résolution"), this);
+  auto* resolutionGroup = new QGroupBox(textIn(l, "Auflösung", "Resolution", "Résolution"), this);
   auto* rl = new QVBoxLayout(resolutionGroup);
   auto* ends = new QHBoxLayout;
-  ends->addWidget(new QLabel(pick(l, "Niedrig", "Low", "Basse"), this));
+  ends->addWidget(new QLabel(textIn(l, "Niedrig", "Low", "Basse"), this));
   ends->addStretch();
-  ends->addWidget(new QLabel(pick(l, "Hoch", "High", "Haute"), this));
+  ends->addWidget(new QLabel(textIn(l, "Hoch", "High", "Haute"), this));
   rl->addWidget(track_);
   rl->addLayout(ends);
   auto* values = new QFormLayout;
-  values->addRow(pick(l, "Größe:", "Size:", "Taille:"), size_);
-  values->addRow(pick(l, "Auflösung:", "Resolution:", "Résolution:"), resolution_);
-  values->addRow(pick(l, "Pixel:", "Pixels:", "Pixels:"), pixels_);
-  values->addRow(pick(l, "Speicherbedarf:", "Memory consumption:", "Mémoire nécessaire:"), memory_);
+  values->addRow(textIn(l, "Größe:", "Size:", "Taille:"), size_);
+  values->addRow(textIn(l, "Auflösung:", "Resolution:", "Résolution:"), resolution_);
+  values->addRow(textIn(l, "Pixel:", "Pixels:", "Pixels:"), pixels_);
+  values->addRow(textIn(l, "Speicherbedarf:", "Memory consumption:", "Mémoire nécessaire:"), memory_);
   rl->addLayout(values);
-  auto* formatGroup = new QGroupBox(pick(l, "Format", "Format", "Format"), this);
+  auto* formatGroup = new QGroupBox(textIn(l, "Format", "Format", "Format"), this);
   auto* fl = new QHBoxLayout(formatGroup);
   fl->addWidget(blackWhite_);
   fl->addWidget(colourButton_);
@@ -78,10 +78,10 @@ void PictureExportDialog::prepare(const BoardHeader& header, PictureFormat forma
   header_ = header;
   const Language l = language_;
   switch (format) {
-    case PictureFormat::Gif: setWindowTitle(pick(l, "GIF-Export (alle sichtbaren Layer)", "GIF-Export (all visible layer)", "Exporter GIF (toutes les couches visibles)")); break;
-    case PictureFormat::Jpeg: setWindowTitle(pick(l, "JPG-Export (alle sichtbaren Layer)", "JPG-Export (all visible layer)", "Exporter JPG (toutes les couches visibles)")); break;
-    case PictureFormat::Png: setWindowTitle(pick(l, "PNG-Export (alle sichtbaren Layer)", "PNG-Export (all visible layer)", "Exporter PNG (toutes les couches visibles)")); break;
-    default: setWindowTitle(pick(l, "Bitmap-Export (alle sichtbaren Layer)", "Bitmap export (all visible layers)", "Exporter bitmap (toutes les couches visibles)")); break;
+    case PictureFormat::Gif: setWindowTitle(textIn(l, "GIF-Export (alle sichtbaren Layer)", "GIF-Export (all visible layer)", "Exporter GIF (toutes les couches visibles)")); break;
+    case PictureFormat::Jpeg: setWindowTitle(textIn(l, "JPG-Export (alle sichtbaren Layer)", "JPG-Export (all visible layer)", "Exporter JPG (toutes les couches visibles)")); break;
+    case PictureFormat::Png: setWindowTitle(textIn(l, "PNG-Export (alle sichtbaren Layer)", "PNG-Export (all visible layer)", "Exporter PNG (toutes les couches visibles)")); break;
+    default: setWindowTitle(textIn(l, "Bitmap-Export (alle sichtbaren Layer)", "Bitmap export (all visible layers)", "Exporter bitmap (toutes les couches visibles)")); break;
   }
   update();
 }
@@ -97,7 +97,7 @@ void PictureExportDialog::update() {
 
 void PictureExportDialog::accept() {
   if (pictureSize(header_, dpi(), colour()).memoryKb > kLargePictureKb) {
-    const QString question = pick(language_,
+    const QString question = textIn(language_,
         "Das erstellen von so großen Bitmaps kann das System instabil\rwerden lassen, wenn nicht genügend freier Speicher vorhanden ist.\r\rMöchten Sie trotzdem fortfahren ?",
         "You are about to create a large bitmap.\rBetter make sure that your work is saved.\r\rContinue ?",
         "Vous êtes sur le point de créer une très grande image.\rIl est préférable que votre travail soit sauvegardé au préalable.\r\rContinuer tout de même?");

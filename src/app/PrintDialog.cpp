@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "app/DialogButtons.h"
-#include "app/OutputTexts.h"
+#include "model/Texts.h"
 #include "print/PdfPrint.h"
 
 namespace tracora {
@@ -107,32 +107,32 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
     layers_[size_t(i)] = box(QString::fromLatin1(captions[i]), names[i]);
     ll->addWidget(layers_[size_t(i)]);
   }
-  mask1_ = box(pick(l, "Lötstopp 1", "Soldermask 1", "Masque soudure 1"), "CB_LS1");
-  mask2_ = box(pick(l, "Lötstopp 2", "Soldermask 2", "Masque soudure 2"), "CB_LS2");
-  drillPlan_ = box(pick(l, "Bohrplan", "Drillings", "Perçages"), "CB_BP");
-  auto* specialGroup = new QGroupBox(pick(l, "Spezial-Layer", "Special layer", "Couche spéciale"), this);
+  mask1_ = box(textIn(l, "Lötstopp 1", "Soldermask 1", "Masque soudure 1"), "CB_LS1");
+  mask2_ = box(textIn(l, "Lötstopp 2", "Soldermask 2", "Masque soudure 2"), "CB_LS2");
+  drillPlan_ = box(textIn(l, "Bohrplan", "Drillings", "Perçages"), "CB_BP");
+  auto* specialGroup = new QGroupBox(textIn(l, "Spezial-Layer", "Special layer", "Couche spéciale"), this);
   auto* sl = new QVBoxLayout(specialGroup);
   for (QWidget* w : std::initializer_list<QWidget*>{mask1_, mask2_, drillPlan_}) sl->addWidget(w);
-  blackWhite_ = box(pick(l, "Schwarz && Weiß", "Black && White", "Noir && blanc"), "CB_SW");
-  mirror_ = box(pick(l, "Spiegeln", "Mirror", "Miroir"), "CB_Spiegeln");
-  crosses_ = box(pick(l, "Passkreuze", "Targets", "Cibles"), "CB_Passkreuze");
-  frame_ = box(pick(l, "Platinenrand", "Board outline", "Contour platine"), "CB_Rahmen");
-  negative_ = box(pick(l, "Invertieren", "Invert", "Inverser"), "CB_Negativ");
-  infoLine_ = box(pick(l, "Infozeile", "Info line", "Ligne d'info"), "CB_Infozeile");
-  auto* optionGroup = new QGroupBox(pick(l, "Optionen", "Options", "Options"), this);
+  blackWhite_ = box(textIn(l, "Schwarz && Weiß", "Black && White", "Noir && blanc"), "CB_SW");
+  mirror_ = box(textIn(l, "Spiegeln", "Mirror", "Miroir"), "CB_Spiegeln");
+  crosses_ = box(textIn(l, "Passkreuze", "Targets", "Cibles"), "CB_Passkreuze");
+  frame_ = box(textIn(l, "Platinenrand", "Board outline", "Contour platine"), "CB_Rahmen");
+  negative_ = box(textIn(l, "Invertieren", "Invert", "Inverser"), "CB_Negativ");
+  infoLine_ = box(textIn(l, "Infozeile", "Info line", "Ligne d'info"), "CB_Infozeile");
+  auto* optionGroup = new QGroupBox(textIn(l, "Optionen", "Options", "Options"), this);
   auto* ol = new QVBoxLayout(optionGroup);
   for (QWidget* w : std::initializer_list<QWidget*>{blackWhite_, mirror_, crosses_, frame_, negative_, infoLine_}) ol->addWidget(w);
-  side1_ = radio(pick(l, "Nur Seite 1", "Side 1 only", "Côté 1 seulement"), "RB_Seite1");
-  side2_ = radio(pick(l, "Nur Seite 2", "Side 2 only", "Côté 2 seulement"), "RB_Seite2");
-  below_ = radio(pick(l, "Untereinander", "One below the other", "L'un sous l'autre"), "RB_Untereinander");
-  beside_ = radio(pick(l, "Nebeneinander", "Side by side", "Côte à côte"), "RB_Nebeneinander");
+  side1_ = radio(textIn(l, "Nur Seite 1", "Side 1 only", "Côté 1 seulement"), "RB_Seite1");
+  side2_ = radio(textIn(l, "Nur Seite 2", "Side 2 only", "Côté 2 seulement"), "RB_Seite2");
+  below_ = radio(textIn(l, "Untereinander", "One below the other", "L'un sous l'autre"), "RB_Untereinander");
+  beside_ = radio(textIn(l, "Nebeneinander", "Side by side", "Côte à côte"), "RB_Nebeneinander");
   side1_->setChecked(true);
-  mirrorSide2_ = box(pick(l, "Seite 2 spiegeln", "Mirror side 2", "Miroir côté 2"), "CB_SpiegelnSeite2");
-  auto* sideGroup = new QGroupBox(pick(l, "Anordnung", "Arrangement", "Disposition"), this);
+  mirrorSide2_ = box(textIn(l, "Seite 2 spiegeln", "Mirror side 2", "Miroir côté 2"), "CB_SpiegelnSeite2");
+  auto* sideGroup = new QGroupBox(textIn(l, "Anordnung", "Arrangement", "Disposition"), this);
   auto* al = new QVBoxLayout(sideGroup);
   for (QWidget* w : std::initializer_list<QWidget*>{side1_, side2_, below_, beside_, mirrorSide2_}) al->addWidget(w);
   oneToOne_ = radio(QStringLiteral("1:1"), "RB_1zu1");
-  free_ = radio(pick(l, "Maßstab:", "Scale:", "Échelle:"), "RB_Frei");
+  free_ = radio(textIn(l, "Maßstab:", "Scale:", "Échelle:"), "RB_Frei");
   oneToOne_->setChecked(true);
   scale_ = new QScrollBar(Qt::Horizontal, this);
   scale_->setObjectName(QStringLiteral("S_Wert"));
@@ -146,7 +146,7 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
     settings_.positionY *= settings_.scale / old;
     update();
   });
-  auto* scaleGroup = new QGroupBox(pick(l, "Skalierung", "Scaling", "Échelle"), this);
+  auto* scaleGroup = new QGroupBox(textIn(l, "Skalierung", "Scaling", "Échelle"), this);
   auto* scl = new QVBoxLayout(scaleGroup);
   for (QWidget* w : {static_cast<QWidget*>(oneToOne_), static_cast<QWidget*>(free_), static_cast<QWidget*>(scale_)})
     scl->addWidget(w);
@@ -163,11 +163,11 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   distance_->setRange(0, 50);
   distance_->setSuffix(QStringLiteral(" mm"));
   connect(distance_, &QDoubleSpinBox::valueChanged, this, &PrintDialog::update);
-  auto* tileGroup = new QGroupBox(pick(l, "Kacheln", "Tiles", "Mosaïque"), this);
+  auto* tileGroup = new QGroupBox(textIn(l, "Kacheln", "Tiles", "Mosaïque"), this);
   auto* tl = new QFormLayout(tileGroup);
   tl->addRow(QStringLiteral("X:"), tilesX_);
   tl->addRow(QStringLiteral("Y:"), tilesY_);
-  tl->addRow(pick(l, "Abstand:", "Distance:", "Distance:"), distance_);
+  tl->addRow(textIn(l, "Abstand:", "Distance:", "Distance:"), distance_);
 
   preview_ = new PrintPreview(this);
   auto button = [this](const QString& caption, const char* name) {
@@ -175,7 +175,7 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
     b->setObjectName(QString::fromLatin1(name));
     return b;
   };
-  QPushButton* options = button(pick(l, "Optionen...", "Options...", "Options..."), "B_Options");
+  QPushButton* options = button(textIn(l, "Optionen...", "Options...", "Options..."), "B_Options");
   sl->addWidget(options);
   connect(options, &QPushButton::clicked, this, [this] {
     PrintOptionsDialog d(language_, settings_, this);
@@ -184,11 +184,11 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
       update();
     }
   });
-  QPushButton* centre = button(pick(l, "Zentrieren", "Center", "Centrer"), "B_Zentrieren");
-  QPushButton* calibrate = button(pick(l, "&Kalibrieren...", "&Calibrate...", "&Calibrer..."), "KorrekturBtn");
-  QPushButton* print = button(pick(l, "&Drucken", "&Print", "&Imprimer"), "B_Print");
+  QPushButton* centre = button(textIn(l, "Zentrieren", "Center", "Centrer"), "B_Zentrieren");
+  QPushButton* calibrate = button(textIn(l, "&Kalibrieren...", "&Calibrate...", "&Calibrer..."), "KorrekturBtn");
+  QPushButton* print = button(textIn(l, "&Drucken", "&Print", "&Imprimer"), "B_Print");
   QPushButton* pdf = button(QStringLiteral("PDF..."), "B_PDF");
-  QPushButton* cancel = button(pick(l, "&Abbrechen", "&Cancel", "&Annuler"), "B_Cancel");
+  QPushButton* cancel = button(textIn(l, "&Abbrechen", "&Cancel", "&Annuler"), "B_Cancel");
   connect(centre, &QPushButton::clicked, this, &PrintDialog::centre);
   connect(calibrate, &QPushButton::clicked, this, [this] {
     CalibrationDialog d(language_, prompts_, settings_.calibrationX, settings_.calibrationY, this);
@@ -328,7 +328,7 @@ bool PrintDialog::printPdf() {
 
 PrintOptionsDialog::PrintOptionsDialog(Language l, const PrintSettings& s, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TPrintOptionsDlg"));
-  setWindowTitle(pick(l, "Optionen", "Options", "Options"));
+  setWindowTitle(textIn(l, "Optionen", "Options", "Options"));
   auto box = [this](const QString& caption, const char* name, bool on) {
     auto* b = new QCheckBox(caption, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -345,9 +345,9 @@ PrintOptionsDialog::PrintOptionsDialog(Language l, const PrintSettings& s, QWidg
     e->setValue(mm);
     return e;
   };
-  pads_ = box(pick(l, "Lötaugen", "Pads", "Pastilles"), "CB_Loetaugen", s.maskPads);
-  smd_ = box(pick(l, "SMD-Pads", "SMD pads", "Pastilles CMS"), "CB_SMDPads", s.maskSmdPads);
-  others_ = box(pick(l, "Sonstige", "Others", "Autres"), "CB_Sonstige", s.maskOthers);
+  pads_ = box(textIn(l, "Lötaugen", "Pads", "Pastilles"), "CB_Loetaugen", s.maskPads);
+  smd_ = box(textIn(l, "SMD-Pads", "SMD pads", "Pastilles CMS"), "CB_SMDPads", s.maskSmdPads);
+  others_ = box(textIn(l, "Sonstige", "Others", "Autres"), "CB_Sonstige", s.maskOthers);
   padGrow_ = spin("SE_LABreite", s.maskPadGrow / 10000, 0, 5);
   smdGrow_ = spin("SE_SMDBreite", s.maskSmdGrow / 10000, 0, 5);
   otherGrow_ = spin("SE_SonstigeBreite", s.maskOtherGrow / 10000, 0, 5);
@@ -358,7 +358,7 @@ PrintOptionsDialog::PrintOptionsDialog(Language l, const PrintSettings& s, QWidg
   form->addRow(pads_, padGrow_);
   form->addRow(smd_, smdGrow_);
   form->addRow(others_, otherGrow_);
-  form->addRow(pick(l, "Bohrplan-Texthöhe:", "Drill plan text height:", "Hauteur texte plan de perçage:"), textHeight_);
+  form->addRow(textIn(l, "Bohrplan-Texthöhe:", "Drill plan text height:", "Hauteur texte plan de perçage:"), textHeight_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(okCancelButtons(this, l));
@@ -379,21 +379,21 @@ CalibrationDialog::CalibrationDialog(Language language, Prompts& prompts, double
     : QDialog(parent), language_(language), prompts_(prompts), x_(x), y_(y) {
   setObjectName(QStringLiteral("TKorrekturDlg"));
   const Language l = language;
-  setWindowTitle(pick(l, "Drucker-Kalibrierung", "Printer calibration", "Calibrage imprimante"));
+  setWindowTitle(textIn(l, "Drucker-Kalibrierung", "Printer calibration", "Calibrage imprimante"));
   xEdit_ = new QLineEdit(QString::number(x, 'f', 5), this);
   xEdit_->setObjectName(QStringLiteral("HKorrektur"));
   yEdit_ = new QLineEdit(QString::number(y, 'f', 5), this);
   yEdit_->setObjectName(QStringLiteral("VKorrektur"));
   auto* explanation = new QLabel(
-      pick(l,
+      textIn(l,
            "Manche Drucker erzeugen geringe Verzerrungen. Sie können horizontale oder vertikale Korrekturfaktoren eingeben. Faktoren größer 1 strecken, Faktoren kleiner 1 stauchen den Ausdruck.",
            "Some printers may produce insignificant distortions. You may enter horizontal or vertical correction factors. Factors greater than 1 will stretch and factors smaller than 1 will jolt the printout.",
            "Certaines imprimantes produisent de légères distorsions. Vous pouvez entrer des facteurs de correction horizontaux ou verticaux. Les facteurs supérieurs à 1 étirent, les facteurs inférieurs à 1 compriment l'impression."),
       this);
   explanation->setWordWrap(true);
   auto* form = new QFormLayout;
-  form->addRow(pick(l, "Horizontal (X):", "Horizontal (X):", "Horizontal (X):"), xEdit_);
-  form->addRow(pick(l, "Vertikal (Y)", "Vertical (Y)", "Vertical (Y)"), yEdit_);
+  form->addRow(textIn(l, "Horizontal (X):", "Horizontal (X):", "Horizontal (X):"), xEdit_);
+  form->addRow(textIn(l, "Vertikal (Y)", "Vertical (Y)", "Vertical (Y)"), yEdit_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(explanation);
   layout->addLayout(form);
@@ -406,7 +406,7 @@ void CalibrationDialog::accept() {
   const double y = QString(yEdit_->text()).replace(',', '.').toDouble(&okY);
   if (!okX || !okY || x < 0.8 || x > 1.2 || y < 0.8 || y > 1.2) {
     prompts_.message(MessageKind::Warning, text(TextId::MessageCaption, language_),
-                     pick(language_, "Die Korrekturfaktoren müssen\rzwischen 0.8...1.2 liegen.\r",
+                     textIn(language_, "Die Korrekturfaktoren müssen\rzwischen 0.8...1.2 liegen.\r",
                           "Please enter values from 0.8 to 1.2",
                           "Entrez s´il vous plait des valeurs comprises entre 0.8 et 1.2"),
                      Buttons::Ok);

@@ -166,7 +166,7 @@ PropertiesPanel::PropertiesPanel(Editor& editor, Language language, Prompts& pro
 
 QString PropertiesPanel::caption(int id) const {
   const Caption& c = kCaptions[id];
-  return QString::fromUtf8(language_ == Language::German ? c.de : language_ == Language::French ? c.fr : c.en);
+  return textIn(language_, c.de, c.en, c.fr);
 }
 
 NumberField* PropertiesPanel::field(const char* name, double minMm, double maxMm, int decimals, bool length) {

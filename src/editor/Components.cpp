@@ -58,6 +58,27 @@ bool fitsCentreMode(int layer, int mode) {
   }
 }
 
+// The members of every component, in order of first occurrence.
+struct ComponentGroups {
+  std::vector<std::uint16_t> numbers;
+  std::vector<std::vector<const LayoutObject*>> members;
+};
+ComponentGroups membersByComponent(const ObjectList& list) {
+  ComponentGroups g;
+  std::vector<std::int32_t> slot(65536, -1);
+  for (const LayoutObject& o : list) {
+    if (!o.component) continue;
+    std::int32_t& s = slot[o.component];
+    if (s < 0) {
+      s = static_cast<std::int32_t>(g.members.size());
+      g.members.emplace_back();
+      g.numbers.push_back(o.component);
+    }
+    g.members[size_t(s)].push_back(&o);
+  }
+  return g;
+}
+
 }  // namespace
 
 PlacementCentre componentReferencePoint(const ObjectList& list, std::uint16_t n, const GeometryContext& context) {
@@ -65,19 +86,7 @@ PlacementCentre componentReferencePoint(const ObjectList& list, std::uint16_t n,
 }
 
 std::vector<PointF> placementCentres(const ObjectList& list, const GeometryContext& context) {
-  std::vector<std::int32_t> slot(65536, -1);
-  std::vector<std::vector<const LayoutObject*>> members;
-  std::vector<std::uint16_t> numbers;
-  for (const LayoutObject& o : list) {
-    if (!o.component) continue;
-    std::int32_t& s = slot[o.component];
-    if (s < 0) {
-      s = static_cast<std::int32_t>(members.size());
-      members.emplace_back();
-      numbers.push_back(o.component);
-    }
-    members[size_t(s)].push_back(&o);
-  }
+  const auto [numbers, members] = membersByComponent(list);
   std::vector<PointF> centres;
   for (size_t i = 0; i < members.size(); ++i) {
     const PlacementCentre c = placementCentreOf(members[i], numbers[i], context);
@@ -248,20 +257,7 @@ std::string rotationText(double degrees) {
 }
 
 std::vector<ComponentEntry> componentEntries(const ObjectList& list) {
-  // Members per component number, in order of first occurrence.
-  std::vector<std::int32_t> slot(65536, -1);
-  std::vector<std::vector<const LayoutObject*>> members;
-  std::vector<std::uint16_t> numbers;
-  for (const LayoutObject& o : list) {
-    if (!o.component) continue;
-    std::int32_t& s = slot[o.component];
-    if (s < 0) {
-      s = static_cast<std::int32_t>(members.size());
-      members.emplace_back();
-      numbers.push_back(o.component);
-    }
-    members[size_t(s)].push_back(&o);
-  }
+  const auto [numbers, members] = membersByComponent(list);
   std::vector<ComponentEntry> entries(members.size());
   std::vector<SortKey> keys(members.size());
   for (size_t i = 0; i < members.size(); ++i) {

@@ -14,10 +14,6 @@ namespace tracora {
 
 namespace {
 
-QString pick(Language language, const char* de, const char* en, const char* fr) {
-  return QString::fromUtf8(language == Language::German ? de : language == Language::French ? fr : en);
-}
-
 bool passes(int layer, BrowserLayers filter) {
   switch (filter) {
     case BrowserLayers::Copper: return isCopperLayer(layer);
@@ -26,34 +22,17 @@ bool passes(int layer, BrowserLayers filter) {
   }
 }
 
-// The shape as the user sees it: oblong forms turned by a quarter swap.
-int shapeNumber(const LayoutObject& pad) {
-  const int form = pad.form;
-  const double r = std::fmod(roundHalfEven(padRotation(pad)) + 360, 360);
-  const bool quarter = (r >= 45 && r <= 135) || (r >= 225 && r <= 315);
-  if (!quarter) return form;
-  switch (form) {
-    case 4: return 7;
-    case 7: return 4;
-    case 5: return 8;
-    case 8: return 5;
-    case 6: return 9;
-    case 9: return 6;
-    default: return form;
-  }
-}
-
 QString shapeName(int shape, Language language) {
   switch (shape) {
-    case 1: return pick(language, "Rund", "Round", "Rond");
-    case 2: return pick(language, "Achteck", "Octagon", "Octogone");
-    case 3: return pick(language, "Quadrat", "Square", "Carré");
-    case 4: return pick(language, "Abgerundet-horizontal", "Rounded-horizontal", "Arrondi-horizontal");
-    case 5: return pick(language, "Achteck-horizontal", "Octagon-horizontal", "Octogone-horizontal");
-    case 6: return pick(language, "Rechteck-horizontal", "Rectangle-horizontal", "Rectangle-horizontal");
-    case 7: return pick(language, "Abgerundet-vertikal", "Rounded-vertical", "Arrondi-vertical");
-    case 8: return pick(language, "Achteck-vertikal", "Octagon-vertical", "Octogone-vertical");
-    case 9: return pick(language, "Rechteck-vertikal", "Rectangle-vertical", "Rectangle-vertical");
+    case 1: return textIn(language, "Rund", "Round", "Rond");
+    case 2: return textIn(language, "Achteck", "Octagon", "Octogone");
+    case 3: return textIn(language, "Quadrat", "Square", "Carré");
+    case 4: return textIn(language, "Abgerundet-horizontal", "Rounded-horizontal", "Arrondi-horizontal");
+    case 5: return textIn(language, "Achteck-horizontal", "Octagon-horizontal", "Octogone-horizontal");
+    case 6: return textIn(language, "Rechteck-horizontal", "Rectangle-horizontal", "Rectangle-horizontal");
+    case 7: return textIn(language, "Abgerundet-vertikal", "Rounded-vertical", "Arrondi-vertical");
+    case 8: return textIn(language, "Achteck-vertikal", "Octagon-vertical", "Octogone-vertical");
+    case 9: return textIn(language, "Rechteck-vertikal", "Rectangle-vertical", "Rectangle-vertical");
     default: return QString::number(shape);
   }
 }
@@ -75,30 +54,30 @@ struct Key {
 }  // namespace
 
 QStringList browserTypeNames(Language l) {
-  return {pick(l, "Alle Pads", "All Pads", "Toutes les pastilles"), pick(l, "Vias", "Vias", "Vias"),
-          pick(l, "SMD-Pads", "SMD-Pads", "Pastilles CMS"), pick(l, "Leiterbahnen", "Tracks", "Pistes"),
-          pick(l, "Beschriftungen", "Text labels", "Textes")};
+  return {textIn(l, "Alle Pads", "All Pads", "Toutes les pastilles"), textIn(l, "Vias", "Vias", "Vias"),
+          textIn(l, "SMD-Pads", "SMD-Pads", "Pastilles CMS"), textIn(l, "Leiterbahnen", "Tracks", "Pistes"),
+          textIn(l, "Beschriftungen", "Text labels", "Textes")};
 }
 
 QStringList browserSortingNames(BrowserType type, Language l) {
   switch (type) {
     case BrowserType::AllPads:
     case BrowserType::Vias:
-      return {pick(l, "Bohrungen", "Drillings", "Perçages"), pick(l, "Restring", "Annular ring size", "Couronne"),
-              pick(l, "Größe", "Size", "Taille"), pick(l, "Form", "Form", "Forme")};
-    case BrowserType::SmdPads: return {pick(l, "Größe", "Size", "Taille")};
-    case BrowserType::Tracks: return {pick(l, "Breite", "Width", "Largeur")};
+      return {textIn(l, "Bohrungen", "Drillings", "Perçages"), textIn(l, "Restring", "Annular ring size", "Couronne"),
+              textIn(l, "Größe", "Size", "Taille"), textIn(l, "Form", "Form", "Forme")};
+    case BrowserType::SmdPads: return {textIn(l, "Größe", "Size", "Taille")};
+    case BrowserType::Tracks: return {textIn(l, "Breite", "Width", "Largeur")};
     case BrowserType::Texts:
-      return {pick(l, "Höhe", "Height", "Hauteur"), pick(l, "Strichstärke", "Thickness", "Épaisseur"),
-              pick(l, "Text", "String", "Chaîne")};
+      return {textIn(l, "Höhe", "Height", "Hauteur"), textIn(l, "Strichstärke", "Thickness", "Épaisseur"),
+              textIn(l, "Text", "String", "Chaîne")};
   }
   return {};
 }
 
 QStringList browserLayerNames(Language l) {
-  return {pick(l, "Nur Kupfer", "Only copper", "Seulement cuivre"),
-          pick(l, "Nur Bestückung / Kontur", "Only silkscreen / outline", "Seulement sérigraphie / contour"),
-          pick(l, "Alle Layer", "All layer", "Toutes les couches")};
+  return {textIn(l, "Nur Kupfer", "Only copper", "Seulement cuivre"),
+          textIn(l, "Nur Bestückung / Kontur", "Only silkscreen / outline", "Seulement sérigraphie / contour"),
+          textIn(l, "Alle Layer", "All layer", "Toutes les couches")};
 }
 
 std::vector<BrowserGroup> browseElements(const ObjectList& list, BrowserType type, int sorting, BrowserLayers layers,
@@ -148,7 +127,7 @@ std::vector<BrowserGroup> browseElements(const ObjectList& list, BrowserType typ
           case 0: key = Key{rounded(2.0 * o.size2)}; break;
           case 1: key = Key{rounded(double(o.size1) - o.size2)}; break;
           case 2: key = Key{rounded(2.0 * o.size1)}; break;
-          default: key = Key{shapeNumber(o)}; break;
+          default: key = Key{orientedForm(o.form, padRotation(o))}; break;  // as seen
         }
         break;
       case BrowserType::SmdPads:
@@ -198,7 +177,7 @@ std::vector<BrowserGroup> browseElements(const ObjectList& list, BrowserType typ
 
 QString browserCount(size_t count, Language l) {
   return QString::number(count) +
-         (count == 1 ? pick(l, " Element", " Element", " Elément") : pick(l, " Elemente", " Elements", " Eléments"));
+         (count == 1 ? textIn(l, " Element", " Element", " Elément") : textIn(l, " Elemente", " Elements", " Eléments"));
 }
 
 int autoZoomPercent(int position) {

@@ -14,10 +14,6 @@ namespace {
 constexpr double kUnits = 10000;
 constexpr std::int32_t kClearance = 4000;
 
-QString pick(Language language, const char* de, const char* en, const char* fr) {
-  return QString::fromUtf8(language == Language::German ? de : language == Language::French ? fr : en);
-}
-
 struct Placement {
   double x, y;  // units
   double angle;
@@ -129,25 +125,25 @@ std::vector<LayoutObject> generateFootprint(const FootprintParameters& p, std::u
 
 std::optional<QString> footprintProblem(const FootprintParameters& p, Language language) {
   if (footprintPadCount(p) > kMaxFootprintPads)
-    return pick(language, "Zu viele Pads (höchstens %1).", "Too many pads (at most %1).",
+    return textIn(language, "Zu viele Pads (höchstens %1).", "Too many pads (at most %1).",
                 "Trop de pastilles (au plus %1).")
         .arg(kMaxFootprintPads);
-  if (footprintPadCount(p) == 0) return pick(language, "Keine Pads.", "No pads.", "Aucune pastille.");
+  if (footprintPadCount(p) == 0) return textIn(language, "Keine Pads.", "No pads.", "Aucune pastille.");
   // Pads closer than their size would melt into one.
   const auto at = placements(p);
   for (size_t i = 0; i < at.size(); ++i)
     for (size_t j = i + 1; j < at.size(); ++j)
       if (overlap(p, at[i], at[j]) || (at[i].x == at[j].x && at[i].y == at[j].y))
-        return pick(language, "Die Pads überlappen sich.", "The pads overlap.", "Les pastilles se chevauchent.");
+        return textIn(language, "Die Pads überlappen sich.", "The pads overlap.", "Les pastilles se chevauchent.");
   return std::nullopt;
 }
 
 QStringList footprintTypeNames(Language l) {
-  return {pick(l, "Einzelne Reihe (SIP)", "Single row (SIP)", "Rangée simple (SIP)"),
-          pick(l, "Doppelte Reihe (DIP)", "Dual row (DIP)", "Rangée double (DIP)"),
-          pick(l, "Quadratisch (QUAD)", "Square (QUAD)", "Carré (QUAD)"),
-          pick(l, "Kreisform", "Single circular", "Circulaire simple"),
-          pick(l, "Kreisform 2-Reihig", "Dual circular", "Circulaire double")};
+  return {textIn(l, "Einzelne Reihe (SIP)", "Single row (SIP)", "Rangée simple (SIP)"),
+          textIn(l, "Doppelte Reihe (DIP)", "Dual row (DIP)", "Rangée double (DIP)"),
+          textIn(l, "Quadratisch (QUAD)", "Square (QUAD)", "Carré (QUAD)"),
+          textIn(l, "Kreisform", "Single circular", "Circulaire simple"),
+          textIn(l, "Kreisform 2-Reihig", "Dual circular", "Circulaire double")};
 }
 
 }  // namespace tracora

@@ -696,4 +696,8 @@ QString text(TextId id, Language language) {
   }
 }
 
+QString textIn(Language language, const char* de, const char* en, const char* fr) {
+  return QString::fromUtf8(language == Language::German ? de : language == Language::French ? fr : en);
+}
+
 }  // namespace tracora

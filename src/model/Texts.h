@@ -599,5 +599,7 @@ enum class TextId {
 // The text in the given language; "\r" stands for a line break as in the
 // original message boxes.
 QString text(TextId id, Language language);
+// A text of a panel's own table: the German, English or French version.
+QString textIn(Language language, const char* de, const char* en, const char* fr);
 
 }  // namespace tracora
