@@ -36,6 +36,10 @@ struct CellPos {
   friend bool operator==(const CellPos&, const CellPos&) = default;
 };
 
+// The four orthogonal neighbours: up, right, down, left (y downwards).
+constexpr int kSideX[4] = {0, 1, 0, -1};
+constexpr int kSideY[4] = {-1, 0, 1, 0};
+
 // Integer division truncating towards zero, as the window arithmetic wants.
 std::int64_t half(std::int64_t v) { return v / 2; }
 
@@ -108,6 +112,11 @@ class Router {
   SpatialIndex index_;
   std::vector<std::uint32_t> candidates_;
   std::vector<Cell> cells_;
+  // The wave: cells still to expand (from head_ on), and cells held back
+  // by unclassified neighbours until the search rectangle grows.
+  std::vector<CellPos> wave_, parked_;
+  size_t head_ = 0;
+  bool started_ = false;
   FixedScale scale_{1.0};
 };
 
@@ -268,45 +277,46 @@ int Router::searchPass(const CellRect& r) {
         c = kFree;
       }
     }
-  at(start_) = 0;
   at(target_) = kFree;
-  const std::int64_t reach = std::max({std::abs(r.left - start_.x), std::abs(r.right - start_.x),
-                                       std::abs(r.top - start_.y), std::abs(r.bottom - start_.y)});
-  // Labels a free cell from its smallest labelled orthogonal neighbour.
-  auto label = [&](std::int64_t x, std::int64_t y) {
-    Cell& c = at(x, y);
-    if (c != kFree) return false;
-    Cell best = -1;
-    for (const Cell n : {at(x, y - 1), at(x + 1, y), at(x, y + 1), at(x - 1, y)})
-      if (n >= 0 && (best < 0 || n < best)) best = n;
-    if (best < 0) return false;
-    c = best == kMaxLabel ? kMaxLabel : Cell(best + 1);
-    return true;
-  };
-  const std::int64_t xl = window_.left + 1, xr = window_.right - 1;
-  const std::int64_t yt = window_.top + 1, yb = window_.bottom - 1;
-  bool firstSweepLabelled = false;
-  bool labelled = true;
-  for (int sweep = 0; sweep < 80 && labelled; ++sweep) {
-    labelled = false;
-    for (std::int64_t n = 1; n <= reach; ++n) {
-      if (cancelled()) return -4;
-      const std::int64_t top = start_.y - n, bottom = start_.y + n, left = start_.x - n, right = start_.x + n;
-      // Top row left to right, right column downwards, bottom row right to
-      // left, left column upwards; only cells strictly inside the window.
-      if (top >= yt)
-        for (std::int64_t x = std::max(left, xl); x <= std::min(right, xr); ++x) labelled |= label(x, top);
-      if (right <= xr)
-        for (std::int64_t y = std::max(top + 1, yt); y <= std::min(bottom, yb); ++y) labelled |= label(right, y);
-      if (bottom <= yb)
-        for (std::int64_t x = std::min(right - 1, xr); x >= std::max(left, xl); --x) labelled |= label(x, bottom);
-      if (left >= xl)
-        for (std::int64_t y = std::min(bottom - 1, yb); y >= std::max(top + 1, yt); --y) labelled |= label(left, y);
-      if (at(target_) != kFree) return 0;
+  if (!started_) {
+    started_ = true;
+    // In one cell the target mark hides the start: the wave never starts.
+    if (start_ != target_) {
+      at(start_) = 0;
+      wave_.push_back(start_);
     }
-    if (sweep == 0) firstSweepLabelled = labelled;
   }
-  return !firstSweepLabelled || !anyBlocked ? -2 : -1;
+  // Cells that stopped at unclassified neighbours go on now.
+  wave_.insert(wave_.end(), parked_.begin(), parked_.end());
+  parked_.clear();
+  bool labelled = false;
+  while (head_ < wave_.size()) {
+    if (++poll == kPollCells) {
+      poll = 0;
+      if (cancelled()) return -4;
+    }
+    const CellPos c = wave_[head_++];
+    const Cell value = at(c);
+    const Cell next = value == kMaxLabel ? kMaxLabel : Cell(value + 1);
+    bool waiting = false;
+    for (int k = 0; k < 4; ++k) {
+      const CellPos n{c.x + kSideX[k], c.y + kSideY[k]};
+      if (!strictlyInside(n.x, n.y)) continue;
+      Cell& v = at(n);
+      if (v == kUnclassified) {
+        waiting = true;
+      } else if (v == kFree) {
+        v = next;
+        labelled = true;
+        if (n == target_) return 0;
+        wave_.push_back(n);
+      }
+    }
+    if (waiting) parked_.push_back(c);
+  }
+  wave_.clear();
+  head_ = 0;
+  return !labelled || !anyBlocked ? -2 : -1;
 }
 
 bool Router::diagonalClear(CellPos a, CellPos b) {
