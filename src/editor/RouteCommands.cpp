@@ -124,7 +124,8 @@ ToolResponse AutorouteTool::press(const PointerEvent& e) {
   }
   if (e.button != Button::Left || !editor_.board()) return ToolResponse::Nothing;
   RouteStatus result = RouteStatus::Ready;
-  if (hover_ == 1) {
+  const bool routing = hover_ == 1;
+  if (routing) {
     // The pair stays selected for the router to find; the highlight is let go.
     const auto pair = lines_.highlightedLine();
     if (status_) status_(RouteStatus::Analyzing);
@@ -138,7 +139,7 @@ ToolResponse AutorouteTool::press(const PointerEvent& e) {
     return ToolResponse::Nothing;
   }
   hover_ = 0;
-  if (status_ && result != RouteStatus::Ready) status_(result);
+  if (status_ && (routing || result != RouteStatus::Ready)) status_(result);
   return result == RouteStatus::Successful || result == RouteStatus::Resolved ? ToolResponse::Committed
                                                                               : ToolResponse::Preview;
 }
