@@ -260,6 +260,7 @@ bool Router::blockedCell(CellPos c) {
 
 // 0 found, -1 not yet, -2 no progress, -4 cancelled.
 int Router::searchPass(const CellRect& r) {
+  if (cancelled()) return -4;
   bool anyBlocked = false;
   int poll = 0;
   for (std::int64_t y = r.top; y <= r.bottom; ++y)

@@ -140,7 +140,7 @@ void routeAndCheck(std::uint32_t seed, const RouteSettings& s, RouteSummary& sum
     if (net[i] || o.cutout || !onCopperLayer(o, Layer::C1, board.header)) continue;
     const double dist = geos.distance(shape, geos.polygon(outlinePolygon(o, 1.0, ctx)));
     summary.closest = std::min(summary.closest, dist - s.distance);
-    EXPECT_GE(dist, s.distance - band) << "seed " << seed << ": object " << i << " type " << int(o.type) << " layer " << int(o.layer) << " via " << int(o.via) << " at " << o.x << "," << o.y << " s1 " << o.size1 << " s2 " << o.size2 << " pts " << o.points.size();
+    EXPECT_GE(dist, s.distance - 1) << "seed " << seed << ": object " << i << " type " << int(o.type) << " layer " << int(o.layer) << " via " << int(o.via) << " at " << o.x << "," << o.y << " s1 " << o.size1 << " s2 " << o.size2 << " pts " << o.points.size();
   }
 }
 
@@ -153,8 +153,9 @@ TEST(Autorouter, RoutesKeepTheDistanceJoinThePadsAndStayOnTheBoard) {
     RouteSummary summary;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) routeAndCheck(seed, s, summary);
     EXPECT_GE(summary.routed, 6) << "too few boards could be routed";
-    RecordProperty("routed", summary.routed);
-    RecordProperty("closest_minus_distance", int(summary.closest));
+    const std::string grid = std::to_string(int(s.pitch));
+    RecordProperty("routed_at_" + grid, summary.routed);
+    RecordProperty("closest_minus_distance_at_" + grid, int(summary.closest));
   }
 }
 
@@ -220,6 +221,64 @@ TEST(Autorouter, FailingCasesLeaveTheBoardAsItWas) {
     EXPECT_TRUE(lists(*f.b.objects().find(f.c), f.a));
     EXPECT_FALSE(f.b.editor.canUndo());
     EXPECT_FALSE(f.b.project.modified);
+  }
+}
+
+// Cancels at the n-th question.
+struct CancelAfter : PlaneProgress {
+  int left;
+  int reports = 0;
+  explicit CancelAfter(int n) : left(n) {}
+  void progress(size_t, size_t) override { ++reports; }
+  bool cancelled() override { return --left < 0; }
+};
+
+TEST(Autorouter, ACancelledSearchIsNotFoundAndChangesNothing) {
+  Fixture f({200000, -250000}, {600000, -250000});
+  f.b.add(wall({{400000, 0}, {400000, -400000}}));  // a detour makes several passes
+  CancelAfter cancel(1);
+  EXPECT_EQ(routeConnection(f.b.editor, f.a, f.c, {4000, 2000, 8000, false}, &cancel), RouteStatus::NotFound);
+  EXPECT_GT(cancel.reports, 0);
+  EXPECT_EQ(f.b.objects().size(), 3u);
+  EXPECT_FALSE(f.b.editor.canUndo());
+  CancelAfter never(1 << 30);
+  EXPECT_EQ(routeConnection(f.b.editor, f.a, f.c, {4000, 2000, 8000, false}, &never), RouteStatus::Successful);
+}
+
+// A serpentine of walls makes the only path far longer than a 16-bit wave
+// label can count: the labels stop at their largest value instead of
+// turning negative, and the router ends without hanging, either with a
+// route that keeps its distance or with "not found" and no change.
+TEST(Autorouter, WaveLabelsSaturateOnAPathLongerThanTheyCount) {
+  EditorBoard b;
+  b.board().header = BoardHeader::forSize(800000, 800000);
+  b.board().header.activeLayer = Layer::C1;
+  LayoutObject& p = b.add(LayoutObject::makePad({3500, -400000}, Layer::C1, 1, 100, 300));
+  LayoutObject& q = b.add(LayoutObject::makePad({795500, -400000}, Layer::C1, 1, 100, 300));
+  connect(p, q);
+  const ObjectId a = p.id(), c = q.id();
+  // Walls every 4 cells (0.4 mm), open alternately at the top and the bottom.
+  for (int k = 0; 4000 * k + 2000 < 796000; ++k) {
+    const float x = float(4000 * k + 2000);
+    LayoutObject t = LayoutObject::makeTrack(400, Layer::C1);
+    t.points = k % 2 ? std::vector<PointF>{{x, -6000}, {x, -800000}} : std::vector<PointF>{{x, 0}, {x, -794000}};
+    b.add(std::move(t));
+  }
+  const size_t count = b.objects().size();
+  const RouteSettings s{400, 300, 1000, false};
+  const RouteStatus status = routeConnection(b.editor, a, c, s);
+  RecordProperty("route_status", int(status));
+  if (status == RouteStatus::Successful) {
+    const LayoutObject& track = b.objects().back();
+    const GeometryContext ctx = GeometryContext::forBoard(b.board().header);
+    Geos geos;
+    const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
+    for (size_t i = 2; i < count; ++i)
+      ASSERT_GE(geos.distance(shape, geos.polygon(outlinePolygon(b.objects()[i], 1.0, ctx))), s.distance - 1);
+  } else {
+    EXPECT_EQ(status, RouteStatus::NotFound);
+    EXPECT_EQ(b.objects().size(), count);
+    EXPECT_FALSE(b.editor.canUndo());
   }
 }
 
