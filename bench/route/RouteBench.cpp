@@ -7,6 +7,7 @@
 //   BM_RouteAcross/N    (N = 200 gives a board of 116 x 96 mm) two pads added at opposite ends of the board's
 //                       longer axis (up to the 800-cell window), the
 //                       connection routed through everything between them
+//   BM_RouteAcrossPlane/N  the same with the ground plane of C1 on
 //   BM_RouteAndUndo/N   the longest connection routed through the editor
 //                       (track, connection removed, one undo step), then
 //                       undone
@@ -128,6 +129,19 @@ void BM_RouteAcross(benchmark::State& state) {
   report(state, c);
 }
 BENCHMARK(BM_RouteAcross)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same with the ground plane of C1 on: the pads' net then reaches
+// through the plane, whose regions the router's net marking builds.
+void BM_RouteAcrossPlane(benchmark::State& state) {
+  Case& c = across(std::size_t(state.range(0)));
+  Board board = *c.project.active();
+  board.header.groundPlane[Layer::C1 - 1] = 1;
+  RoutePlan plan;
+  for (auto _ : state) benchmark::DoNotOptimize(plan = planRoute(board, c.a, c.b, kSettings));
+  report(state, c);
+  state.counters["routed"] = plan.status == RouteStatus::Successful ? 1 : 0;
+}
+BENCHMARK(BM_RouteAcrossPlane)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_RouteAndUndo(benchmark::State& state) {
   Case& c = longest(std::size_t(state.range(0)));

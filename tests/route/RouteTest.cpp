@@ -290,6 +290,46 @@ TEST(Autorouter, ObjectsOfThePadsOwnNetAreNoObstacles) {
   EXPECT_EQ(routeConnection(f.b.editor, f.a, f.c, {4000, 2000, 8000, false}), RouteStatus::Successful);
 }
 
+TEST(Autorouter, APadOnTheOtherSideBlocksOnlyWithItsDrillHole) {
+  // A pad of another net on C2 right on the straight path: its ring lies on
+  // the other layer, so the route crosses the ring's area and keeps its
+  // distance only to the drill hole, taken as a square.
+  Fixture f({200000, -250000}, {600000, -250000});
+  const LayoutObject& other = f.b.add(LayoutObject::makePad({400000, -250000}, Layer::C2, 1, 3000, 40000));
+  const RouteSettings s{4000, 2000, 8000, false};
+  ASSERT_EQ(routeConnection(f.b.editor, f.a, f.c, s), RouteStatus::Successful);
+  const LayoutObject& track = f.b.objects().back();
+  const GeometryContext ctx = GeometryContext::forBoard(f.b.board().header);
+  Geos geos;
+  const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
+  FixedPolygon hole;
+  const FixedScale scale;
+  for (PointD p : {PointD{397000, -253000}, PointD{403000, -253000}, PointD{403000, -247000}, PointD{397000, -247000}})
+    hole.addPoint(scale.toFixed(p));
+  hole.endContour();
+  EXPECT_GE(geos.distance(shape, geos.polygon(hole)), s.distance - 1);
+  GeometryContext onC2 = ctx;
+  onC2.currentLayer = Layer::C2;
+  EXPECT_TRUE(geos.intersects(shape, geos.polygon(outlinePolygon(other, 1.0, onC2))));
+}
+
+TEST(Autorouter, OnTheEditorGridTheRoutePassesThroughTheOrigin) {
+  // Turns lie on the routing grid, which passes through the board's origin.
+  Fixture f({200000, -250000}, {600000, -250000});
+  f.b.board().header.originX = 1234;
+  f.b.board().header.originY = -3001;
+  f.b.add(wall({{400000, -150000}, {400000, -350000}}));
+  const double g = 6350;
+  ASSERT_EQ(routeConnection(f.b.editor, f.a, f.c, {4000, 2000, g, true}), RouteStatus::Successful);
+  const std::vector<PointF>& points = f.b.objects().back().points;
+  ASSERT_GT(points.size(), 4u);
+  for (size_t k = 1; k + 1 < points.size(); ++k) {
+    const double i = (points[k].x - 1234) / g, j = (points[k].y + 3001) / g;
+    EXPECT_NEAR(i, std::round(i), 1.0 / g) << k;
+    EXPECT_NEAR(j, std::round(j), 1.0 / g) << k;
+  }
+}
+
 TEST(Autorouter, ResolveBringsTheConnectionBackInOneUndoStep) {
   Fixture f({200000, -250000}, {600000, -250000});
   f.b.add(wall({{400000, -100000}, {400000, -400000}}));  // a detour is needed
