@@ -187,7 +187,8 @@ FixedPolygon Router::trackOutline(const std::vector<PointF>& points, std::int32_
   return outlinePolygon(track, 1.0, ctx_);
 }
 
-// The first cell of a row or column whose track square stays on the board.
+// The routing window in cells; false when start or target is not strictly
+// inside it.
 bool Router::placeWindow() {
   const BoardHeader& h = board_.header;
   const double g = s_.pitch;
@@ -226,15 +227,28 @@ bool Router::placeWindow() {
     const double y = point({0, j}).y;
     return y + margin <= 0 && y - margin >= -double(h.height);
   };
-  auto clip = [](std::int64_t& lo, std::int64_t& hi, const auto& ok) {
-    for (int k = 0; k < 4 && lo <= hi && !ok(lo); ++k) ++lo;
-    for (int k = 0; k < 4 && lo <= hi && !ok(hi); ++k) --hi;
-    if (lo <= hi && (!ok(lo) || !ok(hi))) hi = lo - 1;
+  // The usable cells form one run per axis; its ends lie within a cell or
+  // two of the estimates.
+  auto clip = [](std::int64_t& lo, std::int64_t& hi, double firstGuess, double lastGuess, const auto& ok) {
+    const std::int64_t f = clampCell(firstGuess), l = clampCell(lastGuess);
+    std::int64_t first = f + 4, last = l - 4;
+    for (std::int64_t i = f - 3; i <= f + 3; ++i)
+      if (ok(i)) {
+        first = i;
+        break;
+      }
+    for (std::int64_t i = l + 3; i >= l - 3; --i)
+      if (ok(i)) {
+        last = i;
+        break;
+      }
+    lo = std::max(lo, first);
+    hi = std::min(hi, last);
   };
-  clip(w.left, w.right, onBoardX);
-  clip(w.top, w.bottom, onBoardY);
+  clip(w.left, w.right, (margin - double(ox_)) / g, (h.width - margin - double(ox_)) / g, onBoardX);
+  clip(w.top, w.bottom, (double(oy_) + margin) / g, (double(oy_) - margin + h.height) / g, onBoardY);
   window_ = w;
-  if (w.right - w.left > limit || w.bottom - w.top > limit) return false;
+  if (w.right - w.left > limit || w.bottom - w.top > limit || w.right < w.left || w.bottom < w.top) return false;
   return strictlyInside(start_.x, start_.y) && strictlyInside(target_.x, target_.y);
 }
 

@@ -202,6 +202,15 @@ TEST(Autorouter, FailingCasesLeaveTheBoardAsItWas) {
          f.b.add(wall({{160000, -210000}, {240000, -210000}, {240000, -290000}, {160000, -290000}, {160000, -210000}}));
        },
        RouteStatus::NotFound},
+      // The window, centred between the pads, reaches below the board's
+      // bottom edge; clipped to the board it leaves no way round the wall.
+      {"a wall across a tall board, pads near its bottom edge", {200000, -980000}, {600000, -980000},
+       [](Fixture& f) {
+         f.b.board().header = BoardHeader::forSize(2000000, 1000000);
+         f.b.board().header.activeLayer = Layer::C1;
+         f.b.add(wall({{400000, 0}, {400000, -998000}}));
+       },
+       RouteStatus::NotFound, 1000},
       {"both pads in one cell", {200000, -250000}, {201000, -250000}, [](Fixture&) {}, RouteStatus::NotFound},
       {"pad on the board's border", {200000, -250000}, {999000, -250000}, [](Fixture&) {}, RouteStatus::GridTooFine},
       {"pads more than 800 cells apart", {10000, -250000}, {990000, -250000}, [](Fixture&) {},
