@@ -56,11 +56,6 @@ class Router {
     ctx_ = GeometryContext::forBoard(board.header);
     layer_ = board.header.activeLayerCode();
     ctx_.currentLayer = layer_;
-    if (s.onEditorGrid) {
-      const double x0 = board.header.originX, y0 = board.header.originY;
-      ox_ = std::int64_t(x0 - roundHalfEven(roundHalfEven(x0 / s.pitch) * s.pitch));
-      oy_ = std::int64_t(y0 - roundHalfEven(roundHalfEven(y0 / s.pitch) * s.pitch));
-    }
   }
 
   RoutePlan run();
@@ -423,6 +418,12 @@ RoutePlan Router::run() {
   if (!(s_.pitch >= 1) || !std::isfinite(s_.pitch) || s_.width <= 0 || s_.distance < 0) {
     plan.status = RouteStatus::GridTooFine;
     return plan;
+  }
+  // On the editor grid the routing grid passes through the origin.
+  if (s_.onEditorGrid) {
+    const double x0 = board_.header.originX, y0 = board_.header.originY;
+    ox_ = std::int64_t(x0 - roundHalfEven(roundHalfEven(x0 / s_.pitch) * s_.pitch));
+    oy_ = std::int64_t(y0 - roundHalfEven(roundHalfEven(y0 / s_.pitch) * s_.pitch));
   }
   start_ = cellOf(centreA_);
   target_ = cellOf(centreB_);
