@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -186,6 +187,23 @@ class AutoRouterWindowTest : public QObject {
     QCOMPARE(w.status(), QStringLiteral(" Non trouvé"));
     QCOMPARE(w.board().objects.size(), size_t(3));
     QVERIFY(!w.window->editor().canUndo());
+  }
+
+  // Esc during the search stops it: "Not found", nothing changed, and the
+  // key press is used up (the mode stays).
+  void escDuringTheSearchCancelsIt() {
+    RouteWindow w;
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    // Delivered at the first progress report of the search.
+    QCoreApplication::postEvent(w.surface, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.click(400000, -250000);
+    QCOMPARE(w.status(), QStringLiteral(" Not found"));
+    QCOMPARE(w.board().objects.size(), size_t(2));
+    QVERIFY(!w.window->editor().canUndo());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.editing->modes().mouseMode(), MouseMode::Autoroute);
+    w.click(400000, -250000);  // without Esc it routes
+    QCOMPARE(w.status(), QStringLiteral(" Successful"));
   }
 
   void settingsAreWrittenOnClose() {
