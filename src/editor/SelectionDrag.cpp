@@ -163,6 +163,27 @@ bool NodeDrag::move(const PointerEvent& e) {
   return true;
 }
 
+PointF NodeDrag::nodeBefore() const {
+  if (original_.empty()) return press_;
+  const size_t n = original_.size();
+  if (segment_ >= 0) {
+    const size_t a = size_t(segment_) % n, b = (a + 1) % n;
+    if (segmentMove_) return original_[a];
+    return {float((double(original_[a].x) + original_[b].x) / 2), float((double(original_[a].y) + original_[b].y) / 2)};
+  }
+  return vertex_ >= 0 && size_t(vertex_) < n ? original_[size_t(vertex_)] : press_;
+}
+
+PointF NodeDrag::nodeNow() const {
+  const LayoutObject* o = editor_.board() ? editor_.board()->objects.find(id_) : nullptr;
+  if (!o || !change_) return nodeBefore();
+  if (segment_ >= 0 && segmentMove_) {
+    const size_t a = size_t(segment_) % o->points.size();
+    return o->points[a];
+  }
+  return vertex_ >= 0 && size_t(vertex_) < o->points.size() ? o->points[size_t(vertex_)] : nodeBefore();
+}
+
 void NodeDrag::release() {
   if (arc_) {
     arc_->release();

@@ -67,6 +67,10 @@ class NodeDrag {
   // Tidies the element and ends the step (or drops it when nothing moved).
   void release();
   bool midpoint() const { return segment_ >= 0; }
+  // The dragged vertex where it was before the drag, and where it is now
+  // (for a segment moved whole: its first vertex).
+  PointF nodeBefore() const;
+  PointF nodeNow() const;
   // The handle drag of a circle or arc, or null for tracks and zones.
   const ArcHandleDrag* arc() const { return arc_.get(); }
 

@@ -354,7 +354,7 @@ void CanvasEditing::mouseMoved(QMouseEvent& event) {
     const long only = selectedCount(b.objects, 2) == 1 ? pickElement(b, p, view.zoom()) : -1;
     if (only >= 0) {
       const LayoutObject& o = b.objects[size_t(only)];
-      over = o.selected && (o.type == Kind::Track || o.type == Kind::Zone) &&
+      over = o.selected && (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle) &&
              nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom()) >= 0;
     }
     if (over != overNode_) {
@@ -372,7 +372,8 @@ bool CanvasEditing::startDrag(QMouseEvent& event, long hit, bool wasSelected) {
   const Viewport& view = canvas().viewport();
   const PointF p = view.screenToBoard(event.position(), false);
   const LayoutObject& o = board.objects[size_t(hit)];
-  if (wasSelected && selectedCount(board.objects, 2) == 1 && (o.type == Kind::Track || o.type == Kind::Zone)) {
+  if (wasSelected && selectedCount(board.objects, 2) == 1 &&
+      (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle)) {
     const int node = nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom());
     if (node >= 0) {
       nodeDrag_ = std::make_unique<NodeDrag>(editor_, modes_->options, o.id(), node, p,
@@ -648,14 +649,9 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(outline);
   } else if (auto* measure = dynamic_cast<MeasureTool*>(tool); measure && measure->shown()) {
-    const Measurement m = measure->result();
+    // The values go to the cursor info box.
     p.setPen(QPen(QColor(255, 255, 0), 1));
     p.drawLine(t.map(editor_.startPoint), t.map(c));
-    const auto mm = [](double units) { return QString::number(units / 10000.0, 'f', 3); };
-    const QString info = QStringLiteral("dX: %1  dY: %2  Dist: %3  %4 %5°")
-                             .arg(mm(m.dx), mm(m.dy), mm(m.distance), text(TextId::MeasureAngle, language_))
-                             .arg(m.angleDegrees, 0, 'f', 1);
-    p.drawText(t.map(c) + QPointF(20, 20), info);
   }
   // The crosshair at the effective point; red and doubled when captured.
   const QPointF at = t.map(c);
