@@ -195,25 +195,36 @@ class CanvasFeedbackTest : public QObject {
     QCOMPARE(w.board().history.undo.size(), steps + 1);
   }
 
-  // Hovering in Standard over a named element shows its name 16 pixels
-  // right of and below the pointer; nothing over an unnamed place.
+  // Resting in Standard over a named element shows its name 16 pixels
+  // right of and below the pointer; nothing over an unnamed place. While a
+  // track is drawn the name goes under the info box instead.
   void hoveringShowsTheNameOfTheElement() {
     LayoutObject pad = LayoutObject::makePad({40000, -20000}, Layer::C1, 1, 4000, 8000);
     pad.name = "R1";
     FeedbackWindow w({pad});
     const QPoint on = w.pixel(40000, -20000);
     w.moveTo(on);
-    QCOMPARE(w.feedback->shownName(), QStringLiteral("R1"));
+    QVERIFY(w.feedback->shownName().isEmpty());  // looked up once the pointer rests
+    QTRY_COMPARE(w.feedback->shownName(), QStringLiteral("R1"));
     w.surface->repaint();
     QCOMPARE(w.feedback->lastLabel().topLeft(), QPointF(on) + QPointF(16, 16));
     QVERIFY(w.feedback->lastBox().isNull());
     w.moveTo(w.pixel(10000, -10000));
+    QTest::qWait(150);
     QVERIFY(w.feedback->shownName().isEmpty());
     w.surface->repaint();
     QVERIFY(w.feedback->lastLabel().isNull());
     // Near the right edge the label moves left to stay on the canvas.
     QCOMPARE(nameLabelRect(QPointF(995, 100), QSizeF(40, 14), QRectF(0, 0, 1000, 800), 16).right(), 1000.0);
     QCOMPARE(nameLabelRect(QPointF(100, 795), QSizeF(40, 14), QRectF(0, 0, 1000, 800), 32).top(), 795.0 - 32 - 14);
+
+    w.mode(MouseMode::Track);
+    w.click(10000, -20000);
+    w.moveTo(on);
+    QTRY_COMPARE(w.feedback->shownName(), QStringLiteral("R1"));
+    w.surface->repaint();
+    QVERIFY(w.feedback->lastLabel().isNull());
+    QCOMPARE(w.feedback->lastBox().topLeft(), QPointF(on) + QPointF(20, 20));
   }
 };
 

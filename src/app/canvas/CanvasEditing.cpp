@@ -657,8 +657,12 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
   const QPointF at = t.map(c);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(editor_.captured ? QColor(255, 0, 0) : QColor(160, 160, 160), editor_.captured ? 2 : 1));
-  p.drawLine(QPointF(0, at.y()), QPointF(picture.width(), at.y()));
-  p.drawLine(QPointF(at.x(), 0), QPointF(at.x(), picture.height()));
+  // Captured: a gap around the point leaves the target visible.
+  const double gap = editor_.captured ? 20 : 0;
+  p.drawLine(QPointF(0, at.y()), QPointF(at.x() - gap, at.y()));
+  p.drawLine(QPointF(at.x() + gap, at.y()), QPointF(picture.width(), at.y()));
+  p.drawLine(QPointF(at.x(), 0), QPointF(at.x(), at.y() - gap));
+  p.drawLine(QPointF(at.x(), at.y() + gap), QPointF(at.x(), picture.height()));
 }
 
 }  // namespace tracora

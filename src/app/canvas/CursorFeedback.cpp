@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "editor/MeasureTool.h"
 #include "editor/PickElement.h"
+#include "app/MainWindow.h"
 
 namespace tracora {
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr double kLabelOffset = 16;
 constexpr double kTestLabelOffset = 32;
+// How long the pointer rests before the name under it is looked up.
+constexpr int kRestMs = 100;
 
 bool crosshairMode(MouseMode m) {
   switch (m) {
@@ -30,18 +33,15 @@ bool crosshairMode(MouseMode m) {
   }
 }
 
-bool anyNamed(const ObjectList& list) {
-  for (const LayoutObject& o : list)
-    if (!o.name.empty()) return true;
-  return false;
-}
-
 }  // namespace
 
 CursorFeedback::CursorFeedback(DrawingArea& area, CanvasEditing& editing, Editor& editor, Language language,
                                QLabel* extra, QLabel* help)
     : QObject(&area), area_(area), editing_(editing), editor_(editor), language_(language), extra_(extra), help_(help) {
   setObjectName(QStringLiteral("CursorFeedback"));
+  restTimer_.setSingleShot(true);
+  restTimer_.setInterval(kRestMs);
+  connect(&restTimer_, &QTimer::timeout, this, &CursorFeedback::pointerRests);
   BoardCanvas& canvas = area.canvas();
   connect(&canvas, &BoardCanvas::pointerMoved, this, [this](PointF, QPointF pixel) { pointerMoved(pixel); });
   canvas.addOverlay([this](QImage& picture, const ScreenTransform& t) { paint(picture, t); });
@@ -63,13 +63,14 @@ bool CursorFeedback::nameBoxMode() const {
          ((editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && editor_.busy);
 }
 
-QString CursorFeedback::nameAt(PointF p) const {
+QString CursorFeedback::nameAt(PointF p) {
   const Board* board = editor_.board();
-  if (!board || !anyNamed(board->objects)) return {};
-  const long hit = pickElement(*board, p, area_.canvas().viewport().zoom());
-  if (hit < 0) return {};
-  return QString::fromLatin1(board->objects[size_t(hit)].name.c_str());
+  if (!board) return {};
+  if (!named_ || !named_->fits(*board)) named_ = std::make_unique<NamedElements>(*board);
+  return QString::fromLatin1(named_->nameAt(*board, p, area_.canvas().viewport().zoom()).c_str());
 }
+
+void CursorFeedback::boardChanged() { named_.reset(); }
 
 std::optional<CursorReadout> CursorFeedback::readout() const {
   const Board* board = editor_.board();
@@ -113,28 +114,46 @@ std::optional<CursorReadout> CursorFeedback::readout() const {
 
 void CursorFeedback::pointerMoved(QPointF pixel) {
   pointer_ = pixel;
-  // The canvas tells before the mode has taken the move: look once it has.
-  QMetaObject::invokeMethod(this, [this] { afterMove(); }, Qt::QueuedConnection);
+  // The canvas tells before the mode has taken the move: look once it has
+  // (once for all the moves that came in meanwhile).
+  if (moveQueued_) return;
+  moveQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    moveQueued_ = false;
+    afterMove();
+  }, Qt::QueuedConnection);
 }
 
 void CursorFeedback::afterMove() {
   if (!pointer_ || !editor_.board()) return;
-  const Viewport& view = area_.canvas().viewport();
-  const PointF under = view.screenToBoard(*pointer_, false);
+  if (!style_.box && extra_) {
+    const auto r = readout();
+    extra_->setText(r ? cursorInfoLines(*r, area_.unit(), language_).join(QStringLiteral("  ")) : QString());
+  }
+  // Picking costs too much on a large board to follow every move: the name
+  // is looked up once the pointer rests, and hidden while it moves.
+  if (!name_.isEmpty()) {
+    name_.clear();
+    area_.canvas().refreshOverlay();
+  }
+  if (labelMode() || nameBoxMode())
+    restTimer_.start();
+  else
+    restTimer_.stop();
+}
+
+void CursorFeedback::pointerRests() {
+  if (!pointer_ || !editor_.board()) return;
+  const PointF under = area_.canvas().viewport().screenToBoard(*pointer_, false);
   QString name;
   if (labelMode())
     name = nameAt(under);
   else if (nameBoxMode())
     name = nameAt(editing_.nodeDrag() ? under : editor_.cursorPoint);
-  const bool changed = name != name_;
+  if (name == name_) return;
   name_ = name;
   if (editing_.nodeDrag() && help_ && !name.isEmpty()) help_->setText(name);
-  if (!style_.box && extra_) {
-    const auto r = readout();
-    extra_->setText(r ? cursorInfoLines(*r, area_.unit(), language_).join(QStringLiteral("  ")) : QString());
-  }
-  // A label follows the pointer; the box is repainted with the preview.
-  if (changed || (!name_.isEmpty() && labelMode())) area_.canvas().refreshOverlay();
+  area_.canvas().refreshOverlay();
 }
 
 void CursorFeedback::paint(QImage& picture, const ScreenTransform& t) {
@@ -203,6 +222,8 @@ CursorFeedback* installCursorFeedback(MainWindow& window, DrawingArea& area, Can
   auto* help = window.findChild<QLabel*>(QStringLiteral("L_Hilfetext"));
   auto* feedback = new CursorFeedback(area, editing, editor, window.language(), extra, help);
   feedback->setStyle(styleOf(window.settings()));
+  // Names are looked up afresh after every change of the board.
+  QObject::connect(&window, &MainWindow::elementsChanged, feedback, &CursorFeedback::boardChanged);
   QObject::connect(&window, &MainWindow::settingsChanged, feedback,
                    [feedback, &window] { feedback->setStyle(styleOf(window.settings())); });
   return feedback;

@@ -1,9 +1,9 @@
 #pragma once
 // The cursor feedback of the canvas: the info box beside the effective
 // point in the drawing modes and during drags, the name of the element
-// under the pointer (a small label when idle in Standard and Test, a
-// second box under the info box while a track or zone is drawn or a node
-// dragged, and the help line during a node drag), and the diagonal lines
+// under the pointer once it rests (a small label when idle in Standard and
+// Test, a second box under the info box while a track or zone is drawn or
+// a node dragged, and the help line during a node drag), and the diagonal lines
 // of the crosshair. With the box switched off the values go to the status
 // bar panel P_ExtraKoordinaten.
 
@@ -11,8 +11,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 #include <optional>
 
+#include "editor/HoverName.h"
 #include "view/CursorInfo.h"
 
 class QImage;
@@ -44,12 +47,15 @@ class CursorFeedback : public QObject {
   // Where the box and the name label were last painted (picture pixels).
   QRectF lastBox() const { return lastBox_; }
   QRectF lastLabel() const { return lastLabel_; }
+  // The board's elements changed: names are collected again.
+  void boardChanged();
 
  private:
   void pointerMoved(QPointF pixel);
   void afterMove();
+  void pointerRests();
   void paint(QImage& picture, const ScreenTransform& t);
-  QString nameAt(PointF p) const;
+  QString nameAt(PointF p);
   bool labelMode() const;
   bool nameBoxMode() const;
 
@@ -63,6 +69,9 @@ class CursorFeedback : public QObject {
   std::optional<QPointF> pointer_;
   QString name_;
   QRectF lastBox_, lastLabel_;
+  std::unique_ptr<NamedElements> named_;
+  bool moveQueued_ = false;
+  QTimer restTimer_;
 };
 
 }  // namespace tracora
