@@ -72,8 +72,14 @@ QString CursorFeedback::nameAt(PointF p) {
 
 void CursorFeedback::boardChanged() { named_.reset(); }
 
+void CursorFeedback::shutDown() {
+  closed_ = true;
+  restTimer_.stop();
+  named_.reset();
+}
+
 std::optional<CursorReadout> CursorFeedback::readout() const {
-  const Board* board = editor_.board();
+  const Board* board = closed_ ? nullptr : editor_.board();
   if (!board) return std::nullopt;
   CursorReadout r;
   r.origin = PointF{float(board->header.originX), float(board->header.originY)};
@@ -125,7 +131,7 @@ void CursorFeedback::pointerMoved(QPointF pixel) {
 }
 
 void CursorFeedback::afterMove() {
-  if (!pointer_ || !editor_.board()) return;
+  if (closed_ || !pointer_ || !editor_.board()) return;
   if (!style_.box && extra_) {
     const auto r = readout();
     extra_->setText(r ? cursorInfoLines(*r, area_.unit(), language_).join(QStringLiteral("  ")) : QString());
@@ -143,7 +149,7 @@ void CursorFeedback::afterMove() {
 }
 
 void CursorFeedback::pointerRests() {
-  if (!pointer_ || !editor_.board()) return;
+  if (closed_ || !pointer_ || !editor_.board()) return;
   const PointF under = area_.canvas().viewport().screenToBoard(*pointer_, false);
   QString name;
   if (labelMode())
@@ -158,7 +164,7 @@ void CursorFeedback::pointerRests() {
 
 void CursorFeedback::paint(QImage& picture, const ScreenTransform& t) {
   lastBox_ = lastLabel_ = QRectF();
-  if (!pointer_) return;
+  if (closed_ || !pointer_) return;
   const double ratio = area_.canvas().QAbstractScrollArea::viewport()->devicePixelRatioF();
   const QPointF pointer = *pointer_ * ratio;
   const QRectF canvas(0, 0, picture.width(), picture.height());
@@ -222,6 +228,8 @@ CursorFeedback* installCursorFeedback(MainWindow& window, DrawingArea& area, Can
   auto* help = window.findChild<QLabel*>(QStringLiteral("L_Hilfetext"));
   auto* feedback = new CursorFeedback(area, editing, editor, window.language(), extra, help);
   feedback->setStyle(styleOf(window.settings()));
+  // The modes go when the window closes; so does what looks into them.
+  QObject::connect(&window, &MainWindow::closing, feedback, &CursorFeedback::shutDown);
   // Names are looked up afresh after every change of the board.
   QObject::connect(&window, &MainWindow::elementsChanged, feedback, &CursorFeedback::boardChanged);
   QObject::connect(&window, &MainWindow::settingsChanged, feedback,

@@ -49,6 +49,8 @@ class CursorFeedback : public QObject {
   QRectF lastLabel() const { return lastLabel_; }
   // The board's elements changed: names are collected again.
   void boardChanged();
+  // The window closes: nothing more is looked up or drawn.
+  void shutDown();
 
  private:
   void pointerMoved(QPointF pixel);
@@ -71,6 +73,7 @@ class CursorFeedback : public QObject {
   QRectF lastBox_, lastLabel_;
   std::unique_ptr<NamedElements> named_;
   bool moveQueued_ = false;
+  bool closed_ = false;
   QTimer restTimer_;
 };
 
