@@ -48,8 +48,9 @@ struct FeedbackWindow {
   QScrollBar* hbar() { return area->canvas().horizontalScrollBar(); }
   QScrollBar* vbar() { return area->canvas().verticalScrollBar(); }
   QPoint pixel(double x, double y) { return area->canvas().viewport().boardToScreen(x, y).toPoint(); }
-  void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), QPointF(surface->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+  void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(at), QPointF(surface->mapToGlobal(at)), button, buttons, modifiers);
     QCoreApplication::sendEvent(surface, &e);
     QCoreApplication::processEvents();
   }
@@ -193,6 +194,27 @@ class CanvasFeedbackTest : public QObject {
     QCOMPARE(w.board().objects[0].stopAngle(), 90000);
     QCOMPARE(w.board().objects[0].x, 30000.f);
     QCOMPARE(w.board().history.undo.size(), steps + 1);
+  }
+
+  // ALT over a midpoint shows the four-way cursor; a vertex dragged with
+  // ALT snaps onto the right-angle corner of its neighbours.
+  void altDragsSnapVerticesOntoCorners() {
+    for (bool alt : {false, true}) {
+      LayoutObject track = LayoutObject::makeTrack(2000, Layer::C1);
+      track.points = {{10000, -5000}, {21000, -25000}, {40000, -25000}};
+      track.selected = 1;
+      FeedbackWindow w({track});
+      const Qt::KeyboardModifiers m = alt ? Qt::AltModifier : Qt::NoModifier;
+      w.send(QEvent::MouseMove, w.pixel(30500, -25000), Qt::NoButton, Qt::NoButton, m);
+      QCOMPARE(w.surface->cursor().shape() == Qt::SizeAllCursor, alt);
+      const QPoint vertex = w.pixel(21000, -25000), to = w.pixel(12000, -23000);
+      w.send(QEvent::MouseMove, vertex, Qt::NoButton, Qt::NoButton, m);
+      w.send(QEvent::MouseButtonPress, vertex, Qt::LeftButton, Qt::LeftButton, m);
+      w.send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, m);
+      w.send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, m);
+      QCOMPARE(w.board().objects[0].points[1], alt ? (PointF{10000, -25000}) : (PointF{11000, -25000}));
+      QCOMPARE(w.board().history.undo.size(), size_t(1));
+    }
   }
 
   // Resting in Standard over a named element shows its name 16 pixels

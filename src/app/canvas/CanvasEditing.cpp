@@ -149,7 +149,7 @@ void CanvasEditing::modeSwitched(MouseMode from, MouseMode to) {
   if (from == MouseMode::SolderMask || to == MouseMode::SolderMask)
     canvas().setPaintMode(to == MouseMode::SolderMask ? PaintMode::SolderMask : PaintMode::Normal);
   canvas().QAbstractScrollArea::viewport()->setCursor(modeCursor(to));
-  overNode_ = false;
+  overNode_ = overSegment_ = false;
   canvas().refresh();
   if (stateChanged) stateChanged();
 }
@@ -350,16 +350,23 @@ void CanvasEditing::mouseMoved(QMouseEvent& event) {
     // Over a node handle of the one selected track or zone: the node cursor.
     const Board& b = *editor_.board();
     const PointF p = view.screenToBoard(event.position(), false);
-    bool over = false;
+    bool over = false, wholeSegment = false;
     const long only = selectedCount(b.objects, 2) == 1 ? pickElement(b, p, view.zoom()) : -1;
     if (only >= 0) {
       const LayoutObject& o = b.objects[size_t(only)];
-      over = o.selected && (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle) &&
-             nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom()) >= 0;
+      const int node = o.selected && (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle)
+                           ? nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom())
+                           : -1;
+      over = node >= 0;
+      // With the single modifier a press on a midpoint moves the whole segment.
+      wholeSegment = node >= kSegmentHandleBase && (event.modifiers() & singleModifier);
     }
-    if (over != overNode_) {
+    if (over != overNode_ || wholeSegment != overSegment_) {
       overNode_ = over;
-      canvas().QAbstractScrollArea::viewport()->setCursor(over ? nodeCursor() : modeCursor(editor_.mode));
+      overSegment_ = wholeSegment;
+      canvas().QAbstractScrollArea::viewport()->setCursor(wholeSegment ? QCursor(Qt::SizeAllCursor)
+                                                          : over       ? nodeCursor()
+                                                                       : modeCursor(editor_.mode));
       if (stateChanged) stateChanged();
     }
     return;

@@ -128,6 +128,7 @@ class CanvasEditing : public QObject, public CanvasInput {
   bool originDrag_ = false;
   PointF originPoint_;
   bool overNode_ = false;
+  bool overSegment_ = false;  // on a midpoint with the single modifier held
   // Zoom: a press, a rectangle when dragged.
   bool zoomPressed_ = false;
   // SPACE held: Zoom for a while, then back.
