@@ -32,6 +32,7 @@ void readPrintSettings(QSettings& ini, PrintSettings* s) {
   number(QStringLiteral("Drucken/BP_Height"), &s->drillPlanTextHeight, 1000, 99000);
   if (ini.contains(QStringLiteral("Drucken/Infozeile")))
     s->infoLine = ini.value(QStringLiteral("Drucken/Infozeile")).toBool();
+  if (ini.contains(QStringLiteral("Drucken/Gitter"))) s->aidGrid = ini.value(QStringLiteral("Drucken/Gitter")).toBool();
   double x = 1e6, y = 1e6;
   number(QStringLiteral("PRINT_CORRECTION/X"), &x, 0.8e6, 1.2e6);
   number(QStringLiteral("PRINT_CORRECTION/Y"), &y, 0.8e6, 1.2e6);
