@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSettings>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -127,6 +128,39 @@ class PrintDialogTest : public QObject {
     QTest::qWait(50);
     QVERIFY(!none.handled());
     QCOMPARE(d->settings().colours[1], QColor(Qt::red));
+  }
+
+  void fromTheMenuColourAndGridAreKeptInTheSettings() {
+    {
+      auto w = f_->makeWindow();
+      Board* b = w->project().active();
+      b->objects.append(board_.objects[0]);
+      const DialogWatch watch = whenDialogOpens([](QWidget* d) {
+        const DialogWatch picker = whenDialogOpens([](QWidget* c) {
+          qobject_cast<QColorDialog*>(c)->setCurrentColor(QColor(0, 0, 255));
+          qobject_cast<QColorDialog*>(c)->accept();
+        });
+        QTest::mouseClick(child<QWidget>(d, "P_K1"), Qt::LeftButton);
+        QVERIFY(picker.handled());
+        child<QCheckBox>(d, "CB_Gitter")->setChecked(false);
+      });
+      actionNamed(w.get(), "M_Print")->trigger();
+      QVERIFY(watch.handled());
+      QVERIFY(w->close());
+    }
+    QSettings ini(f_->iniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value("Drucken/K1").toLongLong(), 0xff0000);  // blue as 0x00BBGGRR
+    QVERIFY(ini.contains("Drucken/Gitter"));
+    QCOMPARE(ini.value("Drucken/Gitter").toBool(), false);
+    QVERIFY(QFile::exists(f_->folders().data + "/COLORS.DAT"));
+    // The next start shows the stored colour and grid.
+    auto w = f_->makeWindow();
+    const DialogWatch again = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(centreColour(child<QWidget>(d, "P_K1")), QColor(0, 0, 255));
+      QVERIFY(!child<QCheckBox>(d, "CB_Gitter")->isChecked());
+    });
+    actionNamed(w.get(), "M_Print")->trigger();
+    QVERIFY(again.handled());
   }
 
   void oversizedColourFileIsIgnored() {
