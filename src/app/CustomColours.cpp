@@ -3,9 +3,9 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
-#include <cctype>
 
 #include "io/AtomicFileWrite.h"
+#include "io/CustomColourFile.h"
 #include "view/ColourScheme.h"
 
 namespace tracora {
@@ -13,41 +13,24 @@ namespace {
 
 QString customColoursFile(const QString& dataFolder) { return QDir(dataFolder).filePath(QStringLiteral("COLORS.DAT")); }
 
-// A sound file holds 16 short lines; anything far larger is not ours.
-constexpr qint64 kLargestFile = 4096;
-
 }  // namespace
 
 void loadCustomColours(const QString& dataFolder) {
   if (dataFolder.isEmpty()) return;
   QFile file(customColoursFile(dataFolder));
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) return;
-  const QByteArray bytes = file.read(kLargestFile);
-  for (QByteArray line : bytes.split('\n')) {
-    line = line.trimmed();
-    // "ColorA=BBGGRR": letter A..P, then one to six hex digits.
-    if (line.size() < 8 || line.size() > 13 || !line.startsWith("Color") || line[6] != '=') continue;
-    const int index = line[5] - 'A';
-    if (index < 0 || index >= QColorDialog::customCount()) continue;
-    const QByteArray digits = line.mid(7);
-    bool hex = true;
-    for (char c : digits) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
-    if (!hex) continue;
-    const std::uint32_t value = digits.toUInt(nullptr, 16);
-    if (value > 0xffffff) continue;
-    QColorDialog::setCustomColor(index, fromWindowsColour(value));
-  }
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kCustomColourFileLimit) return;
+  const CustomColours colours = parseCustomColours(file.read(kCustomColourFileLimit + 1));
+  const int count = std::min(kCustomColourCount, QColorDialog::customCount());
+  for (int i = 0; i < count; ++i)
+    if (colours[size_t(i)]) QColorDialog::setCustomColor(i, fromWindowsColour(*colours[size_t(i)]));
 }
 
 void saveCustomColours(const QString& dataFolder) {
   if (dataFolder.isEmpty()) return;
-  QByteArray out;
-  for (int i = 0; i < QColorDialog::customCount(); ++i) {
-    const QString hex =
-        QStringLiteral("%1").arg(toWindowsColour(QColorDialog::customColor(i)), 6, 16, QLatin1Char('0')).toUpper();
-    out += "Color" + QByteArray(1, char('A' + i)) + '=' + hex.toLatin1() + "\r\n";
-  }
-  writeFileAtomically(customColoursFile(dataFolder), out, nullptr);
+  std::array<std::uint32_t, kCustomColourCount> colours{};
+  const int count = std::min(kCustomColourCount, QColorDialog::customCount());
+  for (int i = 0; i < count; ++i) colours[size_t(i)] = toWindowsColour(QColorDialog::customColor(i));
+  writeFileAtomically(customColoursFile(dataFolder), formatCustomColours(colours), nullptr);
 }
 
 }  // namespace tracora
