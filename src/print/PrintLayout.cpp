@@ -85,8 +85,9 @@ QSize clipboardPictureSize(const Board& board, const PrintSettings& s) {
 
 QImage clipboardPicture(const Board& board, const PrintSettings& settings) {
   const QSize size = clipboardPictureSize(board, settings);
-  // 24-bit pictures above 2 GB are beyond what QImage addresses.
-  if (double(size.width()) * size.height() * 3 > 2e9) return {};
+  // A clipboard picture above 1 GB would starve the machine and every
+  // program the user pastes it into.
+  if (double(size.width()) * size.height() * 3 > kClipboardPictureLimit) return {};
   QImage image(size, QImage::Format_RGB888);
   if (image.isNull()) return {};
   image.fill(Qt::white);

@@ -20,8 +20,9 @@ QRectF printedObjectsExtent(const Board& board, const PrintSettings& settings);
 // alignment crosses or both sides are printed, else the printed objects.
 QPointF centredPosition(const Board& board, const PrintSettings& settings, QSizeF printableMm);
 
-// Pixels per inch of the clipboard picture.
+// Pixels per inch of the clipboard picture, and its largest size in bytes.
 inline constexpr int kClipboardDpi = 300;
+inline constexpr double kClipboardPictureLimit = 1024.0 * 1024 * 1024;
 
 // The pixel size of the clipboard picture: the board (and the second image
 // with its 1 cm gap when both sides are printed) at kClipboardDpi.
@@ -29,7 +30,7 @@ QSize clipboardPictureSize(const Board& board, const PrintSettings& settings);
 
 // One page drawn with the artwork's top-left corner at the picture's, on
 // white, 24 bits per pixel, without tiles, info line or calibration. A null
-// image when the picture does not fit into memory.
+// image when the picture would exceed the limit or memory.
 QImage clipboardPicture(const Board& board, const PrintSettings& settings);
 
 }  // namespace tracora

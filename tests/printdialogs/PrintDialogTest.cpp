@@ -201,6 +201,17 @@ class PrintDialogTest : public QObject {
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
   }
 
+  void clipboardRefusesAPictureBeyondItsLimit() {
+    Board huge = testBoard();
+    huge.header = BoardHeader::forSize(30000000, 30000000);  // 3 m square: 35433 x 35433 pixels, 3.8 GB
+    PrintDialog d(Language::English, f_->prompts);
+    d.prepare(huge, PrintSettings{}, QStringLiteral("huge"), a4());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    child<QAbstractButton>(&d, "B_Clipboard")->click();
+    QCOMPARE(f_->prompts.texts(), QStringList{"There is not enough memory for a picture of 35433 x 35433 pixels."});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  }
+
   void rulersTickEveryCentimetreAndFollowThePointer() {
     auto d = dialog();
     d->resize(1100, 760);
