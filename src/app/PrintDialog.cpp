@@ -498,7 +498,7 @@ bool PrintDialog::printPdf() {
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QString error;
-  if (!printToPdf(*board_, settings_, path, settings_.infoText, &error)) {
+  if (!printSheetToPdf(*board_, settings_, page_, path, settings_.infoText, &error)) {
     prompts_.message(MessageKind::Error, text(TextId::MessageCaption, language_),
                      text(TextId::CouldNotWriteFile, language_).arg(QDir::toNativeSeparators(path), error),
                      Buttons::Ok);

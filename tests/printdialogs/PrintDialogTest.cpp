@@ -118,7 +118,10 @@ class PrintDialogTest : public QObject {
     p.start("pdftoppm", {"-r", "254", "-png", "-singlefile", f_->path("blue.pdf"), f_->path("blue")});
     QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0, "pdftoppm (poppler-utils) is needed");
     const QImage page(f_->path("blue.png"));
-    QCOMPARE(page.pixelColor(int((10.1 + 50) * 10), int((10.1 + 50) * 10)), QColor(0, 0, 255));
+    // The sheet of the preview: A4 with the artwork 0.1 mm inside the 5 mm margin.
+    QCOMPARE(page.width(), 2100);
+    QVERIFY(std::abs(page.height() - 2970) <= 1);
+    QCOMPARE(page.pixelColor(int((5.1 + 50) * 10), int((5.1 + 50) * 10)), QColor(0, 0, 255));
 
     // Black and white: every panel black, and a click opens nothing.
     child<QCheckBox>(d.get(), "CB_SW")->setChecked(true);
@@ -266,6 +269,33 @@ class PrintDialogTest : public QObject {
     child<QCheckBox>(d.get(), "CB_Gitter")->setChecked(false);
     QVERIFY(!d->settings().aidGrid);
     QCOMPARE(pixel(0.5), QColor(Qt::white));
+  }
+
+  void centredTrackSitsMidSheetInThePdf() {
+    auto d = dialog();
+    child<QCheckBox>(d.get(), "CB_S1")->setChecked(false);
+    child<QCheckBox>(d.get(), "CB_Infozeile")->setChecked(false);
+    child<QAbstractButton>(d.get(), "B_Zentrieren")->click();
+    f_->prompts.paths = {f_->path("centred.pdf")};
+    child<QAbstractButton>(d.get(), "B_PDF")->click();
+    QProcess p;
+    p.start("pdftoppm", {"-r", "254", "-gray", "-png", "-singlefile", f_->path("centred.pdf"), f_->path("centred")});
+    QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0, "pdftoppm (poppler-utils) is needed");
+    const QImage page = QImage(f_->path("centred.png")).convertToFormat(QImage::Format_Grayscale8);
+    // The printable area's middle is (5 + 100, 5 + 143.5) mm; the track (with
+    // its round caps 100.2 mm long, 0.2 mm wide) must lie around it.
+    const int row = 1485;
+    double ink = 0, moment = 0;
+    for (int x = 0; x < page.width(); ++x) {
+      const double v = (255 - qGray(page.pixel(x, row))) / 255.0;
+      ink += v;
+      moment += v * (x + 0.5);
+    }
+    QVERIFY2(std::abs(ink / 10 - 100.2) < 0.2, qPrintable(QString::number(ink / 10)));
+    QVERIFY2(std::abs(moment / ink / 10 - 105) < 0.1, qPrintable(QString::number(moment / ink / 10)));
+    double column = 0;
+    for (int y = 1470; y < 1500; ++y) column += (255 - qGray(page.pixel(1050, y))) / 255.0;
+    QVERIFY2(std::abs(column / 10 - 0.2) < 0.1, qPrintable(QString::number(column / 10)));
   }
 
   void tilesInTheirOwnDialog() {
