@@ -7,6 +7,7 @@
 #include <QSvgGenerator>
 #include <array>
 #include <future>
+#include <system_error>
 #include <optional>
 
 #include "model/GeometryBounds.h"
@@ -180,11 +181,18 @@ bool exportPicture(const PictureJob& job, QString* error) {
       // Monochrome paints white objects on black; the picture shows black on white.
       if (!job.colour) view.invertPixels();
       if (const QString why = finishWriting(); !why.isEmpty()) return abandon(why);
+      bool started = false;
       if (overlap) {
-        writing = std::async(std::launch::async, [write, view, top, rows] { return write(view, top, rows); });
-        current ^= 1;
-      } else if (const QString why = write(view, top, rows); !why.isEmpty()) {
-        return abandon(why);
+        try {
+          writing = std::async(std::launch::async, [write, view, top, rows] { return write(view, top, rows); });
+          started = true;
+          current ^= 1;
+        } catch (const std::system_error&) {
+          // No thread to spare: this band is written here.
+        }
+      }
+      if (!started) {
+        if (const QString why = write(view, top, rows); !why.isEmpty()) return abandon(why);
       }
       done += rows;
       if (job.progress && !job.progress(done, size.height)) {
