@@ -30,6 +30,9 @@ class BoardChange {
   // The object, ready to be changed (its state before is recorded once).
   LayoutObject& modify(LayoutObject& object);
   LayoutObject& modify(size_t index) { return modify(board_->objects[index]); }
+  // Announces that about this many objects are modified next (a hint that
+  // spares a large edit the regrowing of its undo record).
+  void expectModifies(size_t count) { step_->expectModifies(count); }
   // Appends an object and returns it in the list.
   LayoutObject& append(LayoutObject object);
   // Inserts an object at a position of the list.

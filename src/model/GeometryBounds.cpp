@@ -78,15 +78,17 @@ Rect pointsBox(const std::vector<PointF>& points) {
   if (points.empty()) return {};
   // Rounding keeps order, so rounding the extremes gives the box of the
   // rounded points at a fraction of the cost. A NaN coordinate rounds to 0.
-  auto value = [](float v) { return std::isnan(v) ? 0.0f : v; };
+  // Written without branches (NaN is the value unequal to itself), so the
+  // loop stays cheap over the many strokes of a large board.
+  auto value = [](float v) { return v == v ? v : 0.0f; };
   float minX = value(points.front().x), maxX = minX;
   float minY = value(points.front().y), maxY = minY;
   for (const PointF& p : points) {
     const float x = value(p.x), y = value(p.y);
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
+    minX = x < minX ? x : minX;
+    maxX = maxX < x ? x : maxX;
+    minY = y < minY ? y : minY;
+    maxY = maxY < y ? y : maxY;
   }
   return {roundToInt32(minX), roundToInt32(minY), roundToInt32(maxX), roundToInt32(maxY)};
 }

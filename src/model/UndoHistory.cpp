@@ -34,7 +34,12 @@ void UndoStep::recordModify(const LayoutObject& before) {
   if (before.id() == lastRecorded_) return;
   lastRecorded_ = before.id();
   if (ops_.empty() || ops_.back().kind != OpKind::Modify) ops_.push_back(Op{OpKind::Modify, {}, {}, {}});
-  ops_.back().before.push_back(before);
+  std::vector<LayoutObject>& run = ops_.back().before;
+  if (expectedModifies_ != 0) {
+    run.reserve(run.size() + expectedModifies_);
+    expectedModifies_ = 0;
+  }
+  run.push_back(before);
 }
 
 void UndoStep::recordInsert(std::vector<size_t> positions) {

@@ -43,6 +43,9 @@ class UndoStep {
 
   // Records an object before it changes.
   void recordModify(const LayoutObject& before);
+  // Room for this many further objects in the run of changes that the next
+  // recordModify adds to, so a large edit does not move the copies it holds.
+  void expectModifies(size_t count) { expectedModifies_ = count; }
   // Records that objects were inserted at these ascending positions.
   void recordInsert(std::vector<size_t> positions);
   // Records removed objects with the ascending positions they had.
@@ -75,6 +78,7 @@ class UndoStep {
   // The object recorded last: a drag changes one object many times. Any
   // other repeat is recorded again, which reverts correctly in reverse order.
   ObjectId lastRecorded_;
+  size_t expectedModifies_ = 0;
 };
 
 class UndoHistory {
