@@ -250,9 +250,11 @@ std::vector<PlacementTurn> placementTurns(const ObjectList& list) {
   return turns;
 }
 
-void turnPlacement(LayoutObject& idText, bool top, double a) {
+// `offsetTurn` turns by a about (0, 0); made once, it keeps the sine and
+// cosine of the objects' turn (by -a) from being computed anew per label.
+void turnPlacement(LayoutObject& idText, bool top, double a, const PointTurn& offsetTurn) {
   ComponentData& data = idText.componentData();
-  const PointF offset = rotatePoint({data.pnpOffsetX, data.pnpOffsetY}, {0, 0}, a);
+  const PointF offset = offsetTurn({data.pnpOffsetX, data.pnpOffsetY});
   data.pnpOffsetX = offset.x;
   data.pnpOffsetY = offset.y;
   data.pnpRotation = wrapRotation(top ? data.pnpRotation - a : data.pnpRotation + a);
@@ -354,7 +356,7 @@ void commitMove(Editor& editor, PointF d) {
   const auto attached = attachedTrackVertices(editor, padsAmong(board->objects, selected));
   BoardChange change = editor.change();
   change.expectModifies(selected.size());
-  for (size_t i : selected) translate(change.modify(i), d.x, d.y);
+  for (size_t i : selected) translate(change.reposition(i), d.x, d.y);
   moveVertices(change, attached, [&](PointF p, size_t) {
     return PointF{float(p.x + double(d.x)), float(p.y + double(d.y))};
   });
@@ -373,22 +375,24 @@ void rotateSelection(Editor& editor, bool opposite) {
   std::unordered_map<size_t, PlacementTurn*> turnOf;
   for (PlacementTurn& t : turns) turnOf.emplace(t.idText, &t);
 
+  const PointTurn offsetTurn({0, 0}, a);
+
   BoardChange change = editor.change();
   change.expectModifies(selected.size());
   for (size_t i : selected) {
-    LayoutObject& o = change.modify(i);
+    LayoutObject& o = change.reposition(i);
     rotate(o, c, a);
     if (editor.settings.keepLabelsReadable && o.isComponentText()) keepReadable(o);
     // A selected ID text takes its component's placement turn along, so it
     // is recorded once.
     if (o.isIdText())
       if (auto t = turnOf.find(i); t != turnOf.end()) {
-        turnPlacement(o, t->second->top, a);
+        turnPlacement(o, t->second->top, a, offsetTurn);
         t->second->done = true;
       }
   }
   for (const PlacementTurn& t : turns)
-    if (!t.done) turnPlacement(change.modify(t.idText), t.top, a);
+    if (!t.done) turnPlacement(change.modify(t.idText), t.top, a, offsetTurn);
   moveVertices(change, attached, [&](PointF p, size_t) { return rotatePoint(p, c, -a); });
 }
 
@@ -411,7 +415,7 @@ void mirrorSelection(Editor& editor, MirrorAxis axis) {
   const auto attached = attachedTrackVertices(editor, padsAmong(board->objects, selected));
   BoardChange change = editor.change();
   change.expectModifies(selected.size());
-  for (size_t i : selected) mirrorObject(change.modify(i), axis, c);
+  for (size_t i : selected) mirrorObject(change.reposition(i), axis, c);
   moveVertices(change, attached, [&](PointF p, size_t) {
     mirrorPoint(p, axis, c);
     return p;
