@@ -6,7 +6,6 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <utility>
 
 #include "checks/ObjectBounds.h"
 #include "model/ComponentSide.h"
@@ -102,18 +101,10 @@ std::vector<std::uint16_t> completeComponents(const ObjectList& list) {
   return complete;
 }
 
-// A completely selected component with all its members (labels too), in
-// list order.
-struct CompleteComponent {
-  std::uint16_t number = 0;
-  std::vector<size_t> members;
-};
-
-// The completely selected components in the order of completeComponents,
-// with their members gathered in the same pass.
-std::vector<CompleteComponent> completeComponentMembers(const ObjectList& list) {
+// The members (labels too, in list order) of every completely selected
+// component, in the order of completeComponents, gathered in the same pass.
+std::vector<std::vector<size_t>> completeComponentMembers(const ObjectList& list) {
   struct Entry {
-    std::uint16_t number = 0;
     bool hasBody = false;
     size_t body = 0;
     size_t selected = 0;
@@ -128,7 +119,7 @@ std::vector<CompleteComponent> completeComponentMembers(const ObjectList& list) 
     std::int32_t& at = slot[o.component];
     if (at < 0) {
       at = std::int32_t(entries.size());
-      entries.push_back({o.component, false, 0, 0, {}});
+      entries.push_back({});
     }
     Entry& e = entries[size_t(at)];
     e.members.push_back(i);
@@ -140,10 +131,10 @@ std::vector<CompleteComponent> completeComponentMembers(const ObjectList& list) 
     ++e.body;
     if (o.selected) ++e.selected;
   }
-  std::vector<CompleteComponent> complete;
+  std::vector<std::vector<size_t>> complete;
   for (std::int32_t at : order) {
     Entry& e = entries[size_t(at)];
-    if (e.selected == e.body) complete.push_back({e.number, std::move(e.members)});
+    if (e.selected == e.body) complete.push_back(std::move(e.members));
   }
   return complete;
 }
@@ -200,7 +191,7 @@ void keepReadable(LayoutObject& label) {
   // from their extreme coordinates, read in place.
   bool any = false;
   float minX = label.x, maxX = label.x, minY = label.y, maxY = label.y;
-  for (const LayoutObject& s : std::as_const(label).strokes)
+  for (const LayoutObject& s : label.strokes)
     for (const PointF& p : s.points) {
       if (!any) {
         minX = maxX = p.x;
@@ -238,10 +229,10 @@ struct PlacementTurn {
 std::vector<PlacementTurn> placementTurns(const ObjectList& list) {
   std::vector<PlacementTurn> turns;
   std::vector<const LayoutObject*> elements;
-  for (const CompleteComponent& k : completeComponentMembers(list)) {
+  for (const std::vector<size_t>& members : completeComponentMembers(list)) {
     long idText = -1;
     elements.clear();
-    for (size_t m : k.members) {
+    for (size_t m : members) {
       elements.push_back(&list[m]);
       if (list[m].isIdText()) idText = long(m);
     }
