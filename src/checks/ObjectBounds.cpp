@@ -32,7 +32,7 @@ Rect listBounds(const ObjectList& list, bool selectedOnly, const GeometryContext
     if (selectedOnly && !o.selected) continue;
     // An object that lies well inside the rectangle so far cannot grow it:
     // its outline polygon, the costly part, is not needed then.
-    if (!r.isEmpty() && strictlyInside(clearanceBounds(o, ctx).grown(kQuickMargin), r)) continue;
+    if (!r.isEmpty() && strictlyInside(clearanceCover(o, ctx).grown(kQuickMargin), r)) continue;
     const Rect b = bounds(o, ctx);
     r = r.isEmpty() ? b : r.united(b);
   }

@@ -40,15 +40,25 @@ void BoardChange::recording() {
   editor_->project().modified = true;
 }
 
+void BoardChange::changing(const LayoutObject& object) {
+  if (everything_) return;
+  touch(object);
+  modified_.push_back(object.id());
+  // Beyond a few dozen objects the whole board is repainted anyway.
+  if (modified_.size() > 64) everything_ = true;
+}
+
 LayoutObject& BoardChange::modify(LayoutObject& object) {
   recording();
   step_->recordModify(object);
-  if (!everything_) {
-    touch(object);
-    modified_.push_back(object.id());
-    // Beyond a few dozen objects the whole board is repainted anyway.
-    if (modified_.size() > 64) everything_ = true;
-  }
+  changing(object);
+  return object;
+}
+
+LayoutObject& BoardChange::reposition(LayoutObject& object) {
+  recording();
+  step_->recordReposition(object);
+  changing(object);
   return object;
 }
 

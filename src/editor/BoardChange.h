@@ -30,6 +30,16 @@ class BoardChange {
   // The object, ready to be changed (its state before is recorded once).
   LayoutObject& modify(LayoutObject& object);
   LayoutObject& modify(size_t index) { return modify(board_->objects[index]); }
+  // The object, ready to be moved, turned or mirrored: the caller may change
+  // any field of the object and its point coordinates, but keeps the number
+  // of its points and strokes and changes nothing of a stroke but its point
+  // coordinates. Recorded more cheaply than by modify (see
+  // UndoStep::recordReposition).
+  LayoutObject& reposition(LayoutObject& object);
+  LayoutObject& reposition(size_t index) { return reposition(board_->objects[index]); }
+  // Announces that about this many objects are modified next (a hint that
+  // spares a large edit the regrowing of its undo record).
+  void expectModifies(size_t count) { step_->expectModifies(count); }
   // Appends an object and returns it in the list.
   LayoutObject& append(LayoutObject object);
   // Inserts an object at a position of the list.
@@ -60,6 +70,7 @@ class BoardChange {
   BoardChange(Editor& editor, Board& board, UndoStep* step, bool ownsStep);
   void touch(const LayoutObject& object);
   void recording();
+  void changing(const LayoutObject& object);
 
   Editor* editor_;
   Board* board_;

@@ -112,12 +112,18 @@ bool onVisibleLayer(const BoardHeader& h, const LayoutObject& o) {
 
 bool setSelected(LayoutObject& o, bool on) {
   const std::uint8_t v = on ? 1 : 0;
-  bool changed = o.selected != v;
-  o.selected = v;
-  for (LayoutObject& s : o.strokes) {
-    changed = changed || s.selected != v;
-    s.selected = v;
+  // Only what differs is written: selecting what is selected already leaves
+  // a large board's memory untouched.
+  bool changed = false;
+  if (o.selected != v) {
+    o.selected = v;
+    changed = true;
   }
+  for (LayoutObject& s : o.strokes)
+    if (s.selected != v) {
+      s.selected = v;
+      changed = true;
+    }
   return changed;
 }
 

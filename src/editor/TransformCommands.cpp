@@ -60,8 +60,6 @@ class Units {
     return unit;
   }
 
-  const std::vector<size_t>& component(std::uint16_t number) const { return byComponent_.at(number); }
-
  private:
   const ObjectList& list_;
   std::unordered_map<std::uint16_t, std::vector<size_t>> byComponent_;
@@ -100,6 +98,44 @@ std::vector<std::uint16_t> completeComponents(const ObjectList& list) {
   std::vector<std::uint16_t> complete;
   for (std::uint16_t n : order)
     if (counts[n].selected == counts[n].body) complete.push_back(n);
+  return complete;
+}
+
+// The members (labels too, in list order) of every completely selected
+// component, in the order of completeComponents, gathered in the same pass.
+std::vector<std::vector<size_t>> completeComponentMembers(const ObjectList& list) {
+  struct Entry {
+    bool hasBody = false;
+    size_t body = 0;
+    size_t selected = 0;
+    std::vector<size_t> members;
+  };
+  std::vector<std::int32_t> slot(65536, -1);  // component number -> entry
+  std::vector<Entry> entries;
+  std::vector<std::int32_t> order;  // entries in the order their bodies appear
+  for (size_t i = 0; i < list.size(); ++i) {
+    const LayoutObject& o = list[i];
+    if (o.component == 0) continue;
+    std::int32_t& at = slot[o.component];
+    if (at < 0) {
+      at = std::int32_t(entries.size());
+      entries.push_back({});
+    }
+    Entry& e = entries[size_t(at)];
+    e.members.push_back(i);
+    if (o.isComponentText()) continue;
+    if (!e.hasBody) {
+      e.hasBody = true;
+      order.push_back(at);
+    }
+    ++e.body;
+    if (o.selected) ++e.selected;
+  }
+  std::vector<std::vector<size_t>> complete;
+  for (std::int32_t at : order) {
+    Entry& e = entries[size_t(at)];
+    if (e.selected == e.body) complete.push_back(std::move(e.members));
+  }
   return complete;
 }
 
@@ -151,14 +187,25 @@ void keepReadable(LayoutObject& label) {
   const bool mirroredOneWay = label.mirrorHorizontal() != label.mirrorVertical();
   const bool upsideDown = mirroredOneWay ? (135 <= r && r <= 314) : (46 <= r && r <= 224);
   if (!upsideDown) return;
-  // The centre of the strokes (the position for a text without strokes).
-  std::vector<PointF> all;
-  for (const LayoutObject& s : label.strokes) all.insert(all.end(), s.points.begin(), s.points.end());
-  if (all.empty()) all.push_back({label.x, label.y});
-  const auto [minX, maxX] = std::minmax_element(all.begin(), all.end(), [](PointF p, PointF q) { return p.x < q.x; });
-  const auto [minY, maxY] = std::minmax_element(all.begin(), all.end(), [](PointF p, PointF q) { return p.y < q.y; });
+  // The centre of the strokes (the position for a text without strokes),
+  // from their extreme coordinates, read in place.
+  bool any = false;
+  float minX = label.x, maxX = label.x, minY = label.y, maxY = label.y;
+  for (const LayoutObject& s : label.strokes)
+    for (const PointF& p : s.points) {
+      if (!any) {
+        minX = maxX = p.x;
+        minY = maxY = p.y;
+        any = true;
+        continue;
+      }
+      if (p.x < minX) minX = p.x;
+      if (!(p.x < maxX)) maxX = p.x;
+      if (p.y < minY) minY = p.y;
+      if (!(p.y < maxY)) maxY = p.y;
+    }
   // A half turn about c maps p to 2c - p, exactly.
-  const double sx = double(minX->x) + maxX->x, sy = double(minY->y) + maxY->y;
+  const double sx = double(minX) + maxX, sy = double(minY) + maxY;
   auto turn = [&](PointF p) { return PointF{float(sx - p.x), float(sy - p.y)}; };
   const PointF at = turn({label.x, label.y});
   label.x = at.x;
@@ -171,19 +218,34 @@ void keepReadable(LayoutObject& label) {
 // The pick-and-place data of a turned component: the offset turns with it
 // (stored with y downwards, so counter-clockwise), the placement rotation
 // counts clockwise seen from the top.
-void turnPlacement(BoardChange& change, const Units& units, std::uint16_t component, double a) {
-  const ObjectList& list = change.objects();
-  const std::vector<size_t>& members = units.component(component);
-  long idText = -1;
+struct PlacementTurn {
+  size_t idText = 0;
+  bool top = false;
+  bool done = false;
+};
+
+// For every completely selected component with an ID text: that text (the
+// last one among its members) and the side the component sits on.
+std::vector<PlacementTurn> placementTurns(const ObjectList& list) {
+  std::vector<PlacementTurn> turns;
   std::vector<const LayoutObject*> elements;
-  for (size_t m : members) {
-    elements.push_back(&list[m]);
-    if (list[m].isIdText()) idText = long(m);
+  for (const std::vector<size_t>& members : completeComponentMembers(list)) {
+    long idText = -1;
+    elements.clear();
+    for (size_t m : members) {
+      elements.push_back(&list[m]);
+      if (list[m].isIdText()) idText = long(m);
+    }
+    if (idText >= 0) turns.push_back({size_t(idText), isTopSide(elements)});
   }
-  if (idText < 0) return;
-  const bool top = isTopSide(elements);
-  ComponentData& data = change.modify(size_t(idText)).componentData();
-  const PointF offset = rotatePoint({data.pnpOffsetX, data.pnpOffsetY}, {0, 0}, a);
+  return turns;
+}
+
+// `offsetTurn` turns by a about (0, 0); made once, it keeps the sine and
+// cosine of the objects' turn (by -a) from being computed anew per label.
+void turnPlacement(LayoutObject& idText, bool top, double a, const PointTurn& offsetTurn) {
+  ComponentData& data = idText.componentData();
+  const PointF offset = offsetTurn({data.pnpOffsetX, data.pnpOffsetY});
   data.pnpOffsetX = offset.x;
   data.pnpOffsetY = offset.y;
   data.pnpRotation = wrapRotation(top ? data.pnpRotation - a : data.pnpRotation + a);
@@ -284,7 +346,8 @@ void commitMove(Editor& editor, PointF d) {
   if (selected.empty()) return;
   const auto attached = attachedTrackVertices(editor, padsAmong(board->objects, selected));
   BoardChange change = editor.change();
-  for (size_t i : selected) translate(change.modify(i), d.x, d.y);
+  change.expectModifies(selected.size());
+  for (size_t i : selected) translate(change.reposition(i), d.x, d.y);
   moveVertices(change, attached, [&](PointF p, size_t) {
     return PointF{float(p.x + double(d.x)), float(p.y + double(d.y))};
   });
@@ -299,16 +362,28 @@ void rotateSelection(Editor& editor, bool opposite) {
   const double a = opposite ? -editor.settings.rotationAngle : editor.settings.rotationAngle;
   const PointF c = toPointF(rectCentre(boundsOfSelection(*board)));
   const auto attached = attachedTrackVertices(editor, padsAmong(list, selected));
-  const std::vector<std::uint16_t> complete = completeComponents(list);
-  const Units units(list);
+  std::vector<PlacementTurn> turns = placementTurns(list);
+  std::unordered_map<size_t, PlacementTurn*> turnOf;
+  for (PlacementTurn& t : turns) turnOf.emplace(t.idText, &t);
+
+  const PointTurn offsetTurn({0, 0}, a);
 
   BoardChange change = editor.change();
+  change.expectModifies(selected.size());
   for (size_t i : selected) {
-    LayoutObject& o = change.modify(i);
+    LayoutObject& o = change.reposition(i);
     rotate(o, c, a);
     if (editor.settings.keepLabelsReadable && o.isComponentText()) keepReadable(o);
+    // A selected ID text takes its component's placement turn along, so it
+    // is recorded once.
+    if (o.isIdText())
+      if (auto t = turnOf.find(i); t != turnOf.end()) {
+        turnPlacement(o, t->second->top, a, offsetTurn);
+        t->second->done = true;
+      }
   }
-  for (std::uint16_t n : complete) turnPlacement(change, units, n, a);
+  for (const PlacementTurn& t : turns)
+    if (!t.done) turnPlacement(change.modify(t.idText), t.top, a, offsetTurn);
   moveVertices(change, attached, [&](PointF p, size_t) { return rotatePoint(p, c, -a); });
 }
 
@@ -330,7 +405,8 @@ void mirrorSelection(Editor& editor, MirrorAxis axis) {
   const PointD c = rectCentre(boundsOfSelection(*board));
   const auto attached = attachedTrackVertices(editor, padsAmong(board->objects, selected));
   BoardChange change = editor.change();
-  for (size_t i : selected) mirrorObject(change.modify(i), axis, c);
+  change.expectModifies(selected.size());
+  for (size_t i : selected) mirrorObject(change.reposition(i), axis, c);
   moveVertices(change, attached, [&](PointF p, size_t) {
     mirrorPoint(p, axis, c);
     return p;

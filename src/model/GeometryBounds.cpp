@@ -26,13 +26,16 @@ Rect padClearanceBounds(const LayoutObject& pad, std::int32_t grow) {
   return box.grown(orTwenty(roundToInt32(1.5 * c + (oblong ? double(pad.size1) : 0.0))));
 }
 
-Rect lineClearanceBounds(const LayoutObject& o, std::int32_t grow) {
+// How far the clearance rectangle of a track or zone reaches beyond its points.
+std::int32_t lineReach(const LayoutObject& o, std::int32_t grow) {
   std::int32_t h = grownWidth(o, grow) / 2;
   if (h == 0) h = 200;
   std::int64_t amount = std::int64_t(h) + o.clearance;
   if (o.type == Kind::Track && (o.hasFlatStart() || o.hasFlatEnd())) amount = roundToInt64(double(amount) * 1.4);
-  return pointsBox(o.points).grown(static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX)));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX));
 }
+
+Rect lineClearanceBounds(const LayoutObject& o, std::int32_t grow) { return pointsBox(o.points).grown(lineReach(o, grow)); }
 
 Rect circleClearanceBounds(const LayoutObject& o, std::int32_t grow) {
   const double outer = grownOuterRadius(o, grow), inner = grownInnerRadius(o, grow);
@@ -78,15 +81,17 @@ Rect pointsBox(const std::vector<PointF>& points) {
   if (points.empty()) return {};
   // Rounding keeps order, so rounding the extremes gives the box of the
   // rounded points at a fraction of the cost. A NaN coordinate rounds to 0.
-  auto value = [](float v) { return std::isnan(v) ? 0.0f : v; };
+  // Written without branches (NaN is the value unequal to itself), so the
+  // loop stays cheap over the many strokes of a large board.
+  auto value = [](float v) { return v == v ? v : 0.0f; };
   float minX = value(points.front().x), maxX = minX;
   float minY = value(points.front().y), maxY = minY;
   for (const PointF& p : points) {
     const float x = value(p.x), y = value(p.y);
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
+    minX = x < minX ? x : minX;
+    maxX = maxX < x ? x : maxX;
+    minY = y < minY ? y : minY;
+    maxY = maxY < y ? y : maxY;
   }
   return {roundToInt32(minX), roundToInt32(minY), roundToInt32(maxX), roundToInt32(maxY)};
 }
@@ -125,6 +130,37 @@ Rect clearanceBounds(const LayoutObject& o, const GeometryContext& ctx, std::int
       r = r.grown(roundToInt32(std::min(grownSmdSizeX(o, grow), grownSmdSizeY(o, grow)) / 3));
   }
   return r;
+}
+
+Rect clearanceCover(const LayoutObject& o, const GeometryContext& ctx) {
+  if (o.type != Kind::Text || o.strokes.empty()) return clearanceBounds(o, ctx);
+  // The box of all stroke points is the union of the strokes' point boxes
+  // (rounding keeps order); grown by the largest reach it holds each
+  // stroke's clearance rectangle. Strokes of another kind, without points
+  // or with a negative reach take the exact way.
+  std::int32_t reach = 0;
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool first = true;
+  auto value = [](float v) { return v == v ? v : 0.0f; };
+  for (const LayoutObject& s : o.strokes) {
+    if (s.type != Kind::Track || s.points.empty()) return clearanceBounds(o, ctx);
+    const std::int32_t r = lineReach(s, 0);
+    if (r < 0) return clearanceBounds(o, ctx);
+    reach = std::max(reach, r);
+    if (first) {
+      minX = maxX = value(s.points.front().x);
+      minY = maxY = value(s.points.front().y);
+      first = false;
+    }
+    for (const PointF& p : s.points) {
+      const float x = value(p.x), y = value(p.y);
+      minX = x < minX ? x : minX;
+      maxX = maxX < x ? x : maxX;
+      minY = y < minY ? y : minY;
+      maxY = maxY < y ? y : maxY;
+    }
+  }
+  return Rect{roundToInt32(minX), roundToInt32(minY), roundToInt32(maxX), roundToInt32(maxY)}.grown(reach);
 }
 
 Rect repaintRect(const Rect& rect, const std::function<PointD(PointD)>& boardToScreen) {

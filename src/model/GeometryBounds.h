@@ -22,6 +22,12 @@ bool showsSpokes(const LayoutObject& object, const GeometryContext& context);
 // enlarged by grow units in total (0: as it is). (0, 0, 0, 0) for unknown kinds.
 Rect clearanceBounds(const LayoutObject& object, const GeometryContext& context, std::int32_t grow = 0);
 
+// A rectangle that holds clearanceBounds(object, context) and costs less for
+// a text: one pass over all its stroke points, grown by the largest reach of
+// a stroke. For the other kinds it is clearanceBounds itself. Meant for
+// filters that only need a cover.
+Rect clearanceCover(const LayoutObject& object, const GeometryContext& context);
+
 // The smallest rectangle holding the rounded points; (0, 0, 0, 0) for none.
 Rect pointsBox(const std::vector<PointF>& points);
 

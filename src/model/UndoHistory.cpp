@@ -1,5 +1,6 @@
 #include "UndoHistory.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Board.h"
@@ -30,11 +31,67 @@ void UndoBoardState::applyTo(Board& board) const {
   h.groundPlane[Layer::I2 - 1] = innerGroundPlane[1];
 }
 
+UndoStep::Op& UndoStep::runOf(OpKind kind) {
+  if (ops_.empty() || ops_.back().kind != kind) ops_.push_back(Op{kind, {}, {}, {}, {}, {}});
+  Op& op = ops_.back();
+  if (expectedModifies_ != 0) {
+    op.before.reserve(op.before.size() + expectedModifies_);
+    if (kind == OpKind::Reposition) op.starts.reserve(op.starts.size() + expectedModifies_);
+    expectedModifies_ = 0;
+  }
+  return op;
+}
+
 void UndoStep::recordModify(const LayoutObject& before) {
-  if (before.id() == lastRecorded_) return;
+  // A position-only record of the same object does not cover other changes.
+  if (before.id() == lastRecorded_ && lastRecordedWhole_) return;
   lastRecorded_ = before.id();
-  if (ops_.empty() || ops_.back().kind != OpKind::Modify) ops_.push_back(Op{OpKind::Modify, {}, {}, {}});
-  ops_.back().before.push_back(before);
+  lastRecordedWhole_ = true;
+  runOf(OpKind::Modify).before.push_back(before);
+}
+
+void UndoStep::recordReposition(LayoutObject& before) {
+  if (before.id() == lastRecorded_) return;
+  for (const LayoutObject& s : before.strokes)
+    if (s.type != Kind::Track || !s.strokes.empty()) {
+      recordModify(before);
+      return;
+    }
+  lastRecorded_ = before.id();
+  lastRecordedWhole_ = false;
+  addReposition(runOf(OpKind::Reposition), before);
+}
+
+void UndoStep::addReposition(Op& op, LayoutObject& object) {
+  op.starts.push_back(op.coordinates.size());
+  op.coordinates.insert(op.coordinates.end(), object.points.begin(), object.points.end());
+  for (const LayoutObject& s : object.strokes)
+    op.coordinates.insert(op.coordinates.end(), s.points.begin(), s.points.end());
+  // Everything else is copied with the object; its point list and strokes
+  // step aside meanwhile, so they are not.
+  std::vector<PointF> points = std::move(object.points);
+  std::vector<LayoutObject> strokes = std::move(object.strokes);
+  op.before.push_back(object);
+  object.points = std::move(points);
+  object.strokes = std::move(strokes);
+}
+
+void UndoStep::restoreReposition(LayoutObject& live, LayoutObject& head, const Op& op, size_t k) {
+  std::vector<PointF> points = std::move(live.points);
+  std::vector<LayoutObject> strokes = std::move(live.strokes);
+  live = std::move(head);
+  live.points = std::move(points);
+  live.strokes = std::move(strokes);
+  const size_t end = k + 1 < op.starts.size() ? op.starts[k + 1] : op.coordinates.size();
+  auto from = op.coordinates.begin() + static_cast<std::ptrdiff_t>(op.starts[k]);
+  const auto last = op.coordinates.begin() + static_cast<std::ptrdiff_t>(end);
+  auto fill = [&](std::vector<PointF>& to) {
+    const auto n = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(to.size()), last - from);
+    std::copy(from, from + n, to.begin());
+    from += n;
+  };
+  fill(live.points);
+  for (LayoutObject& s : live.strokes) fill(s.points);
 }
 
 void UndoStep::recordInsert(std::vector<size_t> positions) {
@@ -46,12 +103,12 @@ void UndoStep::recordInsert(std::vector<size_t> positions) {
     last.insert(last.end(), positions.begin(), positions.end());
     return;
   }
-  ops_.push_back(Op{OpKind::Insert, std::move(positions), {}, {}});
+  ops_.push_back(Op{OpKind::Insert, std::move(positions), {}, {}, {}, {}});
 }
 
 void UndoStep::recordRemove(std::vector<size_t> positions, std::vector<ObjectList::Owned> objects) {
   if (positions.empty()) return;
-  ops_.push_back(Op{OpKind::Remove, std::move(positions), std::move(objects), {}});
+  ops_.push_back(Op{OpKind::Remove, std::move(positions), std::move(objects), {}, {}, {}});
 }
 
 UndoStep UndoStep::revert(Board& board) {
@@ -60,7 +117,7 @@ UndoStep UndoStep::revert(Board& board) {
   for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
     switch (op->kind) {
       case OpKind::Modify: {
-        Op turned{OpKind::Modify, {}, {}, {}};
+        Op turned{OpKind::Modify, {}, {}, {}, {}, {}};
         turned.before.reserve(op->before.size());
         for (auto b = op->before.rbegin(); b != op->before.rend(); ++b) {
           if (LayoutObject* live = list.find(b->id())) {
@@ -71,20 +128,36 @@ UndoStep UndoStep::revert(Board& board) {
         if (!turned.before.empty()) forward.ops_.push_back(std::move(turned));
         break;
       }
+      case OpKind::Reposition: {
+        Op turned{OpKind::Reposition, {}, {}, {}, {}, {}};
+        turned.before.reserve(op->before.size());
+        turned.starts.reserve(op->before.size());
+        turned.coordinates.reserve(op->coordinates.size());
+        for (size_t k = op->before.size(); k-- > 0;) {
+          LayoutObject& head = op->before[k];
+          if (LayoutObject* live = list.find(head.id())) {
+            addReposition(turned, *live);
+            restoreReposition(*live, head, *op, k);
+          }
+        }
+        if (!turned.before.empty()) forward.ops_.push_back(std::move(turned));
+        break;
+      }
       case OpKind::Insert: {
         auto taken = list.takeAt(op->positions);
-        forward.ops_.push_back(Op{OpKind::Remove, std::move(op->positions), std::move(taken), {}});
+        forward.ops_.push_back(Op{OpKind::Remove, std::move(op->positions), std::move(taken), {}, {}, {}});
         break;
       }
       case OpKind::Remove:
         list.putAt(op->positions, std::move(op->objects));
-        forward.ops_.push_back(Op{OpKind::Insert, std::move(op->positions), {}, {}});
+        forward.ops_.push_back(Op{OpKind::Insert, std::move(op->positions), {}, {}, {}, {}});
         break;
     }
   }
   before_.applyTo(board);
   ops_.clear();
   lastRecorded_ = {};
+  lastRecordedWhole_ = false;
   return forward;
 }
 

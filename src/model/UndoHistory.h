@@ -43,6 +43,17 @@ class UndoStep {
 
   // Records an object before it changes.
   void recordModify(const LayoutObject& before);
+  // Records an object before a change that keeps its shape: afterwards it
+  // has as many points and strokes as before, and of its strokes only the
+  // point coordinates differ (its own fields may change freely). Everything but the coordinates is copied as
+  // with recordModify; the coordinates of the object and of its strokes go
+  // into one array shared by the run, so turning a text costs no copy of
+  // its strokes. A text whose strokes are not plain tracks is recorded as
+  // with recordModify.
+  void recordReposition(LayoutObject& before);
+  // Room for this many further objects in the run of changes that the next
+  // record adds to, so a large edit does not move the copies it holds.
+  void expectModifies(size_t count) { expectedModifies_ = count; }
   // Records that objects were inserted at these ascending positions.
   void recordInsert(std::vector<size_t> positions);
   // Records removed objects with the ascending positions they had.
@@ -58,7 +69,7 @@ class UndoStep {
   size_t objectCount() const;
 
  private:
-  enum class OpKind { Modify, Insert, Remove };
+  enum class OpKind { Modify, Reposition, Insert, Remove };
   struct Op {
     OpKind kind;
     std::vector<size_t> positions;             // Insert, Remove
@@ -66,8 +77,16 @@ class UndoStep {
     // Modify: objects before their change, in the order they changed. One
     // op holds a whole run of changes, so turning ten thousand objects
     // costs their copies, not also an allocation per object.
+    // Reposition: the same without points and strokes.
     std::vector<LayoutObject> before;
+    // Reposition: the coordinates of before[k] and its strokes start at
+    // coordinates[starts[k]].
+    std::vector<size_t> starts;
+    std::vector<PointF> coordinates;
   };
+  Op& runOf(OpKind kind);
+  static void addReposition(Op& op, LayoutObject& object);
+  static void restoreReposition(LayoutObject& live, LayoutObject& head, const Op& op, size_t k);
 
   UndoBoardState before_;
   bool projectModifiedBefore_ = false;
@@ -75,6 +94,8 @@ class UndoStep {
   // The object recorded last: a drag changes one object many times. Any
   // other repeat is recorded again, which reverts correctly in reverse order.
   ObjectId lastRecorded_;
+  bool lastRecordedWhole_ = false;  // by recordModify
+  size_t expectedModifies_ = 0;
 };
 
 class UndoHistory {

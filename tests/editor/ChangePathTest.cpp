@@ -4,6 +4,7 @@
 #include "editor/Editor.h"
 #include "generator/BoardGenerator.h"
 #include "io/ProjectFile.h"
+#include "model/GeometryTransform.h"
 
 namespace tracora {
 namespace {
@@ -14,6 +15,14 @@ Project twoBoards() {
   o.boards = 2;
   o.seed = 7;
   return gen::generateProject(o);
+}
+
+// The first text with at least two strokes.
+size_t firstText(const BoardChange& c) {
+  for (size_t i = 0; i < c.objects().size(); ++i)
+    if (c.objects()[i].type == Kind::Text && c.objects()[i].strokes.size() > 1) return i;
+  ADD_FAILURE() << "no text";
+  return 0;
 }
 
 struct Fixture : ::testing::Test {
@@ -43,6 +52,24 @@ TEST_F(Fixture, UndoAndRedoGiveBackEveryKindOfEditByteForByte) {
       {"modify then remove it", [](BoardChange& c) { c.modify(3).layer = 2; c.removeAt({1, 3, 4}); }},
       {"append then modify it", [](BoardChange& c) { c.modify(c.append(LayoutObject::makeTrack(9, 1))).width = 7; }},
       {"origin and size", [](BoardChange& c) { c.setOrigin(10, -20); c.setSize(700000, 800000); }},
+      // A repositioned object keeps its shape; its coordinates are recorded
+      // apart from the rest.
+      {"turn a text", [](BoardChange& c) { rotate(c.reposition(firstText(c)), {5000, 7000}, 90); }},
+      {"turn a text, then change its shape",
+       [](BoardChange& c) {
+         const size_t t = firstText(c);
+         rotate(c.reposition(t), {5000, 7000}, 90);
+         LayoutObject& text = c.modify(t);
+         text.strokes.pop_back();
+         text.strokes.front().points.push_back({1, 2});
+         text.strokes.front().layer = 2;
+       }},
+      {"change a shape, then move it and others",
+       [](BoardChange& c) {
+         const size_t t = firstText(c);
+         c.modify(t).strokes.front().points.pop_back();
+         for (size_t i : {t, size_t(1), t}) translate(c.reposition(i), 300, -40);
+       }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -60,6 +87,34 @@ TEST_F(Fixture, UndoAndRedoGiveBackEveryKindOfEditByteForByte) {
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(file(), before);
   }
+}
+
+TEST_F(Fixture, StepsOverARepositionedObjectGoBackInTurn) {
+  // A turned text whose shape a later step changes: the turn is taken back
+  // only after the shape is, and redone before it.
+  size_t t = 0;
+  const QByteArray start = file();
+  {
+    BoardChange c = editor.change();
+    t = firstText(c);
+    rotate(c.reposition(t), {100, 200}, 45);
+  }
+  const QByteArray turned = file();
+  {
+    BoardChange c = editor.change();
+    LayoutObject& text = c.modify(t);
+    text.strokes.erase(text.strokes.begin());
+    text.strokes.back().points.push_back({3, 4});
+  }
+  const QByteArray reshaped = file();
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(file(), turned);
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(file(), start);
+  ASSERT_TRUE(editor.redo());
+  EXPECT_EQ(file(), turned);
+  ASSERT_TRUE(editor.redo());
+  EXPECT_EQ(file(), reshaped);
 }
 
 TEST_F(Fixture, ARefreshRunsOncePerChangeAndTheProjectIsModified) {

@@ -4,6 +4,7 @@
 
 #include "checks/ObjectBounds.h"
 #include "generator/BoardGenerator.h"
+#include "model/TextStrokes.h"
 
 namespace tracora {
 namespace {
@@ -37,6 +38,25 @@ TEST(SelectionBounds, EqualTheUnionOfEveryObjectsBounds) {
       EXPECT_EQ(got.maxX, want.maxX);
       EXPECT_EQ(got.maxY, want.maxY);
     }
+  }
+}
+
+TEST(SelectionBounds, ATextReachesAsFarAsItsFurthestStroke) {
+  // A long text starting at the centre of a large circle: its first strokes
+  // lie inside the circle, its last ones far outside, in every direction.
+  for (std::int32_t rotation : {0, 90, 180, 270}) {
+    SCOPED_TRACE(rotation);
+    ObjectList list;
+    list.append(LayoutObject::makeCircle({0, 0}, 100000, Layer::S1, 0));
+    LayoutObject text = LayoutObject::makeText({0, 0}, "TRACORA TRACORA", false, false, Layer::S1, 1, 1, 30000, rotation);
+    ASSERT_EQ(generateStrokes(text), StrokeResult::Done);
+    list.append(std::move(text));
+    for (LayoutObject& o : list) o.selected = 1;
+    const GeometryContext ctx;
+    const Rect circle = bounds(list[0], ctx);
+    const Rect want = unionOfBounds(list, ctx);
+    ASSERT_NE(want, circle);
+    EXPECT_EQ(selectionBounds(list, ctx), want);
   }
 }
 
