@@ -21,14 +21,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
-display=
-for n in $(seq 91 140); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
-[[ -n $display ]] || { echo "no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and writes its number to the file,
+# so parallel runs never race for the same one.
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+display=
+for _ in $(seq 300); do
+  [[ -s $work/display ]] && { display=:$(head -n1 "$work/display"); break; }
+  sleep 0.1
+done
+[[ -n $display ]] || { echo "Xvfb did not report a display" >&2; exit 1; }
 export DISPLAY=$display
 # A loaded machine may take seconds to bring the server up.
 xvfb_up=
