@@ -13,6 +13,7 @@
 namespace tracora {
 
 ToolResponse TestTool::press(const PointerEvent& e) {
+  if (e.button == Button::Right) return ToolResponse::EndMode;
   if (e.button != Button::Left) return ToolResponse::Nothing;
   Board* board = editor_.board();
   if (!board) return ToolResponse::Nothing;
@@ -79,6 +80,7 @@ ToolResponse ConnectionTool::move(const PointerEvent& e) {
   Board* board = editor_.board();
   if (!board) return ToolResponse::Nothing;
   const ObjectId before = hovered_;
+  pointer_ = e.board;
   const long index = pickElement(*board, e.board, board->header.zoom);
   hovered_ = index >= 0 && board->objects[size_t(index)].isPadLike() ? board->objects[size_t(index)].id() : ObjectId{};
   const auto old = highlighted_;
@@ -87,7 +89,14 @@ ToolResponse ConnectionTool::move(const PointerEvent& e) {
 }
 
 ToolResponse ConnectionTool::press(const PointerEvent& e) {
+  // The right button drops a half-drawn connection, or leaves the mode.
+  if (e.button == Button::Right) {
+    if (!first_) return ToolResponse::EndMode;
+    first_ = {};
+    return ToolResponse::Cancelled;
+  }
   if (e.button != Button::Left || !editor_.board()) return ToolResponse::Nothing;
+  pointer_ = e.board;
   if (highlighted_) {
     const auto pair = *highlighted_;
     highlight(std::nullopt);
@@ -105,6 +114,16 @@ ToolResponse ConnectionTool::press(const PointerEvent& e) {
     return ToolResponse::Preview;
   }
   return ToolResponse::Nothing;
+}
+
+std::optional<ConnectionTool::Line> ConnectionTool::pendingLine() const {
+  const Board* board = editor_.board();
+  if (!first_ || !board) return std::nullopt;
+  const LayoutObject* pad = board->objects.find(first_);
+  if (!pad) return std::nullopt;
+  const auto c = centre(*pad, GeometryContext::forBoard(board->header));
+  if (!c) return std::nullopt;
+  return Line{PointF{float(c->x), float(c->y)}, pointer_};
 }
 
 ToolResponse ConnectionTool::finish() {

@@ -38,6 +38,13 @@ class ConnectionTool : public MouseTool {
   ObjectId pendingFirst() const { return first_; }
   ObjectId hovered() const { return hovered_; }
   std::optional<std::pair<ObjectId, ObjectId>> highlightedLine() const { return highlighted_; }
+  // The pad a press would take: marked like a selection, never selected.
+  ObjectId highlighted() const override { return highlighted_ ? ObjectId{} : hovered_; }
+  // While a first pad is pending: the line from its centre to the pointer.
+  struct Line {
+    PointF from, to;
+  };
+  std::optional<Line> pendingLine() const;
 
  private:
   void highlight(std::optional<std::pair<ObjectId, ObjectId>> pair);
@@ -45,6 +52,7 @@ class ConnectionTool : public MouseTool {
   Editor& editor_;
   ObjectId first_;
   ObjectId hovered_;
+  PointF pointer_;
   std::optional<std::pair<ObjectId, ObjectId>> highlighted_;
 };
 
