@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "app/canvas/BoardCanvas.h"
+#include "app/canvas/ConnectionPreview.h"
+#include "editor/ConnectionTools.h"
 #include "app/canvas/DrawingArea.h"
 #include "checks/ObjectBounds.h"
 #include "editor/BoardEditCommands.h"
@@ -142,6 +144,8 @@ HelpSituation CanvasEditing::helpSituation() const {
   HelpSituation h;
   h.overNode = overNode_ || nodeDrag_ != nullptr;
   h.rubberRectangle = rubber_ && editor_.mode == MouseMode::Standard;
+  if (const auto* connect = dynamic_cast<const ConnectionTool*>(modes_ ? modes_->tool() : nullptr))
+    h.connectionPending = bool(connect->pendingFirst());
   return h;
 }
 
@@ -605,6 +609,8 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
       paintDragOverlay(picture, scene, t, drag);
     }
   }
+  if (const auto* connect = dynamic_cast<const ConnectionTool*>(tool))
+    paintPendingConnection(picture, scene, t, board, *connect);
   if (!drawingMode(editor_.mode)) return;
   const QColor layerColour = scene.scheme.colour(board.header.activeLayerCode());
   QPainter p(&picture);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QAbstractScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -17,13 +19,16 @@
 #include "app/UiText.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
+#include "app/canvas/KeyPanel.h"
 #include "app/canvas/LengthSpin.h"
 #include "editor/HelpLine.h"
 #include "editor/LayerKeys.h"
 #include "editor/ModeController.h"
 #include "editor/ModeHotkeys.h"
 #include "editor/Selection.h"
+#include "editor/PickElement.h"
 #include "editor/SolderMask.h"
+#include "editor/ToolValueEdits.h"
 #include "view/LayerGlyph.h"
 
 namespace tracora {
@@ -86,6 +91,9 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   helpLine_ = new QLabel(window.statusBar());
   helpLine_->setObjectName(QStringLiteral("L_Hilfetext"));
   window.statusBar()->addWidget(helpLine_, 1);
+  keyPanel_ = new KeyPanel(area.canvas(), window.editor(), editing, language_, window.statusBar());
+  window.statusBar()->addWidget(keyPanel_);
+  area.canvas().QAbstractScrollArea::viewport()->installEventFilter(this);
 
   if (QAction* reset = window.menuBar()->findChild<QAction*>(QStringLiteral("M_ResetSolderMask"))) {
     reset->setEnabled(true);
@@ -144,14 +152,23 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
     a->setCheckable(true);
     a->setChecked(form == 1);
     shapes->addAction(a);
-    connect(a, &QAction::triggered, this, [this, form] { window_.editor().settings.padForm = std::uint8_t(form); });
+    shapeActions_[size_t(form - 1)] = a;
+    connect(a, &QAction::triggered, this, [this, form] {
+      if (syncing_) return;
+      window_.editor().settings.padForm = std::uint8_t(form);
+      tracora::applyToolValue(window_.editor(), ToolValue::PadForm);
+      syncToolValues();
+    });
   }
   padMenu->addSeparator();
   viaAction_ = padMenu->addAction(t(TextId::ViaOption));
   viaAction_->setObjectName(QStringLiteral("Durchkontaktierung1"));
   viaAction_->setCheckable(true);
   connect(viaAction_, &QAction::toggled, this, [this](bool on) {
-    if (!syncing_) window_.editor().settings.via = on;
+    if (syncing_) return;
+    window_.editor().settings.via = on;
+    tracora::applyToolValue(window_.editor(), ToolValue::Via);
+    syncToolValues();
   });
   modeAction(MouseMode::Pad)->setMenu(padMenu);
   // The rectangle button's menu: a closed track or a zone.
@@ -184,6 +201,17 @@ void ModePanel::buildToolValues(QToolBar& bar) {
   padDrill_ = spin("SE_Innen", 0, 99.99, 2, 0.05);
   smdX_ = spin("SE_SMDPad_X", 0.05, 99.99, 2, 0.05);
   smdY_ = spin("SE_SMDPad_Y", 0.05, 99.99, 2, 0.05);
+  // Swaps the SMD sides, of the tool and of the selected SMD pads.
+  flipSmd_ = new QToolButton(&bar);
+  flipSmd_->setObjectName(QStringLiteral("SE_FlipSMD"));
+  flipSmd_->setText(QStringLiteral("\u21c4"));
+  flipSmd_->setToolTip(textIn(language_, "SMD-Pad: X und Y tauschen", "SMD pad: swap X and Y",
+                              "Pastille CMS : échanger X et Y"));
+  bar.addWidget(flipSmd_);
+  connect(flipSmd_, &QToolButton::clicked, this, [this] {
+    flipSmdSizes(window_.editor());
+    syncToolValues();
+  });
   const auto edited = [this](LengthSpin* s, std::int32_t ToolValues::*value) {
     connect(s, &LengthSpin::unitsEdited, this, [this, s, value](qint64 units) {
       if (syncing_) return;
@@ -448,103 +476,78 @@ void ModePanel::chooseMode(MouseMode mode) {
   sync();
 }
 
-namespace {
-
-// What a tool value control stands for in the selected elements.
-struct ToolField {
-  bool (*kind)(const LayoutObject&);
-  std::int64_t (*get)(const LayoutObject&);
-};
-
-bool isPath(const LayoutObject& o) { return o.type == Kind::Track || o.type == Kind::Zone; }
-bool isPad(const LayoutObject& o) { return o.type == Kind::Pad; }
-bool isSmd(const LayoutObject& o) { return o.type == Kind::Smd; }
-bool any(const LayoutObject&) { return true; }
-
-}  // namespace
-
 void ModePanel::syncToolValues() {
   Editor& editor = window_.editor();
   const Board* board = editor.board();
   if (!board || !trackWidth_) return;
   const ToolValues& tv = editor.settings;
-  struct Row {
-    LengthSpin* spin;
-    ToolField field;
-    std::int64_t tool;
-  } rows[] = {
-      {trackWidth_, {isPath, [](const LayoutObject& o) { return std::int64_t(o.width); }}, tv.trackWidth},
-      {padOuter_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1 * 2.0)); }},
-       tv.padOuterDiameter},
-      {padDrill_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2 * 2.0)); }},
-       tv.padDrillDiameter},
-      {smdX_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1)); }}, tv.smdSizeX},
-      {smdY_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2)); }}, tv.smdSizeY},
-      {clearance_, {any, [](const LayoutObject& o) { return std::int64_t(o.clearance); }}, tv.clearance},
+  const std::pair<LengthSpin*, ToolValue> rows[] = {
+      {trackWidth_, ToolValue::TrackWidth}, {padOuter_, ToolValue::PadOuter}, {padDrill_, ToolValue::PadDrill},
+      {smdX_, ToolValue::SmdX},             {smdY_, ToolValue::SmdY},         {clearance_, ToolValue::Clearance},
   };
   syncing_ = true;
-  for (Row& r : rows) {
-    bool found = false, mixed = false;
-    std::int64_t common = 0;
-    for (const LayoutObject& o : board->objects) {
-      if (!o.selected || !r.field.kind(o) || !onVisibleLayer(board->header, o)) continue;
-      const std::int64_t v = r.field.get(o);
-      if (!found) common = v;
-      else if (v != common) mixed = true;
-      found = true;
-    }
-    if (!found) {
-      r.spin->setLook(LengthSpin::Look::Tool);
-      r.spin->setUnits(r.tool);
-    } else if (mixed) {
-      r.spin->setLook(LengthSpin::Look::Mixed);
-    } else {
-      r.spin->setLook(LengthSpin::Look::Selection);
-      r.spin->setUnits(common);
+  for (const auto& [spin, value] : rows) {
+    const SelectionValue s = selectionValue(*board, value);
+    switch (s.state) {
+      case SelectionValue::State::None:
+        spin->setLook(LengthSpin::Look::Tool);
+        spin->setUnits(toolValueOf(value, tv));
+        break;
+      case SelectionValue::State::Different: spin->setLook(LengthSpin::Look::Mixed); break;
+      case SelectionValue::State::Common:
+        spin->setLook(LengthSpin::Look::Selection);
+        spin->setUnits(s.value);
+        break;
     }
   }
+  // The pad shape and the via option follow the selected pads alike.
+  const SelectionValue form = selectionValue(*board, ToolValue::PadForm);
+  const std::int64_t shownForm = form.state == SelectionValue::State::Common ? form.value : tv.padForm;
+  if (shownForm >= 1 && shownForm <= 9) shapeActions_[size_t(shownForm - 1)]->setChecked(true);
+  const SelectionValue via = selectionValue(*board, ToolValue::Via);
+  viaAction_->setChecked(via.state == SelectionValue::State::Common ? via.value != 0 : tv.via);
   syncing_ = false;
 }
 
-void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t units) {
+void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t) {
+  const std::pair<LengthSpin*, ToolValue> kinds[] = {{trackWidth_, ToolValue::TrackWidth},
+                                                     {padOuter_, ToolValue::PadOuter},
+                                                     {padDrill_, ToolValue::PadDrill},
+                                                     {smdX_, ToolValue::SmdX},
+                                                     {smdY_, ToolValue::SmdY}};
+  for (const auto& [s, value] : kinds)
+    if (s == spin) tracora::applyToolValue(window_.editor(), value);
+}
+
+bool ModePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && takeSizesOnDoubleClick(*static_cast<QMouseEvent*>(event)))
+    return true;
+  return QObject::eventFilter(watched, event);
+}
+
+bool ModePanel::takeSizesOnDoubleClick(QMouseEvent& event) {
   Editor& editor = window_.editor();
-  Board* board = editor.board();
-  if (!board || !hasSelection(*board)) return;
-  const auto v = std::int32_t(units);
-  const auto matches = [&](const LayoutObject& o) {
-    if (!o.selected || !onVisibleLayer(board->header, o)) return false;
-    if (spin == trackWidth_) return isPath(o);
-    if (spin == padOuter_ || spin == padDrill_) return isPad(o);
-    return false;  // SMD sizes apply to new pads only
-  };
-  std::vector<size_t> targets;
-  for (size_t i = 0; i < board->objects.size(); ++i)
-    if (matches(board->objects[i])) targets.push_back(i);
-  if (targets.empty()) return;
-  BoardChange change = editor.change();
-  for (size_t i : targets) {
-    LayoutObject& o = change.modify(i);
-    if (spin == trackWidth_) {
-      o.width = v;
-    } else if (spin == padOuter_) {
-      o.size1 = float(v / 2.0);
-      o.size2 = std::min(o.size2, o.size1);  // the drill stays inside the pad
-    } else {
-      o.size2 = float(v / 2.0);
-      o.size1 = std::max(o.size1, o.size2);
-    }
+  const Board* board = editor.board();
+  if (!board || event.button() != Qt::LeftButton || editor.mode != MouseMode::Standard || editor.busy ||
+      !window_.settings().doubleClickCapture)
+    return false;
+  // A component member opens the component dialog and a text its text
+  // dialog; those double clicks are theirs.
+  const PointF p = area_.canvas().viewport().screenToBoard(event.position(), false);
+  const long i = pickElement(*board, p, area_.canvas().viewport().zoom());
+  if (i >= 0) {
+    const LayoutObject& o = board->objects[size_t(i)];
+    if (o.type == Kind::Text || (o.component != 0 && !(event.modifiers() & editing_.singleModifier))) return false;
   }
+  if (!takeSizesFromSelection(*board, editor.settings)) return false;
+  syncToolValues();
+  return true;
 }
 
 void ModePanel::applyClearance(double units) {
   Editor& editor = window_.editor();
   editor.settings.clearance = std::int32_t(units);
-  Board* board = editor.board();
-  if (!board || !hasSelection(*board)) return;
-  BoardChange change = editor.change();
-  for (size_t i = 0; i < board->objects.size(); ++i)
-    if (board->objects[i].selected && onVisibleLayer(board->header, board->objects[i]))
-      change.modify(i).clearance = std::int32_t(units);
+  tracora::applyToolValue(editor, ToolValue::Clearance);
 }
 
 void ModePanel::resetSolderMaskAsked() {
@@ -629,7 +632,6 @@ void ModePanel::sync() {
   Editor& editor = window_.editor();
   if (QAction* a = modeAction(editor.mode)) a->setChecked(true);
   else if (QAction* checked = modeGroup_->checkedAction()) checked->setChecked(false);
-  viaAction_->setChecked(editor.settings.via);
   const Board* board = editor.board();
   const bool photo = editor.mode == MouseMode::PhotoView;
   if (board) {
@@ -661,6 +663,9 @@ void ModePanel::sync() {
   for (QToolButton* b : activeButtons_) b->parentWidget()->setEnabled(!photo);
   groundPanel_->setEnabled(!photo);
   helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
+  keyPanel_->refresh();
+  // The set the Test mode found blinks, when the options say so.
+  area_.canvas().setBlinking(editor.mode == MouseMode::Test && window_.settings().blinkTest);
   syncing_ = false;
 }
 

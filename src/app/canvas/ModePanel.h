@@ -18,7 +18,9 @@
 class QAction;
 class QActionGroup;
 class QDoubleSpinBox;
+class QEvent;
 class QLabel;
+class QMouseEvent;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -30,6 +32,7 @@ class CanvasEditing;
 class DrawingArea;
 class MainWindow;
 class LengthSpin;
+class KeyPanel;
 
 class ModePanel : public QObject {
   Q_OBJECT
@@ -60,6 +63,10 @@ class ModePanel : public QObject {
   void syncToolValues();
   // Writes an edited tool value into the selected elements of its kind.
   void applyToolValue(LengthSpin* spin, std::int64_t units);
+  // A double click on the board in Standard takes the sizes of the
+  // selection over as tool values (when the options say so).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool takeSizesOnDoubleClick(QMouseEvent& event);
   void resetSolderMaskAsked();
   QString t(TextId id) const;
 
@@ -85,6 +92,9 @@ class ModePanel : public QObject {
   LengthSpin* smdX_ = nullptr;
   LengthSpin* smdY_ = nullptr;
   QLabel* helpLine_ = nullptr;
+  KeyPanel* keyPanel_ = nullptr;
+  std::array<QAction*, 9> shapeActions_{};
+  QToolButton* flipSmd_ = nullptr;
   bool syncing_ = false;
   std::vector<std::int32_t> trackFavourites_;
   std::vector<SizePair> padFavourites_, smdFavourites_;
