@@ -138,6 +138,8 @@ SelectionValue selectionValue(const Board& board, ToolValue value) {
 
 size_t applyToolValue(Editor& editor, ToolValue value) { return applyAll(editor, {value}); }
 
+size_t applyToolValues(Editor& editor, std::initializer_list<ToolValue> values) { return applyAll(editor, values); }
+
 size_t flipSmdSizes(Editor& editor) {
   Board* board = editor.board();
   if (!board) return 0;

@@ -5,6 +5,7 @@
 // selection over as the values of new elements (the double click).
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "editor/ToolValues.h"
 #include "model/Board.h"
@@ -41,6 +42,9 @@ SelectionValue selectionValue(const Board& board, ToolValue value);
 // clearance. One undo step, or
 // none when nothing changed. Returns how many elements changed.
 size_t applyToolValue(Editor& editor, ToolValue value);
+// Several values at once (a favourite sets two), written in the given
+// order, as one undo step.
+size_t applyToolValues(Editor& editor, std::initializer_list<ToolValue> values);
 
 // Swaps the SMD X and Y values as the controls show them (the selection's
 // common value, else the tool value) into the tool values, and turns the

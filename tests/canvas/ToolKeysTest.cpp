@@ -13,6 +13,7 @@
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/LengthSpin.h"
 #include "app/canvas/MainWindowDrawingArea.h"
+#include "app/canvas/ModeCursors.h"
 #include "editor/ModeController.h"
 #include "model/PadShape.h"
 #include "view/ColourScheme.h"
@@ -232,6 +233,20 @@ class ToolKeysTest : public QObject {
                 std::abs(with.blue() - rubberband.blue()) <
             std::abs(without.red() - rubberband.red()) + std::abs(without.green() - rubberband.green()) +
                 std::abs(without.blue() - rubberband.blue()));
+    // Over a connection the cursor cuts.
+    const auto cursorIs = [&](CursorShape shape) {
+      return w.surface->cursor().pixmap().toImage() == shapeCursor(shape).pixmap().toImage();
+    };
+    QVERIFY(cursorIs(CursorShape::Connect));
+    w.objects()[0].connections.push_back(w.objects()[1].id());
+    w.objects()[1].connections.push_back(w.objects()[0].id());
+    w.move(50000, -25000);
+    QVERIFY(cursorIs(CursorShape::Cut));
+    w.move(50000, -45000);
+    QVERIFY(cursorIs(CursorShape::Connect));
+    w.objects()[0].connections.clear();
+    w.objects()[1].connections.clear();
+    w.move(60000, -10000);
     // The right button drops it; nothing was connected.
     w.send(QEvent::MouseButtonPress, w.pixel(60000, -10000), Qt::RightButton, Qt::RightButton);
     w.send(QEvent::MouseButtonRelease, w.pixel(60000, -10000), Qt::RightButton, Qt::NoButton);

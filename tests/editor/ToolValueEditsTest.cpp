@@ -220,3 +220,35 @@ TEST(ToolValueEdits, hiddenLayersAreLeftOut) {
 
 }  // namespace
 }  // namespace tracora
+
+namespace tracora {
+namespace {
+
+TEST(ToolValueEdits, aFavouriteSetsBothSizesInOneStep) {
+  struct Case {
+    const char* name;
+    LayoutObject element;
+    std::initializer_list<ToolValue> values;
+    const char* expected;
+  } cases[] = {
+      // A smaller pad than the old drill: both sizes end as chosen.
+      {"pad", padOf(1, 9000, 5000), {ToolValue::PadOuter, ToolValue::PadDrill}, "f1 o4000 d1500"},
+      {"SMD pad", smd(0, -10000, 9000, 16000), {ToolValue::SmdX, ToolValue::SmdY}, "3000x6000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorBoard b;
+    b.add(c.element).selected = 1;
+    ToolValues& t = b.editor.settings;
+    t.padOuterDiameter = 8000;
+    t.padDrillDiameter = 3000;
+    t.smdSizeX = 3000;
+    t.smdSizeY = 6000;
+    EXPECT_EQ(applyToolValues(b.editor, c.values), 1u);
+    EXPECT_EQ(sizes(b.objects()[0]), c.expected);
+    EXPECT_EQ(b.board().history.undo.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace tracora

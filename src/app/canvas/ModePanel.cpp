@@ -21,6 +21,8 @@
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/KeyPanel.h"
 #include "app/canvas/LengthSpin.h"
+#include "app/canvas/ModeCursors.h"
+#include "editor/ConnectionTools.h"
 #include "editor/HelpLine.h"
 #include "editor/LayerKeys.h"
 #include "editor/ModeController.h"
@@ -328,14 +330,15 @@ void ModePanel::fillFavourites(QMenu* menu, FavouriteKind kind) {
   for (const SizePair& p : list)
     entry(caption(p.first, p.second), [this, p, pad] {
       ToolValues& t = window_.editor().settings;
+      // Both sizes go into the selected pads of the kind as one step.
       if (pad) {
         t.padOuterDiameter = p.first;
         t.padDrillDiameter = p.second;
-        applyToolValue(padOuter_, p.first);
-        applyToolValue(padDrill_, p.second);
+        applyToolValues(window_.editor(), {ToolValue::PadOuter, ToolValue::PadDrill});
       } else {
         t.smdSizeX = p.first;
         t.smdSizeY = p.second;
+        applyToolValues(window_.editor(), {ToolValue::SmdX, ToolValue::SmdY});
       }
       syncToolValues();
     });
@@ -664,6 +667,10 @@ void ModePanel::sync() {
   groundPanel_->setEnabled(!photo);
   helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
   keyPanel_->refresh();
+  // Over a connection the press cuts it.
+  if (const auto* connect = dynamic_cast<const ConnectionTool*>(editing_.currentTool()))
+    area_.canvas().QAbstractScrollArea::viewport()->setCursor(
+        shapeCursor(connect->highlightedLine() ? CursorShape::Cut : CursorShape::Connect));
   // The set the Test mode found blinks, when the options say so.
   area_.canvas().setBlinking(editor.mode == MouseMode::Test && window_.settings().blinkTest);
   syncing_ = false;
