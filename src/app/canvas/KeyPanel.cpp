@@ -85,8 +85,13 @@ void KeyPanel::refresh() {
   state_ = keyPanelState(editor_, keys_);
   setVisible(state_.shown);
   if (!state_.shown) return;
-  ctrl_->setStyleSheet(state_.ctrlLit ? kLit : QString());
-  shift_->setStyleSheet(state_.shiftLit ? kLit : QString());
+  // Restyling is not free; this runs on every pointer move.
+  const auto light = [](QLabel* l, bool lit) {
+    const QString style = lit ? kLit : QString();
+    if (l->styleSheet() != style) l->setStyleSheet(style);
+  };
+  light(ctrl_, state_.ctrlLit);
+  light(shift_, state_.shiftLit);
   shiftText_->setText(state_.shiftMeaning == KeyPanelState::ShiftMeaning::CaptureOff
                           ? textIn(language_, " = Fangen aus   ", " = Capture off   ", " = Capture désactivée   ")
                           : textIn(language_, " = 1/2 Raster   ", " = 1/2 grid   ", " = 1/2 grille   "));

@@ -668,9 +668,14 @@ void ModePanel::sync() {
   helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
   keyPanel_->refresh();
   // Over a connection the press cuts it.
-  if (const auto* connect = dynamic_cast<const ConnectionTool*>(editing_.currentTool()))
-    area_.canvas().QAbstractScrollArea::viewport()->setCursor(
-        shapeCursor(connect->highlightedLine() ? CursorShape::Cut : CursorShape::Connect));
+  const auto* connect = dynamic_cast<const ConnectionTool*>(editing_.currentTool());
+  const bool cut = connect && connect->highlightedLine();
+  if (cut != cutCursor_) {
+    cutCursor_ = cut;
+    if (connect)
+      area_.canvas().QAbstractScrollArea::viewport()->setCursor(
+          shapeCursor(cut ? CursorShape::Cut : CursorShape::Connect));
+  }
   // The set the Test mode found blinks, when the options say so.
   area_.canvas().setBlinking(editor.mode == MouseMode::Test && window_.settings().blinkTest);
   syncing_ = false;
