@@ -131,9 +131,13 @@ class ToolKeysTest : public QObject {
     QAction* round = actionNamed(w.window.get(), "LAForm1");
     QAction* via = actionNamed(w.window.get(), "Durchkontaktierung1");
     QVERIFY(square && round && via);
+    QAction* padButton = actionNamed(w.window.get(), "SB_Circle");
+    const QImage roundGlyph = padButton->icon().pixmap(24, 24).toImage();
     w.click(30000, -25000);
     QVERIFY(round->isChecked());
     square->trigger();
+    // The pad button shows the chosen shape.
+    QVERIFY(padButton->icon().pixmap(24, 24).toImage() != roundGlyph);
     QCOMPARE(int(w.objects()[0].form), 3);
     QCOMPARE(w.objects()[0].points.size(), size_t(padPointCount(3)));
     QCOMPARE(w.undoSteps(), size_t(1));

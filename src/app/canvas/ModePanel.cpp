@@ -22,6 +22,7 @@
 #include "app/canvas/KeyPanel.h"
 #include "app/canvas/LengthSpin.h"
 #include "app/canvas/ModeCursors.h"
+#include "app/canvas/PadGlyph.h"
 #include "editor/ConnectionTools.h"
 #include "editor/HelpLine.h"
 #include "editor/LayerKeys.h"
@@ -111,6 +112,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   });
   takeSettings();
   sync();
+  syncToolValues();
 }
 
 QString ModePanel::t(TextId id) const { return uiText(id, language_); }
@@ -149,7 +151,7 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
   padMenu->setObjectName(QStringLiteral("LAForm_Popup"));
   auto* shapes = new QActionGroup(padMenu);
   for (int form = 1; form <= 9; ++form) {
-    QAction* a = padMenu->addAction(QString::number(form));
+    QAction* a = padMenu->addAction(QPixmap::fromImage(padShapeGlyph(form, false)), QString::number(form));
     a->setObjectName(QStringLiteral("LAForm%1").arg(form));
     a->setCheckable(true);
     a->setChecked(form == 1);
@@ -173,6 +175,9 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
     syncToolValues();
   });
   modeAction(MouseMode::Pad)->setMenu(padMenu);
+  // The shape glyph beside the caption.
+  if (auto* padButton = qobject_cast<QToolButton*>(bar.widgetForAction(modeAction(MouseMode::Pad))))
+    padButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // The rectangle button's menu: a closed track or a zone.
   auto* rectMenu = new QMenu(&bar);
   rectMenu->setObjectName(QStringLiteral("Popup_Rechteck"));
@@ -509,6 +514,12 @@ void ModePanel::syncToolValues() {
   if (shownForm >= 1 && shownForm <= 9) shapeActions_[size_t(shownForm - 1)]->setChecked(true);
   const SelectionValue via = selectionValue(*board, ToolValue::Via);
   viaAction_->setChecked(via.state == SelectionValue::State::Common ? via.value != 0 : tv.via);
+  // The pad button shows the shape new pads get, in the via colour when
+  // they become vias.
+  if (const std::pair<int, bool> glyph{tv.padForm, tv.via}; glyph != padGlyph_) {
+    padGlyph_ = glyph;
+    modeAction(MouseMode::Pad)->setIcon(QPixmap::fromImage(padShapeGlyph(glyph.first, glyph.second)));
+  }
   syncing_ = false;
 }
 

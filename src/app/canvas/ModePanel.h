@@ -95,7 +95,8 @@ class ModePanel : public QObject {
   KeyPanel* keyPanel_ = nullptr;
   std::array<QAction*, 9> shapeActions_{};
   QToolButton* flipSmd_ = nullptr;
-  bool cutCursor_ = false;  // the Connection mode shows the cutting cursor
+  bool cutCursor_ = false;
+  std::pair<int, bool> padGlyph_{0, false};  // the shape and via option the pad button shows  // the Connection mode shows the cutting cursor
   bool syncing_ = false;
   std::vector<std::int32_t> trackFavourites_;
   std::vector<SizePair> padFavourites_, smdFavourites_;
