@@ -51,29 +51,8 @@ std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, Po
 }
 
 void ConnectionTool::highlight(std::optional<std::pair<ObjectId, ObjectId>> pair) {
-  Board* board = editor_.board();
-  if (!board || pair == highlighted_) return;
-  ObjectList& list = board->objects;
-  auto both = [&](const std::pair<ObjectId, ObjectId>& p, bool on) {
-    for (ObjectId id : {p.first, p.second})
-      if (LayoutObject* o = list.find(id)) setSelected(*o, on);
-  };
-  if (pair) {
-    const LayoutObject* a = list.find(pair->first);
-    const LayoutObject* b = list.find(pair->second);
-    if (a && b && a->selected && b->selected) return;
-  }
-  if (highlighted_) both(*highlighted_, false);
+  // Only marked: hovering never changes the selection.
   highlighted_ = pair;
-  if (pair) {
-    both(*pair, true);
-    for (LayoutObject& o : list)
-      if (o.type == Kind::Track && o.selected) {
-        setSelected(o, false);
-        break;
-      }
-  }
-  editor_.selectionChanged();
 }
 
 ToolResponse ConnectionTool::move(const PointerEvent& e) {

@@ -37,6 +37,8 @@ class ConnectionTool : public MouseTool {
 
   ObjectId pendingFirst() const { return first_; }
   ObjectId hovered() const { return hovered_; }
+  // The connection under the pointer, which a press removes (marked, not
+  // selected).
   std::optional<std::pair<ObjectId, ObjectId>> highlightedLine() const { return highlighted_; }
   // The pad a press would take: marked like a selection, never selected.
   ObjectId highlighted() const override { return highlighted_ ? ObjectId{} : hovered_; }

@@ -237,6 +237,12 @@ class ToolKeysTest : public QObject {
                 std::abs(with.blue() - rubberband.blue()) <
             std::abs(without.red() - rubberband.red()) + std::abs(without.green() - rubberband.green()) +
                 std::abs(without.blue() - rubberband.blue()));
+    // The right button drops it; nothing was connected.
+    w.send(QEvent::MouseButtonPress, w.pixel(60000, -10000), Qt::RightButton, Qt::RightButton);
+    w.send(QEvent::MouseButtonRelease, w.pixel(60000, -10000), Qt::RightButton, Qt::NoButton);
+    QCOMPARE(w.editor().mode, MouseMode::Connection);
+    QCOMPARE(w.shot(middle), without);
+    QVERIFY(w.objects()[0].connections.empty());
     // Over a connection the cursor cuts.
     const auto cursorIs = [&](CursorShape shape) {
       return w.surface->cursor().pixmap().toImage() == shapeCursor(shape).pixmap().toImage();
@@ -244,19 +250,16 @@ class ToolKeysTest : public QObject {
     QVERIFY(cursorIs(CursorShape::Connect));
     w.objects()[0].connections.push_back(w.objects()[1].id());
     w.objects()[1].connections.push_back(w.objects()[0].id());
+    w.area->canvas().refresh();
+    const QColor plain = w.shot(w.pixel(40000, -25000));
     w.move(50000, -25000);
     QVERIFY(cursorIs(CursorShape::Cut));
+    // Marked in magenta, its pads not selected.
+    const QColor marked = w.shot(w.pixel(40000, -25000));
+    QVERIFY2(marked.green() < plain.green() && marked.red() > marked.green(), qPrintable(marked.name() + plain.name()));
+    QVERIFY(!w.objects()[0].selected && !w.objects()[1].selected);
     w.move(50000, -45000);
     QVERIFY(cursorIs(CursorShape::Connect));
-    w.objects()[0].connections.clear();
-    w.objects()[1].connections.clear();
-    w.move(60000, -10000);
-    // The right button drops it; nothing was connected.
-    w.send(QEvent::MouseButtonPress, w.pixel(60000, -10000), Qt::RightButton, Qt::RightButton);
-    w.send(QEvent::MouseButtonRelease, w.pixel(60000, -10000), Qt::RightButton, Qt::NoButton);
-    QCOMPARE(w.editor().mode, MouseMode::Connection);
-    QCOMPARE(w.shot(middle), without);
-    QVERIFY(w.objects()[0].connections.empty());
   }
 
   void theTestModesSetBlinksWhenTheOptionsSaySo() {

@@ -83,6 +83,23 @@ TEST_F(Pending, theRightButtonDropsTheLineThenLeavesTheMode) {
   EXPECT_TRUE(b.board().history.undo.empty());
 }
 
+TEST_F(Pending, aConnectionUnderThePointerIsMarkedNotSelected) {
+  click(100000, -100000);
+  click(300000, -100000);
+  ASSERT_EQ(b.objects()[0].connections.size(), 1u);
+  modes->move(at(200000, -100500));
+  const auto line = tool().highlightedLine();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->first, b.objects()[0].id());
+  EXPECT_EQ(line->second, b.objects()[1].id());
+  EXPECT_FALSE(b.objects()[0].selected || b.objects()[1].selected);
+  // A selection made before stays as it is.
+  b.objects()[1].selected = 1;
+  modes->move(at(200000, -200000));
+  EXPECT_FALSE(tool().highlightedLine());
+  EXPECT_TRUE(b.objects()[1].selected);
+}
+
 TEST_F(Pending, aModeChangeDropsTheLine) {
   click(100000, -100000);
   modes->setMouseMode(MouseMode::Connection);

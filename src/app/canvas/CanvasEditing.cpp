@@ -610,7 +610,7 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
     }
   }
   if (const auto* connect = dynamic_cast<const ConnectionTool*>(tool))
-    paintPendingConnection(picture, scene, t, board, *connect);
+    paintConnectionMarks(picture, scene, t, board, *connect);
   if (!drawingMode(editor_.mode)) return;
   const QColor layerColour = scene.scheme.colour(board.header.activeLayerCode());
   QPainter p(&picture);

@@ -1,6 +1,8 @@
 #pragma once
-// The Connection mode between its two clicks: the first pad marked and a
-// line from its centre to the pointer, in the rubberband colour.
+// What the Connection mode marks over the board: between its two clicks
+// the first pad and a line from its centre to the pointer (rubberband
+// colour); the connection under the pointer, which a press removes, in
+// magenta with its two pads.
 
 #include <QImage>
 
@@ -11,7 +13,7 @@ namespace tracora {
 class Board;
 class ConnectionTool;
 
-void paintPendingConnection(QImage& picture, const Scene& scene, const ScreenTransform& t, const Board& board,
+void paintConnectionMarks(QImage& picture, const Scene& scene, const ScreenTransform& t, const Board& board,
                             const ConnectionTool& tool);
 
 }  // namespace tracora
