@@ -25,6 +25,13 @@ bool panelMode(MouseMode m) {
 
 KeyPanelState keyPanelState(const EditorState& s, const KeySituation& k) {
   KeyPanelState p;
+  if (k.knobDrag) {
+    p.shown = true;
+    p.ctrlLit = k.ctrl;
+    p.ctrlMeaning = KeyPanelState::CtrlMeaning::FineAdjustment;
+    p.shiftLit = k.shift;
+    return p;
+  }
   p.shown = k.pointerOverCanvas && (panelMode(s.mode) || (s.mode == MouseMode::Standard && k.dragging));
   if (!p.shown) return p;
   p.ctrlLit = k.ctrl;

@@ -15,11 +15,15 @@ struct KeySituation {
   bool shift = false;
   // Standard: a selection, a node or the origin is dragged.
   bool dragging = false;
+  // The knob of a length field is dragged (wherever the pointer is).
+  bool knobDrag = false;
 };
 
 struct KeyPanelState {
   bool shown = false;
   bool ctrlLit = false;
+  // CTRL switches the grid off, or, while a knob is dragged, gives fine steps.
+  enum class CtrlMeaning { GridOff, FineAdjustment } ctrlMeaning = CtrlMeaning::GridOff;
   bool shiftLit = false;
   // SHIFT halves the grid, or, with CTRL held, switches capture off.
   enum class ShiftMeaning { HalfGrid, CaptureOff } shiftMeaning = ShiftMeaning::HalfGrid;

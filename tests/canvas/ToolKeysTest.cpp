@@ -262,6 +262,44 @@ class ToolKeysTest : public QObject {
     QVERIFY(cursorIs(CursorShape::Connect));
   }
 
+  void aKnobDragIsOneUndoStepAndItsClickOneFineStepWithCtrl() {
+    Window w;
+    LayoutObject t = LayoutObject::makeTrack(2000, Layer::C1);
+    t.points = {{10000, -20000}, {40000, -20000}};
+    w.objects().append(std::move(t));
+    auto* spin = w.named<LengthSpin>("SE_Breite");
+    auto* knob = w.named<QWidget>("SE_Breite_Knob");
+    QVERIFY(spin && knob);
+    w.click(20000, -20000);
+    QCOMPARE(spin->units(), std::int64_t(2000));
+    const auto mouse = [&](QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers m = Qt::NoModifier) {
+      const QPointF at(7, y);
+      QMouseEvent e(type, at, knob->mapToGlobal(at), button, buttons, m);
+      QCoreApplication::sendEvent(knob, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 11, Qt::LeftButton, Qt::LeftButton);
+    // Up by 8, 16 and 24 pixels: coarse steps of 0.5 mm, faster and faster.
+    for (int y : {3, -5, -13}) mouse(QEvent::MouseMove, y, Qt::NoButton, Qt::LeftButton);
+    auto* panel = w.named<QWidget>("KeyPanel");
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(w.named<QLabel>("L_Key_Strg2")->text(), QStringLiteral(" = Fine adjustment   "));
+    QCOMPARE(w.named<QLabel>("L_Hilfetext")->text(), QStringLiteral("Move mouse up/down to adjust value"));
+    mouse(QEvent::MouseButtonRelease, -13, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(panel->isHidden());
+    QCOMPARE(w.objects()[0].width, 30000);  // 0.2 -> 0.5 (rounded), 1.5, 3.0 mm
+    QCOMPARE(w.undoSteps(), size_t(1));
+    QVERIFY(!w.editor().snapshotsSuppressed());
+    QVERIFY(w.editor().undo());
+    QCOMPARE(w.objects()[0].width, 2000);
+    // A click with CTRL: one fine step, its own undo step.
+    w.click(20000, -20000);
+    mouse(QEvent::MouseButtonPress, 11, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    mouse(QEvent::MouseButtonRelease, 11, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    QCOMPARE(w.objects()[0].width, 2500);
+    QCOMPARE(w.undoSteps(), size_t(1));
+  }
+
   void theTestModesSetBlinksWhenTheOptionsSaySo() {
     Window w;
     BoardCanvas& canvas = w.area->canvas();

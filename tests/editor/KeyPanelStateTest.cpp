@@ -15,6 +15,7 @@ std::string summary(const KeyPanelState& p) {
   std::string s = std::string(p.ctrlLit ? "C" : "c") + (p.shiftLit ? "S" : "s") + " ";
   s += p.shiftMeaning == KeyPanelState::ShiftMeaning::CaptureOff ? "capture" : "grid";
   s += " " + (p.spaceShown ? p.bendCounter : std::string("-"));
+  if (p.ctrlMeaning == KeyPanelState::CtrlMeaning::FineAdjustment) s += " fine";
   return s;
 }
 
@@ -45,6 +46,9 @@ TEST(KeyPanel, followsModeModifiersAndPointer) {
       {MouseMode::Test, false, 0, {true, false, false, false}, "off"},
       {MouseMode::Connection, false, 0, {true, false, false, false}, "off"},
       {MouseMode::SolderMask, false, 0, {true, false, false, false}, "off"},
+      // A knob drag shows the panel anywhere, CTRL meaning fine steps.
+      {MouseMode::Standard, false, 0, {false, true, false, false, true}, "Cs grid - fine"},
+      {MouseMode::Track, true, 1, {true, false, false, false, true}, "cs grid - fine"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.mode)) + (c.busy ? " busy" : ""));

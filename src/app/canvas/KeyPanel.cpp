@@ -34,7 +34,7 @@ KeyPanel::KeyPanel(BoardCanvas& canvas, const Editor& editor, const CanvasEditin
   };
   const auto in = [language](const char* de, const char* en, const char* fr) { return textIn(language, de, en, fr); };
   ctrl_ = label("L_Key_Strg", in(" STRG ", " CTRL ", " CTRL "));
-  ctrlText_ = label("L_Key_Strg2", in(" = Raster aus   ", " = Grid off   ", " = Grille désactivée   "));
+  ctrlText_ = label("L_Key_Strg2", QString());
   shift_ = label("L_Key_Shift", in(" SHIFT ", " SHIFT ", " MAJ "));
   shiftText_ = label("L_Key_Shift2", QString());
   space_ = label("L_Key_Leer", in(" LEERTASTE ", " SPACE ", " ESPACE "));
@@ -80,6 +80,11 @@ bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void KeyPanel::setKnobDrag(bool on) {
+  keys_.knobDrag = on;
+  refresh();
+}
+
 void KeyPanel::refresh() {
   keys_.dragging = editing_.dragging();
   state_ = keyPanelState(editor_, keys_);
@@ -91,6 +96,9 @@ void KeyPanel::refresh() {
     if (l->styleSheet() != style) l->setStyleSheet(style);
   };
   light(ctrl_, state_.ctrlLit);
+  ctrlText_->setText(state_.ctrlMeaning == KeyPanelState::CtrlMeaning::FineAdjustment
+                         ? textIn(language_, " = Feineinstellung   ", " = Fine adjustment   ", " = Réglage fin   ")
+                         : textIn(language_, " = Raster aus   ", " = Grid off   ", " = Grille désactivée   "));
   light(shift_, state_.shiftLit);
   shiftText_->setText(state_.shiftMeaning == KeyPanelState::ShiftMeaning::CaptureOff
                           ? textIn(language_, " = Fangen aus   ", " = Capture off   ", " = Capture désactivée   ")

@@ -28,6 +28,8 @@ class KeyPanel : public QWidget {
   // Shows what the editor's state and the keys held mean now.
   void refresh();
   const KeyPanelState& state() const { return state_; }
+  // A length field's knob is dragged: CTRL means fine steps meanwhile.
+  void setKnobDrag(bool on);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

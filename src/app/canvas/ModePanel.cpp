@@ -23,6 +23,7 @@
 #include "app/canvas/LengthSpin.h"
 #include "app/canvas/ModeCursors.h"
 #include "app/canvas/PadGlyph.h"
+#include "app/canvas/SpinKnob.h"
 #include "editor/ConnectionTools.h"
 #include "editor/HelpLine.h"
 #include "editor/LayerKeys.h"
@@ -201,6 +202,7 @@ void ModePanel::buildToolValues(QToolBar& bar) {
     s->setObjectName(QString::fromLatin1(name));
     s->setLook(LengthSpin::Look::Tool);
     bar.addWidget(s);
+    bar.addWidget(addKnob(*s));
     return s;
   };
   trackWidth_ = spin("SE_Breite", 0, 99.99, 2, 0.05);
@@ -224,6 +226,7 @@ void ModePanel::buildToolValues(QToolBar& bar) {
       if (syncing_) return;
       window_.editor().settings.*value = std::int32_t(units);
       applyToolValue(s, units);
+      afterToolEdit();
     });
   };
   edited(trackWidth_, &ToolValues::trackWidth);
@@ -441,6 +444,7 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
   clearance_->setObjectName(QStringLiteral("SE_FreistanzOffset"));
   clearance_->setToolTip(hintOf(t(TextId::HintClearance)));
   row->addWidget(clearance_);
+  row->addWidget(addKnob(*clearance_));
   cutoutPolygon_ = button("SB_Sperrflaeche_Polygon", TextId::HintCutoutPolygon);
   cutoutRectangle_ = button("SB_Sperrflaeche_Rect", TextId::HintCutoutRectangle);
   bar.addWidget(groundPanel_);
@@ -451,7 +455,10 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
     toggleGroundPlane(window_.editor());
     sync();
   });
-  connect(clearance_, &LengthSpin::unitsEdited, this, [this](qint64 units) { applyClearance(double(units)); });
+  connect(clearance_, &LengthSpin::unitsEdited, this, [this](qint64 units) {
+    applyClearance(double(units));
+    afterToolEdit();
+  });
   // The keep-out tools draw zones or rectangles that cut the plane.
   connect(cutoutPolygon_, &QToolButton::clicked, this, [this](bool on) {
     if (syncing_) return;
@@ -556,6 +563,39 @@ bool ModePanel::takeSizesOnDoubleClick(QMouseEvent& event) {
   if (!takeSizesFromSelection(*board, editor.settings)) return false;
   syncToolValues();
   return true;
+}
+
+SpinKnob* ModePanel::addKnob(LengthSpin& spin) {
+  auto* knob = new SpinKnob(spin, spin.parentWidget());
+  knob->setToolTip(textIn(language_, "Klicken und Maus bewegen, um den Wert einzustellen",
+                          "Click and move mouse to adjust the value",
+                          "Cliquer et déplacer la souris pour régler la valeur"));
+  connect(knob, &SpinKnob::dragStarted, this, [this] {
+    const Board* board = window_.editor().board();
+    knobDrag_ = true;
+    stepBeforeKnob_ = board && !board->history.undo.empty() ? board->history.undo.back().get() : nullptr;
+    keyPanel_->setKnobDrag(true);
+    sync();
+  });
+  connect(knob, &SpinKnob::dragFinished, this, [this] {
+    if (knobSuppressed_) window_.editor().setSuppressSnapshots(false);
+    knobDrag_ = knobSuppressed_ = false;
+    keyPanel_->setKnobDrag(false);
+    sync();
+  });
+  return knob;
+}
+
+void ModePanel::afterToolEdit() {
+  // One knob drag is one undo step: once its first edit has made a step,
+  // the following edits add to it.
+  Editor& editor = window_.editor();
+  const Board* board = editor.board();
+  if (!knobDrag_ || knobSuppressed_ || !board || board->history.undo.empty() ||
+      board->history.undo.back().get() == stepBeforeKnob_)
+    return;
+  editor.setSuppressSnapshots(true);
+  knobSuppressed_ = true;
 }
 
 void ModePanel::applyClearance(double units) {
@@ -676,7 +716,10 @@ void ModePanel::sync() {
   cutoutRectangle_->setChecked(editor.mode == MouseMode::Rectangle && editor.settings.cutoutRectangle);
   for (QToolButton* b : activeButtons_) b->parentWidget()->setEnabled(!photo);
   groundPanel_->setEnabled(!photo);
-  helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
+  helpLine_->setText(knobDrag_ ? textIn(language_, "Maus auf/ab bewegen, um den Wert einzustellen",
+                                        "Move mouse up/down to adjust value",
+                                        "Déplacer la souris en haut/en bas pour régler la valeur")
+                              : t(helpLine(editor, editing_.helpSituation())));
   keyPanel_->refresh();
   // Over a connection the press cuts it.
   const auto* connect = dynamic_cast<const ConnectionTool*>(editing_.currentTool());

@@ -33,6 +33,7 @@ class DrawingArea;
 class MainWindow;
 class LengthSpin;
 class KeyPanel;
+class SpinKnob;
 
 class ModePanel : public QObject {
   Q_OBJECT
@@ -68,6 +69,9 @@ class ModePanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool takeSizesOnDoubleClick(QMouseEvent& event);
   void resetSolderMaskAsked();
+  // The knob beside a tool value; the edits of one drag are one undo step.
+  SpinKnob* addKnob(LengthSpin& spin);
+  void afterToolEdit();
   QString t(TextId id) const;
 
   MainWindow& window_;
@@ -96,6 +100,9 @@ class ModePanel : public QObject {
   std::array<QAction*, 9> shapeActions_{};
   QToolButton* flipSmd_ = nullptr;
   bool cutCursor_ = false;
+  bool knobDrag_ = false;
+  bool knobSuppressed_ = false;     // this panel holds the editor's snapshots together
+  const void* stepBeforeKnob_ = nullptr;  // the newest undo step when the drag began
   std::pair<int, bool> padGlyph_{0, false};  // the shape and via option the pad button shows  // the Connection mode shows the cutting cursor
   bool syncing_ = false;
   std::vector<std::int32_t> trackFavourites_;
