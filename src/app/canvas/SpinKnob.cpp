@@ -9,6 +9,8 @@ namespace tracora {
 SpinKnob::SpinKnob(QDoubleSpinBox& spin, QWidget* parent) : QWidget(parent), spin_(spin) {
   setObjectName(spin.objectName() + QStringLiteral("_Knob"));
   setCursor(Qt::SizeVerCursor);
+  // The right button steps down; it opens no menu.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   setFixedSize(sizeHint());
 }
 
