@@ -50,6 +50,18 @@ std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, Po
   return std::nullopt;
 }
 
+std::vector<ObjectId> connectedPadsAt(const Board& board, PointF p, double zoom) {
+  const long index = pickElement(board, p, zoom);
+  if (index < 0) return {};
+  const LayoutObject& pad = board.objects[size_t(index)];
+  if (!pad.isPadLike() || pad.connections.empty()) return {};
+  std::vector<ObjectId> group{pad.id()};
+  for (ObjectId partner : pad.connections)
+    if (board.objects.find(partner) && std::find(group.begin(), group.end(), partner) == group.end())
+      group.push_back(partner);
+  return group;
+}
+
 void ConnectionTool::highlight(std::optional<std::pair<ObjectId, ObjectId>> pair) {
   // Only marked: hovering never changes the selection.
   highlighted_ = pair;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "editor/Editor.h"
 #include "editor/ModeOptions.h"
@@ -27,6 +28,10 @@ class TestTool : public MouseTool {
 // the tolerance is round(zoom * 60) pixels, within 3..10. The first pair in
 // list order wins.
 std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, PointF p, double zoom);
+
+// The pad under a board point and the pads it is connected to, when it has
+// connections (the Track and Zone modes show where they lead); else none.
+std::vector<ObjectId> connectedPadsAt(const Board& board, PointF p, double zoom);
 
 class ConnectionTool : public MouseTool {
  public:

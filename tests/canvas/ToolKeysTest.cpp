@@ -300,6 +300,26 @@ class ToolKeysTest : public QObject {
     QCOMPARE(w.undoSteps(), size_t(1));
   }
 
+  void trackModeShowsWhereAHoveredPadsConnectionsLead() {
+    Window w;
+    LayoutObject a = padAt(20000, -25000), b = padAt(80000, -25000);
+    a.connections.push_back(b.id());
+    b.connections.push_back(a.id());
+    w.objects().append(std::move(a));
+    w.objects().append(std::move(b));
+    w.editing->modes().setMouseMode(MouseMode::Track);
+    const QPoint onPartner = w.pixel(80000, -25000 - 5000);  // on the copper ring, off the crosshair
+    w.move(50000, -45000);
+    const QColor plain = w.shot(onPartner);
+    w.move(20000, -25000);
+    QVERIFY(w.editor().captured);
+    const QColor marked = w.shot(onPartner);
+    QVERIFY2(marked != plain, qPrintable(marked.name()));
+    QVERIFY(!w.objects()[0].selected && !w.objects()[1].selected);
+    w.move(50000, -45000);
+    QCOMPARE(w.shot(onPartner), plain);
+  }
+
   void theTestModesSetBlinksWhenTheOptionsSaySo() {
     Window w;
     BoardCanvas& canvas = w.area->canvas();

@@ -116,3 +116,40 @@ TEST(TestMode, theRightButtonLeavesIt) {
 
 }  // namespace
 }  // namespace tracora
+
+namespace tracora {
+namespace {
+
+TEST(ConnectedPads, aPadWithConnectionsShowsWhereTheyLead) {
+  EditorBoard b;
+  LayoutObject& a = b.add(test::pad(100000, -100000));
+  LayoutObject& c = b.add(test::pad(300000, -100000));
+  LayoutObject& d = b.add(test::pad(300000, -300000));
+  b.add(test::pad(100000, -300000));  // no connections
+  for (LayoutObject* partner : {&c, &d}) {
+    a.connections.push_back(partner->id());
+    partner->connections.push_back(a.id());
+  }
+  const auto ids = [&](std::initializer_list<int> indices) {
+    std::vector<ObjectId> v;
+    for (int i : indices) v.push_back(b.objects()[size_t(i)].id());
+    return v;
+  };
+  struct Case {
+    PointF p;
+    std::vector<ObjectId> expected;
+  } cases[] = {
+      {{100000, -100000}, ids({0, 1, 2})},
+      {{300000, -300000}, ids({2, 0})},
+      {{100000, -300000}, {}},
+      {{200000, -200000}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.p.x);
+    EXPECT_EQ(connectedPadsAt(b.board(), k.p, 0.01), k.expected);
+  }
+  EXPECT_FALSE(a.selected || c.selected || d.selected);
+}
+
+}  // namespace
+}  // namespace tracora

@@ -611,6 +611,10 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
   }
   if (const auto* connect = dynamic_cast<const ConnectionTool*>(tool))
     paintConnectionMarks(picture, scene, t, board, *connect);
+  // Over a pad with connections, Track and Zone show where they lead (the
+  // pointer sits on a pad when it is captured by one).
+  if ((editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && !editor_.busy && editor_.captured)
+    paintMarkedPads(picture, scene, t, board, connectedPadsAt(board, editor_.cursorPoint, canvas().viewport().zoom()));
   if (!drawingMode(editor_.mode)) return;
   const QColor layerColour = scene.scheme.colour(board.header.activeLayerCode());
   QPainter p(&picture);

@@ -24,6 +24,11 @@ void markPad(QImage& picture, const Scene& scene, const ScreenTransform& t, cons
 
 }  // namespace
 
+void paintMarkedPads(QImage& picture, const Scene& scene, const ScreenTransform& t, const Board& board,
+                     const std::vector<ObjectId>& group) {
+  for (ObjectId id : group) markPad(picture, scene, t, board, id);
+}
+
 void paintConnectionMarks(QImage& picture, const Scene& scene, const ScreenTransform& t, const Board& board,
                           const ConnectionTool& tool) {
   if (const auto pair = tool.highlightedLine()) {

@@ -5,6 +5,9 @@
 // magenta with its two pads.
 
 #include <QImage>
+#include <vector>
+
+#include "model/ObjectId.h"
 
 #include "view/SceneInput.h"
 
@@ -12,6 +15,10 @@ namespace tracora {
 
 class Board;
 class ConnectionTool;
+
+// The pads of `group` marked like a selection (not selected).
+void paintMarkedPads(QImage& picture, const Scene& scene, const ScreenTransform& t, const Board& board,
+                     const std::vector<ObjectId>& group);
 
 void paintConnectionMarks(QImage& picture, const Scene& scene, const ScreenTransform& t, const Board& board,
                             const ConnectionTool& tool);
