@@ -4,6 +4,8 @@
 // blinking of the Test mode's set.
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QtTest>
@@ -278,6 +280,10 @@ class ToolKeysTest : public QObject {
       QMouseEvent e(type, at, knob->mapToGlobal(at), button, buttons, m);
       QCoreApplication::sendEvent(knob, &e);
     };
+    // Hovered, the status bar shows the knob's hint.
+    QStatusTipEvent tip(knob->statusTip());
+    QCoreApplication::sendEvent(knob, &tip);
+    QCOMPARE(w.window->statusBar()->currentMessage(), QStringLiteral("Click and move mouse to adjust the value"));
     mouse(QEvent::MouseButtonPress, 11, Qt::LeftButton, Qt::LeftButton);
     // Up by 8, 16 and 24 pixels: coarse steps of 0.5 mm, faster and faster.
     for (int y : {3, -5, -13}) mouse(QEvent::MouseMove, y, Qt::NoButton, Qt::LeftButton);
@@ -285,6 +291,7 @@ class ToolKeysTest : public QObject {
     QVERIFY(!panel->isHidden());
     QCOMPARE(w.named<QLabel>("L_Key_Strg2")->text(), QStringLiteral(" = Fine adjustment   "));
     QCOMPARE(w.named<QLabel>("L_Hilfetext")->text(), QStringLiteral("Move mouse up/down to adjust value"));
+    QVERIFY(w.window->statusBar()->currentMessage().isEmpty());
     mouse(QEvent::MouseButtonRelease, -13, Qt::LeftButton, Qt::NoButton);
     QVERIFY(panel->isHidden());
     QCOMPARE(w.objects()[0].width, 30000);  // 0.2 -> 0.5 (rounded), 1.5, 3.0 mm

@@ -567,14 +567,18 @@ bool ModePanel::takeSizesOnDoubleClick(QMouseEvent& event) {
 
 SpinKnob* ModePanel::addKnob(LengthSpin& spin) {
   auto* knob = new SpinKnob(spin, spin.parentWidget());
-  knob->setToolTip(textIn(language_, "Klicken und Maus bewegen, um den Wert einzustellen",
-                          "Click and move mouse to adjust the value",
-                          "Cliquer et déplacer la souris pour régler la valeur"));
+  // Hovered, the status bar shows the hint in place of the help line.
+  const QString hint = textIn(language_, "Klicken und Maus bewegen, um den Wert einzustellen",
+                              "Click and move mouse to adjust the value",
+                              "Cliquer et déplacer la souris pour régler la valeur");
+  knob->setToolTip(hint);
+  knob->setStatusTip(hint);
   connect(knob, &SpinKnob::dragStarted, this, [this] {
     const Board* board = window_.editor().board();
     knobDrag_ = true;
     stepBeforeKnob_ = board && !board->history.undo.empty() ? board->history.undo.back().get() : nullptr;
     keyPanel_->setKnobDrag(true);
+    window_.statusBar()->clearMessage();  // the help line says how to drag
     sync();
   });
   connect(knob, &SpinKnob::dragFinished, this, [this] {
