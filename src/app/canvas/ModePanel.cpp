@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QAbstractScrollArea>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -29,8 +29,8 @@
 #include "editor/LayerKeys.h"
 #include "editor/ModeController.h"
 #include "editor/ModeHotkeys.h"
-#include "editor/Selection.h"
 #include "editor/PickElement.h"
+#include "editor/Selection.h"
 #include "editor/SolderMask.h"
 #include "editor/ToolValueEdits.h"
 #include "view/LayerGlyph.h"
@@ -515,12 +515,16 @@ void ModePanel::syncToolValues() {
         break;
     }
   }
-  // The pad shape and the via option follow the selected pads alike.
+  // The pad shape and the via option follow the selected pads alike
+  // (differing pads keep what is shown).
   const SelectionValue form = selectionValue(*board, ToolValue::PadForm);
-  const std::int64_t shownForm = form.state == SelectionValue::State::Common ? form.value : tv.padForm;
-  if (shownForm >= 1 && shownForm <= 9) shapeActions_[size_t(shownForm - 1)]->setChecked(true);
+  if (form.state != SelectionValue::State::Different) {
+    const std::int64_t shown = form.state == SelectionValue::State::Common ? form.value : tv.padForm;
+    if (shown >= 1 && shown <= 9) shapeActions_[size_t(shown - 1)]->setChecked(true);
+  }
   const SelectionValue via = selectionValue(*board, ToolValue::Via);
-  viaAction_->setChecked(via.state == SelectionValue::State::Common ? via.value != 0 : tv.via);
+  if (via.state != SelectionValue::State::Different)
+    viaAction_->setChecked(via.state == SelectionValue::State::Common ? via.value != 0 : tv.via);
   // The pad button shows the shape new pads get, in the via colour when
   // they become vias.
   if (const std::pair<int, bool> glyph{tv.padForm, tv.via}; glyph != padGlyph_) {
