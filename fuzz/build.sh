@@ -5,6 +5,7 @@
 #   gerber_reader_fuzzer, excellon_reader_fuzzer,
 #   text_exchange_fuzzer                          (seeds: gerber-corpus, excellon-corpus)
 #   template_picture_fuzzer                       (seeds: corpus-template)
+#   custom_colours_fuzzer                         (no seeds needed)
 #
 #   fuzz/build.sh
 #   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
@@ -56,3 +57,4 @@ fuzzer gerber_reader_fuzzer GerberReaderFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer excellon_reader_fuzzer ExcellonReaderFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer text_exchange_fuzzer TextExchangeFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer template_picture_fuzzer TemplatePictureFuzzer.cpp "${view[@]}"
+fuzzer custom_colours_fuzzer CustomColoursFuzzer.cpp "$root"/src/io/CustomColourFile.cpp

@@ -1,6 +1,8 @@
 #pragma once
 // The custom colours of the colour picker, kept in "COLORS.DAT" in the data
 // folder as lines "ColorA=BBGGRR" .. "ColorP=BBGGRR" (Windows colour values).
+// Reading ignores every line that is not of that form and files far larger
+// than one of ours.
 
 #include <QString>
 

@@ -165,6 +165,7 @@ class OutputCommands : public QObject {
     if (!b) return;
     if (!printDialog_) {
       printDialog_ = new PrintDialog(language(), prompts_, &window_);
+      printDialog_->setDataFolder(window_.folders().data);
       connect(printDialog_, &PrintDialog::printRequested, this, [this] { printOnPrinter(); });
     }
     const QString file = QFileInfo(window_.project().fileName).fileName();
@@ -211,6 +212,7 @@ class OutputCommands : public QObject {
     ini.setValue(QStringLiteral("Drucken/LS_Sonstige"), qlonglong(std::llround(print_.maskOtherGrow)));
     ini.setValue(QStringLiteral("Drucken/BP_Height"), qlonglong(std::llround(print_.drillPlanTextHeight)));
     ini.setValue(QStringLiteral("Drucken/Infozeile"), print_.infoLine);
+    ini.setValue(QStringLiteral("Drucken/Gitter"), print_.aidGrid);
     ini.remove(QStringLiteral("PRINT_CORRECTION"));
     ini.setValue(QStringLiteral("PRINT_CORRECTION/X"), qlonglong(std::llround(print_.calibrationX * 1e6)));
     ini.setValue(QStringLiteral("PRINT_CORRECTION/Y"), qlonglong(std::llround(print_.calibrationY * 1e6)));

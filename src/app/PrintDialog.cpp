@@ -1,6 +1,11 @@
 #include "app/PrintDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFrame>
+#include <QGridLayout>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -16,10 +21,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
+#include "app/CustomColours.h"
 #include "app/DialogButtons.h"
 #include "model/Texts.h"
 #include "print/PdfPrint.h"
+#include "print/PrintLayout.h"
 
 namespace tracora {
 
@@ -29,7 +37,7 @@ class PrintPreview : public QWidget {
   explicit PrintPreview(PrintDialog* dialog) : QWidget(dialog), dialog_(dialog) {
     setObjectName(QStringLiteral("PaintBox1"));
     setMinimumSize(300, 360);
-    setMouseTracking(false);
+    setMouseTracking(true);
   }
 
   // Preview pixels per mm and the printable area's top-left in the widget.
@@ -37,26 +45,38 @@ class PrintPreview : public QWidget {
     const QSizeF paper = dialog_->page().fullRect(QPageLayout::Millimeter).size();
     return std::min((width() - 40) / paper.width(), (height() - 40) / paper.height());
   }
-  QPointF printableOrigin() const {
+  // The paper sheet, centred in the widget.
+  QRectF sheet() const {
     const QRectF full = dialog_->page().fullRect(QPageLayout::Millimeter);
-    const QRectF paint = dialog_->page().paintRect(QPageLayout::Millimeter);
     const double k = pixelsPerMm();
-    const QPointF sheet((width() - full.width() * k) / 2, (height() - full.height() * k) / 2);
-    return sheet + paint.topLeft() * k;
+    return {(width() - full.width() * k) / 2, (height() - full.height() * k) / 2, full.width() * k,
+            full.height() * k};
+  }
+  QPointF printableOrigin() const {
+    const QRectF paint = dialog_->page().paintRect(QPageLayout::Millimeter);
+    return sheet().topLeft() + paint.topLeft() * pixelsPerMm();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), QColor(128, 128, 128));
-    const QRectF full = dialog_->page().fullRect(QPageLayout::Millimeter);
+    const QRectF paper = sheet();
     const double k = pixelsPerMm();
-    const QRectF sheet((width() - full.width() * k) / 2, (height() - full.height() * k) / 2, full.width() * k,
-                       full.height() * k);
-    p.fillRect(sheet.translated(4, 4), Qt::black);
-    p.fillRect(sheet, Qt::white);
+    p.fillRect(paper.translated(4, 4), Qt::black);
+    p.fillRect(paper, Qt::white);
     const QSizeF area = dialog_->printableMm() * k;
     const QPointF origin = printableOrigin();
+    const PrintSettings s = dialog_->settings();
+    if (s.aidGrid) {
+      // Guide lines at the quarters of the printable area, under the artwork.
+      p.setPen(QPen(QColor(192, 192, 192), 0));
+      for (double f : {0.25, 0.5, 0.75}) {
+        const double x = std::round(origin.x() + area.width() * f), y = std::round(origin.y() + area.height() * f);
+        p.drawLine(QPointF(x, origin.y()), QPointF(x, origin.y() + area.height()));
+        p.drawLine(QPointF(origin.x(), y), QPointF(origin.x() + area.width(), y));
+      }
+    }
     p.setPen(QPen(Qt::red, 1, Qt::DotLine));
     p.drawRect(QRectF(origin, area));
     if (!dialog_->board()) return;
@@ -66,19 +86,116 @@ class PrintPreview : public QWidget {
     PrintDevice d;
     d.dpiX = d.dpiY = k * 25.4;
     d.printable = area;
-    paintPrintPage(p, *dialog_->board(), dialog_->settings(), d);
+    paintPrintPage(p, *dialog_->board(), s, d);
     p.restore();
   }
   void mousePressEvent(QMouseEvent* e) override { last_ = e->position(); }
   void mouseMoveEvent(QMouseEvent* e) override {
+    dialog_->pointerMoved(e->position());
     if (!(e->buttons() & Qt::LeftButton)) return;
     dialog_->dragBy(e->position().x() - last_.x(), e->position().y() - last_.y());
     last_ = e->position();
   }
+  void leaveEvent(QEvent*) override { dialog_->pointerMoved(std::nullopt); }
 
  private:
   PrintDialog* dialog_;
   QPointF last_;
+};
+
+// A millimetre scale along the sheet: a short tick every 10 mm, a long one
+// with its number every 50 mm, counted from the paper's edge, and a navy
+// line where the pointer is.
+class PrintRuler : public QWidget {
+ public:
+  PrintRuler(Qt::Orientation orientation, PrintPreview* preview, QWidget* parent)
+      : QWidget(parent), orientation_(orientation), preview_(preview) {
+    const bool across = orientation == Qt::Horizontal;
+    setObjectName(QLatin1String(across ? "PB_HRuler" : "PB_VRuler"));
+    if (across) setFixedHeight(kThickness);
+    else setFixedWidth(kThickness);
+  }
+  static constexpr int kThickness = 24;
+
+  void setPointer(std::optional<double> at) {
+    pointer_ = at;
+    QWidget::update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    const bool across = orientation_ == Qt::Horizontal;
+    const QRectF sheet = preview_->sheet();
+    const double k = preview_->pixelsPerMm();
+    const double start = across ? sheet.left() : sheet.top();
+    const double lengthMm = (across ? sheet.width() : sheet.height()) / k;
+    QFont font = p.font();
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(QPen(Qt::black, 0));
+    const int edge = kThickness - 1;
+    for (int mm = 0; mm <= lengthMm + 1e-9; mm += 10) {
+      const double at = std::round(start + mm * k);
+      const int tick = mm % 50 == 0 ? 15 : 4;
+      if (across) p.drawLine(QPointF(at, edge), QPointF(at, edge - tick + 1));
+      else p.drawLine(QPointF(edge, at), QPointF(edge - tick + 1, at));
+      if (mm % 50 != 0 || mm == 0) continue;
+      const QString label = QString::number(mm);
+      if (across) {
+        p.drawText(QPointF(at + 2, 9), label);
+      } else {
+        p.save();
+        p.translate(9, at - 2);
+        p.rotate(-90);
+        p.drawText(QPointF(0, 0), label);
+        p.restore();
+      }
+    }
+    if (pointer_) {
+      p.setPen(QPen(QColor(0, 0, 128), 0));
+      const double at = std::round(*pointer_);
+      if (across) p.drawLine(QPointF(at, 0), QPointF(at, edge));
+      else p.drawLine(QPointF(0, at), QPointF(edge, at));
+    }
+  }
+
+ private:
+  Qt::Orientation orientation_;
+  PrintPreview* preview_;
+  std::optional<double> pointer_;
+};
+
+// The print colour of a layer; a click opens the colour picker.
+class ColourPanel : public QFrame {
+ public:
+  ColourPanel(const QString& name, std::function<void()> clicked, QWidget* parent)
+      : QFrame(parent), clicked_(std::move(clicked)) {
+    setObjectName(name);
+    setFixedSize(22, 16);
+    setFrameShape(QFrame::Box);
+    setCursor(Qt::PointingHandCursor);
+  }
+  void setColour(const QColor& c) {
+    colour_ = c;
+    QWidget::update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.fillRect(contentsRect(), colour_);
+    p.end();
+    QFrame::paintEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) clicked_();
+  }
+
+ private:
+  std::function<void()> clicked_;
+  QColor colour_ = Qt::black;
 };
 
 PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
@@ -101,27 +218,40 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   const char* names[7] = {"CB_C1", "CB_S1", "CB_C2", "CB_S2", "CB_I1", "CB_I2", "CB_O"};
   const char* captions[7] = {german ? "K1" : "C1", german ? "B1" : "S1", german ? "K2" : "C2",
                              german ? "B2" : "S2", "I1", "I2", german ? "U" : "O"};
+  // Colour panels are named after the settings keys of their colours.
+  const char* panelNames[10] = {"P_K1", "P_B1", "P_K2", "P_B2", "P_I1", "P_I2", "P_U", "P_LS1", "P_LS2", "P_BP"};
+  for (int i = 0; i < 10; ++i)
+    panels_[size_t(i)] = new ColourPanel(QString::fromLatin1(panelNames[i]), [this, i] { pickColour(i); }, this);
   auto* layerGroup = new QGroupBox(QStringLiteral("Layer"), this);
-  auto* ll = new QVBoxLayout(layerGroup);
+  auto* ll = new QGridLayout(layerGroup);
   for (int i = 0; i < 7; ++i) {
     layers_[size_t(i)] = box(QString::fromLatin1(captions[i]), names[i]);
-    ll->addWidget(layers_[size_t(i)]);
+    ll->addWidget(layers_[size_t(i)], i, 0);
+    ll->addWidget(panels_[size_t(i)], i, 1);
   }
   mask1_ = box(textIn(l, "Lötstopp 1", "Soldermask 1", "Masque soudure 1"), "CB_LS1");
   mask2_ = box(textIn(l, "Lötstopp 2", "Soldermask 2", "Masque soudure 2"), "CB_LS2");
   drillPlan_ = box(textIn(l, "Bohrplan", "Drillings", "Perçages"), "CB_BP");
   auto* specialGroup = new QGroupBox(textIn(l, "Spezial-Layer", "Special layer", "Couche spéciale"), this);
-  auto* sl = new QVBoxLayout(specialGroup);
-  for (QWidget* w : std::initializer_list<QWidget*>{mask1_, mask2_, drillPlan_}) sl->addWidget(w);
+  auto* sl = new QGridLayout(specialGroup);
+  int specialRow = 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{mask1_, mask2_, drillPlan_}) {
+    sl->addWidget(w, specialRow, 0);
+    sl->addWidget(panels_[size_t(7 + specialRow)], specialRow, 1);
+    ++specialRow;
+  }
   blackWhite_ = box(textIn(l, "Schwarz && Weiß", "Black && White", "Noir && blanc"), "CB_SW");
   mirror_ = box(textIn(l, "Spiegeln", "Mirror", "Miroir"), "CB_Spiegeln");
   crosses_ = box(textIn(l, "Passkreuze", "Targets", "Cibles"), "CB_Passkreuze");
   frame_ = box(textIn(l, "Platinenrand", "Board outline", "Contour platine"), "CB_Rahmen");
   negative_ = box(textIn(l, "Invertieren", "Invert", "Inverser"), "CB_Negativ");
+  aidGrid_ = box(textIn(l, "Gitter", "Grid", "Grille"), "CB_Gitter");
+  aidGrid_->setChecked(true);
   infoLine_ = box(textIn(l, "Infozeile", "Info line", "Ligne d'info"), "CB_Infozeile");
   auto* optionGroup = new QGroupBox(textIn(l, "Optionen", "Options", "Options"), this);
   auto* ol = new QVBoxLayout(optionGroup);
-  for (QWidget* w : std::initializer_list<QWidget*>{blackWhite_, mirror_, crosses_, frame_, negative_, infoLine_}) ol->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{blackWhite_, mirror_, crosses_, frame_, negative_, aidGrid_, infoLine_})
+    ol->addWidget(w);
   side1_ = radio(textIn(l, "Nur Seite 1", "Side 1 only", "Côté 1 seulement"), "RB_Seite1");
   side2_ = radio(textIn(l, "Nur Seite 2", "Side 2 only", "Côté 2 seulement"), "RB_Seite2");
   below_ = radio(textIn(l, "Untereinander", "One below the other", "L'un sous l'autre"), "RB_Untereinander");
@@ -150,33 +280,16 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   auto* scl = new QVBoxLayout(scaleGroup);
   for (QWidget* w : {static_cast<QWidget*>(oneToOne_), static_cast<QWidget*>(free_), static_cast<QWidget*>(scale_)})
     scl->addWidget(w);
-  tilesX_ = new QSpinBox(this);
-  tilesX_->setObjectName(QStringLiteral("KachelX"));
-  tilesY_ = new QSpinBox(this);
-  tilesY_->setObjectName(QStringLiteral("KachelY"));
-  for (QSpinBox* s : {tilesX_, tilesY_}) {
-    s->setRange(1, 20);
-    connect(s, &QSpinBox::valueChanged, this, &PrintDialog::update);
-  }
-  distance_ = new QDoubleSpinBox(this);
-  distance_->setObjectName(QStringLiteral("Abstand"));
-  distance_->setRange(0, 50);
-  distance_->setSuffix(QStringLiteral(" mm"));
-  connect(distance_, &QDoubleSpinBox::valueChanged, this, &PrintDialog::update);
-  auto* tileGroup = new QGroupBox(textIn(l, "Kacheln", "Tiles", "Mosaïque"), this);
-  auto* tl = new QFormLayout(tileGroup);
-  tl->addRow(QStringLiteral("X:"), tilesX_);
-  tl->addRow(QStringLiteral("Y:"), tilesY_);
-  tl->addRow(textIn(l, "Abstand:", "Distance:", "Distance:"), distance_);
-
   preview_ = new PrintPreview(this);
+  hRuler_ = new PrintRuler(Qt::Horizontal, preview_, this);
+  vRuler_ = new PrintRuler(Qt::Vertical, preview_, this);
   auto button = [this](const QString& caption, const char* name) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     return b;
   };
   QPushButton* options = button(textIn(l, "Optionen...", "Options...", "Options..."), "B_Options");
-  sl->addWidget(options);
+  sl->addWidget(options, specialRow, 0, 1, 2);
   connect(options, &QPushButton::clicked, this, [this] {
     PrintOptionsDialog d(language_, settings_, this);
     if (d.exec() == QDialog::Accepted) {
@@ -185,11 +298,15 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
     }
   });
   QPushButton* centre = button(textIn(l, "Zentrieren", "Center", "Centrer"), "B_Zentrieren");
+  QPushButton* clipboard = button(textIn(l, "Zwischenablage", "Clipboard", "Presse-papiers"), "B_Clipboard");
   QPushButton* calibrate = button(textIn(l, "&Kalibrieren...", "&Calibrate...", "&Calibrer..."), "KorrekturBtn");
+  QPushButton* tiles = button(textIn(l, "&Kacheln...", "&Tile...", "&Mosaïque..."), "KachelBtn");
   QPushButton* print = button(textIn(l, "&Drucken", "&Print", "&Imprimer"), "B_Print");
   QPushButton* pdf = button(QStringLiteral("PDF..."), "B_PDF");
   QPushButton* cancel = button(textIn(l, "&Abbrechen", "&Cancel", "&Annuler"), "B_Cancel");
   connect(centre, &QPushButton::clicked, this, &PrintDialog::centre);
+  connect(clipboard, &QPushButton::clicked, this, &PrintDialog::copyToClipboard);
+  connect(tiles, &QPushButton::clicked, this, &PrintDialog::editTiles);
   connect(calibrate, &QPushButton::clicked, this, [this] {
     CalibrationDialog d(language_, prompts_, settings_.calibrationX, settings_.calibrationY, this);
     if (d.exec() == QDialog::Accepted) {
@@ -205,14 +322,22 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   auto* controls = new QVBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{layerGroup, specialGroup, optionGroup}) controls->addWidget(w);
   auto* controls2 = new QVBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{sideGroup, scaleGroup, tileGroup}) controls2->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{sideGroup, scaleGroup}) controls2->addWidget(w);
+  controls2->addStretch();
   auto* buttons = new QVBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{centre, calibrate, print, pdf, cancel}) buttons->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{centre, clipboard, calibrate, tiles, print, pdf, cancel})
+    buttons->addWidget(w);
   buttons->addStretch();
+  // The rulers share the preview's columns and rows, so their pixels line up.
+  auto* sheet = new QGridLayout;
+  sheet->setSpacing(0);
+  sheet->addWidget(hRuler_, 0, 1);
+  sheet->addWidget(vRuler_, 1, 0);
+  sheet->addWidget(preview_, 1, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(controls);
   layout->addLayout(controls2);
-  layout->addWidget(preview_, 1);
+  layout->addLayout(sheet, 1);
   layout->addLayout(buttons);
   built_ = true;
   readControls();
@@ -250,6 +375,8 @@ void PrintDialog::prepare(const Board& board, const PrintSettings& s, const QStr
   }
   QSignalBlocker bi(infoLine_);
   infoLine_->setChecked(s.infoLine);
+  QSignalBlocker bg(aidGrid_);
+  aidGrid_->setChecked(s.aidGrid);
   update();
 }
 
@@ -264,6 +391,7 @@ void PrintDialog::readControls() {
   settings_.frame = frame_->isChecked();
   settings_.negative = negative_->isChecked();
   settings_.infoLine = infoLine_->isChecked();
+  settings_.aidGrid = aidGrid_->isChecked();
   settings_.arrangement = side1_->isChecked()   ? PrintArrangement::Side1
                           : side2_->isChecked() ? PrintArrangement::Side2
                           : below_->isChecked() ? PrintArrangement::Below
@@ -271,15 +399,74 @@ void PrintDialog::readControls() {
   settings_.mirrorSide2 = mirrorSide2_->isChecked();
   mirrorSide2_->setVisible(below_->isChecked() || beside_->isChecked());
   settings_.scale = oneToOne_->isChecked() ? 1.0 : 20.0 / scale_->value();
-  settings_.tilesX = tilesX_->value();
-  settings_.tilesY = tilesY_->value();
-  settings_.tileDistanceMm = distance_->value();
 }
 
 void PrintDialog::update() {
   if (!built_) return;
   readControls();
+  showColours();
   preview_->update();
+  hRuler_->update();
+  vRuler_->update();
+}
+
+void PrintDialog::showColours() {
+  for (int i = 0; i < 10; ++i) {
+    const QColor c = i < 7 ? settings_.colours[size_t(i)] : i == 7 ? settings_.mask1 : i == 8 ? settings_.mask2
+                                                                                           : settings_.drillPlanColour;
+    panels_[size_t(i)]->setColour(settings_.blackWhite ? QColor(Qt::black) : c);
+  }
+}
+
+void PrintDialog::pickColour(int index) {
+  if (index < 0 || index >= 10 || settings_.blackWhite) return;
+  QColor& colour = index < 7 ? settings_.colours[size_t(index)] : index == 7 ? settings_.mask1
+                                                               : index == 8 ? settings_.mask2
+                                                                            : settings_.drillPlanColour;
+  if (!dataFolder_.isEmpty()) loadCustomColours(dataFolder_);
+  QColorDialog d(colour, this);
+  d.setOption(QColorDialog::DontUseNativeDialog);
+  if (d.exec() != QDialog::Accepted) return;
+  if (!dataFolder_.isEmpty()) saveCustomColours(dataFolder_);
+  colour = d.selectedColor();
+  update();
+}
+
+void PrintDialog::editTiles() {
+  TileDialog d(language_, settings_, this);
+  if (d.exec() != QDialog::Accepted) return;
+  settings_ = d.applied(settings_);
+  update();
+}
+
+bool PrintDialog::copyToClipboard() {
+  if (!board_) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QImage picture = clipboardPicture(*board_, settings_);
+  QApplication::restoreOverrideCursor();
+  if (picture.isNull()) {
+    const QSize size = clipboardPictureSize(*board_, settings_);
+    prompts_.message(MessageKind::Error, text(TextId::MessageCaption, language_),
+                     textIn(language_, "Für ein Bild von %1 x %2 Pixeln reicht der Speicher nicht.",
+                            "There is not enough memory for a picture of %1 x %2 pixels.",
+                            "La mémoire ne suffit pas pour une image de %1 x %2 pixels.")
+                         .arg(size.width())
+                         .arg(size.height()),
+                     Buttons::Ok);
+    return false;
+  }
+  QGuiApplication::clipboard()->setImage(picture);
+  prompts_.message(MessageKind::Information, text(TextId::MessageCaption, language_),
+                   textIn(language_, "Die Bitmap der Druckvorschau wurde in die Zwischenablage kopiert.",
+                          "The bitmap of the preview has been copied to the clipboard.",
+                          "L´image bitmap de la vue préliminaire a été copiée dans le presse-papiers."),
+                   Buttons::Ok);
+  return true;
+}
+
+void PrintDialog::pointerMoved(std::optional<QPointF> at) {
+  hRuler_->setPointer(at ? std::optional<double>(at->x()) : std::nullopt);
+  vRuler_->setPointer(at ? std::optional<double>(at->y()) : std::nullopt);
 }
 
 PrintSettings PrintDialog::settings() const { return settings_; }
@@ -295,15 +482,9 @@ void PrintDialog::dragBy(double dx, double dy) {
 
 void PrintDialog::centre() {
   if (!board_) return;
-  const double w = board_->header.width * 0.1, h = board_->header.height * 0.1;
-  const int tx = settings_.tilesX, ty = settings_.tilesY;
-  const double gap = settings_.tileDistanceMm * 1000;
-  double aw = tx * w + (tx - 1) * gap, ah = ty * h + (ty - 1) * gap;
-  if (settings_.arrangement == PrintArrangement::SideBySide) aw += tx * (w + 10000);
-  if (settings_.arrangement == PrintArrangement::Below) ah += ty * (h + 10000);
-  const QSizeF area = printableMm() * 1000 * settings_.scale;  // µm of board on the area
-  settings_.positionX = -(area.width() / settings_.calibrationX - aw) / 2;
-  settings_.positionY = (area.height() / settings_.calibrationY - ah) / 2;
+  const QPointF at = centredPosition(*board_, settings_, printableMm());
+  settings_.positionX = at.x();
+  settings_.positionY = at.y();
   preview_->update();
 }
 
@@ -317,7 +498,7 @@ bool PrintDialog::printPdf() {
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QString error;
-  if (!printToPdf(*board_, settings_, path, settings_.infoText, &error)) {
+  if (!printSheetToPdf(*board_, settings_, page_, path, settings_.infoText, &error)) {
     prompts_.message(MessageKind::Error, text(TextId::MessageCaption, language_),
                      text(TextId::CouldNotWriteFile, language_).arg(QDir::toNativeSeparators(path), error),
                      Buttons::Ok);
@@ -372,6 +553,38 @@ PrintSettings PrintOptionsDialog::applied(PrintSettings s) const {
   s.maskSmdGrow = std::round(smdGrow_->value() * 10000);
   s.maskOtherGrow = std::round(otherGrow_->value() * 10000);
   s.drillPlanTextHeight = std::round(textHeight_->value() * 10000);
+  return s;
+}
+
+TileDialog::TileDialog(Language l, const PrintSettings& s, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TKachel_Dlg"));
+  setWindowTitle(textIn(l, "Kacheln", "Tiles", "Mosaïque"));
+  x_ = new QSpinBox(this);
+  x_->setObjectName(QStringLiteral("KachelX"));
+  y_ = new QSpinBox(this);
+  y_->setObjectName(QStringLiteral("KachelY"));
+  for (QSpinBox* b : {x_, y_}) b->setRange(1, 20);
+  x_->setValue(s.tilesX);
+  y_->setValue(s.tilesY);
+  distance_ = new QDoubleSpinBox(this);
+  distance_->setObjectName(QStringLiteral("Abstand"));
+  distance_->setRange(0, 50);
+  distance_->setDecimals(1);
+  distance_->setSuffix(QStringLiteral(" mm"));
+  distance_->setValue(s.tileDistanceMm);
+  auto* form = new QFormLayout;
+  form->addRow(textIn(l, "Anzahl X:", "Number X:", "Nombre X:"), x_);
+  form->addRow(textIn(l, "Anzahl Y:", "Number Y:", "Nombre Y:"), y_);
+  form->addRow(textIn(l, "Abstand:", "Distance:", "Distance:"), distance_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(okCancelButtons(this, l));
+}
+
+PrintSettings TileDialog::applied(PrintSettings s) const {
+  s.tilesX = x_->value();
+  s.tilesY = y_->value();
+  s.tileDistanceMm = distance_->value();
   return s;
 }
 

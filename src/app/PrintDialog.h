@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPageLayout>
+#include <optional>
 
 #include "model/Board.h"
 #include "model/Texts.h"
@@ -21,6 +22,8 @@ class QLineEdit;
 namespace tracora {
 
 class PrintPreview;
+class PrintRuler;
+class ColourPanel;
 
 class PrintDialog : public QDialog {
   Q_OBJECT
@@ -41,6 +44,18 @@ class PrintDialog : public QDialog {
   // Writes the page into a PDF file chosen through the prompts.
   bool printPdf();
   const Board* board() const { return board_; }
+  // Where the colour picker keeps its custom colours (COLORS.DAT).
+  void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+  // Opens the colour picker for panel `index` (0..6 layers C1..O, 7 and 8
+  // the solder masks, 9 the drill plan); nothing while black & white is on.
+  void pickColour(int index);
+  // The tile dialog; its values apply to the page at once after OK.
+  void editTiles();
+  // The page as a picture on the clipboard, then the clipboard message.
+  bool copyToClipboard();
+  // The pointer's place on the sheet in preview pixels, for the rulers
+  // (a null optional when the pointer left the preview).
+  void pointerMoved(std::optional<QPointF> at);
 
  signals:
   void printRequested();
@@ -48,6 +63,7 @@ class PrintDialog : public QDialog {
  private:
   void readControls();
   void update();
+  void showColours();
 
   Language language_;
   Prompts& prompts_;
@@ -57,12 +73,13 @@ class PrintDialog : public QDialog {
   QString lastInfo_;
   std::array<QCheckBox*, 7> layers_{};
   QCheckBox *mask1_, *mask2_, *drillPlan_;
-  QCheckBox *blackWhite_, *mirror_, *crosses_, *frame_, *negative_, *infoLine_, *mirrorSide2_;
+  QCheckBox *blackWhite_, *mirror_, *crosses_, *frame_, *negative_, *aidGrid_, *infoLine_, *mirrorSide2_;
   QRadioButton *side1_, *side2_, *below_, *beside_, *oneToOne_, *free_;
   QScrollBar* scale_;
-  QSpinBox *tilesX_, *tilesY_;
-  QDoubleSpinBox* distance_;
+  std::array<ColourPanel*, 10> panels_{};
   PrintPreview* preview_ = nullptr;
+  PrintRuler *hRuler_ = nullptr, *vRuler_ = nullptr;
+  QString dataFolder_;
   bool built_ = false;  // controls report changes only once all exist
 };
 
@@ -78,6 +95,19 @@ class PrintOptionsDialog : public QDialog {
  private:
   QCheckBox *pads_, *smd_, *others_;
   QDoubleSpinBox *padGrow_, *smdGrow_, *otherGrow_, *textHeight_;
+};
+
+// The tile dialog: copies across and down (1..20) and the gap between them
+// (0..50 mm).
+class TileDialog : public QDialog {
+  Q_OBJECT
+ public:
+  TileDialog(Language language, const PrintSettings& settings, QWidget* parent = nullptr);
+  PrintSettings applied(PrintSettings settings) const;
+
+ private:
+  QSpinBox *x_, *y_;
+  QDoubleSpinBox* distance_;
 };
 
 // The calibration dialog: two factors from 0.8 to 1.2.

@@ -23,6 +23,7 @@
 #include "import/ImportCommand.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/drc/DrcWindow.h"
+#include "app/drc/AutoRouterWindow.h"
 #include "platform/Folders.h"
 #include "platform/QtPrompts.h"
 
@@ -49,6 +50,7 @@ int runWindow(int argc, char** argv, const QString& file) {
   prompts.setParent(&window);
   tracora::DrawingArea* area = tracora::installDrawingArea(window);
   tracora::installDrcPanel(window, *area);
+  tracora::installAutoRouter(window, *area);
   tracora::installComponentTools(window, *area);
   window.showAsConfigured();
   QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checks/ObjectBounds.h"
+#include "editor/CornerSnap.h"
 #include "editor/Editor.h"
 #include "editor/PointSnap.h"
 #include "editor/TidyOutline.h"
@@ -93,7 +94,11 @@ NodeDrag::NodeDrag(Editor& editor, const ModeOptions& options, ObjectId object, 
     segment_ = node - kSegmentHandleBase;
   else
     vertex_ = node;
-  if (const LayoutObject* o = editor.board()->objects.find(object)) original_ = o->points;
+  const LayoutObject* o = editor.board()->objects.find(object);
+  if (o && o->type == Kind::Circle)
+    arc_ = std::make_unique<ArcHandleDrag>(editor, object, node, press);
+  else if (o)
+    original_ = o->points;
 }
 
 NodeDrag::~NodeDrag() {
@@ -103,6 +108,7 @@ NodeDrag::~NodeDrag() {
 LayoutObject& NodeDrag::object() { return change_->modify(*editor_.board()->objects.find(id_)); }
 
 bool NodeDrag::move(const PointerEvent& e) {
+  if (arc_) return arc_->move(e);
   const Board& board = *editor_.board();
   if (!board.objects.find(id_) || original_.empty()) return false;
   const BoardHeader& h = board.header;
@@ -147,11 +153,42 @@ bool NodeDrag::move(const PointerEvent& e) {
     const double grid = e.shift ? h.grid / 2 : h.grid;
     target = offset(origin, gridMultiple(dx, grid), gridMultiple(dy, grid));
   }
+  if (e.alt) {
+    const size_t i = size_t(vertex_);
+    const bool zone = o.type == Kind::Zone;
+    if (zone ? n >= 3 : (i > 0 && i + 1 < n))
+      target = cornerSnap(target, original_[(i + n - 1) % n], original_[(i + 1) % n], e.ctrl);
+  }
   o.points[size_t(vertex_)] = target;
   return true;
 }
 
+PointF NodeDrag::nodeBefore() const {
+  if (original_.empty()) return press_;
+  const size_t n = original_.size();
+  if (segment_ >= 0) {
+    const size_t a = size_t(segment_) % n, b = (a + 1) % n;
+    if (segmentMove_) return original_[a];
+    return {float((double(original_[a].x) + original_[b].x) / 2), float((double(original_[a].y) + original_[b].y) / 2)};
+  }
+  return vertex_ >= 0 && size_t(vertex_) < n ? original_[size_t(vertex_)] : press_;
+}
+
+PointF NodeDrag::nodeNow() const {
+  const LayoutObject* o = editor_.board() ? editor_.board()->objects.find(id_) : nullptr;
+  if (!o || !change_) return nodeBefore();
+  if (segment_ >= 0 && segmentMove_) {
+    const size_t a = size_t(segment_) % o->points.size();
+    return o->points[a];
+  }
+  return vertex_ >= 0 && size_t(vertex_) < o->points.size() ? o->points[size_t(vertex_)] : nodeBefore();
+}
+
 void NodeDrag::release() {
+  if (arc_) {
+    arc_->release();
+    return;
+  }
   if (!change_) return;
   editor_.busy = false;
   const LayoutObject* now = editor_.board()->objects.find(id_);

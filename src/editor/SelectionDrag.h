@@ -3,9 +3,11 @@
 // vertex or a segment midpoint of the one selected track or zone. Both take
 // pointer events in board units and can be driven without a window.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "editor/ArcHandleDrag.h"
 #include "editor/BoardChange.h"
 #include "editor/InputEvents.h"
 #include "editor/ModeOptions.h"
@@ -48,8 +50,11 @@ class SelectionMove {
 // pointer (captured, else moved by a grid multiple; CTRL: free); a segment
 // midpoint inserts a vertex on the first movement that stays at the
 // midpoint within 10 pixels of the press and snaps to the grid beyond;
-// with ALT at the press the whole segment moves. One undo step; a drag that
-// ends where it started leaves none.
+// with ALT at the press the whole segment moves. A vertex between two
+// neighbours dragged with ALT snaps onto right-angle and 45° corners (with
+// CTRL too it is first turned onto a 45° ray of its straighter neighbour).
+// The start and stop handles of a selected circle go to ArcHandleDrag.
+// One undo step; a drag that ends where it started leaves none.
 class NodeDrag {
  public:
   // node: a vertex index or kSegmentHandleBase + segment index.
@@ -62,6 +67,12 @@ class NodeDrag {
   // Tidies the element and ends the step (or drops it when nothing moved).
   void release();
   bool midpoint() const { return segment_ >= 0; }
+  // The dragged vertex where it was before the drag, and where it is now
+  // (for a segment moved whole: its first vertex).
+  PointF nodeBefore() const;
+  PointF nodeNow() const;
+  // The handle drag of a circle or arc, or null for tracks and zones.
+  const ArcHandleDrag* arc() const { return arc_.get(); }
 
  private:
   LayoutObject& object();
@@ -74,6 +85,7 @@ class NodeDrag {
   PointF press_;
   std::vector<PointF> original_;
   std::optional<BoardChange> change_;
+  std::unique_ptr<ArcHandleDrag> arc_;
 };
 
 }  // namespace tracora

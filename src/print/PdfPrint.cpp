@@ -32,6 +32,7 @@ void readPrintSettings(QSettings& ini, PrintSettings* s) {
   number(QStringLiteral("Drucken/BP_Height"), &s->drillPlanTextHeight, 1000, 99000);
   if (ini.contains(QStringLiteral("Drucken/Infozeile")))
     s->infoLine = ini.value(QStringLiteral("Drucken/Infozeile")).toBool();
+  if (ini.contains(QStringLiteral("Drucken/Gitter"))) s->aidGrid = ini.value(QStringLiteral("Drucken/Gitter")).toBool();
   double x = 1e6, y = 1e6;
   number(QStringLiteral("PRINT_CORRECTION/X"), &x, 0.8e6, 1.2e6);
   number(QStringLiteral("PRINT_CORRECTION/Y"), &y, 0.8e6, 1.2e6);
@@ -60,16 +61,20 @@ QSizeF artworkMm(const Board& board, const PrintSettings& s) {
   return QSizeF((aw / s.scale) * s.calibrationX + extra, (ah / s.scale) * s.calibrationY + extra + 8);
 }
 
-// `marginMm` is added in here rather than through the page layout, which
-// keeps its margins in whole points (10 mm would become 9.878 mm).
+// The printable area `areaMm` of the page is placed in here rather than
+// through the page layout, which keeps its margins in whole points (10 mm
+// would become 9.878 mm). An empty area is the whole device.
 bool paintPage(QPainter& p, QPagedPaintDevice& device, const Board& board, const PrintSettings& s,
-               double marginMm = 0) {
+               const QRectF& areaMm = QRectF()) {
   PrintDevice d;
   d.dpiX = device.logicalDpiX();
   d.dpiY = device.logicalDpiY();
-  const double mx = marginMm * d.dpiX / 25.4, my = marginMm * d.dpiY / 25.4;
-  d.printable = QSizeF(device.width() - 2 * mx, device.height() - 2 * my);
-  p.translate(mx, my);
+  if (areaMm.isEmpty()) {
+    d.printable = QSizeF(device.width(), device.height());
+  } else {
+    d.printable = QSizeF(areaMm.width() * d.dpiX / 25.4, areaMm.height() * d.dpiY / 25.4);
+    p.translate(areaMm.left() * d.dpiX / 25.4, areaMm.top() * d.dpiY / 25.4);
+  }
   paintPrintPage(p, board, s, d);
   return true;
 }
@@ -91,8 +96,11 @@ QPageLayout pdfPageLayout(const Board& board, const PrintSettings& s, double mar
                      margins, QPageLayout::Millimeter);
 }
 
-bool printToPdf(const Board& board, const PrintSettings& s, const QString& path, const QString& title,
-                QString* error, double resolution) {
+namespace {
+
+bool writePdf(const Board& board, const PrintSettings& s, QPageLayout layout, const QString& path,
+              const QString& title, QString* error, double resolution) {
+  const QRectF area = layout.paintRect(QPageLayout::Millimeter);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
@@ -103,7 +111,7 @@ bool printToPdf(const Board& board, const PrintSettings& s, const QString& path,
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("Tracora"));
     pdf.setResolution(int(resolution));
-    QPageLayout layout = pdfPageLayout(board, s, kPdfMarginMm);
+    layout.setUnits(QPageLayout::Millimeter);
     layout.setMinimumMargins(QMarginsF());
     layout.setMargins(QMarginsF());
     pdf.setPageLayout(layout);
@@ -113,7 +121,7 @@ bool printToPdf(const Board& board, const PrintSettings& s, const QString& path,
       if (error) *error = QStringLiteral("the PDF could not be started");
       return false;
     }
-    paintPage(p, pdf, board, s, kPdfMarginMm);
+    paintPage(p, pdf, board, s, area);
     p.end();
   }
   if (!file.flush() || !file.commit()) {
@@ -122,6 +130,18 @@ bool printToPdf(const Board& board, const PrintSettings& s, const QString& path,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool printToPdf(const Board& board, const PrintSettings& s, const QString& path, const QString& title,
+                QString* error, double resolution) {
+  return writePdf(board, s, pdfPageLayout(board, s, kPdfMarginMm), path, title, error, resolution);
+}
+
+bool printSheetToPdf(const Board& board, const PrintSettings& s, const QPageLayout& page, const QString& path,
+                     const QString& title, QString* error, double resolution) {
+  return writePdf(board, s, page, path, title, error, resolution);
 }
 
 bool printToPrinter(const Board& board, const PrintSettings& s, QPrinter& printer, const QString& title,

@@ -27,6 +27,10 @@ QPageLayout pdfPageLayout(const Board& board, const PrintSettings& settings, dou
 // Writes one page to `path` through a temporary file; false with the reason.
 bool printToPdf(const Board& board, const PrintSettings& settings, const QString& path, const QString& title,
                 QString* error, double resolution = 600);
+// Writes the sheet as the print dialog shows it: the page's paper size with
+// the artwork placed in its printable area.
+bool printSheetToPdf(const Board& board, const PrintSettings& settings, const QPageLayout& page,
+                     const QString& path, const QString& title, QString* error, double resolution = 600);
 // Prints on a configured printer (or the printer's own PDF output).
 bool printToPrinter(const Board& board, const PrintSettings& settings, QPrinter& printer, const QString& title,
                     QString* error);

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <array>
+#include <future>
+#include <system_error>
 #include <optional>
 
 #include "model/GeometryBounds.h"
@@ -122,12 +125,18 @@ bool exportPicture(const PictureJob& job, QString* error) {
                          .arg(size.width)
                          .arg(size.height)
                          .arg(writer->maximumSide()));
-    // Bands of about 64 MB unless the caller asks for fewer rows.
-    const int rowsFor64Mb = int(std::clamp(qint64(64) * 1024 * 1024 / (qint64(size.width) * 4), qint64(16), qint64(4096)));
-    const int band = std::clamp(std::min(job.bandRows, rowsFor64Mb), 1, size.height);
-    QImage strip(size.width, band, QImage::Format_ARGB32_Premultiplied);
-    if (strip.isNull())
+    // Bands of about 48 MB unless the caller asks for fewer rows.
+    const int rowsFor48Mb = int(std::clamp(qint64(48) * 1024 * 1024 / (qint64(size.width) * 4), qint64(16), qint64(4096)));
+    const int band = std::clamp(std::min(job.bandRows, rowsFor48Mb), 1, size.height);
+    // Two strips: while the writer encodes one, the next band is painted
+    // into the other. With a single band, or when memory refuses the
+    // second, bands are painted and written in turn.
+    std::array<QImage, 2> strips;
+    strips[0] = QImage(size.width, band, QImage::Format_ARGB32_Premultiplied);
+    if (strips[0].isNull())
       return abandon(QStringLiteral("not enough memory for a band of %1 x %2 pixels").arg(size.width).arg(band));
+    if (band < size.height) strips[1] = QImage(size.width, band, QImage::Format_ARGB32_Premultiplied);
+    const bool overlap = !strips[1].isNull();
     std::optional<ObjectList> copy;
     Scene scene;
     scene.objects = &unselected(job.board->objects, copy);
@@ -147,7 +156,17 @@ bool exportPicture(const PictureJob& job, QString* error) {
     PictureHeader header{size.width, size.height, job.dpi, !job.colour};
     if (!writer->begin(file, header, error)) return abandon(error ? *error : QString());
     const bool up = writer->bottomUp();
-    int done = 0;
+    // The band being written; its result is the reason of a failure, or empty.
+    std::future<QString> writing;
+    auto finishWriting = [&writing]() -> QString { return writing.valid() ? writing.get() : QString(); };
+    auto write = [&writer, up](const QImage& view, int top, int rows) -> QString {
+      QString why;
+      const bool ok = up ? writer->writeRows(view, top, top + rows - 1, rows, &why)
+                         : writer->writeRows(view, top, top, rows, &why);
+      if (ok) return {};
+      return why.isEmpty() ? QStringLiteral("the picture could not be written") : why;
+    };
+    int done = 0, current = 0;
     while (done < size.height) {
       const int rows = std::min(band, size.height - done);
       // The band's top row in the picture.
@@ -155,18 +174,33 @@ bool exportPicture(const PictureJob& job, QString* error) {
       ScreenTransform t;
       t.zoom = job.dpi / 254000.0;
       t.offsetY = top;
+      QImage& strip = strips[size_t(current)];
       // A view of the band's first rows, sharing its memory.
       QImage view(strip.bits(), size.width, rows, strip.bytesPerLine(), strip.format());
       paintScene(view, scene, t);
       // Monochrome paints white objects on black; the picture shows black on white.
       if (!job.colour) view.invertPixels();
-      QString why;
-      const bool ok = up ? writer->writeRows(view, top, top + rows - 1, rows, &why)
-                         : writer->writeRows(view, top, top, rows, &why);
-      if (!ok) return abandon(why);
+      if (const QString why = finishWriting(); !why.isEmpty()) return abandon(why);
+      bool started = false;
+      if (overlap) {
+        try {
+          writing = std::async(std::launch::async, [write, view, top, rows] { return write(view, top, rows); });
+          started = true;
+          current ^= 1;
+        } catch (const std::system_error&) {
+          // No thread to spare: this band is written here.
+        }
+      }
+      if (!started) {
+        if (const QString why = write(view, top, rows); !why.isEmpty()) return abandon(why);
+      }
       done += rows;
-      if (job.progress && !job.progress(done, size.height)) return abandon(QStringLiteral("cancelled"));
+      if (job.progress && !job.progress(done, size.height)) {
+        finishWriting();
+        return abandon(QStringLiteral("cancelled"));
+      }
     }
+    if (const QString why = finishWriting(); !why.isEmpty()) return abandon(why);
     QString why;
     if (!writer->finish(&why)) return abandon(why);
   }

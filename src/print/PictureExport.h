@@ -34,7 +34,8 @@ struct PictureJob {
   bool colour = true;
   ColourScheme scheme = ColourScheme::standard();
   DisplayOptions display;
-  // Most rows painted at a time; bands are kept near 64 MB (width x rows x 4 bytes).
+  // Most rows painted at a time; bands are kept near 48 MB (width x rows x 4
+  // bytes), and two are in memory while one is written.
   int bandRows = 4096;
   // Called after each band with the rows done so far; false cancels.
   std::function<bool(int done, int total)> progress;

@@ -29,6 +29,7 @@ struct PrintSettings {
   bool frame = false;
   bool negative = false;
   bool infoLine = true;
+  bool aidGrid = true;  // the preview's guide lines at quarters of the printable area
   PrintArrangement arrangement = PrintArrangement::Side1;
   bool mirrorSide2 = false;
   // Scale divisor: 1 prints 1:1, 0.5 prints at 200 %.

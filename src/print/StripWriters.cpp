@@ -131,8 +131,11 @@ class PngWriter final : public StripWriter {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png_, info_, dotsPerMetre(h.dpi), dotsPerMetre(h.dpi), PNG_RESOLUTION_METER);
     // Board pictures are large flat areas: a fast level compresses them
-    // nearly as well as the slow ones.
+    // nearly as well as the slow ones, and the "up" filter alone turns them
+    // into runs of zeros at a third of the cost of trying every filter on
+    // every row (100 000 objects at 100 dpi: 15.8 instead of 15.7 MB).
     png_set_compression_level(png_, 3);
+    png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png_, info_);
     return ioOk_ || fail(error, ioError_);
   }

@@ -167,7 +167,10 @@ class OutputDialogsTest : public QObject {
     t.addPoint({1100000, -500000});
     b->objects.append(t);
     b->objects.append(LayoutObject::makeSmd({500000, -200000}, 50000, Layer::S1, 50000));
-    const DialogWatch watch = whenDialogOpens([this](QWidget* d) {
+    // The PDF is the sheet of the preview: the printer's paper and printable area.
+    QRectF area;
+    const DialogWatch watch = whenDialogOpens([this, &area](QWidget* d) {
+      area = qobject_cast<PrintDialog*>(d)->page().paintRect(QPageLayout::Millimeter);
       QVERIFY(child<QCheckBox>(d, "CB_C1")->isEnabled());
       QVERIFY(child<QCheckBox>(d, "CB_C1")->isChecked());
       QVERIFY(child<QCheckBox>(d, "CB_S1")->isEnabled());
@@ -185,12 +188,12 @@ class OutputDialogsTest : public QObject {
     p.start("pdftoppm", {"-r", "254", "-gray", "-png", "-singlefile", f_->path("print.pdf"), f_->path("page")});
     QVERIFY2(p.waitForFinished(60000) && p.exitCode() == 0, "pdftoppm (poppler-utils) is needed");
     const QImage page = QImage(f_->path("page.png")).convertToFormat(QImage::Format_Grayscale8);
-    const int row = int((10.1 + 50) * 10);
+    const int row = int((area.top() + 0.1 + 50) * 10);
     double ink = 0;
     for (int x = 0; x < page.width(); ++x) ink += (255 - qGray(page.pixel(x, row))) / 255.0;
     QVERIFY2(std::abs(ink / 10 - 102) < 0.1, qPrintable(QString::number(ink / 10)));
     // The pad on S1 is not printed: nothing dark at its place.
-    QVERIFY(qGray(page.pixel(int((10.1 + 50) * 10), int((10.1 + 20) * 10))) > 200);
+    QVERIFY(qGray(page.pixel(int((area.left() + 0.1 + 50) * 10), int((area.top() + 0.1 + 20) * 10))) > 200);
   }
 
   void maskOptionsInMillimetres() {

@@ -42,6 +42,7 @@ class BoardCanvas : public QAbstractScrollArea {
   void setGridOptions(const GridOptions& grid);
   const GridOptions& gridOptions() const { return grid_; }
   void setPaintMode(PaintMode mode);
+  PaintMode paintMode() const { return mode_; }
   void setBlinkDark(bool dark);
   // Blinking of the selection every 500 ms (test mode, element browser).
   void setBlinking(bool on);

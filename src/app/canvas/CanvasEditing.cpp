@@ -153,7 +153,7 @@ void CanvasEditing::modeSwitched(MouseMode from, MouseMode to) {
   if (from == MouseMode::SolderMask || to == MouseMode::SolderMask)
     canvas().setPaintMode(to == MouseMode::SolderMask ? PaintMode::SolderMask : PaintMode::Normal);
   canvas().QAbstractScrollArea::viewport()->setCursor(modeCursor(to));
-  overNode_ = false;
+  overNode_ = overSegment_ = false;
   canvas().refresh();
   if (stateChanged) stateChanged();
 }
@@ -354,16 +354,23 @@ void CanvasEditing::mouseMoved(QMouseEvent& event) {
     // Over a node handle of the one selected track or zone: the node cursor.
     const Board& b = *editor_.board();
     const PointF p = view.screenToBoard(event.position(), false);
-    bool over = false;
+    bool over = false, wholeSegment = false;
     const long only = selectedCount(b.objects, 2) == 1 ? pickElement(b, p, view.zoom()) : -1;
     if (only >= 0) {
       const LayoutObject& o = b.objects[size_t(only)];
-      over = o.selected && (o.type == Kind::Track || o.type == Kind::Zone) &&
-             nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom()) >= 0;
+      const int node = o.selected && (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle)
+                           ? nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom())
+                           : -1;
+      over = node >= 0;
+      // With the single modifier a press on a midpoint moves the whole segment.
+      wholeSegment = node >= kSegmentHandleBase && (event.modifiers() & singleModifier);
     }
-    if (over != overNode_) {
+    if (over != overNode_ || wholeSegment != overSegment_) {
       overNode_ = over;
-      canvas().QAbstractScrollArea::viewport()->setCursor(over ? nodeCursor() : modeCursor(editor_.mode));
+      overSegment_ = wholeSegment;
+      canvas().QAbstractScrollArea::viewport()->setCursor(wholeSegment ? QCursor(Qt::SizeAllCursor)
+                                                          : over       ? nodeCursor()
+                                                                       : modeCursor(editor_.mode));
       if (stateChanged) stateChanged();
     }
     return;
@@ -376,7 +383,8 @@ bool CanvasEditing::startDrag(QMouseEvent& event, long hit, bool wasSelected) {
   const Viewport& view = canvas().viewport();
   const PointF p = view.screenToBoard(event.position(), false);
   const LayoutObject& o = board.objects[size_t(hit)];
-  if (wasSelected && selectedCount(board.objects, 2) == 1 && (o.type == Kind::Track || o.type == Kind::Zone)) {
+  if (wasSelected && selectedCount(board.objects, 2) == 1 &&
+      (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle)) {
     const int node = nodeHit(o, {roundToInt32(p.x), roundToInt32(p.y)}, view.zoom());
     if (node >= 0) {
       nodeDrag_ = std::make_unique<NodeDrag>(editor_, modes_->options, o.id(), node, p,
@@ -658,21 +666,20 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(outline);
   } else if (auto* measure = dynamic_cast<MeasureTool*>(tool); measure && measure->shown()) {
-    const Measurement m = measure->result();
+    // The values go to the cursor info box.
     p.setPen(QPen(QColor(255, 255, 0), 1));
     p.drawLine(t.map(editor_.startPoint), t.map(c));
-    const auto mm = [](double units) { return QString::number(units / 10000.0, 'f', 3); };
-    const QString info = QStringLiteral("dX: %1  dY: %2  Dist: %3  %4 %5°")
-                             .arg(mm(m.dx), mm(m.dy), mm(m.distance), text(TextId::MeasureAngle, language_))
-                             .arg(m.angleDegrees, 0, 'f', 1);
-    p.drawText(t.map(c) + QPointF(20, 20), info);
   }
   // The crosshair at the effective point; red and doubled when captured.
   const QPointF at = t.map(c);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(editor_.captured ? QColor(255, 0, 0) : QColor(160, 160, 160), editor_.captured ? 2 : 1));
-  p.drawLine(QPointF(0, at.y()), QPointF(picture.width(), at.y()));
-  p.drawLine(QPointF(at.x(), 0), QPointF(at.x(), picture.height()));
+  // Captured: a gap around the point leaves the target visible.
+  const double gap = editor_.captured ? 20 : 0;
+  p.drawLine(QPointF(0, at.y()), QPointF(at.x() - gap, at.y()));
+  p.drawLine(QPointF(at.x() + gap, at.y()), QPointF(picture.width(), at.y()));
+  p.drawLine(QPointF(at.x(), 0), QPointF(at.x(), at.y() - gap));
+  p.drawLine(QPointF(at.x(), at.y() + gap), QPointF(at.x(), picture.height()));
 }
 
 }  // namespace tracora

@@ -71,6 +71,10 @@ class CanvasEditing : public QObject, public CanvasInput {
   Qt::KeyboardModifier singleModifier = Qt::AltModifier;
   // The editor as it is now, for drags and tools that follow the pointer.
   bool dragging() const { return move_.has_value() || nodeDrag_ != nullptr || originDrag_; }
+  // The drag in progress, for the cursor feedback (null when none).
+  const SelectionMove* selectionMove() const { return move_ ? &*move_ : nullptr; }
+  const NodeDrag* nodeDrag() const { return nodeDrag_.get(); }
+  std::optional<PointF> originDragPoint() const { return originDrag_ ? std::optional(originPoint_) : std::nullopt; }
   // Ends every drag and preview and lets go of the editor (the window closes).
   void shutDown();
   // Finishes what is drawn or dragged on the board that is left (another
@@ -126,6 +130,7 @@ class CanvasEditing : public QObject, public CanvasInput {
   bool originDrag_ = false;
   PointF originPoint_;
   bool overNode_ = false;
+  bool overSegment_ = false;  // on a midpoint with the single modifier held
   // Zoom: a press, a rectangle when dragged.
   bool zoomPressed_ = false;
   // SPACE held: Zoom for a while, then back.

@@ -16,6 +16,7 @@
 #include "app/cam/MillingCommands.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/ModePanel.h"
+#include "app/canvas/CursorFeedback.h"
 #include "app/canvas/TextDoubleClick.h"
 #include "checks/ObjectBounds.h"
 
@@ -95,6 +96,8 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   QObject::connect(&window, &MainWindow::elementsChanged, editing, &CanvasEditing::editorRefreshed);
   // The mode buttons, tool values, layer and ground-plane panels, help line.
   ModePanel* modePanel = installModePanel(window, *area, *editing);
+  // The info box and name labels at the pointer; scrolling at the canvas edge.
+  installCursorFeedback(window, *area, *editing);
   // Text and special shapes run their dialogs when their mode is entered.
   if (auto* text = window.findChild<TextCommands*>(QStringLiteral("TextCommands"))) {
     const auto switchMode = [editing](MouseMode mode) {

@@ -1,0 +1,257 @@
+#include "app/drc/AutoRouterPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+#include "app/canvas/LengthSpin.h"
+#include "checks/RouterGrid.h"
+#include "model/Rounding.h"
+#include "model/Units.h"
+
+namespace tracora {
+
+namespace {
+
+// The spin controls hold 0.05 .. 9.99 mm.
+constexpr std::int32_t kMinValue = 500;
+constexpr std::int32_t kMaxValue = 99900;
+
+QString key(const char* name) { return QStringLiteral("AutoRouter/") + QLatin1String(name); }
+
+std::optional<int> readInt(QSettings& ini, const char* name) {
+  bool ok = false;
+  const int v = ini.value(key(name)).toString().trimmed().toInt(&ok);
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+}  // namespace
+
+AutoRouterSettings readAutoRouterSettings(QSettings& ini) {
+  AutoRouterSettings s;
+  if (auto v = readInt(ini, "Width"); v && *v >= kMinValue && *v <= kMaxValue) s.width = *v;
+  if (auto v = readInt(ini, "Abstand"); v && *v >= kMinValue && *v <= kMaxValue) s.distance = *v;
+  if (auto v = readInt(ini, "Raster")) s.onEditorGrid = *v != 0;
+  return s;
+}
+
+void writeAutoRouterSettings(QSettings& ini, const AutoRouterSettings& s) {
+  ini.setValue(key("Width"), QString::number(s.width));
+  ini.setValue(key("Abstand"), QString::number(s.distance));
+  ini.setValue(key("Raster"), QString::number(s.onEditorGrid ? 1 : 0));
+}
+
+QString routeStatusText(RouteStatus status, Language l) {
+  switch (status) {
+    case RouteStatus::Ready: return textIn(l, "Bereit", "Ready", "Prêt");
+    case RouteStatus::Analyzing: return textIn(l, "Analysiere...", "Analyzing...", "Analyse...");
+    case RouteStatus::GridTooFine: return textIn(l, "Raster zu fein", "Grid too fine", "Grille trop fin");
+    case RouteStatus::NotFound: return textIn(l, "Kein Weg gefunden", "Not found", "Non trouvé");
+    case RouteStatus::Successful: return textIn(l, "Erfolgreich", "Successful", "Routage OK");
+    case RouteStatus::Resolved: return textIn(l, "Autoroute aufgelöst", "Autoroute resolved", "Routage annulé");
+  }
+  return {};
+}
+
+// Shows the searched share on the bar; while a route runs it drops mouse
+// and key input, and Esc cancels (the key press is used up here).
+class AutoRouterPanel::Progress : public QObject, public PlaneProgress {
+ public:
+  explicit Progress(AutoRouterPanel& panel) : panel_(panel) {}
+  void begin() {
+    cancelled_ = false;
+    if (!active_) qApp->installEventFilter(this);
+    active_ = true;
+  }
+  void end() {
+    if (active_) qApp->removeEventFilter(this);
+    active_ = false;
+  }
+  void progress(size_t done, size_t total) override {
+    const int p = total ? int(std::min(done, total) * 100 / total) : 0;
+    panel_.bar_->setValue(p);
+    panel_.setStatus(QString::number(p) + QLatin1Char('%'));
+    if (active_) QCoreApplication::processEvents();
+  }
+  bool cancelled() override { return cancelled_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) cancelled_ = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ShortcutOverride:
+        return true;
+      default: return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  AutoRouterPanel& panel_;
+  bool cancelled_ = false;
+  bool active_ = false;
+};
+
+AutoRouterPanel::AutoRouterPanel(Language language, QWidget* parent) : QWidget(parent), language_(language) {
+  setObjectName(QStringLiteral("TAutoRouter"));
+  setWindowTitle(QStringLiteral("Autorouter"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("Panel1"));
+  outer->addWidget(content);
+  auto* layout = new QVBoxLayout(content);
+
+  auto* head = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Autorouter"));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  head->addWidget(title);
+  head->addStretch();
+  auto* help = new QToolButton;
+  help->setObjectName(QStringLiteral("SB_Help"));
+  help->setText(QStringLiteral("?"));
+  help->setAutoRaise(true);
+  connect(help, &QToolButton::clicked, this, &AutoRouterPanel::helpRequested);
+  head->addWidget(help);
+  auto* close = new QToolButton;
+  close->setObjectName(QStringLiteral("SB_Close"));
+  close->setText(QStringLiteral("×"));
+  close->setAutoRaise(true);
+  connect(close, &QToolButton::clicked, this, &AutoRouterPanel::closeRequested);
+  head->addWidget(close);
+  layout->addLayout(head);
+
+  auto* grid = new QGridLayout;
+  auto label = [&](const char* name, const QString& text, int row) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QLatin1String(name));
+    grid->addWidget(l, row, 0);
+    return l;
+  };
+  auto spin = [&](const char* name, int row) {
+    auto* s = new LengthSpin(0.05, 9.99, 2, 0.01);
+    s->setObjectName(QLatin1String(name));
+    grid->addWidget(s, row, 1);
+    connect(s, &LengthSpin::unitsEdited, this, [this](qint64) { showGrid(); });
+    return s;
+  };
+  label("Label1", textIn(language, "Breite der Leiterbahn:", "Track width:", "Epaisseur de piste:"), 0);
+  width_ = spin("SE_AutoWidth", 0);
+  label("Label2", textIn(language, "Mindestabstand:", "Minimum distance:", "Distance minimum:"), 1);
+  distance_ = spin("SE_AutoAbstand", 1);
+  raster_ = new QCheckBox(
+      textIn(language, "Orientierung am aktuellen Raster", "Orientate on current grid", "Orientation sur la grille courante"));
+  raster_->setObjectName(QStringLiteral("CB_Raster"));
+  grid->addWidget(raster_, 2, 0, 1, 2);
+  connect(raster_, &QCheckBox::toggled, this, [this] { showGrid(); });
+  label("Label3", textIn(language, "Raster für Autoroute:", "Grid for Autoroute:", "Grille par autorouteur:"), 3);
+  gridLabel_ = new QLabel;
+  gridLabel_->setObjectName(QStringLiteral("L_Raster"));
+  grid->addWidget(gridLabel_, 3, 1);
+  label("Label4", textIn(language, "Status:", "Status:", "Statut:"), 4);
+  layout->addLayout(grid);
+  bar_ = new QProgressBar;
+  bar_->setObjectName(QStringLiteral("Progress1"));
+  bar_->setRange(0, 100);
+  bar_->setValue(0);
+  bar_->setTextVisible(true);
+  layout->addWidget(bar_);
+  layout->addStretch();
+
+  progress_ = new Progress(*this);
+  setSettings({});
+  setStatus(RouteStatus::Ready);
+}
+
+AutoRouterPanel::~AutoRouterPanel() {
+  progress_->end();
+  delete progress_;
+}
+
+AutoRouterSettings AutoRouterPanel::settings() const {
+  return {std::int32_t(width_->units()), std::int32_t(distance_->units()), raster_->isChecked()};
+}
+
+void AutoRouterPanel::setSettings(const AutoRouterSettings& s) {
+  width_->setUnits(s.width);
+  distance_->setUnits(s.distance);
+  const QSignalBlocker block(raster_);
+  raster_->setChecked(s.onEditorGrid);
+  showGrid();
+}
+
+void AutoRouterPanel::setUnit(LengthUnit unit) {
+  unit_ = unit;
+  width_->setUnit(unit);
+  distance_->setUnit(unit);
+  showGrid();
+}
+
+void AutoRouterPanel::setEditorGrid(double gridUnits) {
+  editorGrid_ = gridUnits;
+  showGrid();
+}
+
+double AutoRouterPanel::routerGrid() const {
+  // The values in mm as single-precision controls hold them.
+  return routerGridPitch(float(double(width_->units()) / kUnitsPerMm), float(double(distance_->units()) / kUnitsPerMm),
+                         editorGrid_, raster_->isChecked());
+}
+
+RouteSettings AutoRouterPanel::routeSettings() const {
+  return {std::int32_t(width_->units()), std::int32_t(distance_->units()), routerGrid(), raster_->isChecked()};
+}
+
+void AutoRouterPanel::showGrid() {
+  const double mm = routerGrid() / kUnitsPerMm;
+  QString text;
+  if (unit_ == LengthUnit::Mm) {
+    text = QString::number(roundHalfEven(mm * 1e5) / 1e5, 'g', 8) + QStringLiteral(" mm");
+  } else {
+    const double mil = mm * kUnitsPerMm / kUnitsPerMil;
+    const double scale = mil > 10 ? 1e2 : 1e3;
+    text = QString::number(roundHalfEven(mil * scale) / scale, 'g', 8) + QStringLiteral(" mil");
+  }
+  gridLabel_->setText(text);
+}
+
+void AutoRouterPanel::setStatus(const QString& text) { bar_->setFormat(QLatin1Char(' ') + text); }
+
+QString AutoRouterPanel::status() const { return bar_->format(); }
+
+PlaneProgress& AutoRouterPanel::progress() { return *progress_; }
+
+void AutoRouterPanel::beginRoute() {
+  if (routing_) return;
+  routing_ = true;
+  bar_->setValue(0);
+  progress_->begin();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void AutoRouterPanel::endRoute() {
+  if (!routing_) return;
+  routing_ = false;
+  progress_->end();
+  bar_->setValue(100);
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace tracora

@@ -1,0 +1,77 @@
+#include "app/drc/AutoRouterWindow.h"
+
+#include <QDockWidget>
+
+#include "app/MainWindow.h"
+#include "app/canvas/BoardCanvas.h"
+#include "app/canvas/CanvasEditing.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/drc/AutoRouterPanel.h"
+#include "editor/RouteCommands.h"
+
+namespace tracora {
+
+namespace {
+
+// The help topic of the autorouter.
+constexpr int kHelpTopic = 25;
+
+}  // namespace
+
+AutoRouterPanel* installAutoRouter(MainWindow& window, DrawingArea& area) {
+  BoardCanvas& canvas = area.canvas();
+  auto* dock = new QDockWidget(QStringLiteral("Autorouter"), &window);
+  dock->setObjectName(QStringLiteral("P_AutoRouter"));
+  dock->setTitleBarWidget(new QWidget(dock));  // the panel has its own close button
+  auto* panel = new AutoRouterPanel(window.language(), dock);
+  dock->setWidget(panel);
+  window.addDockWidget(Qt::RightDockWidgetArea, dock);
+  dock->hide();
+
+  if (QSettings* ini = window.settingsFile()) panel->setSettings(readAutoRouterSettings(*ini));
+  QObject::connect(&window, &MainWindow::writingSettings, panel,
+                   [panel](QSettings& ini) { writeAutoRouterSettings(ini, panel->settings()); });
+  const auto followUnit = [panel, &window] { panel->setUnit(window.settings().mil ? LengthUnit::Mil : LengthUnit::Mm); };
+  followUnit();
+  QObject::connect(&window, &MainWindow::settingsChanged, panel, followUnit);
+  QObject::connect(&area, &DrawingArea::unitChanged, panel,
+                   [panel](LengthUnit unit) { panel->setUnit(unit); });
+  panel->setEditorGrid(canvas.viewport().grid());
+  QObject::connect(&canvas, &BoardCanvas::gridChanged, panel, [panel](double g) { panel->setEditorGrid(g); });
+  QObject::connect(&window, &MainWindow::boardEntered, panel,
+                   [panel, &canvas](Board&) { panel->setEditorGrid(canvas.viewport().grid()); });
+  QObject::connect(panel, &AutoRouterPanel::helpRequested, &window, [&window] { window.showHelp(kHelpTopic); });
+
+  auto* editing = area.findChild<CanvasEditing*>();
+  if (!editing) return panel;
+  ModeController& modes = editing->modes();
+  modes.setToolFactory(MouseMode::Autoroute, [panel](Editor& editor, const ModeOptions&) {
+    return std::make_unique<AutorouteTool>(
+        editor, [panel] { return panel->routeSettings(); },
+        [panel](RouteStatus status) {
+          if (status == RouteStatus::Analyzing) panel->beginRoute();
+          else panel->endRoute();
+          panel->setStatus(status);
+        },
+        &panel->progress());
+  });
+  // The panel shows while the mode is active, and the autorouted tracks
+  // carry their stripe.
+  modes.modeChanged.push_back([panel, dock, &canvas](MouseMode from, MouseMode to) {
+    if (to == MouseMode::Autoroute) {
+      panel->setEditorGrid(canvas.viewport().grid());
+      dock->show();
+    } else {
+      dock->hide();
+    }
+    if (from == MouseMode::Autoroute || to == MouseMode::Autoroute) {
+      canvas.setPaintMode(to == MouseMode::Autoroute ? PaintMode::Autoroute : PaintMode::Normal);
+      canvas.refresh();
+    }
+  });
+  QObject::connect(panel, &AutoRouterPanel::closeRequested, editing,
+                   [editing] { editing->modes().setMouseMode(MouseMode::Standard); });
+  return panel;
+}
+
+}  // namespace tracora

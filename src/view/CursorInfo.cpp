@@ -1,0 +1,119 @@
+#include "view/CursorInfo.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace tracora {
+
+namespace {
+
+constexpr double kBoxOffset = 20;
+constexpr double kPadding = 3;
+
+QString degrees(double d) { return QString::number(d, 'f', 2) + QStringLiteral("°"); }
+
+QFont boxFont(bool big) {
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPixelSize(big ? 12 : 11);
+  return f;
+}
+
+QSizeF textBlockSize(const QFontMetricsF& m, const QStringList& lines) {
+  double w = 0;
+  for (const QString& l : lines) w = std::max(w, m.horizontalAdvance(l));
+  return {w + 2 * kPadding, m.height() * double(lines.size()) + 2 * kPadding};
+}
+
+void paintBlock(QPainter& p, const QRectF& r, const QFontMetricsF& m, const QStringList& lines, QColor fill,
+                QColor ink) {
+  p.setPen(QPen(ink, 1));
+  p.setBrush(fill);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  double y = r.top() + kPadding + m.ascent();
+  for (const QString& l : lines) {
+    p.drawText(QPointF(r.left() + kPadding, y), l);
+    y += m.height();
+  }
+}
+
+}  // namespace
+
+QStringList cursorInfoLines(const CursorReadout& r, LengthUnit unit, Language language) {
+  QStringList lines;
+  const double x = double(r.point.x) - r.origin.x, y = std::fabs(double(r.point.y) - r.origin.y);
+  lines << QStringLiteral("X: ") + formatLength(x, unit) << QStringLiteral("Y: ") + formatLength(y, unit);
+  if (r.arc) {
+    lines << QStringLiteral("Start: ") + degrees(r.arc->start) << QStringLiteral("Stop: ") + degrees(r.arc->stop)
+          << QStringLiteral("DM: ") + formatLength(r.arc->diameter, unit);
+  } else if (r.from) {
+    const double dx = double(r.point.x) - r.from->x, dy = double(r.point.y) - r.from->y;
+    lines << QStringLiteral("dX: ") + formatLength(dx, unit) << QStringLiteral("dY: ") + formatLength(dy, unit)
+          << QStringLiteral("Dist: ") + formatLength(std::hypot(dx, dy), unit);
+  }
+  if (r.angle) lines << text(TextId::MeasureAngle, language) + QStringLiteral(" ") + QString::number(*r.angle, 'f', 1) + QStringLiteral("°");
+  return lines;
+}
+
+QRectF cursorInfoRect(QPointF pointer, QSizeF size, const QRectF& canvas, bool leftwards) {
+  double x = pointer.x() + kBoxOffset, y = pointer.y() + kBoxOffset;
+  if (leftwards || x + size.width() > canvas.right()) x = pointer.x() - kBoxOffset - size.width();
+  if (y + size.height() > canvas.bottom()) y = pointer.y() - kBoxOffset - size.height();
+  return {QPointF(x, y), size};
+}
+
+QRectF nameLabelRect(QPointF pointer, QSizeF size, const QRectF& canvas, double offset) {
+  double x = pointer.x() + offset, y = pointer.y() + offset;
+  if (x + size.width() > canvas.right()) x = std::max(canvas.left(), canvas.right() - size.width());
+  if (y + size.height() > canvas.bottom()) y = std::max(canvas.top(), pointer.y() - offset - size.height());
+  return {QPointF(x, y), size};
+}
+
+QRectF paintCursorInfo(QPainter& p, const QRectF& canvas, QPointF pointer, const QStringList& lines,
+                       const CursorInfoStyle& style, bool leftwards, const QString& name) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QFont font = boxFont(style.big);
+  p.setFont(font);
+  const QFontMetricsF m(font);
+  QSizeF size = textBlockSize(m, lines);
+  const QSizeF nameSize = name.isEmpty() ? QSizeF() : textBlockSize(m, {name});
+  // The name box hangs under the info box; both move together.
+  const QSizeF whole(std::max(size.width(), nameSize.width()), size.height() + nameSize.height());
+  const QRectF all = cursorInfoRect(pointer, whole, canvas, leftwards);
+  const QRectF box(all.topLeft(), size);
+  QColor fill = style.black ? QColor(0, 0, 0) : QColor(255, 255, 255);
+  const QColor ink = style.black ? QColor(255, 255, 160) : QColor(0, 0, 0);
+  if (style.transparent) fill.setAlpha(140);
+  paintBlock(p, box, m, lines, fill, ink);
+  if (!name.isEmpty()) paintBlock(p, QRectF(box.bottomLeft(), nameSize), m, {name}, fill, ink);
+  p.restore();
+  return box;
+}
+
+QRectF paintNameLabel(QPainter& p, const QRectF& canvas, QPointF pointer, const QString& name, double offset) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  p.setFont(font);
+  const QFontMetricsF m(font);
+  const QRectF r = nameLabelRect(pointer, textBlockSize(m, {name}), canvas, offset);
+  paintBlock(p, r, m, {name}, QColor(255, 255, 225), QColor(0, 0, 0));
+  p.restore();
+  return r;
+}
+
+void paintCrosshairDiagonals(QPainter& p, const QRectF& canvas, QPointF at, bool captured) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(captured ? QColor(255, 0, 0) : QColor(160, 160, 160), 1, Qt::DotLine));
+  // Long enough to cross the whole canvas from any point on it.
+  const double reach = canvas.width() + canvas.height();
+  p.drawLine(at - QPointF(reach, reach), at + QPointF(reach, reach));
+  p.drawLine(at - QPointF(reach, -reach), at + QPointF(reach, -reach));
+  p.restore();
+}
+
+}  // namespace tracora

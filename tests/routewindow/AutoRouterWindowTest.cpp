@@ -1,0 +1,225 @@
+// The autorouter panel (captions, settings file, routing grid label) and
+// the Autoroute mode in the main window: the panel docks with the mode,
+// hovering and clicking on a rubberband routes it, clicking on the routed
+// track resolves it, the close button ends the mode.
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSettings>
+#include <QToolButton>
+#include <QtTest>
+
+#include "WindowFixture.h"
+#include "app/canvas/BoardCanvas.h"
+#include "app/canvas/CanvasEditing.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/LengthSpin.h"
+#include "app/canvas/MainWindowDrawingArea.h"
+#include "app/drc/AutoRouterPanel.h"
+#include "app/drc/AutoRouterWindow.h"
+#include "editor/ModeController.h"
+
+using namespace tracora;
+
+namespace {
+
+QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+struct RouteWindow {
+  WindowFixture fixture;
+  std::unique_ptr<MainWindow> window;
+  DrawingArea* area;
+  AutoRouterPanel* panel;
+  CanvasEditing* editing;
+  QWidget* surface;
+  ObjectId a, b;
+
+  explicit RouteWindow(Language language = Language::English) {
+    window = fixture.makeWindow(language);
+    area = installDrawingArea(*window);
+    panel = installAutoRouter(*window, *area);
+    editing = area->findChild<CanvasEditing*>();
+    surface = area->canvas().QAbstractScrollArea::viewport();
+    Board& board = *window->project().active();
+    board.header = BoardHeader::forSize(1000000, 500000);
+    board.header.zoom = 0.008;
+    board.header.grid = 12700;
+    board.header.activeLayer = Layer::C1;
+    LayoutObject& pa = board.objects.append(LayoutObject::makePad({200000, -250000}, Layer::C1, 1, 2000, 6000));
+    LayoutObject& pb = board.objects.append(LayoutObject::makePad({600000, -250000}, Layer::C1, 1, 2000, 6000));
+    pa.connections.push_back(pb.id());
+    pb.connections.push_back(pa.id());
+    a = pa.id();
+    b = pb.id();
+    area->canvas().enterBoard();
+    window->resize(1400, 900);
+    window->show();
+    QTest::qWaitForWindowExposed(window.get());
+  }
+  Board& board() { return *window->project().active(); }
+  QPoint pixel(double x, double y) { return area->canvas().viewport().boardToScreen(x, y).toPoint(); }
+  void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), QPointF(surface->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &e);
+  }
+  void click(double x, double y) {
+    const QPoint at = pixel(x, y);
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  QDockWidget* dock() { return window->findChild<QDockWidget*>("P_AutoRouter"); }
+  QString status() { return panel->findChild<QProgressBar*>("Progress1")->format(); }
+};
+
+}  // namespace
+
+class AutoRouterWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void captionsInEveryLanguage() {
+    struct Row {
+      Language language;
+      const char* width;
+      const char* grid;
+      const char* raster;
+      const char* ready;
+    };
+    const Row rows[] = {
+        {Language::German, "Breite der Leiterbahn:", "Raster für Autoroute:", "Orientierung am aktuellen Raster", " Bereit"},
+        {Language::English, "Track width:", "Grid for Autoroute:", "Orientate on current grid", " Ready"},
+        {Language::French, "Epaisseur de piste:", "Grille par autorouteur:", "Orientation sur la grille courante", " Prêt"},
+    };
+    for (const Row& r : rows) {
+      AutoRouterPanel panel(r.language);
+      QCOMPARE(panel.objectName(), QStringLiteral("TAutoRouter"));
+      QCOMPARE(label(&panel, "Label1"), QString::fromUtf8(r.width));
+      QCOMPARE(label(&panel, "Label3"), QString::fromUtf8(r.grid));
+      QCOMPARE(panel.findChild<QCheckBox*>("CB_Raster")->text(), QString::fromUtf8(r.raster));
+      QCOMPARE(panel.findChild<QProgressBar*>("Progress1")->format(), QString::fromUtf8(r.ready));
+    }
+    QCOMPARE(routeStatusText(RouteStatus::GridTooFine, Language::French), QStringLiteral("Grille trop fin"));
+    QCOMPARE(routeStatusText(RouteStatus::Resolved, Language::German), QStringLiteral("Autoroute aufgelöst"));
+  }
+
+  void gridLabelFollowsEditorGridOptionAndUnit() {
+    AutoRouterPanel panel(Language::English);
+    panel.setEditorGrid(12700);
+    QCOMPARE(panel.routerGrid(), 6350.0);
+    QCOMPARE(label(&panel, "L_Raster"), QStringLiteral("0.635 mm"));
+    panel.setEditorGrid(1000);
+    QCOMPARE(label(&panel, "L_Raster"), QStringLiteral("0.8 mm"));
+    panel.setUnit(LengthUnit::Mil);
+    QCOMPARE(label(&panel, "L_Raster"), QStringLiteral("31.5 mil"));  // 8000 / 254 = 31.496
+    panel.setUnit(LengthUnit::Mm);
+    panel.findChild<QCheckBox*>("CB_Raster")->setChecked(false);
+    QCOMPARE(label(&panel, "L_Raster"), QStringLiteral("0.8 mm"));
+    panel.setEditorGrid(0);  // no editor grid: no endless halving
+    panel.findChild<QCheckBox*>("CB_Raster")->setChecked(true);
+    QCOMPARE(label(&panel, "L_Raster"), QStringLiteral("0.8 mm"));
+  }
+
+  void settingsRoundTripThroughTheIniSection() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.ini");
+    {
+      QSettings ini(path, QSettings::IniFormat);
+      writeAutoRouterSettings(ini, {3000, 1500, false});
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    QCOMPARE(ini.value("AutoRouter/Width").toString(), QStringLiteral("3000"));
+    QCOMPARE(ini.value("AutoRouter/Abstand").toString(), QStringLiteral("1500"));
+    QCOMPARE(ini.value("AutoRouter/Raster").toString(), QStringLiteral("0"));
+    QVERIFY((readAutoRouterSettings(ini) == AutoRouterSettings{3000, 1500, false}));
+    ini.setValue("AutoRouter/Width", "12");  // below 0.05 mm: the default stays
+    ini.setValue("AutoRouter/Abstand", "x");
+    QVERIFY((readAutoRouterSettings(ini) == AutoRouterSettings{4000, 2000, false}));
+  }
+
+  void modeDocksPanelRoutesAndResolvesByMouse() {
+    RouteWindow w;
+    QVERIFY(w.dock() && !w.dock()->isVisible());
+    QAction* mode = actionNamed(w.window.get(), "SB_AutoRoute");
+    QVERIFY(mode);
+    mode->trigger();
+    QCOMPARE(w.editing->modes().mouseMode(), MouseMode::Autoroute);
+    QVERIFY(w.dock()->isVisible());
+    QCOMPARE(w.area->canvas().paintMode(), PaintMode::Autoroute);
+    QCOMPARE(w.panel->findChild<QLabel*>("L_Raster")->text(), QStringLiteral("0.635 mm"));
+
+    w.click(400000, -250000);  // on the rubberband
+    QCOMPARE(w.status(), QStringLiteral(" Successful"));
+    QCOMPARE(w.board().objects.size(), size_t(3));
+    const LayoutObject& track = w.board().objects[2];
+    QVERIFY(track.autorouted && track.routeStart == w.a && track.routeEnd == w.b);
+    QCOMPARE(track.width, 4000);
+    QVERIFY(w.board().objects[0].connections.empty());
+    QVERIFY(w.window->project().modified);
+
+    // On the routed track (off the grid the pads are not on, it runs beside the old line).
+    const PointF p = track.points[1], q = track.points[2];
+    w.click((p.x + q.x) / 2, (p.y + q.y) / 2);
+    QCOMPARE(w.status(), QStringLiteral(" Autoroute resolved"));
+    QCOMPARE(w.board().objects.size(), size_t(2));
+    QCOMPARE(w.board().objects[0].connections.size(), size_t(1));
+    QVERIFY(w.window->editor().undo());  // back to the routed board
+    QCOMPARE(w.board().objects.size(), size_t(3));
+
+    w.panel->findChild<QToolButton*>("SB_Close")->click();
+    QCOMPARE(w.editing->modes().mouseMode(), MouseMode::Standard);
+    QVERIFY(!w.dock()->isVisible());
+    QCOMPARE(w.area->canvas().paintMode(), PaintMode::Normal);
+  }
+
+  void aRouteWithoutPathSaysSoAndChangesNothing() {
+    RouteWindow w(Language::French);
+    LayoutObject wall = LayoutObject::makeTrack(4000, Layer::C1);
+    wall.points = {{400000, 0}, {400000, -500000}};
+    w.board().objects.append(wall);
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    w.click(300000, -250000);
+    QCOMPARE(w.status(), QStringLiteral(" Non trouvé"));
+    QCOMPARE(w.board().objects.size(), size_t(3));
+    QVERIFY(!w.window->editor().canUndo());
+  }
+
+  // Esc during the search stops it: "Not found", nothing changed, and the
+  // key press is used up (the mode stays).
+  void escDuringTheSearchCancelsIt() {
+    RouteWindow w;
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    // Delivered at the first progress report of the search.
+    QCoreApplication::postEvent(w.surface, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.click(400000, -250000);
+    QCOMPARE(w.status(), QStringLiteral(" Not found"));
+    QCOMPARE(w.board().objects.size(), size_t(2));
+    QVERIFY(!w.window->editor().canUndo());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.editing->modes().mouseMode(), MouseMode::Autoroute);
+    w.click(400000, -250000);  // without Esc it routes
+    QCOMPARE(w.status(), QStringLiteral(" Successful"));
+  }
+
+  void settingsAreWrittenOnClose() {
+    WindowFixture fixture;
+    {
+      auto window = fixture.makeWindow();
+      DrawingArea* area = installDrawingArea(*window);
+      AutoRouterPanel* panel = installAutoRouter(*window, *area);
+      panel->setSettings({5000, 2500, false});
+      window->close();
+    }
+    QSettings ini(fixture.iniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value("AutoRouter/Width").toString(), QStringLiteral("5000"));
+    QCOMPARE(ini.value("AutoRouter/Raster").toString(), QStringLiteral("0"));
+  }
+};
+
+QTEST_MAIN(AutoRouterWindowTest)
+#include "AutoRouterWindowTest.moc"
