@@ -63,8 +63,34 @@ std::vector<ObjectId> connectedPadsAt(const Board& board, PointF p, double zoom)
 }
 
 void ConnectionTool::highlight(std::optional<std::pair<ObjectId, ObjectId>> pair) {
-  // Only marked: hovering never changes the selection.
+  if (!selectsLine_) {
+    // Only marked: hovering never changes the selection.
+    highlighted_ = pair;
+    return;
+  }
+  Board* board = editor_.board();
+  if (!board || pair == highlighted_) return;
+  ObjectList& list = board->objects;
+  auto both = [&](const std::pair<ObjectId, ObjectId>& p, bool on) {
+    for (ObjectId id : {p.first, p.second})
+      if (LayoutObject* o = list.find(id)) setSelected(*o, on);
+  };
+  if (pair) {
+    const LayoutObject* a = list.find(pair->first);
+    const LayoutObject* b = list.find(pair->second);
+    if (a && b && a->selected && b->selected) return;
+  }
+  if (highlighted_) both(*highlighted_, false);
   highlighted_ = pair;
+  if (pair) {
+    both(*pair, true);
+    for (LayoutObject& o : list)
+      if (o.type == Kind::Track && o.selected) {
+        setSelected(o, false);
+        break;
+      }
+  }
+  editor_.selectionChanged();
 }
 
 ToolResponse ConnectionTool::move(const PointerEvent& e) {

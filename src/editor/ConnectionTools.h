@@ -35,7 +35,10 @@ std::vector<ObjectId> connectedPadsAt(const Board& board, PointF p, double zoom)
 
 class ConnectionTool : public MouseTool {
  public:
-  explicit ConnectionTool(Editor& editor) : editor_(editor) {}
+  // selectsLine: the pads of the connection under the pointer are selected
+  // (as the autorouter's hover shows them); otherwise, as in the Connection
+  // mode, they are only marked and the selection stays as it is.
+  explicit ConnectionTool(Editor& editor, bool selectsLine = true) : editor_(editor), selectsLine_(selectsLine) {}
   ToolResponse press(const PointerEvent& event) override;
   ToolResponse move(const PointerEvent& event) override;
   ToolResponse finish() override;
@@ -57,6 +60,7 @@ class ConnectionTool : public MouseTool {
   void highlight(std::optional<std::pair<ObjectId, ObjectId>> pair);
 
   Editor& editor_;
+  bool selectsLine_;
   ObjectId first_;
   ObjectId hovered_;
   PointF pointer_;
