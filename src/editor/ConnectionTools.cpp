@@ -13,6 +13,7 @@
 namespace tracora {
 
 ToolResponse TestTool::press(const PointerEvent& e) {
+  if (e.button == Button::Right) return ToolResponse::EndMode;
   if (e.button != Button::Left) return ToolResponse::Nothing;
   Board* board = editor_.board();
   if (!board) return ToolResponse::Nothing;
@@ -49,7 +50,24 @@ std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, Po
   return std::nullopt;
 }
 
+std::vector<ObjectId> connectedPadsAt(const Board& board, PointF p, double zoom) {
+  const long index = pickElement(board, p, zoom);
+  if (index < 0) return {};
+  const LayoutObject& pad = board.objects[size_t(index)];
+  if (!pad.isPadLike() || pad.connections.empty()) return {};
+  std::vector<ObjectId> group{pad.id()};
+  for (ObjectId partner : pad.connections)
+    if (board.objects.find(partner) && std::find(group.begin(), group.end(), partner) == group.end())
+      group.push_back(partner);
+  return group;
+}
+
 void ConnectionTool::highlight(std::optional<std::pair<ObjectId, ObjectId>> pair) {
+  if (!selectsLine_) {
+    // Only marked: hovering never changes the selection.
+    highlighted_ = pair;
+    return;
+  }
   Board* board = editor_.board();
   if (!board || pair == highlighted_) return;
   ObjectList& list = board->objects;
@@ -79,6 +97,7 @@ ToolResponse ConnectionTool::move(const PointerEvent& e) {
   Board* board = editor_.board();
   if (!board) return ToolResponse::Nothing;
   const ObjectId before = hovered_;
+  pointer_ = e.board;
   const long index = pickElement(*board, e.board, board->header.zoom);
   hovered_ = index >= 0 && board->objects[size_t(index)].isPadLike() ? board->objects[size_t(index)].id() : ObjectId{};
   const auto old = highlighted_;
@@ -87,7 +106,14 @@ ToolResponse ConnectionTool::move(const PointerEvent& e) {
 }
 
 ToolResponse ConnectionTool::press(const PointerEvent& e) {
+  // The right button drops a half-drawn connection, or leaves the mode.
+  if (e.button == Button::Right) {
+    if (!first_) return ToolResponse::EndMode;
+    first_ = {};
+    return ToolResponse::Cancelled;
+  }
   if (e.button != Button::Left || !editor_.board()) return ToolResponse::Nothing;
+  pointer_ = e.board;
   if (highlighted_) {
     const auto pair = *highlighted_;
     highlight(std::nullopt);
@@ -105,6 +131,16 @@ ToolResponse ConnectionTool::press(const PointerEvent& e) {
     return ToolResponse::Preview;
   }
   return ToolResponse::Nothing;
+}
+
+std::optional<ConnectionTool::Line> ConnectionTool::pendingLine() const {
+  const Board* board = editor_.board();
+  if (!first_ || !board) return std::nullopt;
+  const LayoutObject* pad = board->objects.find(first_);
+  if (!pad) return std::nullopt;
+  const auto c = centre(*pad, GeometryContext::forBoard(board->header));
+  if (!c) return std::nullopt;
+  return Line{PointF{float(c->x), float(c->y)}, pointer_};
 }
 
 ToolResponse ConnectionTool::finish() {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "editor/Editor.h"
 #include "editor/ModeOptions.h"
@@ -28,23 +29,41 @@ class TestTool : public MouseTool {
 // list order wins.
 std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, PointF p, double zoom);
 
+// The pad under a board point and the pads it is connected to, when it has
+// connections (the Track and Zone modes show where they lead); else none.
+std::vector<ObjectId> connectedPadsAt(const Board& board, PointF p, double zoom);
+
 class ConnectionTool : public MouseTool {
  public:
-  explicit ConnectionTool(Editor& editor) : editor_(editor) {}
+  // selectsLine: the pads of the connection under the pointer are selected
+  // (as the autorouter's hover shows them); otherwise, as in the Connection
+  // mode, they are only marked and the selection stays as it is.
+  explicit ConnectionTool(Editor& editor, bool selectsLine = true) : editor_(editor), selectsLine_(selectsLine) {}
   ToolResponse press(const PointerEvent& event) override;
   ToolResponse move(const PointerEvent& event) override;
   ToolResponse finish() override;
 
   ObjectId pendingFirst() const { return first_; }
   ObjectId hovered() const { return hovered_; }
+  // The connection under the pointer, which a press removes (marked, not
+  // selected).
   std::optional<std::pair<ObjectId, ObjectId>> highlightedLine() const { return highlighted_; }
+  // The pad a press would take: marked like a selection, never selected.
+  ObjectId highlighted() const override { return highlighted_ ? ObjectId{} : hovered_; }
+  // While a first pad is pending: the line from its centre to the pointer.
+  struct Line {
+    PointF from, to;
+  };
+  std::optional<Line> pendingLine() const;
 
  private:
   void highlight(std::optional<std::pair<ObjectId, ObjectId>> pair);
 
   Editor& editor_;
+  bool selectsLine_;
   ObjectId first_;
   ObjectId hovered_;
+  PointF pointer_;
   std::optional<std::pair<ObjectId, ObjectId>> highlighted_;
 };
 

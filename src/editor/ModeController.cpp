@@ -27,7 +27,7 @@ std::unique_ptr<MouseTool> ModeController::toolFor(MouseMode mode) {
     case MouseMode::SolderMask: return std::make_unique<SolderMaskTool>(editor_);
     // Test and Connection modes (connectivity).
     case MouseMode::Test: return std::make_unique<TestTool>(editor_, options);
-    case MouseMode::Connection: return std::make_unique<ConnectionTool>(editor_);
+    case MouseMode::Connection: return std::make_unique<ConnectionTool>(editor_, false);
     default: return nullptr;
   }
 }

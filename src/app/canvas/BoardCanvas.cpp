@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "view/PaintScene.h"
@@ -34,7 +35,14 @@ BoardCanvas::BoardCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   blinkTimer_.setInterval(500);
-  connect(&blinkTimer_, &QTimer::timeout, this, [this] { setBlinkDark(!blinkDark_); });
+  connect(&blinkTimer_, &QTimer::timeout, this, [this] {
+    // Without a selection nothing blinks and nothing needs painting.
+    const Board* b = board();
+    if (!blinkDark_ && (!b || std::none_of(b->objects.begin(), b->objects.end(),
+                                           [](const LayoutObject& o) { return o.selected != 0; })))
+      return;
+    setBlinkDark(!blinkDark_);
+  });
 }
 
 void BoardCanvas::setBoard(Board* board) {

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "app/canvas/BoardCanvas.h"
+#include "app/canvas/ConnectionPreview.h"
+#include "editor/ConnectionTools.h"
 #include "app/canvas/DrawingArea.h"
 #include "checks/ObjectBounds.h"
 #include "editor/BoardEditCommands.h"
@@ -142,6 +144,8 @@ HelpSituation CanvasEditing::helpSituation() const {
   HelpSituation h;
   h.overNode = overNode_ || nodeDrag_ != nullptr;
   h.rubberRectangle = rubber_ && editor_.mode == MouseMode::Standard;
+  if (const auto* connect = dynamic_cast<const ConnectionTool*>(modes_ ? modes_->tool() : nullptr))
+    h.connectionPending = bool(connect->pendingFirst());
   return h;
 }
 
@@ -613,6 +617,12 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
       paintDragOverlay(picture, scene, t, drag);
     }
   }
+  if (const auto* connect = dynamic_cast<const ConnectionTool*>(tool))
+    paintConnectionMarks(picture, scene, t, board, *connect);
+  // Over a pad with connections, Track and Zone show where they lead (the
+  // pointer sits on a pad when it is captured by one).
+  if ((editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && !editor_.busy && editor_.captured)
+    paintMarkedPads(picture, scene, t, board, connectedPadsAt(board, editor_.cursorPoint, canvas().viewport().zoom()));
   if (!drawingMode(editor_.mode)) return;
   const QColor layerColour = scene.scheme.colour(board.header.activeLayerCode());
   QPainter p(&picture);

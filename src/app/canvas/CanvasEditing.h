@@ -59,6 +59,8 @@ class CanvasEditing : public QObject, public CanvasInput {
 
   // The mode state machine of the canvas; switching modes goes through it.
   ModeController& modes() { return *modes_; }
+  // The current mode's tool, or none (also once the editing has shut down).
+  const MouseTool* currentTool() const { return modes_ ? modes_->tool() : nullptr; }
   // Told after every event that may have changed the mode, the busy state
   // or what the help line says.
   std::function<void()> stateChanged;

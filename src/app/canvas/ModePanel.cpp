@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractScrollArea>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -17,13 +19,20 @@
 #include "app/UiText.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
+#include "app/canvas/KeyPanel.h"
 #include "app/canvas/LengthSpin.h"
+#include "app/canvas/ModeCursors.h"
+#include "app/canvas/PadGlyph.h"
+#include "app/canvas/SpinKnob.h"
+#include "editor/ConnectionTools.h"
 #include "editor/HelpLine.h"
 #include "editor/LayerKeys.h"
 #include "editor/ModeController.h"
 #include "editor/ModeHotkeys.h"
+#include "editor/PickElement.h"
 #include "editor/Selection.h"
 #include "editor/SolderMask.h"
+#include "editor/ToolValueEdits.h"
 #include "view/LayerGlyph.h"
 
 namespace tracora {
@@ -86,6 +95,9 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   helpLine_ = new QLabel(window.statusBar());
   helpLine_->setObjectName(QStringLiteral("L_Hilfetext"));
   window.statusBar()->addWidget(helpLine_, 1);
+  keyPanel_ = new KeyPanel(area.canvas(), window.editor(), editing, language_, window.statusBar());
+  window.statusBar()->addWidget(keyPanel_);
+  area.canvas().QAbstractScrollArea::viewport()->installEventFilter(this);
 
   if (QAction* reset = window.menuBar()->findChild<QAction*>(QStringLiteral("M_ResetSolderMask"))) {
     reset->setEnabled(true);
@@ -101,6 +113,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   });
   takeSettings();
   sync();
+  syncToolValues();
 }
 
 QString ModePanel::t(TextId id) const { return uiText(id, language_); }
@@ -139,21 +152,33 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
   padMenu->setObjectName(QStringLiteral("LAForm_Popup"));
   auto* shapes = new QActionGroup(padMenu);
   for (int form = 1; form <= 9; ++form) {
-    QAction* a = padMenu->addAction(QString::number(form));
+    QAction* a = padMenu->addAction(QPixmap::fromImage(padShapeGlyph(form, false)), QString::number(form));
     a->setObjectName(QStringLiteral("LAForm%1").arg(form));
     a->setCheckable(true);
     a->setChecked(form == 1);
     shapes->addAction(a);
-    connect(a, &QAction::triggered, this, [this, form] { window_.editor().settings.padForm = std::uint8_t(form); });
+    shapeActions_[size_t(form - 1)] = a;
+    connect(a, &QAction::triggered, this, [this, form] {
+      if (syncing_) return;
+      window_.editor().settings.padForm = std::uint8_t(form);
+      tracora::applyToolValue(window_.editor(), ToolValue::PadForm);
+      syncToolValues();
+    });
   }
   padMenu->addSeparator();
   viaAction_ = padMenu->addAction(t(TextId::ViaOption));
   viaAction_->setObjectName(QStringLiteral("Durchkontaktierung1"));
   viaAction_->setCheckable(true);
   connect(viaAction_, &QAction::toggled, this, [this](bool on) {
-    if (!syncing_) window_.editor().settings.via = on;
+    if (syncing_) return;
+    window_.editor().settings.via = on;
+    tracora::applyToolValue(window_.editor(), ToolValue::Via);
+    syncToolValues();
   });
   modeAction(MouseMode::Pad)->setMenu(padMenu);
+  // The shape glyph beside the caption.
+  if (auto* padButton = qobject_cast<QToolButton*>(bar.widgetForAction(modeAction(MouseMode::Pad))))
+    padButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // The rectangle button's menu: a closed track or a zone.
   auto* rectMenu = new QMenu(&bar);
   rectMenu->setObjectName(QStringLiteral("Popup_Rechteck"));
@@ -177,6 +202,7 @@ void ModePanel::buildToolValues(QToolBar& bar) {
     s->setObjectName(QString::fromLatin1(name));
     s->setLook(LengthSpin::Look::Tool);
     bar.addWidget(s);
+    bar.addWidget(addKnob(*s));
     return s;
   };
   trackWidth_ = spin("SE_Breite", 0, 99.99, 2, 0.05);
@@ -184,11 +210,23 @@ void ModePanel::buildToolValues(QToolBar& bar) {
   padDrill_ = spin("SE_Innen", 0, 99.99, 2, 0.05);
   smdX_ = spin("SE_SMDPad_X", 0.05, 99.99, 2, 0.05);
   smdY_ = spin("SE_SMDPad_Y", 0.05, 99.99, 2, 0.05);
+  // Swaps the SMD sides, of the tool and of the selected SMD pads.
+  flipSmd_ = new QToolButton(&bar);
+  flipSmd_->setObjectName(QStringLiteral("SE_FlipSMD"));
+  flipSmd_->setText(QStringLiteral("\u21c4"));
+  flipSmd_->setToolTip(textIn(language_, "SMD-Pad: X und Y tauschen", "SMD pad: swap X and Y",
+                              "Pastille CMS : échanger X et Y"));
+  bar.addWidget(flipSmd_);
+  connect(flipSmd_, &QToolButton::clicked, this, [this] {
+    flipSmdSizes(window_.editor());
+    syncToolValues();
+  });
   const auto edited = [this](LengthSpin* s, std::int32_t ToolValues::*value) {
     connect(s, &LengthSpin::unitsEdited, this, [this, s, value](qint64 units) {
       if (syncing_) return;
       window_.editor().settings.*value = std::int32_t(units);
       applyToolValue(s, units);
+      afterToolEdit();
     });
   };
   edited(trackWidth_, &ToolValues::trackWidth);
@@ -300,14 +338,15 @@ void ModePanel::fillFavourites(QMenu* menu, FavouriteKind kind) {
   for (const SizePair& p : list)
     entry(caption(p.first, p.second), [this, p, pad] {
       ToolValues& t = window_.editor().settings;
+      // Both sizes go into the selected pads of the kind as one step.
       if (pad) {
         t.padOuterDiameter = p.first;
         t.padDrillDiameter = p.second;
-        applyToolValue(padOuter_, p.first);
-        applyToolValue(padDrill_, p.second);
+        applyToolValues(window_.editor(), {ToolValue::PadOuter, ToolValue::PadDrill});
       } else {
         t.smdSizeX = p.first;
         t.smdSizeY = p.second;
+        applyToolValues(window_.editor(), {ToolValue::SmdX, ToolValue::SmdY});
       }
       syncToolValues();
     });
@@ -405,6 +444,7 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
   clearance_->setObjectName(QStringLiteral("SE_FreistanzOffset"));
   clearance_->setToolTip(hintOf(t(TextId::HintClearance)));
   row->addWidget(clearance_);
+  row->addWidget(addKnob(*clearance_));
   cutoutPolygon_ = button("SB_Sperrflaeche_Polygon", TextId::HintCutoutPolygon);
   cutoutRectangle_ = button("SB_Sperrflaeche_Rect", TextId::HintCutoutRectangle);
   bar.addWidget(groundPanel_);
@@ -415,7 +455,10 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
     toggleGroundPlane(window_.editor());
     sync();
   });
-  connect(clearance_, &LengthSpin::unitsEdited, this, [this](qint64 units) { applyClearance(double(units)); });
+  connect(clearance_, &LengthSpin::unitsEdited, this, [this](qint64 units) {
+    applyClearance(double(units));
+    afterToolEdit();
+  });
   // The keep-out tools draw zones or rectangles that cut the plane.
   connect(cutoutPolygon_, &QToolButton::clicked, this, [this](bool on) {
     if (syncing_) return;
@@ -448,103 +491,125 @@ void ModePanel::chooseMode(MouseMode mode) {
   sync();
 }
 
-namespace {
-
-// What a tool value control stands for in the selected elements.
-struct ToolField {
-  bool (*kind)(const LayoutObject&);
-  std::int64_t (*get)(const LayoutObject&);
-};
-
-bool isPath(const LayoutObject& o) { return o.type == Kind::Track || o.type == Kind::Zone; }
-bool isPad(const LayoutObject& o) { return o.type == Kind::Pad; }
-bool isSmd(const LayoutObject& o) { return o.type == Kind::Smd; }
-bool any(const LayoutObject&) { return true; }
-
-}  // namespace
-
 void ModePanel::syncToolValues() {
   Editor& editor = window_.editor();
   const Board* board = editor.board();
   if (!board || !trackWidth_) return;
   const ToolValues& tv = editor.settings;
-  struct Row {
-    LengthSpin* spin;
-    ToolField field;
-    std::int64_t tool;
-  } rows[] = {
-      {trackWidth_, {isPath, [](const LayoutObject& o) { return std::int64_t(o.width); }}, tv.trackWidth},
-      {padOuter_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1 * 2.0)); }},
-       tv.padOuterDiameter},
-      {padDrill_, {isPad, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2 * 2.0)); }},
-       tv.padDrillDiameter},
-      {smdX_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size1)); }}, tv.smdSizeX},
-      {smdY_, {isSmd, [](const LayoutObject& o) { return std::int64_t(std::llround(o.size2)); }}, tv.smdSizeY},
-      {clearance_, {any, [](const LayoutObject& o) { return std::int64_t(o.clearance); }}, tv.clearance},
+  const std::pair<LengthSpin*, ToolValue> rows[] = {
+      {trackWidth_, ToolValue::TrackWidth}, {padOuter_, ToolValue::PadOuter}, {padDrill_, ToolValue::PadDrill},
+      {smdX_, ToolValue::SmdX},             {smdY_, ToolValue::SmdY},         {clearance_, ToolValue::Clearance},
   };
   syncing_ = true;
-  for (Row& r : rows) {
-    bool found = false, mixed = false;
-    std::int64_t common = 0;
-    for (const LayoutObject& o : board->objects) {
-      if (!o.selected || !r.field.kind(o) || !onVisibleLayer(board->header, o)) continue;
-      const std::int64_t v = r.field.get(o);
-      if (!found) common = v;
-      else if (v != common) mixed = true;
-      found = true;
+  for (const auto& [spin, value] : rows) {
+    const SelectionValue s = selectionValue(*board, value);
+    switch (s.state) {
+      case SelectionValue::State::None:
+        spin->setLook(LengthSpin::Look::Tool);
+        spin->setUnits(toolValueOf(value, tv));
+        break;
+      case SelectionValue::State::Different: spin->setLook(LengthSpin::Look::Mixed); break;
+      case SelectionValue::State::Common:
+        spin->setLook(LengthSpin::Look::Selection);
+        spin->setUnits(s.value);
+        break;
     }
-    if (!found) {
-      r.spin->setLook(LengthSpin::Look::Tool);
-      r.spin->setUnits(r.tool);
-    } else if (mixed) {
-      r.spin->setLook(LengthSpin::Look::Mixed);
-    } else {
-      r.spin->setLook(LengthSpin::Look::Selection);
-      r.spin->setUnits(common);
-    }
+  }
+  // The pad shape and the via option follow the selected pads alike
+  // (differing pads keep what is shown).
+  const SelectionValue form = selectionValue(*board, ToolValue::PadForm);
+  if (form.state != SelectionValue::State::Different) {
+    const std::int64_t shown = form.state == SelectionValue::State::Common ? form.value : tv.padForm;
+    if (shown >= 1 && shown <= 9) shapeActions_[size_t(shown - 1)]->setChecked(true);
+  }
+  const SelectionValue via = selectionValue(*board, ToolValue::Via);
+  if (via.state != SelectionValue::State::Different)
+    viaAction_->setChecked(via.state == SelectionValue::State::Common ? via.value != 0 : tv.via);
+  // The pad button shows the shape new pads get, in the via colour when
+  // they become vias.
+  if (const std::pair<int, bool> glyph{tv.padForm, tv.via}; glyph != padGlyph_) {
+    padGlyph_ = glyph;
+    modeAction(MouseMode::Pad)->setIcon(QPixmap::fromImage(padShapeGlyph(glyph.first, glyph.second)));
   }
   syncing_ = false;
 }
 
-void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t units) {
+void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t) {
+  const std::pair<LengthSpin*, ToolValue> kinds[] = {{trackWidth_, ToolValue::TrackWidth},
+                                                     {padOuter_, ToolValue::PadOuter},
+                                                     {padDrill_, ToolValue::PadDrill},
+                                                     {smdX_, ToolValue::SmdX},
+                                                     {smdY_, ToolValue::SmdY}};
+  for (const auto& [s, value] : kinds)
+    if (s == spin) tracora::applyToolValue(window_.editor(), value);
+}
+
+bool ModePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && takeSizesOnDoubleClick(*static_cast<QMouseEvent*>(event)))
+    return true;
+  return QObject::eventFilter(watched, event);
+}
+
+bool ModePanel::takeSizesOnDoubleClick(QMouseEvent& event) {
   Editor& editor = window_.editor();
-  Board* board = editor.board();
-  if (!board || !hasSelection(*board)) return;
-  const auto v = std::int32_t(units);
-  const auto matches = [&](const LayoutObject& o) {
-    if (!o.selected || !onVisibleLayer(board->header, o)) return false;
-    if (spin == trackWidth_) return isPath(o);
-    if (spin == padOuter_ || spin == padDrill_) return isPad(o);
-    return false;  // SMD sizes apply to new pads only
-  };
-  std::vector<size_t> targets;
-  for (size_t i = 0; i < board->objects.size(); ++i)
-    if (matches(board->objects[i])) targets.push_back(i);
-  if (targets.empty()) return;
-  BoardChange change = editor.change();
-  for (size_t i : targets) {
-    LayoutObject& o = change.modify(i);
-    if (spin == trackWidth_) {
-      o.width = v;
-    } else if (spin == padOuter_) {
-      o.size1 = float(v / 2.0);
-      o.size2 = std::min(o.size2, o.size1);  // the drill stays inside the pad
-    } else {
-      o.size2 = float(v / 2.0);
-      o.size1 = std::max(o.size1, o.size2);
-    }
+  const Board* board = editor.board();
+  if (!board || event.button() != Qt::LeftButton || editor.mode != MouseMode::Standard || editor.busy ||
+      !window_.settings().doubleClickCapture)
+    return false;
+  // A component member opens the component dialog and a text its text
+  // dialog; those double clicks are theirs.
+  const PointF p = area_.canvas().viewport().screenToBoard(event.position(), false);
+  const long i = pickElement(*board, p, area_.canvas().viewport().zoom());
+  if (i >= 0) {
+    const LayoutObject& o = board->objects[size_t(i)];
+    if (o.type == Kind::Text || (o.component != 0 && !(event.modifiers() & editing_.singleModifier))) return false;
   }
+  if (!takeSizesFromSelection(*board, editor.settings)) return false;
+  syncToolValues();
+  return true;
+}
+
+SpinKnob* ModePanel::addKnob(LengthSpin& spin) {
+  auto* knob = new SpinKnob(spin, spin.parentWidget());
+  // Hovered, the status bar shows the hint in place of the help line.
+  const QString hint = textIn(language_, "Klicken und Maus bewegen, um den Wert einzustellen",
+                              "Click and move mouse to adjust the value",
+                              "Cliquer et déplacer la souris pour régler la valeur");
+  knob->setToolTip(hint);
+  knob->setStatusTip(hint);
+  connect(knob, &SpinKnob::dragStarted, this, [this] {
+    const Board* board = window_.editor().board();
+    knobDrag_ = true;
+    stepBeforeKnob_ = board && !board->history.undo.empty() ? board->history.undo.back().get() : nullptr;
+    keyPanel_->setKnobDrag(true);
+    window_.statusBar()->clearMessage();  // the help line says how to drag
+    sync();
+  });
+  connect(knob, &SpinKnob::dragFinished, this, [this] {
+    if (knobSuppressed_) window_.editor().setSuppressSnapshots(false);
+    knobDrag_ = knobSuppressed_ = false;
+    keyPanel_->setKnobDrag(false);
+    sync();
+  });
+  return knob;
+}
+
+void ModePanel::afterToolEdit() {
+  // One knob drag is one undo step: once its first edit has made a step,
+  // the following edits add to it.
+  Editor& editor = window_.editor();
+  const Board* board = editor.board();
+  if (!knobDrag_ || knobSuppressed_ || !board || board->history.undo.empty() ||
+      board->history.undo.back().get() == stepBeforeKnob_)
+    return;
+  editor.setSuppressSnapshots(true);
+  knobSuppressed_ = true;
 }
 
 void ModePanel::applyClearance(double units) {
   Editor& editor = window_.editor();
   editor.settings.clearance = std::int32_t(units);
-  Board* board = editor.board();
-  if (!board || !hasSelection(*board)) return;
-  BoardChange change = editor.change();
-  for (size_t i = 0; i < board->objects.size(); ++i)
-    if (board->objects[i].selected && onVisibleLayer(board->header, board->objects[i]))
-      change.modify(i).clearance = std::int32_t(units);
+  tracora::applyToolValue(editor, ToolValue::Clearance);
 }
 
 void ModePanel::resetSolderMaskAsked() {
@@ -629,7 +694,6 @@ void ModePanel::sync() {
   Editor& editor = window_.editor();
   if (QAction* a = modeAction(editor.mode)) a->setChecked(true);
   else if (QAction* checked = modeGroup_->checkedAction()) checked->setChecked(false);
-  viaAction_->setChecked(editor.settings.via);
   const Board* board = editor.board();
   const bool photo = editor.mode == MouseMode::PhotoView;
   if (board) {
@@ -660,7 +724,22 @@ void ModePanel::sync() {
   cutoutRectangle_->setChecked(editor.mode == MouseMode::Rectangle && editor.settings.cutoutRectangle);
   for (QToolButton* b : activeButtons_) b->parentWidget()->setEnabled(!photo);
   groundPanel_->setEnabled(!photo);
-  helpLine_->setText(t(helpLine(editor, editing_.helpSituation())));
+  helpLine_->setText(knobDrag_ ? textIn(language_, "Maus auf/ab bewegen, um den Wert einzustellen",
+                                        "Move mouse up/down to adjust value",
+                                        "Déplacer la souris en haut/en bas pour régler la valeur")
+                              : t(helpLine(editor, editing_.helpSituation())));
+  keyPanel_->refresh();
+  // Over a connection the press cuts it.
+  const auto* connect = dynamic_cast<const ConnectionTool*>(editing_.currentTool());
+  const bool cut = connect && connect->highlightedLine();
+  if (cut != cutCursor_) {
+    cutCursor_ = cut;
+    if (connect)
+      area_.canvas().QAbstractScrollArea::viewport()->setCursor(
+          shapeCursor(cut ? CursorShape::Cut : CursorShape::Connect));
+  }
+  // The set the Test mode found blinks, when the options say so.
+  area_.canvas().setBlinking(editor.mode == MouseMode::Test && window_.settings().blinkTest);
   syncing_ = false;
 }
 

@@ -18,7 +18,9 @@
 class QAction;
 class QActionGroup;
 class QDoubleSpinBox;
+class QEvent;
 class QLabel;
+class QMouseEvent;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -30,6 +32,8 @@ class CanvasEditing;
 class DrawingArea;
 class MainWindow;
 class LengthSpin;
+class KeyPanel;
+class SpinKnob;
 
 class ModePanel : public QObject {
   Q_OBJECT
@@ -60,7 +64,14 @@ class ModePanel : public QObject {
   void syncToolValues();
   // Writes an edited tool value into the selected elements of its kind.
   void applyToolValue(LengthSpin* spin, std::int64_t units);
+  // A double click on the board in Standard takes the sizes of the
+  // selection over as tool values (when the options say so).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool takeSizesOnDoubleClick(QMouseEvent& event);
   void resetSolderMaskAsked();
+  // The knob beside a tool value; the edits of one drag are one undo step.
+  SpinKnob* addKnob(LengthSpin& spin);
+  void afterToolEdit();
   QString t(TextId id) const;
 
   MainWindow& window_;
@@ -85,6 +96,14 @@ class ModePanel : public QObject {
   LengthSpin* smdX_ = nullptr;
   LengthSpin* smdY_ = nullptr;
   QLabel* helpLine_ = nullptr;
+  KeyPanel* keyPanel_ = nullptr;
+  std::array<QAction*, 9> shapeActions_{};
+  QToolButton* flipSmd_ = nullptr;
+  bool cutCursor_ = false;
+  bool knobDrag_ = false;
+  bool knobSuppressed_ = false;     // this panel holds the editor's snapshots together
+  const void* stepBeforeKnob_ = nullptr;  // the newest undo step when the drag began
+  std::pair<int, bool> padGlyph_{0, false};  // the shape and via option the pad button shows  // the Connection mode shows the cutting cursor
   bool syncing_ = false;
   std::vector<std::int32_t> trackFavourites_;
   std::vector<SizePair> padFavourites_, smdFavourites_;
