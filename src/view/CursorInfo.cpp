@@ -38,6 +38,18 @@ void paintBlock(QPainter& p, const QRectF& r, const QFontMetricsF& m, const QStr
   }
 }
 
+// XOR with 0xA0 flips bits 7 and 5 of a channel, which changes it by at
+// least 96 whatever lies under it (pure white would vanish on mid grey);
+// 0xC0 (captured, red over a dark board) changes red by at least 64.
+QColor crosshairColour(bool captured) { return captured ? QColor(0xC0, 0, 0) : QColor(0xA0, 0xA0, 0xA0); }
+
+void startXor(QPainter& p, const QPen& pen) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+}
+
 }  // namespace
 
 QStringList cursorInfoLines(const CursorReadout& r, LengthUnit unit, Language language) {
@@ -105,10 +117,21 @@ QRectF paintNameLabel(QPainter& p, const QRectF& canvas, QPointF pointer, const 
   return r;
 }
 
+void paintCrosshair(QPainter& p, const QRectF& canvas, QPointF at, bool captured) {
+  p.save();
+  startXor(p, QPen(crosshairColour(captured), captured ? 2 : 1));
+  // Captured: a gap around the point leaves the target visible.
+  const double gap = captured ? 20 : 0;
+  p.drawLine(QPointF(canvas.left(), at.y()), QPointF(at.x() - gap, at.y()));
+  p.drawLine(QPointF(at.x() + gap, at.y()), QPointF(canvas.right(), at.y()));
+  p.drawLine(QPointF(at.x(), canvas.top()), QPointF(at.x(), at.y() - gap));
+  p.drawLine(QPointF(at.x(), at.y() + gap), QPointF(at.x(), canvas.bottom()));
+  p.restore();
+}
+
 void paintCrosshairDiagonals(QPainter& p, const QRectF& canvas, QPointF at, bool captured) {
   p.save();
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(captured ? QColor(255, 0, 0) : QColor(160, 160, 160), 1, Qt::DotLine));
+  startXor(p, QPen(crosshairColour(captured), 1, Qt::DotLine));
   // Long enough to cross the whole canvas from any point on it.
   const double reach = canvas.width() + canvas.height();
   p.drawLine(at - QPointF(reach, reach), at + QPointF(reach, reach));

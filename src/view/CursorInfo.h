@@ -63,7 +63,15 @@ QRectF paintCursorInfo(QPainter& painter, const QRectF& canvas, QPointF pointer,
 // Paints the name of the element under the pointer in a small label.
 QRectF paintNameLabel(QPainter& painter, const QRectF& canvas, QPointF pointer, const QString& name, double offset);
 
-// The two 45° lines of the crosshair through the point, across the canvas.
+// The crosshair through the point, across the canvas, drawn by XOR with the
+// crosshair colour so that it shows on every background (each channel
+// changes by at least 96): grey, or red with doubled lines and a 20-pixel
+// gap around the point while it is captured. Needs a painter on a raster
+// image.
+void paintCrosshair(QPainter& painter, const QRectF& canvas, QPointF at, bool captured);
+
+// The two 45° lines of the crosshair through the point, across the canvas,
+// drawn by XOR like the crosshair.
 void paintCrosshairDiagonals(QPainter& painter, const QRectF& canvas, QPointF at, bool captured);
 
 }  // namespace tracora

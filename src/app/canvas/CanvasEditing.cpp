@@ -22,6 +22,7 @@
 #include "editor/RectangleTool.h"
 #include "model/GeometryPick.h"
 #include "view/ColourScheme.h"
+#include "view/CursorInfo.h"
 #include "app/canvas/ModeCursors.h"
 #include "editor/Clipboard.h"
 #include "editor/PickElement.h"
@@ -671,15 +672,7 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
     p.drawLine(t.map(editor_.startPoint), t.map(c));
   }
   // The crosshair at the effective point; red and doubled when captured.
-  const QPointF at = t.map(c);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(editor_.captured ? QColor(255, 0, 0) : QColor(160, 160, 160), editor_.captured ? 2 : 1));
-  // Captured: a gap around the point leaves the target visible.
-  const double gap = editor_.captured ? 20 : 0;
-  p.drawLine(QPointF(0, at.y()), QPointF(at.x() - gap, at.y()));
-  p.drawLine(QPointF(at.x() + gap, at.y()), QPointF(picture.width(), at.y()));
-  p.drawLine(QPointF(at.x(), 0), QPointF(at.x(), at.y() - gap));
-  p.drawLine(QPointF(at.x(), at.y() + gap), QPointF(at.x(), picture.height()));
+  paintCrosshair(p, QRectF(0, 0, picture.width(), picture.height()), t.map(c), editor_.captured);
 }
 
 }  // namespace tracora
