@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <cmath>
 
@@ -12,7 +13,13 @@ namespace {
 constexpr double kBoxOffset = 20;
 constexpr double kPadding = 3;
 
-QString degrees(double d) { return QString::number(d, 'f', 2) + QStringLiteral("°"); }
+// Degrees with the user's decimal separator, as the lengths beside them.
+QString degrees(double d, int decimals) {
+  QString t = QString::number(d, 'f', decimals);
+  const QString separator = QLocale().decimalPoint();
+  if (separator != QLatin1String(".")) t.replace('.', separator);
+  return t + QStringLiteral("°");
+}
 
 QFont boxFont(bool big) {
   QFont f(QStringLiteral("Tahoma"));
@@ -57,14 +64,14 @@ QStringList cursorInfoLines(const CursorReadout& r, LengthUnit unit, Language la
   const double x = double(r.point.x) - r.origin.x, y = std::fabs(double(r.point.y) - r.origin.y);
   lines << QStringLiteral("X: ") + formatLength(x, unit) << QStringLiteral("Y: ") + formatLength(y, unit);
   if (r.arc) {
-    lines << QStringLiteral("Start: ") + degrees(r.arc->start) << QStringLiteral("Stop: ") + degrees(r.arc->stop)
+    lines << QStringLiteral("Start: ") + degrees(r.arc->start, 2) << QStringLiteral("Stop: ") + degrees(r.arc->stop, 2)
           << QStringLiteral("DM: ") + formatLength(r.arc->diameter, unit);
   } else if (r.from) {
     const double dx = double(r.point.x) - r.from->x, dy = double(r.point.y) - r.from->y;
     lines << QStringLiteral("dX: ") + formatLength(dx, unit) << QStringLiteral("dY: ") + formatLength(dy, unit)
           << QStringLiteral("Dist: ") + formatLength(std::hypot(dx, dy), unit);
   }
-  if (r.angle) lines << text(TextId::MeasureAngle, language) + QStringLiteral(" ") + QString::number(*r.angle, 'f', 1) + QStringLiteral("°");
+  if (r.angle) lines << text(TextId::MeasureAngle, language) + QStringLiteral(" ") + degrees(*r.angle, 1);
   return lines;
 }
 

@@ -1,4 +1,5 @@
-// The crosshair as drawn over the canvas.
+// The crosshair and its info box as drawn over the canvas, and the pointer
+// kept on the canvas while something follows it.
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -11,6 +12,8 @@ class CursorDrawingTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() { QLocale::setDefault(QLocale::c()); }
+
   // The crosshair changes what lies under it so that it shows on any
   // background: the plain one is dark over white and light over black; both
   // forms change some channel by at least 64 over white, black and mid grey;
@@ -74,6 +77,22 @@ class CursorDrawingTest : public QObject {
       QCOMPARE(qGray(c), 255 - 160);
     }
     QVERIFY(dots >= 5);
+  }
+
+  // Angles follow the user's decimal separator like the lengths beside them.
+  void anglesUseTheDecimalSeparatorOfTheLengths() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CursorReadout r;
+    r.point = PointF{12340, 0};
+    r.arc = CursorReadout::Arc{12.5, 270.25, 20000};
+    r.angle = 33.26;
+    const QStringList lines = cursorInfoLines(r, LengthUnit::Mm, Language::English);
+    QCOMPARE(lines.value(0), QStringLiteral("X: 1,234 mm"));
+    QCOMPARE(lines.value(2), QString::fromUtf8("Start: 12,50°"));
+    QCOMPARE(lines.value(3), QString::fromUtf8("Stop: 270,25°"));
+    QCOMPARE(lines.value(5), QString::fromUtf8("Angle: 33,3°"));
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(cursorInfoLines(r, LengthUnit::Mm, Language::English).value(2), QString::fromUtf8("Start: 12.50°"));
   }
 };
 
