@@ -193,6 +193,7 @@ void CursorFeedback::paint(QImage& picture, const ScreenTransform& t) {
 
 #include "app/MainWindow.h"
 #include "app/canvas/EdgeScroll.h"
+#include "app/canvas/PointerConfinement.h"
 
 namespace tracora {
 
@@ -217,6 +218,18 @@ CursorFeedback* installCursorFeedback(MainWindow& window, DrawingArea& area, Can
     switch (editor.mode) {
       case MouseMode::Track:
       case MouseMode::Zone: return editor.busy;
+      case MouseMode::Text: return true;
+      case MouseMode::Place: return editing.placing();
+      default: return false;
+    }
+  });
+  // Keeps the pointer on the canvas while something is drawn or placed.
+  new PointerConfinement(area.canvas(), [&editor, &editing] {
+    switch (editor.mode) {
+      case MouseMode::Track:
+      case MouseMode::Zone:
+      case MouseMode::Circle:
+      case MouseMode::Rectangle: return editor.busy;
       case MouseMode::Text: return true;
       case MouseMode::Place: return editing.placing();
       default: return false;
