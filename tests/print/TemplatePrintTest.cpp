@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PrintFixture.h"
+#include "io/ProjectFile.h"
 #include "print/PdfPrint.h"
 
 namespace tracora {
@@ -105,6 +106,31 @@ TEST(TemplatePrint, PictureAppearsOnlyWhereTheOptionAndTheLayersAskForIt) {
     EXPECT_FALSE(isBlue(beside)) << beside.name().toStdString();
   }
 }
+
+#ifdef TRACORA_EXECUTABLE
+TEST(TemplatePrint, CommandLinePrintsTheBoardsTemplateWhenAsked) {
+  QTemporaryDir dir;
+  // The picture beside the project, named by the board's top slot.
+  ASSERT_TRUE(bluePicture().save(dir.filePath(QStringLiteral("scan.png"))));
+  Project project;
+  project.boards.push_back(std::make_unique<Board>(templateBoard()));
+  project.boards.back()->header.templateFile[0] = "scan.png";
+  project.activeBoard = 0;
+  const QString trc = dir.filePath(QStringLiteral("a.trc6"));
+  QString error;
+  ASSERT_TRUE(saveProjectFile(project, trc, false, Language::English, &error)) << error.toStdString();
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option);
+    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+    QStringList args{trc, QStringLiteral("--print-pdf=") + pdf, QStringLiteral("--layers=C1")};
+    if (option) args << QStringLiteral("--scanned-copy");
+    const auto r = test::runTool(QStringLiteral(TRACORA_EXECUTABLE), args);
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QColor at = pageColour(pdf, 10.1 + 10, 10.1 + 10, dir.path());
+    EXPECT_EQ(isBlue(at), option) << at.name().toStdString();
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tracora
