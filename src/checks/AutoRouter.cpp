@@ -452,9 +452,13 @@ RoutePlan Router::run() {
     search.bottom = std::min(search.bottom, window_.bottom);
     if (search == window_) last = true;
     if (observer) {
+      // The cells' squares, so that a single row still has an area; on the board.
       const PointD a = point({search.left, search.top}), b = point({search.right, search.bottom});
-      observer->searchArea(RouteSearchArea{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                           std::max(a.y, b.y)});
+      const double h = s_.pitch / 2, w = board_.header.width, bottom = -double(board_.header.height);
+      observer->searchArea(RouteSearchArea{std::clamp(std::min(a.x, b.x) - h, 0.0, w),
+                                           std::clamp(std::min(a.y, b.y) - h, bottom, 0.0),
+                                           std::clamp(std::max(a.x, b.x) + h, 0.0, w),
+                                           std::clamp(std::max(a.y, b.y) + h, bottom, 0.0)});
     }
     if (progress_)
       progress_->progress(size_t(std::clamp(roundHalfEven(double(search.area()) * 100 / windowArea), 0.0, 100.0)),

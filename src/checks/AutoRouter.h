@@ -37,8 +37,8 @@ struct RoutePlan {
   std::vector<PointF> points;
 };
 
-// The part of the board searched so far, in board units (y up): the grid
-// points of the search rectangle's corner cells.
+// The part of the board searched so far, in board units (y up): the
+// squares of the search rectangle's cells, within the board.
 struct RouteSearchArea {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
