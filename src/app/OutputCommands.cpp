@@ -9,9 +9,11 @@
 #include "cam/ComponentExport.h"
 #include "io/AtomicFileWrite.h"
 #include "io/ProjectFile.h"
+#include "model/Ansi.h"
 #include "platform/Folders.h"
 #include "print/PdfPrint.h"
 #include "print/PictureExport.h"
+#include "view/ScannedTemplate.h"
 
 namespace tracora {
 namespace {
@@ -27,6 +29,7 @@ struct Options {
   bool blackWhite = false;
   QString layers;
   bool mirror = false, negative = false, frame = false, crosses = false, mil = false;
+  bool scannedCopy = false;
   double scalePercent = 100;
 };
 
@@ -35,7 +38,8 @@ const QStringList kFileSwitches = {QStringLiteral("png"), QStringLiteral("bmp"),
                                    QStringLiteral("print-pdf"), QStringLiteral("bom"), QStringLiteral("pnp")};
 const QStringList kValueSwitches = {QStringLiteral("dpi"), QStringLiteral("layers"), QStringLiteral("scale")};
 const QStringList kFlags = {QStringLiteral("bw"), QStringLiteral("mirror"), QStringLiteral("negative"),
-                            QStringLiteral("frame"), QStringLiteral("crosses"), QStringLiteral("mil")};
+                            QStringLiteral("frame"), QStringLiteral("crosses"), QStringLiteral("mil"),
+                            QStringLiteral("scanned-copy")};
 
 bool split(const QString& a, QString* name, QString* value) {
   if (!a.startsWith(QLatin1String("--"))) return false;
@@ -93,6 +97,8 @@ bool parse(const QStringList& switches, Options* o, QString* error) {
       o->crosses = true;
     } else if (name == QLatin1String("mil")) {
       o->mil = true;
+    } else if (name == QLatin1String("scanned-copy")) {
+      o->scannedCopy = true;
     }
   }
   if (o->outputs.empty()) {
@@ -174,6 +180,20 @@ int runOutputCommands(const QString& projectFile, const QStringList& switches) {
       s.frame = o.frame;
       s.crosses = o.crosses;
       s.blackWhite = o.blackWhite;
+      if (o.scannedCopy) {
+        // The board's template pictures, looked for beside the project too.
+        s.scannedCopy = true;
+        for (size_t side = 0; side < 2; ++side) {
+          const std::string& name = board->header.templateFile[side];
+          if (name.empty()) continue;
+          const TemplateLoad load = loadTemplatePicture(fromAnsi(name), QFileInfo(projectFile).absolutePath());
+          if (load.ok()) {
+            s.templates[side] = load.picture;
+          } else {
+            say(QStringLiteral("the scanned copy \"%1\" cannot be read; printing without it").arg(fromAnsi(name)));
+          }
+        }
+      }
       s.scale = 100.0 / o.scalePercent;
       if (s.crosses) {
         // Room for the alignment crosses, 1 cm beyond the corners.
@@ -235,6 +255,7 @@ QString outputUsageText() {
       "                                   (colours, offsets and calibration as stored)\n"
       "  --layers=C1,S1,...               printed layers (default: all with objects)\n"
       "  --mirror, --negative, --frame, --crosses, --scale=PERCENT  print options\n"
+      "  --scanned-copy                   print the board's scanned templates under C1/C2\n"
       "  --bom=OUT.csv                    component list (comma separated)\n"
       "  --pnp=OUT.csv                    placement file of the components with\n"
       "                                   pick-and-place data (--mil for mil)\n");

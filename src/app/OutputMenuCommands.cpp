@@ -171,9 +171,15 @@ class OutputCommands : public QObject {
     const QString file = QFileInfo(window_.project().fileName).fileName();
     const QString info = file + QStringLiteral(" [") + fromAnsi(b->name) + QStringLiteral("]");
     printDialog_->setWindowTitle(printer().printerName().isEmpty() ? QStringLiteral("PDF") : printer().printerName());
+    // The scanned templates of the current board, for the "Scanned copy" option.
+    if (QObject* templates = window_.findChild<QObject*>(QStringLiteral("TemplateControl")))
+      for (int side = 0; side < 2; ++side)
+        QMetaObject::invokeMethod(templates, "templatePicture", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QImage, print_.templates[size_t(side)]), Q_ARG(int, side));
     printDialog_->prepare(*b, print_, info, printer().pageLayout());
     printDialog_->exec();
     print_ = printDialog_->settings();
+    print_.templates = {};
   }
 
   void printOnPrinter() {

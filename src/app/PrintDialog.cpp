@@ -244,13 +244,14 @@ PrintDialog::PrintDialog(Language language, Prompts& prompts, QWidget* parent)
   mirror_ = box(textIn(l, "Spiegeln", "Mirror", "Miroir"), "CB_Spiegeln");
   crosses_ = box(textIn(l, "Passkreuze", "Targets", "Cibles"), "CB_Passkreuze");
   frame_ = box(textIn(l, "Platinenrand", "Board outline", "Contour platine"), "CB_Rahmen");
+  template_ = box(textIn(l, "Vorlage", "Scanned copy", "Copie scannée"), "CB_Vorlage");
   negative_ = box(textIn(l, "Invertieren", "Invert", "Inverser"), "CB_Negativ");
   aidGrid_ = box(textIn(l, "Gitter", "Grid", "Grille"), "CB_Gitter");
   aidGrid_->setChecked(true);
   infoLine_ = box(textIn(l, "Infozeile", "Info line", "Ligne d'info"), "CB_Infozeile");
   auto* optionGroup = new QGroupBox(textIn(l, "Optionen", "Options", "Options"), this);
   auto* ol = new QVBoxLayout(optionGroup);
-  for (QWidget* w : std::initializer_list<QWidget*>{blackWhite_, mirror_, crosses_, frame_, negative_, aidGrid_, infoLine_})
+  for (QWidget* w : std::initializer_list<QWidget*>{blackWhite_, mirror_, crosses_, frame_, template_, negative_, aidGrid_, infoLine_})
     ol->addWidget(w);
   side1_ = radio(textIn(l, "Nur Seite 1", "Side 1 only", "Côté 1 seulement"), "RB_Seite1");
   side2_ = radio(textIn(l, "Nur Seite 2", "Side 2 only", "Côté 2 seulement"), "RB_Seite2");
@@ -373,6 +374,13 @@ void PrintDialog::prepare(const Board& board, const PrintSettings& s, const QStr
     b->setEnabled(on);
     b->setChecked(on && was);
   }
+  {
+    // Only with a loaded picture of C1 or C2.
+    QSignalBlocker bt(template_);
+    const bool pictures = !s.templates[0].isNull() || !s.templates[1].isNull();
+    template_->setEnabled(pictures);
+    template_->setChecked(pictures && s.scannedCopy);
+  }
   QSignalBlocker bi(infoLine_);
   infoLine_->setChecked(s.infoLine);
   QSignalBlocker bg(aidGrid_);
@@ -390,6 +398,7 @@ void PrintDialog::readControls() {
   settings_.crosses = crosses_->isChecked();
   settings_.frame = frame_->isChecked();
   settings_.negative = negative_->isChecked();
+  settings_.scannedCopy = template_->isEnabled() && template_->isChecked();
   settings_.infoLine = infoLine_->isChecked();
   settings_.aidGrid = aidGrid_->isChecked();
   settings_.arrangement = side1_->isChecked()   ? PrintArrangement::Side1

@@ -73,7 +73,7 @@ class PrintDialog : public QDialog {
   QString lastInfo_;
   std::array<QCheckBox*, 7> layers_{};
   QCheckBox *mask1_, *mask2_, *drillPlan_;
-  QCheckBox *blackWhite_, *mirror_, *crosses_, *frame_, *negative_, *aidGrid_, *infoLine_, *mirrorSide2_;
+  QCheckBox *blackWhite_, *mirror_, *crosses_, *frame_, *template_, *negative_, *aidGrid_, *infoLine_, *mirrorSide2_;
   QRadioButton *side1_, *side2_, *below_, *beside_, *oneToOne_, *free_;
   QScrollBar* scale_;
   std::array<ColourPanel*, 10> panels_{};

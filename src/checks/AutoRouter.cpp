@@ -437,12 +437,29 @@ RoutePlan Router::run() {
                   std::max(start_.y, target_.y)};
   const double windowArea = std::max<double>(double(window_.area()), 1);
   bool found = false, last = false, previousStuck = false;
+  // The rectangle shown while searching is taken away however the search ends.
+  auto* observer = dynamic_cast<RouteProgress*>(progress_);
+  struct ClearArea {
+    RouteProgress* observer;
+    ~ClearArea() {
+      if (observer) observer->searchArea(std::nullopt);
+    }
+  } clearArea{observer};
   while (!found && !last) {
     search.left = std::max(search.left, window_.left);
     search.top = std::max(search.top, window_.top);
     search.right = std::min(search.right, window_.right);
     search.bottom = std::min(search.bottom, window_.bottom);
     if (search == window_) last = true;
+    if (observer) {
+      // The cells' squares, so that a single row still has an area; on the board.
+      const PointD a = point({search.left, search.top}), b = point({search.right, search.bottom});
+      const double h = s_.pitch / 2, w = board_.header.width, bottom = -double(board_.header.height);
+      observer->searchArea(RouteSearchArea{std::clamp(std::min(a.x, b.x) - h, 0.0, w),
+                                           std::clamp(std::min(a.y, b.y) - h, bottom, 0.0),
+                                           std::clamp(std::max(a.x, b.x) + h, 0.0, w),
+                                           std::clamp(std::max(a.y, b.y) + h, bottom, 0.0)});
+    }
     if (progress_)
       progress_->progress(size_t(std::clamp(roundHalfEven(double(search.area()) * 100 / windowArea), 0.0, 100.0)),
                           100);
@@ -458,6 +475,8 @@ RoutePlan Router::run() {
     }
     search = {search.left - 5, search.top - 5, search.right + 5, search.bottom + 5};
   }
+  if (observer) observer->searchArea(std::nullopt);
+  clearArea.observer = nullptr;
   if (progress_) progress_->progress(100, 100);
   if (!found) return plan;
   std::vector<PointF> points;

@@ -5,6 +5,7 @@
 // track (see editor/RouteCommands.h).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "PlaneRaster.h"
@@ -36,13 +37,28 @@ struct RoutePlan {
   std::vector<PointF> points;
 };
 
+// The part of the board searched so far, in board units (y up): the
+// squares of the search rectangle's cells, within the board.
+struct RouteSearchArea {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// A progress that also follows the search rectangle: told the rectangle
+// before each pass (after it grew) and nullopt once the search has ended,
+// whatever the outcome. Lets a window show where the router looks.
+class RouteProgress : public PlaneProgress {
+ public:
+  virtual void searchArea(const std::optional<RouteSearchArea>& area) = 0;
+};
+
 // The largest cell array side: the routing window never exceeds it.
 inline constexpr int kRouterCells = 801;
 
 // Plans the track from pad b to pad a on the active layer. progress, when
 // given, sees the searched share of the window (0..100 of 100) before each
 // pass and is asked for cancellation while cells are classified and rings
-// labelled; a cancelled search is NotFound.
+// labelled; a cancelled search is NotFound. A RouteProgress is also told
+// the search rectangle.
 RoutePlan planRoute(const Board& board, ObjectId a, ObjectId b, const RouteSettings& settings,
                     PlaneProgress* progress = nullptr);
 

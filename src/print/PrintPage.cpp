@@ -10,6 +10,8 @@
 
 #include "checks/ThermalSpokes.h"
 #include "model/PadShape.h"
+#include "view/ColourScheme.h"
+#include "view/ScannedTemplate.h"
 #include "view/ShapeBatch.h"
 
 namespace tracora {
@@ -87,6 +89,8 @@ class ImagePainter {
     if (!batch.empty()) batch.fill(p_, colour);
     lines.draw(p_, colour);
   }
+  bool hasTemplate(int layer) const;
+  void drawTemplate(int layer, const QColor& background);
   void groundPlane(int layer);
   void masks(int sideLayer, const QColor& colour);
   void drillHoles(const std::vector<int>& group);
@@ -128,6 +132,13 @@ void ImagePainter::paint(const std::vector<int>& group, int maskSide, bool secon
       colour = s_.blackWhite ? QColor(Qt::black) : s_.solderMask1 ? s_.mask1 : s_.mask2;
     }
     if (colour.isValid()) p_.fillRect(board_, colour);
+    if (lastCopper) drawTemplate(lastCopper, colour);
+  } else if (s_.scannedCopy) {
+    // The last outer copper layer of the image whose picture is loaded.
+    int layer = 0;
+    for (int l : group)
+      if (hasTemplate(l)) layer = l;
+    if (layer) drawTemplate(layer, white);
   }
   for (int layer : group) {
     if (!isCopperLayer(layer)) continue;
@@ -148,9 +159,27 @@ void ImagePainter::paint(const std::vector<int>& group, int maskSide, bool secon
   crossesAndFrame();
 }
 
+bool ImagePainter::hasTemplate(int layer) const {
+  const int side = layer == Layer::C1 ? 0 : layer == Layer::C2 ? 1 : -1;
+  return s_.scannedCopy && side >= 0 && !s_.templates[size_t(side)].isNull();
+}
+
+// The template lies under the artwork, inside the board clip. Pictures of
+// one bit take the slot's colour (black in black & white) on `background`.
+void ImagePainter::drawTemplate(int layer, const QColor& background) {
+  if (!hasTemplate(layer)) return;
+  const size_t side = layer == Layer::C1 ? 0 : 1;
+  const BoardHeader& h = b_.header;
+  const int resolution = std::clamp(h.templateResolution[side], kTemplateMinDpi, kTemplateMaxDpi);
+  const QColor ink = s_.blackWhite ? QColor(Qt::black) : fromWindowsColour(std::uint32_t(h.templateColour[side]));
+  drawTemplatePicture(p_, t_, s_.templates[side], resolution, h.templateOffsetX[side], h.templateOffsetY[side], ink,
+                      background, board_.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void ImagePainter::groundPlane(int layer) {
   const QColor c = s_.colourOf(layer);
   if (!s_.negative) p_.fillRect(board_, c);
+  drawTemplate(layer, s_.negative ? paper_ : c);
   const QColor cut = s_.negative ? c : paper_;
   ShapeBatch cuts(batchSize_), keepOuts(batchSize_), spokes(batchSize_);
   for (const LayoutObject& o : b_.objects) {

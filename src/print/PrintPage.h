@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QPainter>
 #include <QSizeF>
 #include <QString>
@@ -28,6 +29,11 @@ struct PrintSettings {
   bool crosses = false;
   bool frame = false;
   bool negative = false;
+  // Prints the scanned template of C1 or C2 under the artwork. The pictures
+  // are those of the board's two template slots (top, bottom); their
+  // placement, resolution and colour come from the board header.
+  bool scannedCopy = false;
+  std::array<QImage, 2> templates;
   bool infoLine = true;
   bool aidGrid = true;  // the preview's guide lines at quarters of the printable area
   PrintArrangement arrangement = PrintArrangement::Side1;

@@ -271,6 +271,38 @@ class PrintDialogTest : public QObject {
     QCOMPARE(pixel(0.5), QColor(Qt::white));
   }
 
+  void scannedCopyOnlyWithAPictureAndDrawnInThePreview() {
+    auto d = dialog();
+    auto* option = child<QCheckBox>(d.get(), "CB_Vorlage");
+    QCOMPARE(option->text(), QStringLiteral("Scanned copy"));
+    QVERIFY(!option->isEnabled());
+    // A 50 x 50 mm blue picture at the board's top-left corner.
+    Board board = testBoard();
+    board.header.templateResolution[0] = 254;
+    PrintSettings s;
+    s.templates[0] = QImage(500, 500, QImage::Format_RGB32);
+    s.templates[0].fill(Qt::blue);
+    d->prepare(board, s, QStringLiteral("test.trc6 [Board 1]"), a4());
+    QVERIFY(option->isEnabled());
+    QVERIFY(!option->isChecked());
+    d->resize(1100, 760);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    auto* preview = child<QWidget>(d.get(), "PaintBox1");
+    const double k = std::min((preview->width() - 40) / 210.0, (preview->height() - 40) / 297.0);
+    const QPointF origin((preview->width() - 210 * k) / 2 + 5 * k, (preview->height() - 297 * k) / 2 + 5 * k);
+    // 30 mm into the board, clear of the aid grid.
+    auto pixel = [&] {
+      return preview->grab().toImage().pixelColor(int(origin.x() + 30.1 * k), int(origin.y() + 30.1 * k));
+    };
+    QCOMPARE(pixel(), QColor(Qt::white));
+    option->setChecked(true);
+    QVERIFY(d->settings().scannedCopy);
+    QCOMPARE(pixel(), QColor(Qt::blue));
+    option->setChecked(false);
+    QCOMPARE(pixel(), QColor(Qt::white));
+  }
+
   void centredTrackSitsMidSheetInThePdf() {
     auto d = dialog();
     child<QCheckBox>(d.get(), "CB_S1")->setChecked(false);

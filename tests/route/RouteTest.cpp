@@ -254,6 +254,64 @@ TEST(Autorouter, ACancelledSearchIsNotFoundAndChangesNothing) {
   EXPECT_EQ(routeConnection(f.b.editor, f.a, f.c, {4000, 2000, 8000, false}, &never), RouteStatus::Successful);
 }
 
+// Records the search rectangles and when they were cleared.
+struct AreaLog : RouteProgress {
+  std::vector<std::optional<RouteSearchArea>> areas;
+  int cancelAfter = 1 << 30;
+  void progress(size_t, size_t) override {}
+  bool cancelled() override { return --cancelAfter < 0; }
+  void searchArea(const std::optional<RouteSearchArea>& area) override { areas.push_back(area); }
+};
+
+TEST(Autorouter, TheSearchRectangleIsReportedGrowingAndClearedAtTheEnd) {
+  struct Case {
+    const char* name;
+    bool wall;
+    int cancelAfter;
+    RouteStatus expected;
+  } cases[] = {
+      {"straight route", false, 1 << 30, RouteStatus::Successful},
+      {"detour round a wall", true, 1 << 30, RouteStatus::Successful},
+      {"cancelled", true, 1, RouteStatus::NotFound},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fixture f({200000, -250000}, {600000, -250000});
+    if (k.wall) f.b.add(wall({{400000, 0}, {400000, -400000}}));
+    AreaLog log;
+    log.cancelAfter = k.cancelAfter;
+    EXPECT_EQ(routeConnection(f.b.editor, f.a, f.c, {4000, 2000, 8000, false}, &log), k.expected);
+    ASSERT_GE(log.areas.size(), 2u);
+    // Cleared once, at the end.
+    EXPECT_FALSE(log.areas.back().has_value());
+    for (size_t i = 0; i + 1 < log.areas.size(); ++i) ASSERT_TRUE(log.areas[i].has_value()) << i;
+    // The first pass covers both pads' grid points (8 mm apart on one row).
+    const RouteSearchArea& first = *log.areas.front();
+    EXPECT_LE(first.minX, 200000);
+    EXPECT_GE(first.maxX, 600000);
+    EXPECT_NEAR(first.minY, -250000, 8000);
+    EXPECT_NEAR(first.maxY, -250000, 8000);
+    // Each pass grows by 5 cells per side until the board stops it.
+    for (size_t i = 1; i + 1 < log.areas.size(); ++i) {
+      const RouteSearchArea &was = *log.areas[i - 1], &now = *log.areas[i];
+      EXPECT_LE(now.minX, was.minX);
+      EXPECT_LE(now.minY, was.minY);
+      EXPECT_GE(now.maxX, was.maxX);
+      EXPECT_GE(now.maxY, was.maxY);
+      EXPECT_GT(now.maxX - now.minX + now.maxY - now.minY, was.maxX - was.minX + was.maxY - was.minY);
+      EXPECT_NEAR(now.maxY - was.maxY, 5 * 8000, 5 * 8000 + 1);
+    }
+    if (k.wall && k.cancelAfter > 1) EXPECT_GE(log.areas.size(), 3u);  // the detour takes several passes
+    // The rectangle stays on the board.
+    for (size_t i = 0; i + 1 < log.areas.size(); ++i) {
+      EXPECT_GE(log.areas[i]->minX, 0);
+      EXPECT_LE(log.areas[i]->maxX, f.b.board().header.width);
+      EXPECT_GE(log.areas[i]->minY, -double(f.b.board().header.height));
+      EXPECT_LE(log.areas[i]->maxY, 0);
+    }
+  }
+}
+
 // A serpentine of walls makes the only path far longer than a 16-bit wave
 // label can count: the labels stop at their largest value instead of
 // turning negative, and the router ends without hanging, either with a

@@ -206,6 +206,43 @@ class AutoRouterWindowTest : public QObject {
     QCOMPARE(w.status(), QStringLiteral(" Successful"));
   }
 
+  void theSearchRectangleShowsOverTheBoardWhileRoutingAndGoesAfter() {
+    RouteWindow w;
+    // A wall between the pads makes the search take several passes.
+    LayoutObject wall = LayoutObject::makeTrack(4000, Layer::C1);
+    wall.points = {{400000, 0}, {400000, -400000}};
+    w.board().objects.append(std::move(wall));
+    w.board().header.zoom = 0.001;  // the whole board in view
+    w.area->canvas().enterBoard();
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    QCoreApplication::processEvents();
+    // A point inside the first search rectangle (the pads' row), off the
+    // pads and the straight line between them.
+    const QPoint probe = w.pixel(300000, -253000);
+    QVERIFY(w.surface->rect().contains(probe));
+    const QColor before = w.surface->grab().toImage().pixelColor(probe);
+    std::vector<QRectF> areas;
+    std::vector<QColor> seen;
+    QObject::connect(w.panel, &AutoRouterPanel::searchAreaChanged, w.surface, [&](const QRectF& r) {
+      areas.push_back(r);
+      QCoreApplication::processEvents();  // as the search does after each report
+      seen.push_back(w.surface->grab().toImage().pixelColor(probe));
+    });
+    w.click(400000, -250000);
+    QCOMPARE(w.status(), QStringLiteral(" Successful"));
+    QVERIFY(areas.size() >= 3);
+    QVERIFY(areas.back().isEmpty());
+    QVERIFY(areas[1].contains(areas[0]) && areas[1] != areas[0]);
+    // While searching the rectangle's pixels differ in blue only; after
+    // the search the board shows again as before.
+    for (size_t i = 0; i + 1 < seen.size(); ++i) {
+      QCOMPARE(seen[i].red(), before.red());
+      QCOMPARE(seen[i].green(), before.green());
+      QCOMPARE(seen[i].blue(), 255 - before.blue());
+    }
+    QCOMPARE(seen.back(), before);
+  }
+
   void settingsAreWrittenOnClose() {
     WindowFixture fixture;
     {

@@ -63,6 +63,8 @@ class TemplateControl : public QObject {
   TemplateControl(MainWindow& window, DrawingArea& area, const PhotoViewControl& photo);
 
   TemplatePictures& pictures() { return pictures_; }
+  // Slot `side`'s picture, for callers outside this library (printing).
+  Q_INVOKABLE QImage templatePicture(int side) const { return pictures_.picture(side); }
   // Reads the two pictures of a board that became current. Files that are
   // missing or unreadable leave their slot empty; each is reported once.
   // Resolutions and offsets from the file are clamped into the dialog's

@@ -64,7 +64,7 @@ QString routeStatusText(RouteStatus status, Language l) {
 
 // Shows the searched share on the bar; while a route runs it drops mouse
 // and key input, and Esc cancels (the key press is used up here).
-class AutoRouterPanel::Progress : public QObject, public PlaneProgress {
+class AutoRouterPanel::Progress : public QObject, public RouteProgress {
  public:
   explicit Progress(AutoRouterPanel& panel) : panel_(panel) {}
   void begin() {
@@ -83,6 +83,11 @@ class AutoRouterPanel::Progress : public QObject, public PlaneProgress {
     if (active_) QCoreApplication::processEvents();
   }
   bool cancelled() override { return cancelled_; }
+  // Shown on the canvas at the next paint, which progress() lets happen.
+  void searchArea(const std::optional<RouteSearchArea>& area) override {
+    emit panel_.searchAreaChanged(area ? QRectF(QPointF(area->minX, area->minY), QPointF(area->maxX, area->maxY))
+                                       : QRectF());
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -3,6 +3,7 @@
 // the routing grid follows the editor grid, the routing grid it gives and
 // the status of the last route in the progress bar.
 
+#include <QRectF>
 #include <QWidget>
 #include <cstdint>
 
@@ -64,6 +65,9 @@ class AutoRouterPanel : public QWidget {
 
  signals:
   void closeRequested();
+  // The part of the board the running search covers (board units, y up);
+  // an empty rectangle once the search has ended.
+  void searchAreaChanged(const QRectF& area);
   void helpRequested();
 
  private:

@@ -1,6 +1,8 @@
 #include "app/drc/AutoRouterWindow.h"
 
 #include <QDockWidget>
+#include <QPainter>
+#include <memory>
 
 #include "app/MainWindow.h"
 #include "app/canvas/BoardCanvas.h"
@@ -41,6 +43,23 @@ AutoRouterPanel* installAutoRouter(MainWindow& window, DrawingArea& area) {
   QObject::connect(&window, &MainWindow::boardEntered, panel,
                    [panel, &canvas](Board&) { panel->setEditorGrid(canvas.viewport().grid()); });
   QObject::connect(panel, &AutoRouterPanel::helpRequested, &window, [&window] { window.showHelp(kHelpTopic); });
+
+  // The search rectangle over the board while a route is searched, blue by
+  // inverting the blue channel of what lies under it, repainted per pass.
+  auto searchArea = std::make_shared<QRectF>();
+  canvas.addOverlay([searchArea](QImage& picture, const ScreenTransform& t) {
+    if (searchArea->isEmpty()) return;
+    const QPointF a = t.map(searchArea->left(), searchArea->top());
+    const QPointF b = t.map(searchArea->right(), searchArea->bottom());
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    p.fillRect(QRectF(a, b).normalized(), QColor(0, 0, 255));
+  });
+  QObject::connect(panel, &AutoRouterPanel::searchAreaChanged, &canvas, [searchArea, &canvas](const QRectF& r) {
+    if (r == *searchArea) return;
+    *searchArea = r;
+    canvas.refreshOverlay();
+  });
 
   auto* editing = area.findChild<CanvasEditing*>();
   if (!editing) return panel;
