@@ -495,6 +495,11 @@ RoutePlan planRoute(const Board& board, ObjectId a, ObjectId b, const RouteSetti
   const LayoutObject* pa = board.objects.find(a);
   const LayoutObject* pb = board.objects.find(b);
   if (!pa || !pb || a == b || !pa->isPadLike() || !pb->isPadLike()) return {};
+  // An SMD pad lies on one side only: a track on another layer ending at
+  // its centre would join nothing, so such a connection is not routed.
+  const int layer = board.header.activeLayerCode();
+  for (const LayoutObject* pad : {pa, pb})
+    if (pad->type == Kind::Smd && pad->layer != layer) return {};
   return Router(board, *pa, *pb, settings, progress).run();
 }
 

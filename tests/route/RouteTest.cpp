@@ -211,6 +211,18 @@ TEST(Autorouter, FailingCasesLeaveTheBoardAsItWas) {
          f.b.add(wall({{400000, 0}, {400000, -998000}}));
        },
        RouteStatus::NotFound, 1000},
+      // A track on C1 never reaches copper on C2: the route would lie
+      // beside the pad, so the connection must stay.
+      {"one end an SMD pad on the other side", {200000, -350000}, {600000, -250000},
+       [](Fixture& f) {
+         LayoutObject& smd = f.b.add(LayoutObject::makeSmd({200000, -250000}, 10000, Layer::C2, 10000));
+         LayoutObject& c = *f.b.objects().find(f.c);
+         std::erase(c.connections, f.a);
+         std::erase(f.b.objects().find(f.a)->connections, f.c);
+         connect(smd, c);
+         f.a = smd.id();
+       },
+       RouteStatus::NotFound},
       {"both pads in one cell", {200000, -250000}, {201000, -250000}, [](Fixture&) {}, RouteStatus::NotFound},
       {"pad on the board's border", {200000, -250000}, {999000, -250000}, [](Fixture&) {}, RouteStatus::GridTooFine},
       {"pads more than 800 cells apart", {10000, -250000}, {990000, -250000}, [](Fixture&) {},
