@@ -67,6 +67,15 @@ void BM_HoverName(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(named.nameAt(b, c.pointer(++i), b.header.zoom));
 }
+void BM_HoverNameIndexed(benchmark::State& state) {
+  Board100k& c = board();
+  const Board& b = *c.editor.board();
+  const NamedElements named(b);
+  const PickIndex index(b);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(named.nameAt(b, c.pointer(++i), b.header.zoom, &index));
+}
+BENCHMARK(BM_HoverNameIndexed)->Unit(benchmark::kMicrosecond);
 // Once per change of the board.
 void BM_CollectNamed(benchmark::State& state) {
   const Board& b = *board().editor.board();
