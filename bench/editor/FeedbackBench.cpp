@@ -4,6 +4,8 @@
 //                       element of the board is named; the pick runs only
 //                       near it), BM_CollectNamed once per board change,
 //                       BM_PickElement the pick itself for comparison
+//   BM_PickElementIndexed the pick with an index of the board's elements,
+//                       BM_BuildPickIndex once per board change
 //   BM_InfoBoxPaint     the info box of a track being drawn, painted over
 //                       a copy of the board's picture
 //   BM_ArcHandleMove    one move of a circle's stop handle
@@ -65,6 +67,15 @@ void BM_HoverName(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(named.nameAt(b, c.pointer(++i), b.header.zoom));
 }
+void BM_HoverNameIndexed(benchmark::State& state) {
+  Board100k& c = board();
+  const Board& b = *c.editor.board();
+  const NamedElements named(b);
+  const PickIndex index(b);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(named.nameAt(b, c.pointer(++i), b.header.zoom, &index));
+}
+BENCHMARK(BM_HoverNameIndexed)->Unit(benchmark::kMicrosecond);
 // Once per change of the board.
 void BM_CollectNamed(benchmark::State& state) {
   const Board& b = *board().editor.board();
@@ -80,6 +91,22 @@ void BM_PickElement(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(pickElement(b, c.pointer(++i), b.header.zoom));
 }
 BENCHMARK(BM_PickElement)->Unit(benchmark::kMillisecond);
+
+// The same pick with candidates from an index built once per board change.
+void BM_PickElementIndexed(benchmark::State& state) {
+  Board100k& c = board();
+  const Board& b = *c.editor.board();
+  const PickIndex index(b);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(pickElement(b, c.pointer(++i), b.header.zoom, &index));
+}
+BENCHMARK(BM_PickElementIndexed)->Unit(benchmark::kMicrosecond);
+// Once per change of the board.
+void BM_BuildPickIndex(benchmark::State& state) {
+  const Board& b = *board().editor.board();
+  for (auto _ : state) benchmark::DoNotOptimize(PickIndex(b).count());
+}
+BENCHMARK(BM_BuildPickIndex)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HoverName)->Unit(benchmark::kMicrosecond);
 

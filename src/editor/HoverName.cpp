@@ -18,17 +18,17 @@ NamedElements::NamedElements(const Board& board) : board_(&board), count_(board.
     if (!o.name.empty()) bounds_.push_back(bounds(o, context));
 }
 
-std::string NamedElements::nameAt(const Board& board, PointF p, double zoom) const {
-  if (bounds_.empty() || !fits(board)) return {};
+bool NamedElements::near(PointF p, double zoom) const {
   const double slack = zoom > 0 ? kTolerancePixels / zoom : 0;
-  bool near = false;
   for (const Rect& r : bounds_)
-    if (p.x >= r.minX - slack && p.x <= r.maxX + slack && p.y >= r.minY - slack && p.y <= r.maxY + slack) {
-      near = true;
-      break;
-    }
-  if (!near) return {};
-  const long hit = pickElement(board, p, zoom);
+    if (p.x >= r.minX - slack && p.x <= r.maxX + slack && p.y >= r.minY - slack && p.y <= r.maxY + slack)
+      return true;
+  return false;
+}
+
+std::string NamedElements::nameAt(const Board& board, PointF p, double zoom, const PickIndex* index) const {
+  if (bounds_.empty() || !fits(board) || !near(p, zoom)) return {};
+  const long hit = pickElement(board, p, zoom, index);
   return hit < 0 ? std::string() : board.objects[size_t(hit)].name;
 }
 

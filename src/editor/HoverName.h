@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/PickElement.h"
 #include "model/Board.h"
 #include "model/Rect.h"
 
@@ -20,7 +21,9 @@ class NamedElements {
   bool empty() const { return bounds_.empty(); }
   // The name of the element picked at p (zoom: pixels per unit), or empty
   // when that element has none.
-  std::string nameAt(const Board& board, PointF p, double zoom) const;
+  std::string nameAt(const Board& board, PointF p, double zoom, const PickIndex* index = nullptr) const;
+  // Whether a named element lies near p, so that nameAt needs a pick.
+  bool near(PointF p, double zoom) const;
 
  private:
   const Board* board_;

@@ -1,5 +1,6 @@
 #include "editor/PickElement.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -51,6 +52,7 @@ class Picker {
   }
   IntPoint point() const { return point_; }
   double zoom() const { return context_.zoom; }
+  std::int32_t margin() const { return margin_; }
 
  private:
   IntPoint point_;
@@ -82,35 +84,101 @@ bool pickable(const BoardHeader& h, const LayoutObject& o) {
   return onVisibleLayer(h, o);
 }
 
-long pickElement(const Board& board, PointF p, double zoom) {
+namespace {
+
+// The pick among the elements that forEach offers, from the top of the list
+// down. Every element the pointer hits has to be among them.
+template <class ForEachDescending>
+long pickAmong(const Board& board, const Picker& picker, ForEachDescending forEach) {
   const ObjectList& list = board.objects;
   const BoardHeader& h = board.header;
-  const Picker picker(board, p, zoom);
 
   // The selection first, from the top of the list.
-  const long only = singleSelected(list);
-  for (size_t k = list.size(); k-- > 0;) {
+  thread_local std::vector<std::uint32_t> selected;
+  selected.clear();
+  for (size_t k = 0; k < list.size(); ++k)
+    if (list[k].selected) selected.push_back(std::uint32_t(k));
+  const long only = selected.size() == 1 ? long(selected.front()) : -1;
+  for (size_t s = selected.size(); s-- > 0;) {
+    const size_t k = selected[s];
     const LayoutObject& o = list[k];
-    if (!o.selected || !pickable(h, o)) continue;
+    if (!pickable(h, o)) continue;
     if (!o.cutout && picker.hits(o)) return long(k);
     const bool handles = o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle;
-    if (handles && only == long(k) && nodeHit(o, picker.point(), zoom) >= 0) return long(k);
+    if (handles && only == long(k) && nodeHit(o, picker.point(), picker.zoom()) >= 0) return long(k);
   }
 
   long zone = -1;
   for (std::uint8_t layer : searchOrder(h.activeLayerCode())) {
     long found = -1;
-    for (size_t k = list.size(); k-- > 0;) {
+    forEach([&](size_t k) {
       const LayoutObject& o = list[k];
-      if (!onLayer(h, o, layer) || !pickable(h, o) || !picker.hits(o)) continue;
+      if (!onLayer(h, o, layer) || !pickable(h, o) || !picker.hits(o)) return;
       if (found < 0 || betterTarget(o, list[size_t(found)])) found = long(k);
-    }
+    });
     if (found < 0) continue;
     // A zone lies under everything else: a later layer's element wins over it.
     if (list[size_t(found)].type != Kind::Zone) return found;
     zone = found;
   }
   return zone;
+}
+
+// Beyond this reach (a board seen from very far) the index offers no gain.
+constexpr std::int32_t kIndexedMarginLimit = 1 << 26;
+
+}  // namespace
+
+PickIndex::PickIndex(const Board& board)
+    : board_(&board),
+      count_(board.objects.size()),
+      activeLayer_(board.header.activeLayerCode()),
+      groundPlane_(board.header.groundPlane) {
+  const GeometryContext context = GeometryContext::forBoard(board.header);
+  std::vector<Rect> rects;
+  rects.reserve(count_);
+  for (size_t i = 0; i < count_; ++i) {
+    const Rect r = clearanceBounds(board.objects[i], context);
+    // An empty rectangle grown by the hit reach may still hold the pointer:
+    // such elements are offered always.
+    if (r.minX > r.maxX || r.minY > r.maxY) unbounded_.push_back(std::uint32_t(i));
+    rects.push_back(r);
+  }
+  index_ = SpatialIndex(std::move(rects));
+}
+
+bool PickIndex::fits(const Board& board) const {
+  return &board == board_ && board.objects.size() >= count_ && board.header.activeLayerCode() == activeLayer_ &&
+         board.header.groundPlane == groundPlane_;
+}
+
+void PickIndex::candidates(const Rect& r, std::vector<std::uint32_t>& out) const {
+  index_.query(r, out);
+  if (unbounded_.empty()) return;
+  const size_t middle = out.size();
+  out.insert(out.end(), unbounded_.begin(), unbounded_.end());
+  std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(middle), out.end());
+}
+
+long pickElement(const Board& board, PointF p, double zoom) { return pickElement(board, p, zoom, nullptr); }
+
+long pickElement(const Board& board, PointF p, double zoom, const PickIndex* index) {
+  const Picker picker(board, p, zoom);
+  const size_t n = board.objects.size();
+  if (!index || !index->fits(board) || picker.margin() > kIndexedMarginLimit)
+    return pickAmong(board, picker, [n](auto f) {
+      for (size_t k = n; k-- > 0;) f(k);
+    });
+  // Only elements whose hit rectangle, grown by the reach, holds the point
+  // can be hit; those appended since the index was built are offered too.
+  thread_local std::vector<std::uint32_t> near;
+  const IntPoint q = picker.point();
+  index->candidates(Rect{q.x, q.y, q.x, q.y}.grown(picker.margin()), near);
+  const size_t indexed = index->count();
+  return pickAmong(board, picker, [&](auto f) {
+    for (size_t k = n; k-- > indexed;) f(k);
+    for (size_t s = near.size(); s-- > 0;) f(size_t(near[s]));
+  });
 }
 
 std::optional<NodeRef> vertexUnderPointer(const Board& board, PointF p, double zoom) {

@@ -178,9 +178,17 @@ void CanvasEditing::refreshCaptureIndex() {
   modes_->options.captureIndex = captureIndex_ && board && captureIndex_->fits(*board) ? captureIndex_.get() : nullptr;
 }
 
+const PickIndex* CanvasEditing::pickIndex() {
+  const Board* board = editor_.board();
+  if (!board || editor_.busy || dragging() || nodeDrag_) return nullptr;
+  if (!pickIndex_ || !pickIndex_->fits(*board)) pickIndex_ = std::make_unique<PickIndex>(*board);
+  return pickIndex_.get();
+}
+
 void CanvasEditing::editorRefreshed() {
   // The board changed: the targets are looked up afresh at the next move.
   captureIndex_.reset();
+  pickIndex_.reset();
   if (modes_) modes_->options.captureIndex = nullptr;
   canvas().followBoardHeader();
   canvas().refresh();
@@ -267,7 +275,7 @@ void CanvasEditing::standardPress(QMouseEvent& event) {
     editor_.busy = true;
     return;
   }
-  const long hit = pickElement(board, p, view.zoom());
+  const long hit = pickElement(board, p, view.zoom(), pickIndex());
   if (hit >= 0) {
     const bool was = board.objects[size_t(hit)].selected != 0;
     if (shift) {
@@ -292,7 +300,7 @@ void CanvasEditing::rightPress(QMouseEvent& event) {
   const Viewport& view = canvas().viewport();
   const QPointF pixel = event.position();
   const PointF p = view.screenToBoard(pixel, false);
-  const long hit = pickElement(board, p, view.zoom());
+  const long hit = pickElement(board, p, view.zoom(), pickIndex());
   // The element under the click becomes the selection unless it belongs to it.
   if (hit >= 0 && !board.objects[size_t(hit)].selected) {
     deselectAll(editor_);
@@ -356,7 +364,7 @@ void CanvasEditing::mouseMoved(QMouseEvent& event) {
     const Board& b = *editor_.board();
     const PointF p = view.screenToBoard(event.position(), false);
     bool over = false, wholeSegment = false;
-    const long only = selectedCount(b.objects, 2) == 1 ? pickElement(b, p, view.zoom()) : -1;
+    const long only = selectedCount(b.objects, 2) == 1 ? pickElement(b, p, view.zoom(), pickIndex()) : -1;
     if (only >= 0) {
       const LayoutObject& o = b.objects[size_t(only)];
       const int node = o.selected && (o.type == Kind::Track || o.type == Kind::Zone || o.type == Kind::Circle)

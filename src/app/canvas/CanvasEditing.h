@@ -18,6 +18,7 @@
 #include "editor/Editor.h"
 #include "editor/HelpLine.h"
 #include "editor/ModeController.h"
+#include "editor/PickElement.h"
 #include "editor/PointSnap.h"
 #include "editor/SelectionDrag.h"
 #include "model/Rect.h"
@@ -123,6 +124,10 @@ class CanvasEditing : public QObject, public CanvasInput {
   // Built when the pointer first moves after a change of the board.
   std::unique_ptr<CaptureIndex> captureIndex_;
   void refreshCaptureIndex();
+  // Built when a pick first needs it after a change of the board; none
+  // while a drag or drawing may change the board unseen.
+  std::unique_ptr<PickIndex> pickIndex_;
+  const PickIndex* pickIndex();
   // Standard drags.
   std::optional<SelectionMove> move_;
   std::vector<ObjectId> hidden_;  // taken out of normal drawing while moved

@@ -67,15 +67,25 @@ QString CursorFeedback::nameAt(PointF p) {
   const Board* board = editor_.board();
   if (!board) return {};
   if (!named_ || !named_->fits(*board)) named_ = std::make_unique<NamedElements>(*board);
-  return QString::fromLatin1(named_->nameAt(*board, p, area_.canvas().viewport().zoom()).c_str());
+  const double zoom = area_.canvas().viewport().zoom();
+  if (named_->empty() || !named_->near(p, zoom)) return {};
+  // A drag or a drawing may change the board before the change is told:
+  // then every element is looked at.
+  const bool steady = !editor_.busy && !editing_.dragging() && !editing_.nodeDrag();
+  if (steady && (!pickIndex_ || !pickIndex_->fits(*board))) pickIndex_ = std::make_unique<PickIndex>(*board);
+  return QString::fromLatin1(named_->nameAt(*board, p, zoom, steady ? pickIndex_.get() : nullptr).c_str());
 }
 
-void CursorFeedback::boardChanged() { named_.reset(); }
+void CursorFeedback::boardChanged() {
+  named_.reset();
+  pickIndex_.reset();
+}
 
 void CursorFeedback::shutDown() {
   closed_ = true;
   restTimer_.stop();
   named_.reset();
+  pickIndex_.reset();
 }
 
 std::optional<CursorReadout> CursorFeedback::readout() const {

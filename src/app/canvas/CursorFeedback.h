@@ -72,6 +72,7 @@ class CursorFeedback : public QObject {
   QString name_;
   QRectF lastBox_, lastLabel_;
   std::unique_ptr<NamedElements> named_;
+  std::unique_ptr<PickIndex> pickIndex_;  // built when a name is first looked up near a named element
   bool moveQueued_ = false;
   bool closed_ = false;
   QTimer restTimer_;
