@@ -14,6 +14,7 @@
 #include "model/Texts.h"
 #include "app/PictureExportDialog.h"
 #include "app/PrintDialog.h"
+#include "app/TemplateSource.h"
 #include "model/Ansi.h"
 #include "print/PdfPrint.h"
 #include "print/PictureExport.h"
@@ -172,10 +173,9 @@ class OutputCommands : public QObject {
     const QString info = file + QStringLiteral(" [") + fromAnsi(b->name) + QStringLiteral("]");
     printDialog_->setWindowTitle(printer().printerName().isEmpty() ? QStringLiteral("PDF") : printer().printerName());
     // The scanned templates of the current board, for the "Scanned copy" option.
-    if (QObject* templates = window_.findChild<QObject*>(QStringLiteral("TemplateControl")))
-      for (int side = 0; side < 2; ++side)
-        QMetaObject::invokeMethod(templates, "templatePicture", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QImage, print_.templates[size_t(side)]), Q_ARG(int, side));
+    const QObject* owner = window_.findChild<QObject*>(QStringLiteral("TemplateControl"));
+    if (const auto* templates = dynamic_cast<const TemplateSource*>(owner))
+      for (int side = 0; side < 2; ++side) print_.templates[size_t(side)] = templates->templatePicture(side);
     printDialog_->prepare(*b, print_, info, printer().pageLayout());
     printDialog_->exec();
     print_ = printDialog_->settings();

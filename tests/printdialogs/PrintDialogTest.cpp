@@ -16,6 +16,8 @@
 
 #include "WindowFixture.h"
 #include "app/PrintDialog.h"
+#include "app/canvas/BoardViews.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 
 using namespace tracora;
 
@@ -301,6 +303,22 @@ class PrintDialogTest : public QObject {
     QCOMPARE(pixel(), QColor(Qt::blue));
     option->setChecked(false);
     QCOMPARE(pixel(), QColor(Qt::white));
+  }
+
+  void printFromTheMenuReceivesTheBoardsScannedCopy() {
+    auto w = f_->makeWindow();
+    DrawingArea* area = installDrawingArea(*w);
+    installBoardViews(*w, *area);
+    auto* templates = w->findChild<TemplateControl*>(QStringLiteral("TemplateControl"));
+    QVERIFY(templates);
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    templates->pictures().set(1, picture);
+    const DialogWatch watch = whenDialogOpens([](QWidget* d) {
+      QVERIFY(child<QCheckBox>(d, "CB_Vorlage")->isEnabled());
+    });
+    actionNamed(w.get(), "M_Print")->trigger();
+    QVERIFY(watch.handled());
   }
 
   void centredTrackSitsMidSheetInThePdf() {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 
+#include "app/TemplateSource.h"
 #include "app/canvas/PhotoViewStrip.h"
 #include "editor/MouseMode.h"
 #include "model/Board.h"
@@ -56,15 +57,14 @@ class PhotoViewControl : public QObject {
   bool active_ = false;
 };
 
-class TemplateControl : public QObject {
+class TemplateControl : public QObject, public TemplateSource {
   Q_OBJECT
 
  public:
   TemplateControl(MainWindow& window, DrawingArea& area, const PhotoViewControl& photo);
 
   TemplatePictures& pictures() { return pictures_; }
-  // Slot `side`'s picture, for callers outside this library (printing).
-  Q_INVOKABLE QImage templatePicture(int side) const { return pictures_.picture(side); }
+  QImage templatePicture(int side) const override { return pictures_.picture(side); }
   // Reads the two pictures of a board that became current. Files that are
   // missing or unreadable leave their slot empty; each is reported once.
   // Resolutions and offsets from the file are clamped into the dialog's
