@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
-#include "app/text/SpecialShapeDialog.h"
+#include "app/text/ShapeDialog.h"
 #include "app/text/TextCommands.h"
 #include "app/text/TextDialog.h"
 #include "editor/Editor.h"
@@ -94,7 +94,7 @@ class TextDialogsTest : public QObject {
 
   void specialShapeLargerThanTheBoardIsRefused() {
     BoardHeader small = BoardHeader::forSize(200000, 200000);  // 20 x 20 mm
-    SpecialShapeDialog d(Language::German, f_->prompts, small, 4000);
+    ShapeDialog d(Language::German, f_->prompts, small, 4000);
     QCOMPARE(d.objectName(), QStringLiteral("TVielEckDlg"));
     child<QDoubleSpinBox>(&d, "SE_Radius")->setValue(12);  // 24 mm across
     d.accept();

@@ -6,7 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "app/UiText.h"
-#include "app/text/SpecialShapeDialog.h"
+#include "app/text/ShapeDialog.h"
 #include "app/text/TextDialog.h"
 #include "app/text/TileDialog.h"
 #include "editor/Editor.h"
@@ -60,16 +60,16 @@ TextCommands::ToolFactory TextCommands::textToolFactory(ModeSwitch switchMode) {
 
 TextCommands::ToolFactory TextCommands::specialShapeFactory(ModeSwitch switchMode) {
   return [this, switchMode](Editor&, const ModeOptions&) -> std::unique_ptr<MouseTool> {
-    const bool ok = runSpecialShapes();
+    const bool ok = runShapeDialog();
     QTimer::singleShot(0, this, [switchMode, ok] { switchMode(ok ? MouseMode::Place : MouseMode::Standard); });
     return nullptr;
   };
 }
 
-bool TextCommands::runSpecialShapes() {
+bool TextCommands::runShapeDialog() {
   Board* board = editor_.board();
   if (!board) return false;
-  SpecialShapeDialog dialog(window_.language(), window_.prompts(), board->header, editor_.settings.clearance,
+  ShapeDialog dialog(window_.language(), window_.prompts(), board->header, editor_.settings.clearance,
                             &window_);
   dialog.setSettings(shapes_);
   if (dialog.exec() != QDialog::Accepted) return false;

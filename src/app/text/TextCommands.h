@@ -17,7 +17,7 @@
 #include "editor/ModeOptions.h"
 #include "editor/MouseMode.h"
 #include "editor/MouseTool.h"
-#include "editor/SpecialShapes.h"
+#include "editor/ShapeGenerators.h"
 #include "editor/TextTool.h"
 #include "editor/TileArrange.h"
 
@@ -40,7 +40,7 @@ class TextCommands : public QObject {
   // The text dialog on a text of the active board; true when it changed.
   bool editText(ObjectId id);
   // The special-shape dialog; on OK the clipboard holds the shape (true).
-  bool runSpecialShapes();
+  bool runShapeDialog();
   // The tile dialog and the copies.
   bool tile();
 

@@ -1,4 +1,4 @@
-#include "editor/SpecialShapes.h"
+#include "editor/ShapeGenerators.h"
 
 #include <cmath>
 #include <cstdlib>

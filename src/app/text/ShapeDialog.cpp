@@ -1,4 +1,4 @@
-#include "app/text/SpecialShapeDialog.h"
+#include "app/text/ShapeDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +58,7 @@ Extent extentOf(const std::vector<LayoutObject>& list) {
 
 }  // namespace
 
-SpecialShapeDialog::SpecialShapeDialog(Language language, Prompts& prompts, const BoardHeader& header,
+ShapeDialog::ShapeDialog(Language language, Prompts& prompts, const BoardHeader& header,
                                        std::int32_t clearance, QWidget* parent)
     : QDialog(parent), language_(language), prompts_(prompts), header_(header), clearance_(clearance) {
   setObjectName(QStringLiteral("TVielEckDlg"));
@@ -180,7 +180,7 @@ SpecialShapeDialog::SpecialShapeDialog(Language language, Prompts& prompts, cons
   refresh();
 }
 
-void SpecialShapeDialog::setSettings(const SpecialShapeSettings& s) {
+void ShapeDialog::setSettings(const SpecialShapeSettings& s) {
   loading_ = true;
   pages_->setCurrentIndex(int(s.page));
   corners_->setValue(s.polygon.corners);
@@ -206,7 +206,7 @@ void SpecialShapeDialog::setSettings(const SpecialShapeSettings& s) {
   refresh();
 }
 
-SpecialShapeSettings SpecialShapeDialog::settings() const {
+SpecialShapeSettings ShapeDialog::settings() const {
   SpecialShapeSettings s;
   s.page = ShapePage(pages_->currentIndex());
   s.polygon = {corners_->value(), radius_->value(), offset_->value(), lineWidth_->value(), filled_->isChecked(),
@@ -224,11 +224,11 @@ SpecialShapeSettings SpecialShapeDialog::settings() const {
   return s;
 }
 
-std::vector<LayoutObject> SpecialShapeDialog::shape() const {
+std::vector<LayoutObject> ShapeDialog::shape() const {
   return specialShape(settings(), header_.activeLayerCode(), clearance_);
 }
 
-void SpecialShapeDialog::refresh() {
+void ShapeDialog::refresh() {
   if (loading_) return;
   // The preview works on its own list; the clipboard is only filled by the
   // caller after OK.
@@ -243,7 +243,7 @@ void SpecialShapeDialog::refresh() {
   }
 }
 
-void SpecialShapeDialog::accept() {
+void ShapeDialog::accept() {
   const Extent e = extentOf(shape());
   if (!e.empty() && (e.maxX - e.minX > header_.width || e.maxY - e.minY > header_.height)) {
     prompts_.message(MessageKind::Warning, uiText(TextId::MessageCaption, language_),

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "editor/SpecialShapes.h"
+#include "editor/ShapeGenerators.h"
 #include "model/Texts.h"
 #include "view/ColourScheme.h"
 
@@ -22,10 +22,10 @@ namespace tracora {
 class Prompts;
 struct BoardHeader;
 
-class SpecialShapeDialog : public QDialog {
+class ShapeDialog : public QDialog {
  public:
   // header: the board (its size limits the shape, its layer is used).
-  SpecialShapeDialog(Language language, Prompts& prompts, const BoardHeader& header, std::int32_t clearance,
+  ShapeDialog(Language language, Prompts& prompts, const BoardHeader& header, std::int32_t clearance,
                      QWidget* parent = nullptr);
 
   void setSettings(const SpecialShapeSettings& s);

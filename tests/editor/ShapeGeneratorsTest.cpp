@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/SpecialShapes.h"
+#include "editor/ShapeGenerators.h"
 #include "model/TextStrokes.h"
 
 namespace tracora {
 namespace {
 
-TEST(SpecialShapes, HexagonOutlineZoneAndRays) {
+TEST(ShapeGenerators, HexagonOutlineZoneAndRays) {
   PolygonShape s;  // 6 corners, 12 mm, offset 0, 0.4 mm
   auto open = polygonShape(s, Layer::S1, 3000);
   ASSERT_EQ(open.size(), 1u);
@@ -38,7 +38,7 @@ TEST(SpecialShapes, HexagonOutlineZoneAndRays) {
   EXPECT_EQ(polygonShape(s, 1, 0)[0].points[0], (PointF{0, 120000}));
 }
 
-TEST(SpecialShapes, RoundSpiralOfQuarterArcsThatJoin) {
+TEST(ShapeGenerators, RoundSpiralOfQuarterArcsThatJoin) {
   SpiralShape s;
   s.turns = 1;  // start radius 2, distance 2, width 0.4
   auto arcs = spiralShape(s, Layer::C1, 4000);
@@ -63,7 +63,7 @@ TEST(SpecialShapes, RoundSpiralOfQuarterArcsThatJoin) {
   EXPECT_EQ(roundedTurns(1.2), 1.25);
 }
 
-TEST(SpecialShapes, SquareSpiralShortensItsLastSegment) {
+TEST(ShapeGenerators, SquareSpiralShortensItsLastSegment) {
   SpiralShape s;
   s.turns = 1;
   s.square = true;
@@ -81,7 +81,7 @@ std::vector<std::string> labels(const std::vector<LayoutObject>& list) {
   return out;
 }
 
-TEST(SpecialShapes, FrameWithLetteredColumns) {
+TEST(ShapeGenerators, FrameWithLetteredColumns) {
   FrameShape f;
   f.columns = 3;
   f.columnBands = FrameBands::Both;
@@ -107,7 +107,7 @@ TEST(SpecialShapes, FrameWithLetteredColumns) {
   EXPECT_EQ(frameLabel(27, false), "27");
 }
 
-TEST(SpecialShapes, FrameRowsCountFromTheTop) {
+TEST(ShapeGenerators, FrameRowsCountFromTheTop) {
   FrameShape f;
   f.columns = 0;
   f.rows = 2;
