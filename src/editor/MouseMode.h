@@ -26,4 +26,19 @@ enum class MouseMode : std::uint8_t {
   Rectangle = 17,
 };
 
+// The modes that draw something at the pointer: they show the crosshair and
+// the preview of what a click would make.
+inline bool drawsAtPointer(MouseMode m) {
+  switch (m) {
+    case MouseMode::Track:
+    case MouseMode::Zone:
+    case MouseMode::Pad:
+    case MouseMode::SmdPad:
+    case MouseMode::Circle:
+    case MouseMode::Rectangle:
+    case MouseMode::Measure: return true;
+    default: return false;
+  }
+}
+
 }  // namespace tracora

@@ -60,19 +60,6 @@ Key keyOf(int qtKey) {
   }
 }
 
-bool drawingMode(MouseMode m) {
-  switch (m) {
-    case MouseMode::Track:
-    case MouseMode::Zone:
-    case MouseMode::Pad:
-    case MouseMode::SmdPad:
-    case MouseMode::Circle:
-    case MouseMode::Rectangle:
-    case MouseMode::Measure: return true;
-    default: return false;
-  }
-}
-
 size_t selectedCount(const ObjectList& list, size_t stopAt) {
   size_t n = 0;
   for (const LayoutObject& o : list)
@@ -632,7 +619,7 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
   // pointer sits on a pad when it is captured by one).
   if ((editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && !editor_.busy && editor_.captured)
     paintMarkedPads(picture, scene, t, board, connectedPadsAt(board, editor_.cursorPoint, canvas().viewport().zoom()));
-  if (!drawingMode(editor_.mode)) return;
+  if (!drawsAtPointer(editor_.mode)) return;
   const QColor layerColour = scene.scheme.colour(board.header.activeLayerCode());
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);

@@ -20,19 +20,6 @@ constexpr double kTestLabelOffset = 32;
 // How long the pointer rests before the name under it is looked up.
 constexpr int kRestMs = 100;
 
-bool crosshairMode(MouseMode m) {
-  switch (m) {
-    case MouseMode::Track:
-    case MouseMode::Zone:
-    case MouseMode::Pad:
-    case MouseMode::SmdPad:
-    case MouseMode::Circle:
-    case MouseMode::Rectangle:
-    case MouseMode::Measure: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 CursorFeedback::CursorFeedback(DrawingArea& area, CanvasEditing& editing, Editor& editor, Language language,
@@ -114,7 +101,7 @@ std::optional<CursorReadout> CursorFeedback::readout() const {
     r.point = *origin;
     return r;
   }
-  if (!crosshairMode(editor_.mode)) return std::nullopt;
+  if (!drawsAtPointer(editor_.mode)) return std::nullopt;
   r.point = editor_.cursorPoint;
   const MouseTool* tool = editing_.modes().tool();
   if (const auto* circle = dynamic_cast<const CircleTool*>(tool); circle && editor_.busy) {
@@ -180,7 +167,7 @@ void CursorFeedback::paint(QImage& picture, const ScreenTransform& t) {
   const QRectF canvas(0, 0, picture.width(), picture.height());
   QPainter p(&picture);
   const auto r = readout();
-  if (r && style_.diagonal && crosshairMode(editor_.mode) && !editing_.dragging())
+  if (r && style_.diagonal && drawsAtPointer(editor_.mode) && !editing_.dragging())
     paintCrosshairDiagonals(p, canvas, t.map(r->point), editor_.captured);
   if (r && style_.box) {
     const bool drawing = (editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && editor_.busy;
