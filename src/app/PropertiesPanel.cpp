@@ -17,6 +17,7 @@
 
 #include "app/BoardPropertiesDialog.h"
 #include "app/NumberField.h"
+#include "app/PanelWidgets.h"
 #include "model/Ansi.h"
 #include "model/BoardOps.h"
 #include "model/PadShape.h"
@@ -131,11 +132,8 @@ PropertiesPanel::PropertiesPanel(Editor& editor, Language language, Prompts& pro
   typePanel->setObjectName(QStringLiteral("P_Typ"));
   auto* typeLayout = new QHBoxLayout(typePanel);
   typeLayout->setContentsMargins(0, 0, 0, 0);
-  title_ = new QLabel(typePanel);
+  title_ = boldLabel(QString(), typePanel);
   title_->setObjectName(QStringLiteral("L_Typ"));
-  QFont bold = title_->font();
-  bold.setBold(true);
-  title_->setFont(bold);
   typeLayout->addWidget(title_);
   layout->addWidget(typePanel);
 

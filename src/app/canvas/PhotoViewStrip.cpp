@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "app/PanelWidgets.h"
 #include "app/UiText.h"
 
 namespace tracora {
@@ -29,11 +30,7 @@ PhotoViewStrip::PhotoViewStrip(Language language, QWidget* parent) : QWidget(par
   auto t = [language](TextId id) { return uiText(id, language); };
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 2, 4, 2);
-  auto* caption = new QLabel(t(TextId::PhotoCaption), this);
-  QFont bold = caption->font();
-  bold.setBold(true);
-  caption->setFont(bold);
-  row->addWidget(caption);
+  row->addWidget(boldLabel(t(TextId::PhotoCaption), this));
   top_ = new QRadioButton(t(TextId::PhotoTopSide), this);
   top_->setObjectName(QStringLiteral("RB_K1"));
   bottom_ = new QRadioButton(t(TextId::PhotoBottomSide), this);
@@ -51,10 +48,7 @@ PhotoViewStrip::PhotoViewStrip(Language language, QWidget* parent) : QWidget(par
   finish_ = new QComboBox(this);
   finish_->setObjectName(QStringLiteral("CB_LS"));
   finish_->addItems({t(TextId::PhotoGold), t(TextId::PhotoSilver), t(TextId::PhotoNoFinish)});
-  auto* close = new QToolButton(this);
-  close->setObjectName(QStringLiteral("B_Close"));
-  close->setText(QStringLiteral("×"));
-  close->setAutoRaise(true);
+  auto* close = flatButton("B_Close", QStringLiteral("×"), this);
   for (QWidget* w : std::initializer_list<QWidget*>{top_, bottom_, silkscreen_, xray_}) row->addWidget(w);
   row->addWidget(new QLabel(t(TextId::PhotoBoardLabel), this));
   row->addWidget(board_);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/PanelWidgets.h"
 #include "app/canvas/LengthSpin.h"
 #include "checks/RouterGrid.h"
 #include "model/Rounding.h"
@@ -123,22 +124,12 @@ AutoRouterPanel::AutoRouterPanel(Language language, QWidget* parent) : QWidget(p
   auto* layout = new QVBoxLayout(content);
 
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Autorouter"));
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  head->addWidget(title);
+  head->addWidget(boldLabel(QStringLiteral("Autorouter")));
   head->addStretch();
-  auto* help = new QToolButton;
-  help->setObjectName(QStringLiteral("SB_Help"));
-  help->setText(QStringLiteral("?"));
-  help->setAutoRaise(true);
+  auto* help = flatButton("SB_Help", QStringLiteral("?"));
   connect(help, &QToolButton::clicked, this, &AutoRouterPanel::helpRequested);
   head->addWidget(help);
-  auto* close = new QToolButton;
-  close->setObjectName(QStringLiteral("SB_Close"));
-  close->setText(QStringLiteral("×"));
-  close->setAutoRaise(true);
+  auto* close = flatButton("SB_Close", QStringLiteral("×"));
   connect(close, &QToolButton::clicked, this, &AutoRouterPanel::closeRequested);
   head->addWidget(close);
   layout->addLayout(head);

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/PanelWidgets.h"
 #include "app/UiText.h"
 #include "model/Rounding.h"
 
@@ -96,16 +97,9 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
   setObjectName(QStringLiteral("TDRC_Dlg"));
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(uiText(TextId::DrcPanelCaption, language));
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  head->addWidget(title);
+  head->addWidget(boldLabel(uiText(TextId::DrcPanelCaption, language)));
   head->addStretch();
-  auto* close = new QToolButton;
-  close->setObjectName(QStringLiteral("SB_DRCFenster"));
-  close->setText(QStringLiteral("×"));
-  close->setAutoRaise(true);
+  auto* close = flatButton("SB_DRCFenster", QStringLiteral("×"));
   connect(close, &QToolButton::clicked, this, &DrcPanel::closeRequested);
   head->addWidget(close);
   layout->addLayout(head);
