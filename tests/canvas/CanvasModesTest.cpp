@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "WindowFixture.h"
+#include "BoardWindow.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/LengthSpin.h"
@@ -24,35 +24,9 @@ using namespace tracora;
 
 namespace {
 
-// The main window with a 100 x 50 mm board at 0.008 pixels per unit
-// (125 units per pixel), a 1 mm grid with the origin at the bottom left.
-struct ModeWindow {
-  WindowFixture fixture;
-  std::unique_ptr<MainWindow> window = fixture.makeWindow();
-  DrawingArea* area = installDrawingArea(*window);
-  CanvasEditing* editing = area->findChild<CanvasEditing*>();
-  QWidget* surface = area->canvas().QAbstractScrollArea::viewport();
-
-  ModeWindow() {
-    Board& b = board();
-    b.header = BoardHeader::forSize(1000000, 500000);
-    b.header.zoom = 0.008;
-    b.header.grid = 10000;
-    b.header.activeLayer = Layer::C1;
-    area->canvas().enterBoard();
-    window->resize(1400, 900);
-    window->show();
-    QTest::qWaitForWindowExposed(window.get());
-    window->project().modified = false;
-  }
-  Board& board() { return *window->project().active(); }
-  ObjectList& objects() { return board().objects; }
-  Editor& editor() { return window->editor(); }
-  QPoint pixel(double x, double y) { return area->canvas().viewport().boardToScreen(x, y).toPoint(); }
-  void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), QPointF(surface->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(surface, &e);
-  }
+// The board window with the origin at the bottom left and nothing modified.
+struct ModeWindow : BoardWindow {
+  ModeWindow() { window->project().modified = false; }
   void click(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
     const QPoint at = pixel(x, y);
     send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
