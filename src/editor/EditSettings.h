@@ -15,6 +15,9 @@ struct EditSettings : ToolValues {
   double userRotationAngle = 22.5;
   // Component ID and value texts turn to stay readable when rotated.
   bool keepLabelsReadable = true;
+  // The rubberband function: 0 off; 1 a track vertex near a moved pad's
+  // centre follows it; 2 any vertex on the pad's outline follows it.
+  int rubberband = 0;
 };
 
 }  // namespace tracora

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "checks/ObjectBounds.h"
+#include "checks/OutlinePolygon.h"
+#include "checks/PolygonPredicates.h"
 #include "model/ComponentSide.h"
 #include "model/GeometryTransform.h"
 #include "model/GridSnap.h"
@@ -334,7 +336,55 @@ void putOnLayer(LayoutObject& o, std::uint8_t layer) {
 
 }  // namespace
 
-std::vector<AttachedVertex> attachedTrackVertices(const Editor&, const std::vector<size_t>&) { return {}; }
+std::vector<AttachedVertex> attachedTrackVertices(const Editor& editor, const std::vector<size_t>& movedPads) {
+  std::vector<AttachedVertex> attached;
+  const Board* board = editor.board();
+  const int level = editor.settings.rubberband;
+  if (!board || movedPads.empty() || (level != 1 && level != 2)) return attached;
+  const ObjectList& list = board->objects;
+  GeometryContext ctx = contextOf(*board);
+  ctx.spokesEnabled = false;  // spokes are not copper a track ends on
+  struct Target {
+    size_t pad;
+    PointD centre;
+    double reach;  // level 1: radius of the disc about the centre
+    Rect box;      // everything a vertex can touch, before the track's width
+  };
+  std::vector<Target> targets;
+  for (size_t i : movedPads) {
+    const LayoutObject& pad = list[i];
+    if (!pad.isPadLike()) continue;
+    const PointD centre = pad.type == Kind::Smd ? smdCentre(pad) : PointD{pad.x, pad.y};
+    const double size = pad.type == Kind::Smd ? std::min(pad.size1, pad.size2) / 2.0 : double(pad.size1);
+    targets.push_back({i, centre, size / 10, bounds(pad, ctx)});
+  }
+  FixedPolygon outline;
+  for (size_t t = 0; t < list.size(); ++t) {
+    const LayoutObject& track = list[t];
+    if (track.type != Kind::Track || track.selected) continue;
+    const double half = track.width / 2.0;
+    const std::int32_t margin = std::int32_t(std::ceil(half)) + 1;
+    for (size_t v = 0; v < track.points.size(); ++v) {
+      const PointF p = track.points[v];
+      for (const Target& target : targets) {
+        const LayoutObject& pad = list[target.pad];
+        if (pad.layer != track.layer && !(pad.isVia() && isCopperLayer(track.layer))) continue;
+        bool touches = false;
+        if (level == 1) {
+          touches = std::hypot(double(p.x) - target.centre.x, double(p.y) - target.centre.y) < half + target.reach;
+        } else if (target.box.grown(margin).containsPoint(roundToInt32(p.x), roundToInt32(p.y))) {
+          buildOutlinePolygon(outline, pad, 1.0, ctx, track.width);
+          touches = inside(FixedScale(1.0).toFixed(toPointD(p)), outline);
+        }
+        if (touches) {
+          attached.push_back({t, v, target.pad});
+          break;
+        }
+      }
+    }
+  }
+  return attached;
+}
 
 void mirrorElement(LayoutObject& object, MirrorAxis axis, PointD c) { mirrorObject(object, axis, c); }
 void keepLabelReadable(LayoutObject& label) { keepReadable(label); }

@@ -48,10 +48,12 @@ struct AttachedVertex {
   size_t vertex = 0;
   size_t pad = 0;
 };
-// The rubberband function: the track vertices attached to the pads and SMD
-// pads at these positions, collected before they move. Move, rotate, mirror
-// and align to grid move the vertices with their pads. The capture itself
-// belongs to the mouse modes; until they provide it nothing is attached.
+// The rubberband function (level in the settings): the vertices of
+// unselected tracks attached to the pads and SMD pads at these positions,
+// collected before they move; each vertex goes with the first pad on its
+// layer (a via: any copper layer) whose centre disc (level 1, a tenth of the
+// pad size) or outline (level 2) its half-width disc touches. Move, rotate,
+// mirror and align to grid move the vertices with their pads.
 std::vector<AttachedVertex> attachedTrackVertices(const Editor& editor, const std::vector<size_t>& movedPads);
 
 }  // namespace tracora
