@@ -44,7 +44,9 @@ std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, Po
         const double xAtY = x1 + (x2 - x1) * (y - y1) / (y2 - y1);
         on = std::abs(yAtX - y) <= c || std::abs(xAtY - x) <= c;
       }
-      if (on) return std::pair{a.id(), partner};
+      // Near its ends the pointer means the pads, not the line.
+      const bool nearEnd = std::hypot(x - x1, y - y1) <= c || std::hypot(x - x2, y - y2) <= c;
+      if (on && !nearEnd) return std::pair{a.id(), partner};
     }
   }
   return std::nullopt;
@@ -101,7 +103,9 @@ ToolResponse ConnectionTool::move(const PointerEvent& e) {
   const long index = pickElement(*board, e.board, board->header.zoom);
   hovered_ = index >= 0 && board->objects[size_t(index)].isPadLike() ? board->objects[size_t(index)].id() : ObjectId{};
   const auto old = highlighted_;
-  highlight(connectionAt(*board, e.board, board->header.zoom));
+  // Where the pointer lies on a pad the pad wins: it starts or ends a
+  // connection, and none of the lines ending on it is removed.
+  highlight(hovered_ ? std::nullopt : connectionAt(*board, e.board, board->header.zoom));
   return hovered_ != before || old != highlighted_ || first_ ? ToolResponse::Preview : ToolResponse::Nothing;
 }
 

@@ -25,7 +25,8 @@ class TestTool : public MouseTool {
 };
 
 // The connection line under a board point at a zoom (pixels per unit):
-// the tolerance is round(zoom * 60) pixels, within 3..10. The first pair in
+// the tolerance is round(zoom * 60) pixels, within 3..10; within it of
+// either end the point means the pad there, not the line. The first pair in
 // list order wins.
 std::optional<std::pair<ObjectId, ObjectId>> connectionAt(const Board& board, PointF p, double zoom);
 

@@ -116,5 +116,52 @@ TEST(Connections, ConnectionModeClicksPadsAndLines) {
   EXPECT_TRUE(b.objects()[1].connections.empty());
 }
 
+TEST(Connections, APadCarryingConnectionsStartsAndEndsOneInsteadOfLosingOne) {
+  // A net of three pads in a row (A-B, B-C) and a fourth pad D; a small
+  // pad E connected to A, smaller on the screen than the line's tolerance.
+  EditorBoard b;
+  for (float x : {100000.f, 300000.f, 500000.f}) b.add(pad(x, -100000));
+  b.add(pad(300000, -300000));
+  b.add(LayoutObject::makePad({100000, -300000}, Layer::C1, 1, 200, 400));
+  b.board().header.zoom = 0.002;
+  ObjectList& o = b.objects();
+  const ObjectId A = o[0].id(), B = o[1].id(), C = o[2].id(), D = o[3].id(), E = o[4].id();
+  ModeController modes(b.editor);
+  modes.setMouseMode(MouseMode::Connection);
+  auto click = [&](float x, float y) {
+    PointerEvent e{{x, y}};
+    modes.move(e);
+    e.button = Button::Left;
+    return modes.press(e);
+  };
+  click(100000, -100000);
+  click(300000, -100000);
+  click(300000, -100000);
+  click(500000, -100000);
+  click(100000, -100000);
+  click(100000, -300000);
+  ASSERT_TRUE(lists(*o.find(A), *o.find(B)));
+  ASSERT_TRUE(lists(*o.find(B), *o.find(C)));
+  ASSERT_TRUE(lists(*o.find(A), *o.find(E)));
+  // A press on B, on its centre and off it, starts a connection; D ends it.
+  for (float dx : {0.f, 5000.f}) {
+    EXPECT_EQ(click(300000 + dx, -100000), ToolResponse::Preview);
+    EXPECT_EQ(click(300000, -300000), ToolResponse::Committed);
+    EXPECT_TRUE(lists(*o.find(B), *o.find(D)));
+    EXPECT_TRUE(lists(*o.find(A), *o.find(B)) && lists(*o.find(B), *o.find(C)));
+    // Again from D to B: ends on B and takes the new connection away.
+    click(300000, -300000);
+    EXPECT_EQ(click(300000 + dx, -100000), ToolResponse::Committed);
+    EXPECT_FALSE(lists(*o.find(B), *o.find(D)));
+    EXPECT_TRUE(lists(*o.find(A), *o.find(B)) && lists(*o.find(B), *o.find(C)));
+  }
+  // Beside the small pad, on its line's end, nothing is removed; on the
+  // line away from its ends it is.
+  EXPECT_EQ(click(100000, -298700), ToolResponse::Nothing);
+  EXPECT_TRUE(lists(*o.find(A), *o.find(E)));
+  EXPECT_EQ(click(100000, -200000), ToolResponse::Committed);
+  EXPECT_FALSE(lists(*o.find(A), *o.find(E)));
+}
+
 }  // namespace
 }  // namespace tracora
