@@ -42,6 +42,9 @@ ToolResponse RectangleTool::release(const PointerEvent& e) {
   editor_.busy = false;
   const PointF a = editor_.startPoint, b = s.point;
   if (!(std::hypot(double(b.x) - a.x, double(b.y) - a.y) > kMinimumDiagonal)) return ToolResponse::Cancelled;
+  // With one side zero there is no rectangle: a zone without area, a track
+  // running over its own vertices.
+  if (a.x == b.x || a.y == b.y) return ToolResponse::Cancelled;
   const ToolValues& t = editor_.settings;
   std::uint8_t layer = editor_.board()->header.activeLayerCode();
   LayoutObject o;

@@ -420,6 +420,8 @@ TEST_F(MouseModes, ARectangleIsAClosedTrackOrAZone) {
       {"diagonal of exactly 1000 units", false, U(10600, -10800, true), {}},
       {"diagonal just above 1000 units", false, U(10600, -10801, true),
        {"10000,-10000 10600,-10000 10600,-10801 10000,-10801 10000,-10000"}},
+      {"track without height", false, U(40000, -10000), {}},
+      {"zone without width", true, U(10000, -30000), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
