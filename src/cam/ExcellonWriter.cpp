@@ -35,14 +35,16 @@ const char* fileFormatLine(DrillUnit u) {
   }
 }
 
-// The unit line with the zero mode and the digit pattern. TZ: the trailing
-// zeros are kept and the leading ones left out; LZ: the other way round.
+// The unit line with the zero mode and, in mm, the digit pattern. TZ: the
+// trailing zeros are kept and the leading ones left out; LZ: the other way
+// round. An inch line takes no pattern: gerbv knows none after INCH (it
+// calls the comma an undefined code); the ;FILE_FORMAT line declares it.
 std::string unitLine(const DrillNumberFormat& f) {
-  const std::string zeros = f.deleteLeadingZeros ? ",TZ," : ",LZ,";
+  const std::string zeros = f.deleteLeadingZeros ? ",TZ" : ",LZ";
   switch (f.unit) {
-    case DrillUnit::Mm32: return "METRIC" + zeros + "000.00";
-    case DrillUnit::Mm33: return "METRIC" + zeros + "000.000";
-    default: return "INCH" + zeros + "00.0000";
+    case DrillUnit::Mm32: return "METRIC" + zeros + ",000.00";
+    case DrillUnit::Mm33: return "METRIC" + zeros + ",000.000";
+    default: return "INCH" + zeros;
   }
 }
 

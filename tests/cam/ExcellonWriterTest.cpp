@@ -48,7 +48,7 @@ TEST(ExcellonWriter, NumberFormatIsDeclaredWhateverTheSwitches) {
       {{DrillUnit::Mm32, false, false}, false, true, {"M48", ";FILE_FORMAT=3:2", "METRIC,LZ,000.00"}},
       {{DrillUnit::Mm33, true, true}, true, false, {"M48", "M71", ";FILE_FORMAT=3:3"}},
       {{DrillUnit::Inch24, false, false}, true, true, {"M48", "M72", ";FILE_FORMAT=2:4"}},
-      {{DrillUnit::Inch24, true, false}, false, true, {"M48", ";FILE_FORMAT=2:4", "INCH,TZ,00.0000"}},
+      {{DrillUnit::Inch24, true, false}, false, true, {"M48", ";FILE_FORMAT=2:4", "INCH,TZ"}},
   };
   for (const Case& c : cases) {
     ExcellonOptions o;

@@ -49,7 +49,8 @@ PictureWindow PictureWindow::ofBoard(const OutputFrame& frame, double pxPerMm, i
   return w;
 }
 
-QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QString* log) {
+QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QString* log,
+                    GerbvComplaints complaints) {
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("layer.png"));
   const double unitsPerPx = window.unitsPerPx();
@@ -57,7 +58,7 @@ QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QStr
                             inches(double(window.left)) + "x" + inches(double(window.bottom)), "-W",
                             inchesUp(window.widthPx * unitsPerPx) + "x" + inchesUp(window.heightPx * unitsPerPx),
                             "-b", "#000000", "-f", "#FFFFFFFF", "-o", png, gerberPath},
-                           log);
+                           log, complaints);
   return ok ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 

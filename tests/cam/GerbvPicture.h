@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "GerbvReader.h"
 #include "cam/OutputFrame.h"
 
 namespace tracora::test {
@@ -27,8 +28,9 @@ struct PictureWindow {
 };
 
 // gerbv's rendering of a Gerber file over the window, dark areas white on
-// black; a null picture when gerbv failed (log says why).
-QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QString* log);
+// black; a null picture when gerbv failed or complained (log says why).
+QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QString* log,
+                    GerbvComplaints complaints = GerbvComplaints::Fail);
 
 // A picture of the window size, black, for painting the expected layer in
 // white; pixel (i, j) covers output X = left + i px, Y = top - j px.

@@ -10,7 +10,16 @@
 
 namespace tracora::test {
 
-bool runGerbv(const QStringList& args, QString* log) {
+QStringList gerbvComplaints(const QString& log) {
+  // GLib's form: "** (gerbv:123): CRITICAL **: 12:00:00.000: Undefined code ...".
+  static const QRegularExpression complaint(QStringLiteral("\\b(CRITICAL|WARNING)\\b"));
+  QStringList found;
+  for (const QString& line : log.split(QLatin1Char('\n')))
+    if (complaint.match(line).hasMatch()) found << line.trimmed();
+  return found;
+}
+
+bool runGerbv(const QStringList& args, QString* log, GerbvComplaints complaints) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -18,7 +27,9 @@ bool runGerbv(const QStringList& args, QString* log) {
   p.setProcessEnvironment(env);
   p.start(QStringLiteral("gerbv"), args);
   if (!p.waitForFinished(120000)) return false;
-  if (log) *log = QString::fromLocal8Bit(p.readAll());
+  const QString output = QString::fromLocal8Bit(p.readAll());
+  if (log) *log = output;
+  if (complaints == GerbvComplaints::Fail && !gerbvComplaints(output).isEmpty()) return false;
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

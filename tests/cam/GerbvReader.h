@@ -21,8 +21,17 @@ struct GerbvResult {
 };
 
 bool gerbvAvailable();
-// Runs gerbv (without a display) with the arguments; true when it ended well.
-bool runGerbv(const QStringList& args, QString* log);
+
+// Whether gerbv's critical messages and warnings fail the run. Our own files
+// must read without any; files of other programs may draw complaints.
+enum class GerbvComplaints { Fail, Allow };
+
+// gerbv's critical messages and warnings in its output.
+QStringList gerbvComplaints(const QString& log);
+
+// Runs gerbv (without a display) with the arguments; true when it ended well
+// and, unless allowed, complained about nothing. `log` gets its output.
+bool runGerbv(const QStringList& args, QString* log, GerbvComplaints complaints = GerbvComplaints::Fail);
 // Reads the file with gerbv and returns the flashes it saw.
 GerbvResult gerbvRead(const QString& path);
 // Renders the file to a PNG; true when gerbv succeeded and the PNG exists.

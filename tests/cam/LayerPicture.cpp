@@ -1,9 +1,13 @@
 #include "LayerPicture.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
 
-#include "checks/GroundPlane.h"
-#include "checks/ThermalSpokes.h"
+#include "model/GeometryPoints.h"
 #include "model/PadShape.h"
 #include "view/ShapeBatch.h"
 
@@ -12,6 +16,88 @@ namespace {
 
 const QColor kDark = Qt::white;
 const QColor kClear = Qt::black;
+
+// The rules of the automatic ground plane, written out here from the object
+// data rather than taken from the writer's helpers.
+
+bool onLayer(const LayoutObject& o, int layer, const BoardHeader& header) {
+  if (o.layer == layer) return true;
+  const bool via = o.type == Kind::Pad && o.via && isCopperLayer(o.layer);
+  return via && (layer == Layer::C1 || layer == Layer::C2 ||
+                 (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2)));
+}
+
+bool maskOnlyZone(const LayoutObject& o) {
+  return o.type == Kind::Zone && o.maskOnly && (o.layer == Layer::C1 || o.layer == Layer::C2);
+}
+
+bool copper(const LayoutObject& o) { return !o.cutout && !maskOnlyZone(o); }
+
+// How far beyond its own area an object clears the plane; nothing for an
+// object that leaves the plane alone. Keep-outs clear their own area, and so
+// does a hatched zone without clearance (no plane between its lines).
+std::optional<std::int32_t> planeClearance(const LayoutObject& o) {
+  if (maskOnlyZone(o)) return std::nullopt;
+  if (o.type == Kind::Text && o.isComponentText() && o.option == 0) return std::nullopt;  // hidden
+  if (o.cutout) return 0;
+  if (o.clearance > 0) return o.clearance;
+  if (o.type == Kind::Zone && o.thermal != 0) return 0;
+  return std::nullopt;
+}
+
+// Spoke k is on for the layer: bit k - 1 of the layer's byte of `spokes`
+// (C1, C2, I1, I2 in this order; SMD pads always the first byte).
+bool spokeSwitchedOn(const LayoutObject& pad, int layer, int k) {
+  int byte = 0;
+  if (pad.type == Kind::Pad) byte = layer == Layer::C2 ? 1 : layer == Layer::I1 ? 2 : layer == Layer::I2 ? 3 : 0;
+  return (std::uint32_t(pad.spokes) >> (8 * byte + k - 1)) & 1;
+}
+
+// Spoke k of a thermal pad: a bar of width w from the centre, turned
+// clockwise by (k - 1) x 45 degrees plus the pad's rotation; diagonal spokes
+// aim at the corners of the clearance box and reach into the plane by 0.05 mm.
+std::array<PointD, 4> spokeBar(const LayoutObject& pad, int k) {
+  constexpr double kDeg = std::numbers::pi / 180;
+  const double c = pad.clearance;
+  double cx = pad.x, cy = pad.y, rx, ry, w, rotation;
+  int form = pad.form;
+  if (pad.type == Kind::Smd) {
+    if (pad.points.size() >= 3) {  // the middle of corners 0 and 2
+      cx = (double(pad.points[0].x) + pad.points[2].x) / 2;
+      cy = (double(pad.points[0].y) + pad.points[2].y) / 2;
+    }
+    rx = pad.size1 / 2.0;
+    ry = pad.size2 / 2.0;
+    w = std::round(std::min(double(pad.size1), double(pad.size2)) / 3 / 100 * pad.spokePercent);
+    rotation = smdRotation(pad);
+    form = 3;  // reaches the box corner like a square pad
+  } else {
+    const double r = pad.size1;
+    rx = (form == 4 || form == 5 || form == 6) ? 2 * r : r;
+    ry = (form == 7 || form == 8 || form == 9) ? 2 * r : r;
+    w = r / 1.5 / 100 * pad.spokePercent;
+    rotation = padRotation(pad);
+  }
+  const double u = std::atan((c + ry) / (c + rx)) / kDeg;
+  const double offset = (k == 2 || k == 6) ? 45 - u : (k == 4 || k == 8) ? u - 45 : 0;
+  double reach;
+  if (k == 1 || k == 5) reach = c + ry;
+  else if (k == 3 || k == 7) reach = c + rx;
+  else if (form == 3 || form == 6 || form == 9) reach = std::hypot(c + rx, c + ry);
+  else if (form == 1 || form == 2) reach = c + rx;
+  else
+    reach = (c + rx) / std::cos(u * kDeg) - 0.707 * 0.585 * (c + std::min(rx, ry)) / std::sin((135 - u) * kDeg) +
+            (w / 2) / std::tan((90 - std::abs(offset)) * kDeg);
+  reach += 500;
+  const double turn = ((k - 1) * 45 + rotation + offset) * kDeg;
+  // Up the y axis, then clockwise: (dx, dy) -> (dx cos + dy sin, -dx sin + dy cos).
+  const double across[4] = {-w / 2, -w / 2, w / 2, w / 2}, along[4] = {0, reach, reach, 0};
+  std::array<PointD, 4> bar;
+  for (int i = 0; i < 4; ++i)
+    bar[size_t(i)] = {cx + across[i] * std::cos(turn) + along[i] * std::sin(turn),
+                      cy - across[i] * std::sin(turn) + along[i] * std::cos(turn)};
+  return bar;
+}
 
 class LayerPainter {
  public:
@@ -31,7 +117,7 @@ class LayerPainter {
       case GerberKind::CopperTop:
       case GerberKind::CopperBottom:
       case GerberKind::CopperInner1:
-      case GerberKind::CopperInner2: copper(); break;
+      case GerberKind::CopperInner2: copperLayer(); break;
       case GerberKind::SolderMaskTop:
       case GerberKind::SolderMaskBottom: solderMask(); break;
       case GerberKind::SmdMaskTop:
@@ -48,7 +134,7 @@ class LayerPainter {
   template <class Fn>
   void forEachOnLayer(Fn fn) const {
     for (const LayoutObject& o : board_.objects)
-      if (isOnPlaneLayer(o, layer_, board_.header)) fn(o);
+      if (onLayer(o, layer_, board_.header)) fn(o);
   }
 
   ShapeBatch batch() const { return ShapeBatch(picture_.size()); }
@@ -60,25 +146,22 @@ class LayerPainter {
   void objects() {
     ShapeBatch b = batch();
     forEachOnLayer([&](const LayoutObject& o) {
-      if (isPlaneCopper(o)) b.add(o, 0, ShapeUse::Object, t_);
+      if (copper(o)) b.add(o, 0, ShapeUse::Object, t_);
     });
     b.fill(painter_, kDark);
   }
 
-  void copper() {
-    if (hasGroundPlane(board_.header, layer_)) {
+  void copperLayer() {
+    if (board_.header.groundPlaneOn(layer_)) {
       wholeBoard(kDark);
       ShapeBatch cut = batch(), spokes = batch();
       forEachOnLayer([&](const LayoutObject& o) {
-        const PlaneCutout c = planeCutout(o);
-        if (c.cut != PlaneCut::None) cut.add(o, c.grow, ShapeUse::Clearance, t_);
-        if (!hasPlaneSpokes(o)) return;
-        const double rotation = o.type == Kind::Pad ? padRotation(o) : smdRotation(o);
-        const std::uint8_t mask = spokeMaskFor(o, layer_);
+        if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
+        if (!o.isPadLike() || o.thermal == 0) return;
         for (int k = 1; k <= 8; ++k) {
-          if (!spokeOn(mask, k)) continue;
+          if (!spokeSwitchedOn(o, layer_, k)) continue;
           QPointF corners[4];
-          const auto quad = spokeQuad(o, k, rotation);
+          const auto quad = spokeBar(o, k);
           for (int i = 0; i < 4; ++i) corners[i] = t_.map(quad[size_t(i)].x, quad[size_t(i)].y);
           spokes.tileAt(corners[0]).addPolygon(corners, 4);
         }
@@ -103,7 +186,7 @@ class LayerPainter {
     ShapeBatch b = batch();
     std::vector<ShapePath> maskZones;
     forEachOnLayer([&](const LayoutObject& o) {
-      if (o.isMaskOnlyZone()) {
+      if (maskOnlyZone(o)) {
         // The zone's own polygon, without outline.
         std::vector<QPointF> points;
         for (PointF p : o.points) points.push_back(t_.map(p));

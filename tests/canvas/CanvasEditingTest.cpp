@@ -326,17 +326,16 @@ class CanvasEditingTest : public QObject {
     QVERIFY(f.editor.undoRefused());
     const QPoint drop = f.pixel(123400, -56700);
     f.move(drop);
-    const PointF anchor = placeAnchor(f.editor.clipboard, 10000);
+    // The track's left end (21, -21 mm) goes to the grid point nearest the pointer.
     const PointF d = f.editing.placeDisplacement();
-    QCOMPARE(anchor.x + d.x, 120000.f);  // the grid point nearest the pointer
-    QCOMPARE(anchor.y + d.y, -60000.f);
+    QCOMPARE(d.x, 120000.f - 21000.f);
+    QCOMPARE(d.y, -60000.f + 21000.f);
     f.click(drop);
     QCOMPARE(f.editor.mode, MouseMode::Standard);
     QVERIFY(!f.editing.placing());
     QCOMPARE(f.objects().size(), size_t(2));
     const LayoutObject& placed = f.objects()[1];
-    QCOMPARE(placed.points.front().x, f.objects()[0].points.front().x + d.x);
-    QCOMPARE(placed.points.front().y, f.objects()[0].points.front().y + d.y);
+    QCOMPARE(placed.points, (std::vector<PointF>{{120000, -60000}, {140000, -60000}}));
     QCOMPARE(f.selected(), (Indices{1}));
     QCOMPARE(f.undoSteps(), size_t(1));
     // The clipboard stays: paste again and leave with ESC and with a right click.

@@ -17,6 +17,8 @@ std::vector<QString> files(const char* folder) {
   const QDir dir(QStringLiteral(TRACORA_FUZZ_DIR "/") + QString::fromLatin1(folder));
   for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
     if (!name.endsWith(QStringLiteral(".md"))) result.push_back(dir.filePath(name));
+  // A loop over nothing would check nothing.
+  EXPECT_FALSE(result.empty()) << "no inputs in " << dir.path().toStdString();
   return result;
 }
 

@@ -26,6 +26,8 @@ std::vector<Input> inputs(const char* folder) {
     if (name.startsWith(QLatin1Char('.')) || name.endsWith(QStringLiteral(".md"))) continue;
     result.push_back({folder, dir.filePath(name)});
   }
+  // A loop over nothing would check nothing.
+  EXPECT_FALSE(result.empty()) << "no inputs in " << dir.path().toStdString();
   return result;
 }
 

@@ -301,18 +301,33 @@ TEST(Enlarge, TracksCloserThanTheDistanceCrossWhenGrown) {
   }
 }
 
-TEST(ThermalSpokes, OblongDiagonalsFollowTheirReachFormula) {
-  LayoutObject pad = LayoutObject::makePad({0, 0}, Layer::C1, 4, 300, 1000);
-  pad.clearance = 0;
-  // rx = 2000, ry = 1000: u = atan(1/2); spoke 2 turns 45 + (45 - u) towards (2000, 1000).
-  const double u = std::atan(0.5), w = 1000 / 1.5, o = std::numbers::pi / 4 - u;
-  const double reach = 2000 / std::cos(u) - 0.707 * 0.585 * 1000 / std::sin(3 * std::numbers::pi / 4 - u) +
-                       (w / 2) / std::tan(std::numbers::pi / 2 - o) + 500;
-  const auto q = spokeQuad(pad, 2, 0);
-  const double tipX = (q[1].x + q[2].x) / 2, tipY = (q[1].y + q[2].y) / 2;
-  EXPECT_NEAR(std::hypot(tipX, tipY), reach, 1e-6);
-  EXPECT_NEAR(tipY / tipX, 0.5, 1e-9);
-  EXPECT_NEAR(reach, 2411.2, 0.1);
+// Diagonal spokes of oblong pads: tips pinned for a few pads (outer radius
+// 0.1 mm, 0.3 mm), turned towards the corners of the clearance box.
+TEST(ThermalSpokes, OblongDiagonalsReachPinnedTips) {
+  struct Case {
+    int form, radius, clearance, k;
+    double tipX, tipY;
+  };
+  const Case cases[] = {
+      {4, 1000, 0, 2, 2156.7, 1078.3},   {4, 1000, 0, 4, 2156.7, -1078.3},  {7, 1000, 0, 2, 1078.3, 2156.7},
+      {5, 1000, 2000, 2, 3435.4, 2576.5}, {8, 1000, 2000, 8, -2576.5, 3435.4}, {4, 3000, 4000, 6, -8145.7, -5702.0},
+  };
+  for (const Case& c : cases) {
+    LayoutObject pad = LayoutObject::makePad({0, 0}, Layer::C1, c.form, 300, float(c.radius));
+    pad.clearance = c.clearance;
+    const auto q = spokeQuad(pad, c.k, 0);
+    EXPECT_NEAR((q[1].x + q[2].x) / 2, c.tipX, 0.1) << c.form << " spoke " << c.k;
+    EXPECT_NEAR((q[1].y + q[2].y) / 2, c.tipY, 0.1) << c.form << " spoke " << c.k;
+  }
+  // Measured on the oval of radius 0.1 mm (a 0.2 mm bar with round ends):
+  // along the diagonal towards (2000, 1000) its edge lies at 1788.9, the box
+  // corner at 2236.1. Without the 0.05 mm extension the tip lies between them.
+  LayoutObject oval = LayoutObject::makePad({0, 0}, Layer::C1, 4, 300, 1000);
+  oval.clearance = 0;
+  const auto q = spokeQuad(oval, 2, 0, 0);
+  const double reach = std::hypot((q[1].x + q[2].x) / 2, (q[1].y + q[2].y) / 2);
+  EXPECT_GT(reach, 1788.9);
+  EXPECT_LT(reach, 2236.1);
 }
 
 TEST(OutlineCache, BuildsEachOutlineOnceUnderItsContext) {
@@ -322,10 +337,14 @@ TEST(OutlineCache, BuildsEachOutlineOnceUnderItsContext) {
   pad.thermal = 1;
   list.append(pad);
   OutlineCache plane(list, planeOn(Layer::C1), 200);
-  EXPECT_EQ(plane.outline(1), outlinePolygon(pad, 1.0, planeOn(Layer::C1), 200));
-  EXPECT_EQ(&plane.outline(1), &plane.outline(1));
-  EXPECT_EQ(plane.outline(1).contourCount(), 5u);
+  const FixedPolygon first = plane.outline(1);
+  EXPECT_EQ(first, outlinePolygon(pad, 1.0, planeOn(Layer::C1), 200));
+  EXPECT_EQ(first.contourCount(), 5u);
   EXPECT_EQ(plane.extent(0), bounds(list[0], {}, 200));
+  // Built once: a pad grown behind the cache's back still has its first outline.
+  list[1].size1 = 3000;
+  EXPECT_EQ(plane.outline(1), first);
+  EXPECT_NE(plane.outline(1), outlinePolygon(list[1], 1.0, planeOn(Layer::C1), 200));
   OutlineCache plain(list, {});
   EXPECT_EQ(plain.outline(1).contourCount(), 1u);
 }

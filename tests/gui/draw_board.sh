@@ -1,46 +1,43 @@
 #!/usr/bin/env bash
 # Draws a small board through the real window under Xvfb with xdotool:
-# two pads, a track between them, an SMD pad moved by the arrow keys, a
-# save; then `tracora --info` on the saved file must list those objects.
-# Usage: draw_board.sh TRACORA [SCREENSHOT.png]
+# two pads, a track between them, an SMD pad, a save; then the SMD pad moved
+# by the arrow keys and a second save. The saved files must hold those
+# objects where they were drawn: the track ending on the pad centres, the SMD
+# pad two grid steps further right.
+# Usage: draw_board.sh TRACORA SAVED_OBJECTS [SCREENSHOT.png]
 set -euo pipefail
 
 tracora=$1
-shot=${2:-}
-for tool in Xvfb xdotool; do
+saved_objects=$2
+shot=${3:-}
+for tool in Xvfb xauth xdotool; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 app_pid=
 xvfb_pid=
+stop_x() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  app_pid= xvfb_pid=
+}
 cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The server picks a free display itself and writes its number to the file,
-# so parallel runs never race for the same one.
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 300); do
-  [[ -s $work/display ]] && { display=:$(head -n1 "$work/display"); break; }
-  sleep 0.1
-done
-[[ -n $display ]] || { echo "Xvfb did not report a display" >&2; exit 1; }
-export DISPLAY=$display
-# A loaded machine may take seconds to bring the server up.
-xvfb_up=
-for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && { xvfb_up=1; break; }; sleep 0.1; done
-[[ -n $xvfb_up ]] || { echo "Xvfb did not start on $display" >&2; exit 1; }
+# The program runs from a folder of its own with the language file it needs:
+# the hotkeys below are the German ones, whatever lies beside the build.
+mkdir -p "$work/bin"
+cp "$tracora" "$work/bin/tracora"
+printf '[Sprache]\r\nSprache=0\r\n' >"$work/bin/SPRACHE.INI"
 
-# Its own settings: a fresh data folder, English, the window at a known place.
+# Its own settings: a fresh data folder, the window at a known place.
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$XDG_DATA_HOME/Tracora60"
-cat > "$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<'INI'
+cat >"$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<'INI'
 [Window]
 WindowMax=0
 WindowX=0
@@ -48,29 +45,87 @@ WindowY=0
 WindowW=1400
 WindowH=1000
 INI
-QT_QPA_PLATFORM=xcb "$tracora" >"$work/app.log" 2>&1 &
-app_pid=$!
 
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^Tracora' 2>/dev/null | head -n1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
+# Its own X server with its own authority file: the server picks a free
+# display itself (-displayfd), so other servers on the machine never meet
+# this one, and only clients holding the cookie get in. Every client is given
+# DISPLAY and XAUTHORITY explicitly.
+auth=$work/Xauthority
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+display=
+x() { DISPLAY=$display XAUTHORITY=$auth "$@"; }
+start_x() {
+  : >"$auth"
+  # The server takes every cookie of the file, whatever display it names.
+  xauth -f "$auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+  : >"$work/display"
+  Xvfb -displayfd 3 -auth "$auth" -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  display=
+  for _ in $(seq 300); do
+    [[ -s $work/display ]] && { display=:$(head -n1 "$work/display"); break; }
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $display ]] || { echo "Xvfb did not report a display" >&2; return 1; }
+  xauth -f "$auth" add "$display" MIT-MAGIC-COOKIE-1 "$cookie"
+  # A loaded machine may take seconds to bring the server up.
+  for _ in $(seq 300); do x xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "Xvfb did not answer on $display" >&2
+  return 1
+}
+start_app() {
+  DISPLAY=$display XAUTHORITY=$auth QT_QPA_PLATFORM=xcb "$work/bin/tracora" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=
+  for _ in $(seq 300); do
+    window=$(x xdotool search --onlyvisible --name '^Tracora' 2>/dev/null | head -n1 || true)
+    [[ -n $window ]] && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the window did not show" >&2
+  cat "$work/app.log" >&2
+  return 1
+}
+# Only the start-up is tried again: the server or the window may fail to come
+# up on a loaded machine. Once the window shows, every step counts.
+started=
+for attempt in 1 2 3; do
+  if start_x && start_app; then started=1; break; fi
+  echo "start-up attempt $attempt failed" >&2
+  stop_x
 done
-[[ -n $window ]] || { echo "the window did not show" >&2; cat "$work/app.log" >&2; exit 1; }
-xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1400 1000
+[[ -n $started ]] || exit 1
+x xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1400 1000
 sleep 0.5
 
-act() { xdotool "$@"; sleep 0.2; }
+act() { x xdotool "$@"; sleep 0.2; }
 at() { act mousemove --window "$window" "$1" "$2"; }
 click() { at "$1" "$2"; act click "${3:-1}"; }
 key() { act key "$@"; }
+screenshot() { [[ -n $shot ]] && x import -window root "$shot" || true; }
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work/app.log" >&2
+  screenshot
+  exit 1
+}
+
+# Waits until the file exists and differs from the copy given (if any).
+wait_saved() {
+  local file=$1 before=${2:-}
+  for _ in $(seq 100); do
+    if [[ -s $file ]] && { [[ -z $before ]] || ! cmp -s "$file" "$before"; }; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
 
 # The canvas takes the keys once clicked; Esc is Standard, nothing changes.
 click 700 600
 key Escape
-# Two pads (P), a track from one to the other (L: the window speaks
-# German without a language file), then an SMD pad (S).
+# Two pads (P), a track from one to the other (L), then an SMD pad (S).
 key p
 click 500 500
 click 800 500
@@ -83,41 +138,73 @@ key Escape
 key s
 click 650 700
 key Escape
-# Select the SMD pad and move it two grid steps to the right.
-click 650 700
-key Right Right
 # Save under a name.
 key ctrl+s
 dialog=
 for _ in $(seq 100); do
-  dialog=$(xdotool search --onlyvisible --name '^(Speichern unter|Save as)$' 2>/dev/null | head -n1 || true)
+  dialog=$(x xdotool search --onlyvisible --name '^Speichern unter$' 2>/dev/null | head -n1 || true)
   [[ -n $dialog ]] && break
   sleep 0.1
 done
-[[ -n $dialog ]] || { echo "the save dialog did not open" >&2; exit 1; }
+[[ -n $dialog ]] || fail "the save dialog did not open"
 sleep 0.5
 act key ctrl+a
-xdotool type --delay 20 "$work/drawn.trc6"
+x xdotool type --delay 20 "$work/drawn.trc6"
 sleep 0.3
 act key Return
-for _ in $(seq 100); do [[ -s $work/drawn.trc6 ]] && break; sleep 0.1; done
-if [[ ! -s $work/drawn.trc6 ]]; then
-  echo "nothing was saved" >&2
-  cat "$work/app.log" >&2
-  [[ -n $shot ]] && command -v import >/dev/null && import -window root "$shot"
-  exit 1
-fi
-if [[ -n $shot ]] && command -v import >/dev/null; then
-  import -window root "$shot"
-fi
+wait_saved "$work/drawn.trc6" || fail "nothing was saved"
+cp "$work/drawn.trc6" "$work/before.trc6"
+# Select the SMD pad, move it two grid steps to the right, save again.
+click 650 700
+key Right Right
+key ctrl+s
+wait_saved "$work/drawn.trc6" "$work/before.trc6" || fail "the move was not saved"
+screenshot
 
-info=$("$tracora" --info "$work/drawn.trc6")
+before=$("$saved_objects" "$work/before.trc6") || fail "the first save does not read back"
+after=$("$saved_objects" "$work/drawn.trc6") || fail "the second save does not read back"
+echo "first save:"; echo "$before"
+echo "second save:"; echo "$after"
+
+# The checks, on the coordinates in units (0.1 µm).
+awk -v before="$before" -v after="$after" '
+  function read(text, o,    n, lines, i, f, k) {
+    n = split(text, lines, "\n")
+    for (i = 1; i <= n; i++) {
+      k = split(lines[i], f, " ")
+      if (f[1] == "grid") o["grid"] = f[2]
+      else if (f[1] == "pad") { o["pads"]++; o["pad" o["pads"] "x"] = f[2]; o["pad" o["pads"] "y"] = f[3] }
+      else if (f[1] == "smd") { o["smds"]++; o["smdx"] = f[2]; o["smdy"] = f[3] }
+      else if (f[1] == "track") { o["tracks"]++; o["points"] = (k - 1) / 2
+        o["t1x"] = f[2]; o["t1y"] = f[3]; o["t2x"] = f[k - 1]; o["t2y"] = f[k] }
+      else if (f[1] == "other") o["others"]++
+    }
+  }
+  function abs(v) { return v < 0 ? -v : v }
+  function check(ok, what) { if (!ok) { print "FAIL: " what > "/dev/stderr"; bad = 1 } }
+  BEGIN {
+    read(before, a); read(after, b)
+    check(a["pads"] == 2 && a["tracks"] == 1 && a["smds"] == 1 && a["others"] == 0,
+          "the first save holds not two pads, one track and one SMD pad")
+    check(b["pads"] == 2 && b["tracks"] == 1 && b["smds"] == 1 && b["others"] == 0,
+          "the second save holds not two pads, one track and one SMD pad")
+    # The pads lie 300 pixels apart on one line; the track runs from one
+    # centre to the other.
+    check(a["pad1y"] == a["pad2y"] && a["pad1x"] < a["pad2x"], "the pads are not side by side")
+    check(a["points"] == 2, "the track has " a["points"] " points, not 2")
+    check(abs(a["t1x"] - a["pad1x"]) <= 1 && abs(a["t1y"] - a["pad1y"]) <= 1, "the track does not start on the first pad")
+    check(abs(a["t2x"] - a["pad2x"]) <= 1 && abs(a["t2y"] - a["pad2y"]) <= 1, "the track does not end on the second pad")
+    # Two arrow presses: two grid steps to the right, nothing else moved.
+    check(a["grid"] > 0 && a["grid"] == b["grid"], "no grid, or a changed one")
+    check(abs(b["smdx"] - a["smdx"] - 2 * a["grid"]) <= 1 && abs(b["smdy"] - a["smdy"]) <= 1,
+          "the SMD pad moved by " b["smdx"] - a["smdx"] ", " b["smdy"] - a["smdy"] ", not two grid steps of " a["grid"] " to the right")
+    check(a["pad1x"] == b["pad1x"] && a["pad2x"] == b["pad2x"] && a["t1x"] == b["t1x"] && a["t2x"] == b["t2x"],
+          "more than the SMD pad moved")
+    exit bad
+  }' || fail "the saved coordinates are wrong"
+
+# The command line reads the same file.
+info=$("$work/bin/tracora" --info "$work/drawn.trc6")
 echo "$info"
-expect() {
-  grep -Eq "$1" <<<"$info" || { echo "expected '$1' in the saved file's info" >&2; exit 1; }
-}
-expect '^ *Objects: 4$'
-expect '^ *pads: 2 '
-expect '^ *tracks: 1 '
-expect '^ *SMD pads: 1 '
+grep -Eq '^ *Objects: 4$' <<<"$info" || fail "--info does not list the 4 objects"
 echo "drawn board OK"

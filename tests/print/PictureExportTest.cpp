@@ -1,5 +1,5 @@
 // Pictures are read back by independent readers (PIL, rsvg-convert) and
-// compared with the screen rendering of the same board at probe points.
+// compared at probe points with the colours the board's objects give there.
 
 #include <QDir>
 #include <QImage>
@@ -7,11 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "PrintFixture.h"
 #include "print/PictureExport.h"
-#include "view/PaintScene.h"
+#include "view/ColourScheme.h"
 
 namespace tracora {
 namespace {
@@ -19,34 +22,60 @@ namespace {
 using test::python;
 using test::sampleBoard;
 
-// The picture as the screen renderer paints it.
-QImage reference(const Board& b, int dpi, bool colour) {
-  const PictureSize size = pictureSize(b.header, dpi, colour);
-  QImage image(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
-  Scene scene;
-  scene.objects = &b.objects;
-  scene.header = &b.header;
-  scene.target = RenderTarget::ExternalCanvas;
-  scene.options.monochrome = !colour;
-  ScreenTransform t;
-  t.zoom = dpi / 254000.0;
-  paintScene(image, scene, t);
-  if (!colour) image.invertPixels();
-  return image;
+// A point of the picture and the colour it must have there.
+struct Probe {
+  QPoint pixel;
+  QRgb colour;
+};
+
+// How far a board point lies outside an object of the sample board (negative
+// inside), from the object's own data: tracks are round-capped strokes,
+// pads rings, SMD pads axis-parallel rectangles.
+double outside(const LayoutObject& o, double x, double y) {
+  switch (o.type) {
+    case Kind::Track: {
+      double d = std::numeric_limits<double>::max();
+      for (size_t i = 0; i + 1 < o.points.size(); ++i) {
+        const double ax = o.points[i].x, ay = o.points[i].y, bx = o.points[i + 1].x, by = o.points[i + 1].y;
+        const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+        const double t = len2 > 0 ? std::clamp(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / len2, 0.0, 1.0) : 0;
+        d = std::min(d, std::hypot(x - ax - t * (bx - ax), y - ay - t * (by - ay)));
+      }
+      return d - o.width / 2.0;
+    }
+    case Kind::Pad: {
+      const double r = std::hypot(x - o.x, y - o.y);
+      return std::max(r - o.size1, o.size2 - r);  // the drill hole is not the pad
+    }
+    case Kind::Smd: return std::max(std::abs(x - o.x) - o.size1 / 2.0, std::abs(y - o.y) - o.size2 / 2.0);
+    default: ADD_FAILURE() << "no probe rule for this kind"; return 0;
+  }
 }
 
-// Points whose 7 x 7 neighbourhood has one colour: away from every edge.
-std::vector<QPoint> probes(const QImage& image, int step = 5) {
-  std::vector<QPoint> points;
-  for (int y = 3; y < image.height() - 3; y += step)
-    for (int x = 3; x < image.width() - 3; x += step) {
-      const QRgb c = image.pixel(x, y);
-      bool flat = true;
-      for (int dy = -3; dy <= 3 && flat; ++dy)
-        for (int dx = -3; dx <= 3 && flat; ++dx) flat = image.pixel(x + dx, y + dy) == c;
-      if (flat) points.push_back({x, y});
+// Pixels 5 pixels or more inside exactly one object take its layer's colour;
+// pixels 5 or more away from every object the background. Ink is black on
+// white in black and white pictures.
+std::vector<Probe> probes(const Board& b, int dpi, bool colour) {
+  const ColourScheme scheme = ColourScheme::standard();
+  const QRgb background = colour ? scheme.colour(SchemeEntry::Background).rgb() : qRgb(255, 255, 255);
+  const double unitsPerPx = 254000.0 / dpi, margin = 5 * unitsPerPx;
+  const PictureSize size = pictureSize(b.header, dpi, colour);
+  std::vector<Probe> out;
+  for (int j = 0; j < size.height; j += 3)
+    for (int i = 0; i < size.width; i += 3) {
+      const double x = (i + 0.5) * unitsPerPx, y = -(j + 0.5) * unitsPerPx;
+      int inside = 0, near = 0;
+      const LayoutObject* in = nullptr;
+      for (const LayoutObject& o : b.objects) {
+        const double d = outside(o, x, y);
+        if (d <= -margin) ++inside, in = &o;
+        else if (d < margin) ++near;
+      }
+      if (near == 0 && inside == 0) out.push_back({{i, j}, background});
+      if (near == 0 && inside == 1)
+        out.push_back({{i, j}, colour ? scheme.layerColour(in->layer).rgb() : qRgb(0, 0, 0)});
     }
-  return points;
+  return out;
 }
 
 constexpr const char* kReadScript = R"(
@@ -62,9 +91,9 @@ info['pixels'] = [list(rgb.getpixel((p[0], p[1]))) for p in pts]
 print(json.dumps(info))
 )";
 
-QJsonObject readWithPil(const QString& file, const std::vector<QPoint>& points) {
+QJsonObject readWithPil(const QString& file, const std::vector<Probe>& points) {
   QJsonArray list;
-  for (const QPoint& p : points) list.append(QJsonArray{p.x(), p.y()});
+  for (const Probe& p : points) list.append(QJsonArray{p.pixel.x(), p.pixel.y()});
   const auto r = test::runTool(QStringLiteral(TRACORA_SYSTEM_PYTHON), {QStringLiteral("-c"), kReadScript, file},
                                QJsonDocument(list).toJson(QJsonDocument::Compact));
   EXPECT_EQ(r.exitCode, 0) << r.err.constData();
@@ -97,8 +126,7 @@ TEST_P(PictureFormats, ReadBackByPilMatchesTheScreenRendering) {
   QString error;
   ASSERT_TRUE(exportPicture(job, &error)) << error.toStdString();
 
-  const QImage ref = reference(board, job.dpi, c.colour);
-  const auto points = probes(ref);
+  const auto points = probes(board, job.dpi, c.colour);
   ASSERT_GT(points.size(), 500u);
   const QJsonObject info = readWithPil(job.path, points);
   EXPECT_EQ(info[QStringLiteral("size")].toArray(), (QJsonArray{472, 354}));  // 40 x 30 mm at 300 dpi
@@ -114,7 +142,7 @@ TEST_P(PictureFormats, ReadBackByPilMatchesTheScreenRendering) {
   size_t good = 0;
   std::set<QRgb> colours;
   for (size_t i = 0; i < points.size(); ++i) {
-    const QRgb want = ref.pixel(points[i]);
+    const QRgb want = points[i].colour;
     colours.insert(want);
     const QJsonArray got = pixels[qsizetype(i)].toArray();
     const int d = std::max({std::abs(got[0].toInt() - qRed(want)), std::abs(got[1].toInt() - qGreen(want)),
@@ -155,8 +183,8 @@ TEST(PictureExport, SvgRenderedByRsvgMatchesTheScreenRendering) {
                                {QStringLiteral("--dpi-x=300"), QStringLiteral("--dpi-y=300"), QStringLiteral("-o"),
                                 png, job.path});
   ASSERT_EQ(r.exitCode, 0) << "rsvg-convert (librsvg2-bin) is needed: " << r.err.constData();
-  const QImage ref = reference(board, job.dpi, true);
-  const auto points = probes(ref);
+  const auto points = probes(board, job.dpi, true);
+  ASSERT_GT(points.size(), 500u);
   const QJsonObject info = readWithPil(png, points);
   // True size: 40 x 30 mm at 300 dpi is 472.4 x 354.3 pixels.
   const QJsonArray size = info[QStringLiteral("size")].toArray();
@@ -166,7 +194,7 @@ TEST(PictureExport, SvgRenderedByRsvgMatchesTheScreenRendering) {
   ASSERT_EQ(size_t(pixels.size()), points.size());
   size_t good = 0;
   for (size_t i = 0; i < points.size(); ++i) {
-    const QRgb want = ref.pixel(points[i]);
+    const QRgb want = points[i].colour;
     const QJsonArray got = pixels[qsizetype(i)].toArray();
     if (std::abs(got[0].toInt() - qRed(want)) <= 8 && std::abs(got[1].toInt() - qGreen(want)) <= 8 &&
         std::abs(got[2].toInt() - qBlue(want)) <= 8)

@@ -324,40 +324,48 @@ TEST(Autorouter, TheSearchRectangleIsReportedGrowingAndClearedAtTheEnd) {
   }
 }
 
-// A serpentine of walls makes the only path far longer than a 16-bit wave
-// label can count: the labels stop at their largest value instead of
-// turning negative, and the router ends without hanging, either with a
-// route that keeps its distance or with "not found" and no change.
+// A serpentine of walls, open alternately at the top and the bottom, makes
+// the only path long. With 20 walls it is about 16 000 cells: routed, keeping
+// its distance. With walls across the whole board it is far longer than a
+// 16-bit wave label counts: the labels stop at their largest value instead of
+// turning negative, and the router ends without hanging with "not found" and
+// no change.
 TEST(Autorouter, WaveLabelsSaturateOnAPathLongerThanTheyCount) {
-  EditorBoard b;
-  b.board().header = BoardHeader::forSize(800000, 800000);
-  b.board().header.activeLayer = Layer::C1;
-  LayoutObject& p = b.add(LayoutObject::makePad({3500, -400000}, Layer::C1, 1, 100, 300));
-  LayoutObject& q = b.add(LayoutObject::makePad({795500, -400000}, Layer::C1, 1, 100, 300));
-  connect(p, q);
-  const ObjectId a = p.id(), c = q.id();
-  // Walls every 4 cells (0.4 mm), open alternately at the top and the bottom.
-  for (int k = 0; 4000 * k + 2000 < 796000; ++k) {
-    const float x = float(4000 * k + 2000);
-    LayoutObject t = LayoutObject::makeTrack(400, Layer::C1);
-    t.points = k % 2 ? std::vector<PointF>{{x, -6000}, {x, -800000}} : std::vector<PointF>{{x, 0}, {x, -794000}};
-    b.add(std::move(t));
-  }
-  const size_t count = b.objects().size();
-  const RouteSettings s{400, 300, 1000, false};
-  const RouteStatus status = routeConnection(b.editor, a, c, s);
-  RecordProperty("route_status", int(status));
-  if (status == RouteStatus::Successful) {
-    const LayoutObject& track = b.objects().back();
-    const GeometryContext ctx = GeometryContext::forBoard(b.board().header);
-    Geos geos;
-    const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
-    for (size_t i = 2; i < count; ++i)
-      ASSERT_GE(geos.distance(shape, geos.polygon(outlinePolygon(b.objects()[i], 1.0, ctx))), s.distance - 1);
-  } else {
-    EXPECT_EQ(status, RouteStatus::NotFound);
-    EXPECT_EQ(b.objects().size(), count);
-    EXPECT_FALSE(b.editor.canUndo());
+  struct Case {
+    int walls;
+    RouteStatus expected;
+  };
+  for (const Case& c : {Case{20, RouteStatus::Successful}, Case{1000, RouteStatus::NotFound}}) {
+    SCOPED_TRACE(c.walls);
+    EditorBoard b;
+    b.board().header = BoardHeader::forSize(800000, 800000);
+    b.board().header.activeLayer = Layer::C1;
+    LayoutObject& p = b.add(LayoutObject::makePad({3500, -400000}, Layer::C1, 1, 100, 300));
+    LayoutObject& q = b.add(LayoutObject::makePad({795500, -400000}, Layer::C1, 1, 100, 300));
+    connect(p, q);
+    const ObjectId a = p.id(), z = q.id();
+    // Walls every 4 cells (0.4 mm), 794 cells long.
+    for (int k = 0; k < c.walls && 4000 * k + 2000 < 796000; ++k) {
+      const float x = float(4000 * k + 2000);
+      LayoutObject t = LayoutObject::makeTrack(400, Layer::C1);
+      t.points = k % 2 ? std::vector<PointF>{{x, -6000}, {x, -800000}} : std::vector<PointF>{{x, 0}, {x, -794000}};
+      b.add(std::move(t));
+    }
+    const size_t count = b.objects().size();
+    const RouteSettings s{400, 300, 1000, false};
+    ASSERT_EQ(routeConnection(b.editor, a, z, s), c.expected);
+    if (c.expected == RouteStatus::Successful) {
+      ASSERT_EQ(b.objects().size(), count + 1);
+      const LayoutObject& track = b.objects().back();
+      const GeometryContext ctx = GeometryContext::forBoard(b.board().header);
+      Geos geos;
+      const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
+      for (size_t i = 2; i < count; ++i)
+        ASSERT_GE(geos.distance(shape, geos.polygon(outlinePolygon(b.objects()[i], 1.0, ctx))), s.distance - 1);
+    } else {
+      EXPECT_EQ(b.objects().size(), count);
+      EXPECT_FALSE(b.editor.canUndo());
+    }
   }
 }
 

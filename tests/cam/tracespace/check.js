@@ -1,5 +1,8 @@
-// Reads Gerber files with the tracespace parser and plotter and reports
-// every warning and error; exits 1 when anything but a %LN warning shows.
+// Reads Gerber files with the tracespace parser and plotter. Every warning
+// but the one about %LN, every error, a file without its end (M02) and a
+// file that plots nothing is reported on stderr; the exit code is 1 when
+// anything was reported. On stdout one JSON line per file tells what was
+// plotted: {"file", "pads", "strokes", "fills", "box": [x0, y0, x1, y1], "units"}.
 const fs = require('fs');
 const gerberParser = require('gerber-parser');
 const gerberPlotter = require('gerber-plotter');
@@ -7,30 +10,52 @@ const gerberPlotter = require('gerber-plotter');
 function check(path) {
   return new Promise((resolve) => {
     const problems = [];
-    let shapes = 0;
+    const plotted = { file: path, pads: 0, strokes: 0, fills: 0, box: null, units: null };
+    let ended = false;
+    let finished = false;
+    const finish = () => {
+      if (finished) return;
+      finished = true;
+      if (!ended) problems.push(`${path}: the file has no end (M02)`);
+      if (plotted.pads + plotted.strokes + plotted.fills === 0) problems.push(`${path}: nothing plotted`);
+      resolve({ problems, plotted });
+    };
     const parser = gerberParser();
     const plotter = gerberPlotter({ optimizePaths: false });
     const note = (kind) => (w) => {
       const msg = `${path}: ${kind}: ${w.message}${w.line !== undefined ? ' (line ' + w.line + ')' : ''}`;
       if (!/%LN|LN\b|layer name/i.test(w.message)) problems.push(msg);
     };
+    const fail = (kind) => (e) => {
+      problems.push(`${path}: ${kind}: ${e.message}`);
+      finish();  // a stream that failed never ends
+    };
     parser.on('warning', note('parser warning'));
     plotter.on('warning', note('plotter warning'));
-    parser.on('error', (e) => problems.push(`${path}: parser error: ${e.message}`));
-    plotter.on('error', (e) => problems.push(`${path}: plotter error: ${e.message}`));
-    plotter.on('data', () => { shapes++; });
-    plotter.on('end', () => resolve({ problems, shapes }));
-    fs.createReadStream(path).pipe(parser).pipe(plotter);
+    parser.on('error', fail('parser error'));
+    plotter.on('error', fail('plotter error'));
+    parser.on('data', (d) => { if (d.type === 'done') ended = true; });
+    plotter.on('data', (d) => {
+      if (d.type === 'pad') plotted.pads++;
+      else if (d.type === 'stroke') plotted.strokes++;
+      else if (d.type === 'fill') plotted.fills++;
+      else if (d.type === 'size') { plotted.box = d.box; plotted.units = d.units; }
+    });
+    plotter.on('end', finish);
+    const input = fs.createReadStream(path);
+    input.on('error', fail('read error'));
+    input.pipe(parser).pipe(plotter);
   });
 }
 
 (async () => {
-  let failed = false;
+  let failed = process.argv.length <= 2;
+  if (failed) console.error('usage: node check.js FILE...');
   for (const path of process.argv.slice(2)) {
-    const { problems, shapes } = await check(path);
-    for (const p of problems) console.log(p);
+    const { problems, plotted } = await check(path);
+    for (const p of problems) console.error(p);
     if (problems.length) failed = true;
-    console.log(`${path}: ${shapes} objects`);
+    console.log(JSON.stringify(plotted));
   }
   process.exit(failed ? 1 : 0);
 })();
