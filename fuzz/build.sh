@@ -6,6 +6,7 @@
 #   text_exchange_fuzzer                          (seeds: gerber-corpus, excellon-corpus)
 #   template_picture_fuzzer                       (seeds: corpus-template)
 #   custom_colours_fuzzer                         (no seeds needed)
+#   kicad_footprint_fuzzer                        (seeds: corpus-kicad)
 #
 #   fuzz/build.sh
 #   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
@@ -49,6 +50,8 @@ mapfile -t model < <(objects "$root"/src/model/*.cpp)
 mapfile -t io < <(objects "$root"/src/io/*.cpp)
 mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/ExcellonReader.cpp \
                               "$root"/src/import/TextExchange.cpp)
+mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
+                             "$root"/src/import/PolygonInset.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 
 fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"
@@ -57,4 +60,5 @@ fuzzer gerber_reader_fuzzer GerberReaderFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer excellon_reader_fuzzer ExcellonReaderFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer text_exchange_fuzzer TextExchangeFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer template_picture_fuzzer TemplatePictureFuzzer.cpp "${view[@]}"
+fuzzer kicad_footprint_fuzzer KicadFootprintFuzzer.cpp "${model[@]}" "${io[@]}" "${kicad[@]}" -lpolyclipping
 fuzzer custom_colours_fuzzer CustomColoursFuzzer.cpp "$root"/src/io/CustomColourFile.cpp

@@ -25,6 +25,9 @@ packages=(
   # Pictures, printing and their independent readers.
   qt6-svg-dev libgif-dev libpng-dev libjpeg-dev
   poppler-utils librsvg2-bin
+  # KiCad's footprint library and its reader (pcbnew for /usr/bin/python3),
+  # the oracle of the footprint import.
+  kicad kicad-footprints
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.
