@@ -9,6 +9,7 @@
 #include "app/ElementBrowserPanel.h"
 #include "app/FootprintWizardDialog.h"
 #include "app/MainWindow.h"
+#include "app/ScrolledDock.h"
 #include "app/UiText.h"
 
 namespace tracora {
@@ -17,7 +18,7 @@ ElementBrowserPanel* installElementBrowser(MainWindow& window) {
   auto* dock = new QDockWidget(uiText(TextId::MenuSelectorPanel, window.language()), &window);
   dock->setObjectName(QStringLiteral("P_Selector"));
   auto* panel = new ElementBrowserPanel(window.editor(), window.language(), [&window] { return window.settings().mil; }, dock);
-  dock->setWidget(panel);
+  setScrolledWidget(*dock, panel);
   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
 
   // Every change of the board turns the tree grey; selection changes the

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "app/MainWindow.h"
+#include "app/ScrolledDock.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/components/ComponentDialog.h"
@@ -29,7 +30,7 @@ namespace {
 QDockWidget* dock(MainWindow& window, const char* name, const QString& title, QWidget* content) {
   auto* d = new QDockWidget(title, &window);
   d->setObjectName(QString::fromLatin1(name));
-  d->setWidget(content);
+  setScrolledWidget(*d, content);
   d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   window.addDockWidget(Qt::RightDockWidgetArea, d);
   return d;
