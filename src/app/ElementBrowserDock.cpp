@@ -7,7 +7,6 @@
 
 #include "app/EditActions.h"
 #include "app/ElementBrowserPanel.h"
-#include "app/FootprintWizardDialog.h"
 #include "app/MainWindow.h"
 #include "app/ScrolledDock.h"
 #include "app/UiText.h"
@@ -50,13 +49,6 @@ ElementBrowserPanel* installElementBrowser(MainWindow& window) {
   dock->setVisible(window.settings().showSelectorPanel);
   for (QAction* a : {toggle, toolBarButton, toolPanelButton}) a->setChecked(window.settings().showSelectorPanel);
 
-  if (QAction* wizard = window.findChild<QAction*>(QStringLiteral("M_FootprintWizard"))) {
-    wizard->setEnabled(true);
-    QObject::connect(wizard, &QAction::triggered, &window, [&window] {
-      runFootprintWizard(window.editor(), window.language(), window.settings().mil, window.currentColourScheme(),
-                         window.prompts(), &window);
-    });
-  }
   return panel;
 }
 
