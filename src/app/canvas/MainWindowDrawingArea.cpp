@@ -107,6 +107,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
     editing->modes().setToolFactory(MouseMode::Text, text->textToolFactory(switchMode));
     editing->modes().setToolFactory(MouseMode::SpecialShape, text->specialShapeFactory(switchMode));
     installTextDoubleClick(window, *area, *text);
+    editing->hooks().tile = [text] { text->tile(); };
   }
   installFootprintWizard(window, *editing);
   // The modes let go of the editor before the window's members go.
