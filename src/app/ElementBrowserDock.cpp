@@ -7,8 +7,8 @@
 
 #include "app/EditActions.h"
 #include "app/ElementBrowserPanel.h"
-#include "app/FootprintWizardDialog.h"
 #include "app/MainWindow.h"
+#include "app/ScrolledDock.h"
 #include "app/UiText.h"
 
 namespace tracora {
@@ -17,7 +17,7 @@ ElementBrowserPanel* installElementBrowser(MainWindow& window) {
   auto* dock = new QDockWidget(uiText(TextId::MenuSelectorPanel, window.language()), &window);
   dock->setObjectName(QStringLiteral("P_Selector"));
   auto* panel = new ElementBrowserPanel(window.editor(), window.language(), [&window] { return window.settings().mil; }, dock);
-  dock->setWidget(panel);
+  setScrolledWidget(*dock, panel);
   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
 
   // Every change of the board turns the tree grey; selection changes the
@@ -49,13 +49,6 @@ ElementBrowserPanel* installElementBrowser(MainWindow& window) {
   dock->setVisible(window.settings().showSelectorPanel);
   for (QAction* a : {toggle, toolBarButton, toolPanelButton}) a->setChecked(window.settings().showSelectorPanel);
 
-  if (QAction* wizard = window.findChild<QAction*>(QStringLiteral("M_FootprintWizard"))) {
-    wizard->setEnabled(true);
-    QObject::connect(wizard, &QAction::triggered, &window, [&window] {
-      runFootprintWizard(window.editor(), window.language(), window.settings().mil, window.currentColourScheme(),
-                         window.prompts(), &window);
-    });
-  }
   return panel;
 }
 

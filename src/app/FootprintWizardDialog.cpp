@@ -16,9 +16,6 @@
 
 namespace tracora {
 
-namespace {
-}  // namespace
-
 FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, ColourScheme scheme, Prompts& prompts,
                                              QWidget* parent)
     : QDialog(parent), language_(language), scheme_(std::move(scheme)), prompts_(prompts) {
@@ -48,17 +45,20 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
   kinds->addWidget(smd_);
   form->addRow(QStringLiteral("Pads"), kinds);
 
-  auto number = [&](const char* name, double lo, double hi) {
+  auto number = [&](const char* name, double lo, double hi, double FootprintParameters::*value) {
     auto* f = new NumberField(lo, hi, 3, true, this);
     f->setObjectName(QString::fromLatin1(name));
     f->setMil(mil);
-    connect(f, &NumberField::committed, this, &FootprintWizardDialog::update);
+    connect(f, &NumberField::committed, this, [this, value](double v) {
+      values_.*value = v;
+      update();
+    });
     return f;
   };
-  outer_ = number("SE_XPad", 0.05, 99.9);
-  drill_ = number("SE_YPad", 0, 99.9);
-  smdX_ = number("SE_SMDX", 0.05, 99.9);
-  smdY_ = number("SE_SMDY", 0.05, 99.9);
+  outer_ = number("SE_XPad", 0.05, 99.9, &FootprintParameters::outer);
+  drill_ = number("SE_YPad", 0, 99.9, &FootprintParameters::drill);
+  smdX_ = number("SE_SMDX", 0.05, 99.9, &FootprintParameters::smdX);
+  smdY_ = number("SE_SMDY", 0.05, 99.9, &FootprintParameters::smdY);
   auto pair = [&](QWidget* a, QWidget* b) {
     auto* row = new QHBoxLayout;
     row->addWidget(a);
@@ -67,9 +67,9 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
   };
   form->addRow(textIn(language, "Außen / Bohrung:", "Outer / drill:", "Extérieur / perçage :"), pair(outer_, drill_));
   form->addRow(textIn(language, "SMD X / Y:", "SMD X / Y:", "CMS X / Y :"), pair(smdX_, smdY_));
-  d_ = number("SE_D", 0, 499.99);
-  y_ = number("SE_Y", 0, 99.99);
-  x_ = number("SE_X", 0, 99.99);
+  d_ = number("SE_D", 0, 499.99, &FootprintParameters::d);
+  y_ = number("SE_Y", 0, 99.99, &FootprintParameters::y);
+  x_ = number("SE_X", 0, 99.99, &FootprintParameters::x);
   form->addRow(QStringLiteral("d:"), d_);
   form->addRow(QStringLiteral("Y:"), y_);
   form->addRow(QStringLiteral("X:"), x_);
@@ -77,7 +77,7 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
     auto* s = new QSpinBox(this);
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(1, 99);
-    connect(s, &QSpinBox::valueChanged, this, &FootprintWizardDialog::update);
+    connect(s, &QSpinBox::valueChanged, this, &FootprintWizardDialog::takeControls);
     return s;
   };
   n_ = count("SE_HAnz");
@@ -102,15 +102,27 @@ FootprintWizardDialog::FootprintWizardDialog(Language language, bool mil, Colour
 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Only "Default" resets: another type keeps every value typed so far.
   connect(defaults, &QPushButton::clicked, this, &FootprintWizardDialog::setDefaults);
-  connect(type_, &QComboBox::currentIndexChanged, this, &FootprintWizardDialog::setDefaults);
-  connect(throughHole_, &QToolButton::toggled, this, &FootprintWizardDialog::update);
+  connect(type_, &QComboBox::currentIndexChanged, this, &FootprintWizardDialog::takeControls);
+  connect(throughHole_, &QToolButton::toggled, this, &FootprintWizardDialog::takeControls);
+  // The distances the first type does not set start where the other types
+  // want them, so that choosing one of those first gives a usable footprint.
+  values_.y = FootprintParameters::defaults(FootprintType::DualRow).y;
+  values_.x = FootprintParameters::defaults(FootprintType::Quad).x;
   setDefaults();
 }
 
 void FootprintWizardDialog::setDefaults() {
-  const FootprintParameters p = FootprintParameters::defaults(static_cast<FootprintType>(type_->currentIndex()));
-  const QSignalBlocker bn(n_), bm(m_);
+  resetToTypeDefaults(values_);
+  showValues();
+}
+
+void FootprintWizardDialog::showValues() {
+  showing_ = true;
+  const FootprintParameters& p = values_;
+  type_->setCurrentIndex(int(p.type));
+  (p.smd ? smd_ : throughHole_)->setChecked(true);
   outer_->setValue(p.outer);
   drill_->setValue(p.drill);
   smdX_->setValue(p.smdX);
@@ -120,27 +132,33 @@ void FootprintWizardDialog::setDefaults() {
   x_->setValue(p.x);
   n_->setValue(p.n);
   m_->setValue(p.m);
+  showing_ = false;
   update();
 }
 
-FootprintParameters FootprintWizardDialog::parameters() const {
-  FootprintParameters p;
+// The type, the pad kind and the counts; the length fields report their own.
+void FootprintWizardDialog::takeControls() {
+  if (showing_) return;
+  FootprintParameters& p = values_;
   p.type = static_cast<FootprintType>(type_->currentIndex());
   p.smd = smd_->isChecked();
-  p.outer = outer_->value().value_or(p.outer);
-  p.drill = drill_->value().value_or(p.drill);
-  p.smdX = smdX_->value().value_or(p.smdX);
-  p.smdY = smdY_->value().value_or(p.smdY);
-  p.d = d_->value().value_or(0);
-  p.y = y_->value().value_or(0);
-  p.x = x_->value().value_or(0);
   p.n = n_->value();
   p.m = m_->value();
-  return p;
+  update();
+}
+
+void FootprintWizardDialog::setMil(bool mil) {
+  for (NumberField* f : {outer_, drill_, smdX_, smdY_, d_, y_, x_}) f->setMil(mil);
+  showValues();
+}
+
+void FootprintWizardDialog::setColourScheme(ColourScheme scheme) {
+  scheme_ = std::move(scheme);
+  update();
 }
 
 void FootprintWizardDialog::update() {
-  const FootprintParameters p = parameters();
+  const FootprintParameters& p = values_;
   const bool rows2 = p.type == FootprintType::DualRow || p.type == FootprintType::Quad || p.type == FootprintType::DualCircle;
   y_->setEnabled(rows2);
   x_->setEnabled(p.type == FootprintType::Quad);
@@ -158,6 +176,8 @@ void FootprintWizardDialog::update() {
 
 void FootprintWizardDialog::done(int result) {
   if (result == QDialog::Accepted) {
+    // A field still being typed in counts as committed.
+    for (NumberField* f : {outer_, drill_, smdX_, smdY_, d_, y_, x_}) emit f->editingFinished();
     if (const auto problem = footprintProblem(parameters(), language_)) {
       prompts_.message(MessageKind::Warning, windowTitle(), *problem, Buttons::Ok);
       return;  // stays open
@@ -171,11 +191,9 @@ std::optional<FootprintParameters> FootprintWizardDialog::ask() {
   return parameters();
 }
 
-void runFootprintWizard(Editor& editor, Language language, bool mil, const ColourScheme& scheme, Prompts& prompts,
-                        QWidget* parent) {
+void runFootprintWizard(Editor& editor, FootprintWizardDialog& dialog) {
   Board* b = editor.board();
   if (!b) return;
-  FootprintWizardDialog dialog(language, mil, scheme, prompts, parent);
   const std::optional<FootprintParameters> p = dialog.ask();
   if (!p) return;
   editor.clipboard.clear();

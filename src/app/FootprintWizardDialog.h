@@ -24,18 +24,28 @@ class FootprintWizardDialog : public QDialog {
  public:
   FootprintWizardDialog(Language language, bool mil, ColourScheme scheme, Prompts& prompts, QWidget* parent = nullptr);
 
-  FootprintParameters parameters() const;
+  // The values shown; they stay in the dialog from one opening to the next.
+  FootprintParameters parameters() const { return values_; }
+  // The display unit and colours of this opening.
+  void setMil(bool mil);
+  void setColourScheme(ColourScheme scheme);
   // The parameters on OK (checked), nothing on Cancel.
   std::optional<FootprintParameters> ask();
   void done(int result) override;
 
  private:
   void setDefaults();
+  void showValues();
+  void takeControls();
   void update();
 
   Language language_;
   ColourScheme scheme_;
   Prompts& prompts_;
+  // Kept in mm apart from the fields, so that a change of the display unit
+  // does not round them.
+  FootprintParameters values_;
+  bool showing_ = false;
   QComboBox* type_;
   QToolButton *throughHole_, *smd_;
   NumberField *outer_, *drill_, *smdX_, *smdY_, *d_, *y_, *x_;
@@ -44,9 +54,8 @@ class FootprintWizardDialog : public QDialog {
   QLabel* preview_;
 };
 
-// Opens the wizard over the window's editor; OK starts placing the pads.
 class Editor;
-void runFootprintWizard(Editor& editor, Language language, bool mil, const ColourScheme& scheme, Prompts& prompts,
-                        QWidget* parent);
+// Opens the wizard over the editor; OK starts placing the pads.
+void runFootprintWizard(Editor& editor, FootprintWizardDialog& dialog);
 
 }  // namespace tracora

@@ -91,6 +91,23 @@ FootprintParameters FootprintParameters::defaults(FootprintType type, bool smd) 
   return p;
 }
 
+void resetToTypeDefaults(FootprintParameters& p) {
+  const FootprintParameters d = FootprintParameters::defaults(p.type, p.smd);
+  p.outer = d.outer;
+  p.drill = d.drill;
+  p.smdX = d.smdX;
+  p.smdY = d.smdY;
+  p.n = d.n;
+  p.d = d.d;
+  switch (p.type) {
+    case FootprintType::SingleRow:
+    case FootprintType::SingleCircle: break;
+    case FootprintType::DualRow:
+    case FootprintType::DualCircle: p.y = d.y; break;
+    case FootprintType::Quad: p.m = d.m, p.x = d.x, p.y = d.y; break;
+  }
+}
+
 size_t footprintPadCount(const FootprintParameters& p) {
   const size_t n = size_t(std::max(p.n, 0)), m = size_t(std::max(p.m, 0));
   switch (p.type) {

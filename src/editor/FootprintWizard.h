@@ -24,6 +24,11 @@ struct FootprintParameters {
   static FootprintParameters defaults(FootprintType type, bool smd = false);
 };
 
+// "Default": the pad sizes and the values the type uses go back to the
+// type's defaults; the type, the pad kind and the values only other types
+// use stay.
+void resetToTypeDefaults(FootprintParameters& p);
+
 inline constexpr size_t kMaxFootprintPads = 2000;
 
 size_t footprintPadCount(const FootprintParameters& p);

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
+#include "app/canvas/CanvasEditing.h"
 #include "app/canvas/ComponentTools.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"
@@ -62,6 +63,27 @@ class ComponentsWindowTest : public QObject {
   ComponentTools* tools_ = nullptr;
 
   Board& board() { return *w_->project().active(); }
+  QWidget* surface() { return static_cast<QAbstractScrollArea&>(area_->canvas()).viewport(); }
+  QString macroPath(const char* relative) { return QDir(w_->settings().macroRoot).filePath(relative); }
+  void makeWindow() {
+    w_ = f_->makeWindow();
+    area_ = installDrawingArea(*w_);
+    tools_ = installComponentTools(*w_, *area_);
+    w_->resize(1000, 700);
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+  }
+  // Drags the macro file onto the canvas and drops it there.
+  void dropMacro(const QString& path, QPoint pixel) {
+    QMimeData mime;
+    mime.setData(kMacroMimeType, path.toUtf8());
+    QDragEnterEvent enter(pixel, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(pixel), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface(), &drop);
+  }
+  void click(QPoint at) { QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at); }
   void trigger(const char* name) {
     QAction* a = actionNamed(w_.get(), name);
     QVERIFY(a && a->isEnabled());
@@ -71,12 +93,7 @@ class ComponentsWindowTest : public QObject {
  private slots:
   void init() {
     f_ = std::make_unique<WindowFixture>();
-    w_ = f_->makeWindow();
-    area_ = installDrawingArea(*w_);
-    tools_ = installComponentTools(*w_, *area_);
-    w_->resize(1000, 700);
-    w_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    makeWindow();
   }
   void cleanup() {
     w_.reset();
@@ -117,7 +134,7 @@ class ComponentsWindowTest : public QObject {
     const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       QCOMPARE(d->objectName(), QString("BezWertDlg"));
       QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("R?"));
-      QVERIFY(!d->findChild<QAbstractButton*>("B_Aufloesen")->isEnabled());
+      QVERIFY(d->findChild<QAbstractButton*>("B_Aufloesen")->isEnabled());
       d->findChild<QLineEdit*>("E_Bez")->setText("R1");
       emit d->findChild<QLineEdit*>("E_Bez")->textEdited("R1");
       d->findChild<QAbstractButton*>("B_OK")->click();
@@ -235,6 +252,158 @@ class ComponentsWindowTest : public QObject {
     QVERIFY(!list.model().setData(list.model().index(0, 2), QString::fromUtf8("Ω"), Qt::EditRole));
     QVERIFY(w_->editor().undo());
     QCOMPARE(board().objects[7].text, std::string("10k"));
+  }
+
+  // "Edit component data" of a macro: "Add as component" goes on first, and
+  // OK writes the edited labels into the macro file.
+  void macroComponentDataIsWrittenToTheFile() {
+    MacroLibraryPanel& panel = tools_->macros();
+    const QString path = macroPath("Resistors THT/R-axial-10.16.lmk");
+    panel.tree()->setCurrentItem(panel.itemForPath(path));
+    QCOMPARE(panel.currentFile(), path);
+    w_->findChild<QCheckBox*>("CB_Bauteil")->setChecked(false);
+    const DialogWatch dialog = whenDialogOpens([&panel](QWidget* d) {
+      QVERIFY(panel.asComponent());
+      QVERIFY(!d->findChild<QAbstractButton*>("B_Aufloesen")->isEnabled());
+      auto* value = d->findChild<QLineEdit*>("E_Wert");
+      value->setText("4k7");
+      emit value->textEdited("4k7");
+      d->findChild<QAbstractButton*>("B_OK")->click();
+    });
+    emit panel.tree()->itemDoubleClicked(panel.tree()->currentItem(), 0);
+    QVERIFY(dialog.handled());
+    QVERIFY(!panel.modified());
+    MacroReadResult r = readMacroFile(path);
+    QVERIFY(r.ok());
+    std::string value;
+    for (const LayoutObject& o : r.macro->objects)
+      if (o.isValueText()) value = o.text;
+    QCOMPARE(value, std::string("4k7"));
+    // The panel keeps showing the edited macro too.
+    for (const LayoutObject& o : panel.macro())
+      if (o.isValueText()) QCOMPARE(o.text, std::string("4k7"));
+  }
+
+  // A macro dropped while a track is being drawn: the track is finished
+  // first, through the modes, and stays its own undo step.
+  void dropEndsTheRunningTool() {
+    auto* editing = area_->findChild<CanvasEditing*>();
+    QVERIFY(editing);
+    editing->modes().setMouseMode(MouseMode::Track);
+    click(QPoint(100, 100));
+    click(QPoint(200, 100));
+    QVERIFY(w_->editor().busy);
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) { d->findChild<QAbstractButton*>("B_OK")->click(); });
+    dropMacro(macroPath("Resistors THT/R-axial-10.16.lmk"), QPoint(300, 250));
+    QVERIFY(dialog.handled());
+    QCOMPARE(w_->editor().mode, MouseMode::Standard);
+    QVERIFY(editing->currentTool() == nullptr);
+    QVERIFY(!w_->editor().busy);
+    const auto loose = [this] {
+      return std::count_if(board().objects.begin(), board().objects.end(),
+                           [](const LayoutObject& o) { return o.component == 0; });
+    };
+    QCOMPARE(loose(), 1);  // the track, finished
+    QVERIFY(board().objects.size() > 1);
+    // Undo takes the drop (its dialog, then the placing) back; the track stays.
+    while (board().objects.size() > 1) QVERIFY(w_->editor().undo());
+    QCOMPARE(board().objects[0].type, Kind::Track);
+    QCOMPARE(board().objects[0].points.size(), size_t(2));
+  }
+
+  // The dialog after a drop offers the break-up of the dropped component:
+  // its members stay together as one group, the labels go.
+  void dropThenBreakUp() {
+    f_->prompts.answers = {Answer::Ok};
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      auto* breakUp = d->findChild<QAbstractButton*>("B_Aufloesen");
+      QVERIFY(breakUp->isEnabled());
+      breakUp->click();
+    });
+    dropMacro(macroPath("Resistors THT/R-axial-10.16.lmk"), QPoint(300, 250));
+    QVERIFY(dialog.handled());
+    QVERIFY(!f_->prompts.asked.empty());
+    QVERIFY(f_->prompts.texts().back().startsWith("Do you really want to break up the component ?"));
+    QVERIFY(!board().objects.empty());
+    const std::vector<std::int32_t> group = board().objects[0].groups;
+    QCOMPARE(int(group.size()), 1);
+    for (const LayoutObject& o : board().objects) {
+      QVERIFY(!o.isComponentText());
+      QCOMPARE(int(o.component), 0);
+      QVERIFY(o.groups == group);
+    }
+  }
+
+  // The list's "Export..." opens the component export with its rows.
+  void listExportOpensTheComponentExport() {
+    addPart(board(), 1, "R1", 100000);
+    w_->findChild<QAction*>("M_ComponentsPanel")->setChecked(true);
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->objectName(), QString("TBT_ExportDlg"));
+      static_cast<QDialog*>(d)->reject();
+    });
+    w_->findChild<QAbstractButton*>("B_Export")->click();
+    QVERIFY(dialog.handled());
+  }
+
+  // "Add as component" comes back from the settings file.
+  void addAsComponentIsRestored() {
+    QVERIFY(tools_->macros().asComponent());
+    w_->findChild<QCheckBox*>("CB_Bauteil")->setChecked(false);
+    w_->writeAllSettings();
+    w_.reset();
+    makeWindow();
+    QVERIFY(!tools_->macros().asComponent());
+    QVERIFY(!w_->findChild<QCheckBox*>("CB_Bauteil")->isChecked());
+  }
+
+  // Another macro folder chosen in the settings shows at once.
+  void changedMacroFolderTakesEffect() {
+    MacroLibraryPanel& panel = tools_->macros();
+    const QString other = f_->path("Other macros");
+    QVERIFY(QDir().mkpath(other + "/Mine"));
+    QVERIFY(QFile::copy(macroPath("Resistors THT/R-axial-10.16.lmk"), other + "/Mine/R.lmk"));
+    panel.tree()->setCurrentItem(panel.itemForPath(macroPath("ICs THT/DIP-8.lmk")));
+    QVERIFY(!panel.currentFile().isEmpty());
+    f_->prompts.paths = {other};
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      d->findChild<QAbstractButton*>("B_MacroChange")->click();
+      static_cast<QDialog*>(d)->accept();
+    });
+    w_->openGeneralSettings(SettingsPage::Directories);
+    QVERIFY(dialog.handled());
+    QCOMPARE(panel.root(), other);
+    QCOMPARE(panel.tree()->topLevelItemCount(), 1);
+    QCOMPARE(panel.tree()->topLevelItem(0)->text(0), QString("Mine"));
+    QVERIFY(panel.itemForPath(other + "/Mine/R.lmk") != nullptr);
+    QVERIFY(panel.currentFile().isEmpty());
+  }
+
+  // Double-click on a label: the component dialog; with ALT the text dialog.
+  void doubleClickOnALabel() {
+    addPart(board(), 1, "R1", 100000);
+    for (LayoutObject& o : board().objects) o.selected = 0;
+    area_->canvas().enterBoard();
+    const LayoutObject* id = nullptr;
+    for (const LayoutObject& o : board().objects)
+      if (o.isIdText()) id = &o;
+    QVERIFY(id && !id->strokes.empty());
+    const LayoutObject& stroke = id->strokes.front();
+    const QPoint at = area_->canvas().viewport().boardToScreen(stroke.points[0].x, stroke.points[0].y).toPoint();
+    struct Case {
+      Qt::KeyboardModifiers modifiers;
+      const char* dialog;
+    };
+    for (const Case& c : {Case{Qt::NoModifier, "BezWertDlg"}, Case{Qt::AltModifier, "TLinienText_Dlg"}}) {
+      QString opened;
+      const DialogWatch dialog = whenDialogOpens([&opened](QWidget* d) {
+        opened = d->objectName();
+        static_cast<QDialog*>(d)->reject();
+      });
+      QTest::mouseDClick(surface(), Qt::LeftButton, c.modifiers, at);
+      QVERIFY2(dialog.handled(), c.dialog);
+      QCOMPARE(opened, QString(c.dialog));
+    }
   }
 };
 

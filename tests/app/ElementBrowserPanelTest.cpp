@@ -13,6 +13,7 @@
 
 #include "WindowFixture.h"
 #include "app/ElementBrowserPanel.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 #include "editor/Clipboard.h"
 
 namespace tracora {
@@ -74,6 +75,7 @@ class ElementBrowserPanelTest : public QObject {
   }
 
   void theWizardPlacesItsPadsAndCancelKeepsTheClipboard() {
+    installDrawingArea(*w_);  // the wizard's pads are placed on the canvas
     w_->editor().clipboard = {LayoutObject::makeTrack(1000, Layer::C1)};
     QAction* wizard = actionNamed(w_.get(), "M_FootprintWizard");
     QVERIFY(wizard && wizard->isEnabled());

@@ -4,11 +4,15 @@
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "app/canvas/CanvasEditing.h"
+#include "app/canvas/DrawingArea.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 #include "app/text/ShapeDialog.h"
 #include "app/text/TextCommands.h"
 #include "app/text/TextDialog.h"
@@ -141,6 +145,38 @@ class TextDialogsTest : public QObject {
     QCOMPARE(w_->project().active()->objects.size(), size_t(4));
     QVERIFY(e.undo());
     QCOMPARE(w_->project().active()->objects.size(), size_t(2));
+  }
+
+  // The context menu has the tile item too, enabled with a selection, and
+  // it runs the same dialog and copies as the menu bar.
+  void tileFromTheContextMenu() {
+    DrawingArea* area = installDrawingArea(*w_);
+    auto* editing = area->findChild<CanvasEditing*>();
+    QVERIFY(editing);
+    w_->resize(1000, 700);
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    const LayoutObject& pad = w_->project().active()->objects[0];
+    const QPoint at = area->canvas().viewport().boardToScreen(pad.x, pad.y).toPoint();
+    bool offered = false;
+    editing->showMenu = [&offered](QMenu& menu, QPoint) {
+      QAction* item = menu.findChild<QAction*>("Kacheln2");
+      QVERIFY(item);
+      QCOMPARE(item->text(), QStringLiteral("Tile / Arrange circular ..."));
+      QVERIFY(item->isEnabled());
+      offered = true;
+      item->trigger();
+    };
+    auto watch = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->objectName(), QStringLiteral("TKachel2Dlg"));
+      child<QSpinBox>(d, "SE_X")->setValue(3);
+      child<QAbstractButton>(d, "B_OK")->click();
+    });
+    QWidget* surface = area->canvas().QAbstractScrollArea::viewport();
+    QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, at);
+    QVERIFY(offered);
+    QVERIFY(watch.handled());
+    QCOMPARE(w_->project().active()->objects.size(), size_t(4));  // the pad and two copies, the text
   }
 
   void editingATextThroughItsDialog() {

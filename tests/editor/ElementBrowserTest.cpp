@@ -131,5 +131,38 @@ TEST(FootprintWizard, RefusesOverlapsAndHugeCounts) {
   EXPECT_TRUE(generateFootprint(tooMany, Layer::C1).empty());
 }
 
+// "Default" resets what the type uses and keeps the values of other types.
+TEST(FootprintWizard, DefaultResetsOnlyWhatTheTypeUses) {
+  FootprintParameters typed;
+  typed.smd = true;
+  typed.outer = typed.drill = typed.smdX = typed.smdY = 3;
+  typed.d = typed.y = typed.x = 7;
+  typed.n = typed.m = 5;
+  struct Case {
+    FootprintType type;
+    double y, x;
+    int m;
+  };
+  for (const Case& c : {Case{FootprintType::SingleRow, 7, 7, 5}, Case{FootprintType::DualRow, 2.54, 7, 5},
+                        Case{FootprintType::Quad, 25.4, 25.4, 8}, Case{FootprintType::SingleCircle, 7, 7, 5},
+                        Case{FootprintType::DualCircle, 2.54, 7, 5}}) {
+    FootprintParameters p = typed;
+    p.type = c.type;
+    resetToTypeDefaults(p);
+    const FootprintParameters d = FootprintParameters::defaults(c.type);
+    EXPECT_EQ(p.type, c.type);
+    EXPECT_TRUE(p.smd);
+    EXPECT_EQ(p.outer, 1.6);
+    EXPECT_EQ(p.drill, 0.8);
+    EXPECT_EQ(p.smdX, 0.8);
+    EXPECT_EQ(p.smdY, 1.6);
+    EXPECT_EQ(p.n, d.n);
+    EXPECT_EQ(p.d, d.d);
+    EXPECT_EQ(p.y, c.y) << int(c.type);
+    EXPECT_EQ(p.x, c.x) << int(c.type);
+    EXPECT_EQ(p.m, c.m) << int(c.type);
+  }
+}
+
 }  // namespace
 }  // namespace tracora

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "app/MainWindow.h"
+#include "app/ScrolledDock.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/components/ComponentDialog.h"
@@ -29,7 +30,7 @@ namespace {
 QDockWidget* dock(MainWindow& window, const char* name, const QString& title, QWidget* content) {
   auto* d = new QDockWidget(title, &window);
   d->setObjectName(QString::fromLatin1(name));
-  d->setWidget(content);
+  setScrolledWidget(*d, content);
   d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   window.addDockWidget(Qt::RightDockWidgetArea, d);
   return d;
@@ -69,12 +70,14 @@ ComponentTools::ComponentTools(MainWindow& window, DrawingArea& area)
   connect(dialog_, &ComponentDialog::liveChanged, this, [this] {
     updatePlacementCentres();
     area_.canvas().refresh();
+    macros_->refreshPreview();
   });
   list_ = new ComponentListPanel(editor, window.prompts(), language);
   list_->setStrokeGenerator(strokes);
   macros_ = new MacroLibraryPanel(editor, window.prompts(), language);
   macros_->setStrokeGenerator(strokes);
   macros_->setKeepLabelsReadable(settings.idValueFlip);
+  macros_->setAsComponent(settings.macroAsComponent);
   if (QSettings* ini = window.settingsFile()) list_->readSettings(*ini);
 
   QDockWidget* listDock = dock(window, "DockBauteile", componentText(ComponentText::ComponentsCaption, language), list_);
@@ -101,6 +104,16 @@ ComponentTools::ComponentTools(MainWindow& window, DrawingArea& area)
   }
   connect(macros_, &MacroLibraryPanel::editMacroComponent, this, &ComponentTools::editMacroComponent);
   connect(list_, &ComponentListPanel::editComponent, this, [this](std::uint16_t n) { editComponent(n); });
+  // The list's "Export..." is the component export of the menu.
+  connect(list_, &ComponentListPanel::exportRequested, this, [&window] {
+    if (QAction* a = window.findChild<QAction*>(QStringLiteral("M_ExportComponents"))) a->trigger();
+  });
+  // A macro folder chosen in the settings takes effect at once.
+  connect(&window, &MainWindow::settingsChanged, this, [this] {
+    const AppSettings& s = window_.settings();
+    macros_->setKeepLabelsReadable(s.idValueFlip);
+    macros_->changeRoot(s.macroRoot);
+  });
 
   // The refresh chain: the list follows every change and the selection.
   editor.refresh.componentList.push_back([this] {
@@ -114,11 +127,14 @@ ComponentTools::ComponentTools(MainWindow& window, DrawingArea& area)
   connect(&window, &MainWindow::writingSettings, this, [this](QSettings& ini) {
     list_->writeSettings(ini);
     macros_->writeBack();
-    AppSettings& s = window_.settings();
-    const QString current = macros_->currentFile();
-    s.macroFolder = current.isEmpty() ? QString() : current.left(current.size() - 4);
-    s.macroAsComponent = macros_->asComponent();
   });
+  // The settings follow the panel at once: they are written before the
+  // panels are told to write theirs.
+  connect(macros_, &MacroLibraryPanel::currentFileChanged, this, [this](const QString& current) {
+    window_.settings().macroFolder = current.isEmpty() ? QString() : current.left(current.size() - 4);
+  });
+  connect(macros_, &MacroLibraryPanel::asComponentChanged, this,
+          [this](bool on) { window_.settings().macroAsComponent = on; });
 
   if (auto* editing = area.findChild<CanvasEditing*>())
     editing->hooks().component = [this](long element) { componentCommand(element); };
@@ -198,7 +214,7 @@ void ComponentTools::componentCommand(long element) {
 }
 
 void ComponentTools::editMacroComponent() {
-  ObjectList& macro = const_cast<ObjectList&>(macros_->macro());
+  ObjectList& macro = macros_->editableMacro();
   if (macro.empty()) return;
   const Language language = window_.language();
   if (macroHasSeveralComponents(macro)) {
@@ -206,13 +222,19 @@ void ComponentTools::editMacroComponent() {
                               text(TextId::MacroSeveralComponents, language), Buttons::Ok);
     return;
   }
+  // The labels being edited must show, in the preview and when dropped.
+  macros_->setAsComponent(true);
   dialog_->open(macro, labelStrokeGenerator());
-  if (dialog_->exec() == QDialog::Accepted) {
-    // OK writes the macro back.
-    const QString path = macros_->currentFile();
-    macros_->loadMacro(path);
-  }
+  const bool accepted = dialog_->exec() == QDialog::Accepted;
   if (dialog_->session()) dialog_->reject();
+  if (accepted) macros_->saveEditedMacro();
+  else macros_->refreshPreview();
+}
+
+void ComponentTools::endRunningTool() {
+  Editor& editor = window_.editor();
+  if (editor.mode == MouseMode::Standard && !editor.busy) return;
+  if (auto* editing = area_.findChild<CanvasEditing*>()) editing->modes().setMouseMode(MouseMode::Standard);
 }
 
 void ComponentTools::dropMacro(const QString& path, QPointF pixel) {
@@ -220,7 +242,7 @@ void ComponentTools::dropMacro(const QString& path, QPointF pixel) {
   if (!editor.board()) return;
   if (path != macros_->currentFile() && !macros_->loadMacro(path)) return;
   if (macros_->macro().empty()) return;
-  editor.mode = MouseMode::Standard;
+  endRunningTool();
   const PointF at = area_.canvas().viewport().screenToBoard(pixel, true);
   MacroPlacement options;
   options.asComponent = macros_->asComponent();
@@ -229,7 +251,7 @@ void ComponentTools::dropMacro(const QString& path, QPointF pixel) {
   if (options.asComponent && n != 0 && !macroHasSeveralComponents(macros_->macro())) {
     {
       BoardChange change = editor.change();
-      dialog_->open(change, n, false, labelStrokeGenerator());
+      dialog_->open(change, n, true, labelStrokeGenerator());
       dialog_->presetVisibility(window_.settings().idVisibleDefault, window_.settings().valueVisibleDefault);
       dialog_->exec();
       if (dialog_->session()) dialog_->reject();
@@ -245,6 +267,7 @@ bool ComponentTools::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove: {
       auto* e = static_cast<QDropEvent*>(event);
       if (!e->mimeData()->hasFormat(mime) || !window_.editor().board()) return false;
+      if (event->type() == QEvent::DragEnter) endRunningTool();
       e->acceptProposedAction();
       return true;
     }

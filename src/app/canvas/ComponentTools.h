@@ -48,6 +48,8 @@ class ComponentTools : public QObject {
 
  private:
   void editMacroComponent();
+  // What a tool is drawing is finished and the mode is Standard again.
+  void endRunningTool();
   void afterDialog();
 
   MainWindow& window_;

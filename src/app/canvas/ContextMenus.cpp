@@ -88,6 +88,7 @@ void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupCo
     addItem(*layers, item.name, t(item.caption), sel && (!inner || s.innerLayers),
             [&editor, layer] { setLayer(editor, layer); });
   }
+  addItem(menu, "Kacheln2", t(TextId::MenuTileArrange), sel, hooks.tile);
   menu.addSeparator();
   std::function<void()> component;
   if (hooks.component) component = [c = hooks.component, e = context.element] { c(e); };

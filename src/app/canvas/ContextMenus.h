@@ -35,6 +35,8 @@ struct EditHooks {
   std::function<void()> changeSide;
   std::function<void()> name;
   std::function<void()> properties;
+  // "Tile / Arrange circular ..." on the selection.
+  std::function<void()> tile;
   // The component dialog for the element under the click (or -1).
   std::function<void(long element)> component;
 

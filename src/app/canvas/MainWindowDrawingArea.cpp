@@ -18,6 +18,7 @@
 #include "app/canvas/ModePanel.h"
 #include "app/canvas/CursorFeedback.h"
 #include "app/canvas/TextDoubleClick.h"
+#include "app/canvas/FootprintWizardCommand.h"
 #include "checks/ObjectBounds.h"
 
 namespace tracora {
@@ -106,7 +107,9 @@ DrawingArea* installDrawingArea(MainWindow& window) {
     editing->modes().setToolFactory(MouseMode::Text, text->textToolFactory(switchMode));
     editing->modes().setToolFactory(MouseMode::SpecialShape, text->specialShapeFactory(switchMode));
     installTextDoubleClick(window, *area, *text);
+    editing->hooks().tile = [text] { text->tile(); };
   }
+  installFootprintWizard(window, *editing);
   // The modes let go of the editor before the window's members go.
   QObject::connect(&window, &MainWindow::closing, editing, &CanvasEditing::shutDown);
   QObject::connect(&window, &MainWindow::leavingBoard, editing, [editing](Board&) { editing->leaveBoard(); });

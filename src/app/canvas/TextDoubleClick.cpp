@@ -28,7 +28,8 @@ class TextDoubleClick : public QObject {
     const long i = pickElement(*board, p, board->header.zoom);
     if (i < 0) return false;
     const LayoutObject& o = board->objects[size_t(i)];
-    if (o.type != Kind::Text || o.component != 0) return false;
+    // A component's own text opens the component dialog, unless ALT is held.
+    if (o.type != Kind::Text || (o.component != 0 && !(e->modifiers() & Qt::AltModifier))) return false;
     texts_.editText(o.id());
     return true;
   }

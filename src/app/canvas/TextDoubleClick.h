@@ -1,6 +1,6 @@
 #pragma once
-// A double click on a text of the board (not a component's label, which
-// opens the component dialog) opens the text dialog on it.
+// A double click on a text of the board opens the text dialog on it; on a
+// component's label only with ALT held (without, the component dialog opens).
 
 namespace tracora {
 

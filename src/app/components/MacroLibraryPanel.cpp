@@ -124,6 +124,7 @@ MacroLibraryPanel::MacroLibraryPanel(Editor& editor, Prompts& prompts, Language 
   connect(asComponent_, &QCheckBox::toggled, this, [this](bool on) {
     showMacroLabels(macro_, on);
     preview_->update();
+    emit asComponentChanged(on);
   });
   layout->addWidget(asComponent_);
   auto* buttons = new QHBoxLayout;
@@ -165,7 +166,14 @@ MacroLibraryPanel::MacroLibraryPanel(Editor& editor, Prompts& prompts, Language 
   });
 }
 
+void MacroLibraryPanel::setCurrent(const QString& path) {
+  if (path == current_) return;
+  current_ = path;
+  emit currentFileChanged(path);
+}
+
 bool MacroLibraryPanel::asComponent() const { return asComponent_->isChecked(); }
+void MacroLibraryPanel::setAsComponent(bool on) { asComponent_->setChecked(on); }
 bool MacroLibraryPanel::viasOn() const { return vias_->isChecked(); }
 
 void MacroLibraryPanel::warn(const QString& message) {
@@ -175,6 +183,18 @@ void MacroLibraryPanel::warn(const QString& message) {
 void MacroLibraryPanel::setRoot(const QString& root) {
   root_ = root;
   rebuildTree();
+}
+
+void MacroLibraryPanel::changeRoot(const QString& root) {
+  if (root == root_) return;
+  writeBack();
+  setCurrent({});
+  macro_.clear();
+  line1_->clear();
+  line2_->clear();
+  modified_ = false;
+  preview_->update();
+  setRoot(root);
 }
 
 void MacroLibraryPanel::addNodes(QTreeWidgetItem* parent, const std::vector<MacroNode>& nodes) {
@@ -229,11 +249,19 @@ void MacroLibraryPanel::writeBack() {
     modified_ = false;
 }
 
+void MacroLibraryPanel::saveEditedMacro() {
+  modified_ = true;
+  writeBack();
+  preview_->update();
+}
+
+void MacroLibraryPanel::refreshPreview() { preview_->update(); }
+
 bool MacroLibraryPanel::loadMacro(const QString& path) {
   if (!path.endsWith(QStringLiteral(".lmk"), Qt::CaseInsensitive) || !QFileInfo(path).isFile()) return false;
   writeBack();
   macro_.clear();
-  current_ = path;
+  setCurrent(path);
   ReadOptions options;
   options.language = language_;
   MacroReadResult r = readMacroFile(path, options);
@@ -307,7 +335,7 @@ void MacroLibraryPanel::saveAsMacro() {
     warn(error);
     return;
   }
-  if (current_ == path) current_.clear();  // reloaded below
+  if (current_ == path) setCurrent({});  // reloaded below
   rebuildTree();
   if (QTreeWidgetItem* saved = itemForPath(path)) {
     tree_->setCurrentItem(saved);
@@ -327,7 +355,7 @@ void MacroLibraryPanel::deleteMacro() {
     return;
   }
   if (current_ == path) {
-    current_.clear();
+    setCurrent({});
     macro_.clear();
     modified_ = false;
     preview_->update();
@@ -353,7 +381,7 @@ bool MacroLibraryPanel::renameItem(QTreeWidgetItem* item, const QString& name) {
     warn(text(TextId::MacroRenameFailed, language_));
     return false;
   }
-  if (current_ == from) current_ = to;
+  if (current_ == from) setCurrent(to);
   renaming_ = true;
   item->setData(0, Qt::UserRole, name);
   item->setText(0, name);

@@ -53,6 +53,9 @@ class MacroLibraryPanel : public QWidget {
 
   // Rebuilds the tree below the macro folder.
   void setRoot(const QString& root);
+  // Another macro folder chosen while running: the current macro is written
+  // back and let go, the tree shows the new folder.
+  void changeRoot(const QString& root);
   QString root() const { return root_; }
   void rebuildTree();
   QTreeWidget* tree() const { return tree_; }
@@ -62,9 +65,15 @@ class MacroLibraryPanel : public QWidget {
   // Writes the current macro back when it is modified.
   void writeBack();
   const ObjectList& macro() const { return macro_; }
+  // The current macro for the component dialog, which edits it in place.
+  ObjectList& editableMacro() { return macro_; }
+  // The component data of the current macro was edited: written back now.
+  void saveEditedMacro();
+  void refreshPreview();
   QString currentFile() const { return current_; }
   bool modified() const { return modified_; }
   bool asComponent() const;
+  void setAsComponent(bool on);
   bool viasOn() const;
   bool topSide() const { return top_; }
   // The path of a tree item (folder or macro file).
@@ -86,12 +95,16 @@ class MacroLibraryPanel : public QWidget {
  signals:
   // Double-click on the preview or a macro: edit the macro's component data.
   void editMacroComponent();
+  // For the settings: the macro shown and the "Add as component" box.
+  void currentFileChanged(const QString& path);
+  void asComponentChanged(bool on);
 
  private:
   void startDrag();
   void addNodes(QTreeWidgetItem* parent, const std::vector<MacroNode>& nodes);
   void warn(const QString& message);
   void updateSideButton();
+  void setCurrent(const QString& path);
 
   Editor& editor_;
   Prompts& prompts_;

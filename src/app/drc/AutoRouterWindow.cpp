@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/MainWindow.h"
+#include "app/ScrolledDock.h"
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
@@ -26,7 +27,7 @@ AutoRouterPanel* installAutoRouter(MainWindow& window, DrawingArea& area) {
   dock->setObjectName(QStringLiteral("P_AutoRouter"));
   dock->setTitleBarWidget(new QWidget(dock));  // the panel has its own close button
   auto* panel = new AutoRouterPanel(window.language(), dock);
-  dock->setWidget(panel);
+  setScrolledWidget(*dock, panel);
   window.addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
 

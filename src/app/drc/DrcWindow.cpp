@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/UiText.h"
 #include "app/DrcSettingsIni.h"
+#include "app/ScrolledDock.h"
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/drc/DrcPanel.h"
@@ -32,7 +33,7 @@ DrcPanel* installDrcPanel(MainWindow& window, DrawingArea& area) {
   dock->setObjectName(QStringLiteral("P_DRC"));
   dock->setTitleBarWidget(new QWidget(dock));  // the panel has its own close button
   auto* panel = new DrcPanel(window.language(), dock);
-  dock->setWidget(panel);
+  setScrolledWidget(*dock, panel);
   window.addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
 
