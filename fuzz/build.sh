@@ -11,13 +11,19 @@
 #   fuzz/build.sh
 #   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
 #       fuzz/work fuzz/corpus            (fuzz/work collects new inputs)
+#
+# TRACORA_FUZZ_BUILD_DIR puts the output elsewhere (scripts/test.sh builds
+# the fuzzers into the build folder, so that a change breaking one is seen).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-out="$here/build"
+out="${TRACORA_FUZZ_BUILD_DIR:-$here/build}"
 mkdir -p "$out/obj"
 
 cxx=${CXX_FUZZ:-clang++}
+command -v "$cxx" >/dev/null || { echo "$cxx is missing (scripts/setup.sh installs clang)" >&2; exit 1; }
+launcher=()
+if command -v ccache >/dev/null; then launcher=(ccache); fi
 qt_flags=$(pkg-config --cflags Qt6Gui)
 qt_libs=$(pkg-config --libs Qt6Gui)
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
@@ -32,7 +38,7 @@ objects() {
     if [[ ! -f "$obj" || "$src" -nt "$obj" || "$0" -nt "$obj" ]] || \
        find "$root/src" -name '*.h' -newer "$obj" | grep -q .; then
       echo "compiling $src" >&2
-      "$cxx" "${flags[@]}" -c "$src" -o "$obj"
+      "${launcher[@]}" "$cxx" "${flags[@]}" -c "$src" -o "$obj"
     fi
     echo "$obj"
   done

@@ -6,5 +6,8 @@ build="${TRACORA_BUILD_DIR:-$root/build}"
 launcher=()
 # Several work trees of one machine share compiled objects through ccache.
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+# TRACORA_TEST_SUITES stays in a build folder's cache: cleared, so that a
+# folder once limited to some suites builds them all again.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACORA_TEST_SUITES= \
+      "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"

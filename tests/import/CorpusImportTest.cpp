@@ -200,7 +200,8 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
     }
     const test::PictureWindow window = test::windowAround(r.objects, 20, 4000);
     QString log;
-    const QImage gerbv = test::gerbvPicture(path, window, &log);
+    // Files of other programs may draw gerbv's complaints (ours may not).
+    const QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
     ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
     const QImage ours = test::importedPicture(r.objects, window);
     const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);

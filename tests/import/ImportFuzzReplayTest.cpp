@@ -20,8 +20,11 @@ QList<QByteArray> inputs(const char* folder) {
   for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
     if (name.endsWith(QStringLiteral(".md"))) continue;
     QFile f(dir.filePath(name));
-    if (f.open(QIODevice::ReadOnly)) out << f.readAll();
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    out << f.readAll();
   }
+  // A loop over nothing would check nothing.
+  EXPECT_FALSE(out.isEmpty()) << "no inputs in " << dir.path().toStdString();
   return out;
 }
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <set>
+#include <cmath>
 #include <sstream>
 
 #include "CorpusPictures.h"
@@ -58,22 +58,62 @@ TEST(ImportRoundTrip, AGroundPlaneLayerIsRefusedByName) {
   EXPECT_TRUE(r.error.contains(QLatin1String("clear polarity (%LPC)"))) << r.error.toStdString();
 }
 
+// Every drilled pad of the board comes back from our drill file as a hole of
+// its drill at its place in the file's frame (relative to the origin), and
+// nothing else comes back. A hole may be missing only where a larger one
+// drills it away (the smaller reaches less than 0.05 mm beyond it).
 TEST(ImportRoundTrip, OurDrillFileGivesBackEveryHole) {
-  const Board b = generated();
-  std::set<std::pair<long, long>> holes;
+  Board b = generated();
+  b.header.originX = 123400;
+  b.header.originY = -876500;
+  struct Hole {
+    double x, y, radius;
+  };
+  std::vector<Hole> holes;
   for (const LayoutObject& o : b.objects)
-    if (o.type == Kind::Pad && o.size2 > 0) holes.insert({std::lround(o.x / 100), std::lround(o.y / 100)});
+    if (o.type == Kind::Pad && o.size2 > 0 && (isCopperLayer(o.layer) || o.layer == Layer::O))
+      holes.push_back({std::round(double(o.x)) - b.header.originX, std::round(double(o.y)) - b.header.originY,
+                       double(o.size2)});
   ASSERT_GT(holes.size(), 10u);
-  tracora::ExcellonOptions writer;
-  const ExcellonOutput out = excellonText(b, writer, false);
-  ASSERT_TRUE(out.ok());
-  std::vector<LayoutObject> objects;
-  DrillImportOptions reader;
-  reader.numbers = detectDrillNumbers(out.text);
-  ASSERT_TRUE(applyExcellon(out.text, reader, objects).isEmpty());
-  std::set<std::pair<long, long>> read;
-  for (const LayoutObject& o : objects) read.insert({std::lround(o.x / 100), std::lround(o.y / 100)});
-  EXPECT_EQ(read.size(), holes.size());
+  struct Format {
+    const char* name;
+    DrillNumberFormat format;
+    // Half the step of the written numbers, and one unit for rounding: positions
+    // in thousandths of an inch or hundredths of a mm, diameters to 4 decimals
+    // of an inch or 3 of a mm.
+    double position, radius;
+  };
+  for (const Format& f : {Format{"inch 2.4", {DrillUnit::Inch24, false, false}, 127 + 1, 12.7 / 2 + 1},
+                          Format{"mm 3.3", {DrillUnit::Mm33, true, false}, 50 + 1, 5.0 / 2 + 1}}) {
+    SCOPED_TRACE(f.name);
+    tracora::ExcellonOptions writer;
+    writer.format = f.format;
+    const ExcellonOutput out = excellonText(b, writer, true);
+    ASSERT_TRUE(out.ok());
+    std::vector<LayoutObject> objects;
+    DrillImportOptions reader;
+    reader.numbers = detectDrillNumbers(out.text);
+    ASSERT_TRUE(applyExcellon(out.text, reader, objects).isEmpty());
+    const auto near = [&](const Hole& h, const LayoutObject& o) {
+      return std::abs(o.x - h.x) <= f.position && std::abs(o.y - h.y) <= f.position;
+    };
+    for (const Hole& h : holes) {
+      bool found = false, drilledAway = false;
+      for (const LayoutObject& o : objects) {
+        found |= near(h, o) && std::abs(o.size2 - h.radius) <= f.radius;
+        // by another hole at least as large
+        drilledAway |= !near(h, o) && o.size2 >= h.radius - f.radius &&
+                       std::hypot(o.x - h.x, o.y - h.y) + h.radius - o.size2 < 500 + f.position;
+      }
+      EXPECT_TRUE(found || drilledAway) << "hole of radius " << h.radius << " at " << h.x << ", " << h.y;
+    }
+    for (const LayoutObject& o : objects) {
+      bool known = false;
+      for (const Hole& h : holes) known |= near(h, o) && std::abs(o.size2 - h.radius) <= f.radius;
+      EXPECT_TRUE(known) << "unexpected hole of radius " << o.size2 << " at " << o.x << ", " << o.y;
+    }
+    EXPECT_GT(objects.size(), holes.size() * 9 / 10);
+  }
 }
 
 TEST(ImportCommand, ExitCodesFollowTheOutcome) {
@@ -87,9 +127,9 @@ TEST(ImportCommand, ExitCodesFollowTheOutcome) {
   struct Case {
     QStringList args;
     int code;
-    const char* message;
+    const char* message;  // nullptr: nothing on stderr
   } cases[] = {
-      {{"C1=" + top, "drill=" + drill}, 0, ""},
+      {{"C1=" + top, "drill=" + drill}, 0, nullptr},
       {{"C1=" + bad}, 1, "line 2: step and repeat"},
       {{"C1=" + dir.filePath("missing.gbr")}, 2, "does not exist"},
       {{"Q7=" + top}, 2, "LAYER=FILE"},
@@ -99,7 +139,11 @@ TEST(ImportCommand, ExitCodesFollowTheOutcome) {
     std::ostringstream err;
     QFile::remove(out);
     EXPECT_EQ(runGerberImportCommand(out, c.args, err), c.code) << c.args.join(' ').toStdString();
-    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    if (c.message) {
+      EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    } else {
+      EXPECT_EQ(err.str(), "");
+    }
     EXPECT_EQ(QFile::exists(out), c.code == 0);
   }
   // The written project holds one board with the copper and the drilled pads.

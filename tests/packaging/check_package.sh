@@ -80,6 +80,14 @@ for f in ./usr/bin/tracora ./usr/share/tracora/SPRACHE.INI ./usr/share/tracora/m
          ./usr/share/man/man1/tracora.1.gz; do
   awk '{print $NF}' "$work/contents" | grep -qxF "$f" || fail "the package lacks $f"
 done
+# The maintainer is a real address of the project, and the licence is
+# named by its Debian short name, its text left to common-licenses.
+maintainer=$(dpkg-deb --field "$deb" Maintainer)
+grep -Eq '^[^<]*Tracora[^<]*<[^@>]+@[^>]+>$' <<<"$maintainer" || fail "Maintainer is no Tracora address: $maintainer"
+grep -Eqi '@(localhost|example\.(org|com|net))>' <<<"$maintainer" && fail "Maintainer is a placeholder: $maintainer"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tracora/copyright >"$work/copyright" ||
+  fail "the copyright file does not unpack"
+grep -qx 'License: GPL-3+' "$work/copyright" || fail "the copyright file names no GPL-3+ licence"
 # Every file is root's.
 awk '$2 != "root/root" {bad=1; print} END {exit bad}' "$work/contents" || fail "files not owned by root"
 

@@ -126,7 +126,6 @@ TEST(ComponentExport, OrderByPrefixThenNumber) {
   EXPECT_EQ(order, (QStringList{"C53", "R15", "R24", "R26", "r32", "R101"}));
 }
 
-#ifdef TRACORA_EXECUTABLE
 constexpr const char* kCsvScript = R"(
 import sys, csv, json
 rows = []
@@ -215,7 +214,6 @@ TEST(CommandLineOutputs, ExitCodes) {
   ASSERT_EQ(p.exitCode, 0) << p.err.constData();
   EXPECT_EQ(QImage(dir.filePath("page.png")).size(), QSize(166, 234));
 }
-#endif
 
 }  // namespace
 }  // namespace tracora

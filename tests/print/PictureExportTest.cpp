@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "PrintFixture.h"
@@ -139,18 +140,21 @@ TEST_P(PictureFormats, ReadBackByPilMatchesTheScreenRendering) {
   }
   const QJsonArray pixels = info[QStringLiteral("pixels")].toArray();
   ASSERT_EQ(size_t(pixels.size()), points.size());
-  size_t good = 0;
-  std::set<QRgb> colours;
+  // Probes and agreeing probes per expected colour: a missing layer fails
+  // however few probes it has.
+  std::map<QRgb, std::pair<size_t, size_t>> byColour;
   for (size_t i = 0; i < points.size(); ++i) {
     const QRgb want = points[i].colour;
-    colours.insert(want);
     const QJsonArray got = pixels[qsizetype(i)].toArray();
     const int d = std::max({std::abs(got[0].toInt() - qRed(want)), std::abs(got[1].toInt() - qGreen(want)),
                             std::abs(got[2].toInt() - qBlue(want))});
-    if (d <= c.tolerance) ++good;
+    ++byColour[want].first;
+    if (d <= c.tolerance) ++byColour[want].second;
   }
-  EXPECT_GE(colours.size(), c.colour ? 4u : 2u);  // background, copper of both sides, silkscreen
-  EXPECT_GE(double(good), c.agreement * double(points.size())) << good << " of " << points.size();
+  EXPECT_GE(byColour.size(), c.colour ? 4u : 2u);  // background, copper of both sides, silkscreen
+  for (const auto& [colour, counts] : byColour)
+    EXPECT_GE(double(counts.second), c.agreement * double(counts.first))
+        << counts.second << " of " << counts.first << " probes of colour " << std::hex << colour;
 }
 
 INSTANTIATE_TEST_SUITE_P(

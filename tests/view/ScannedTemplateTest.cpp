@@ -177,6 +177,7 @@ TEST(ScannedTemplate, HostileFilesEndWithAnErrorAndNoPicture) {
     TemplateError error;
   } cases[] = {
       {fixtures().path("truncated.jpg"), TemplateError::Unreadable},
+      {fixtures().path("halfway.jpg"), TemplateError::Unreadable},  // cut in the middle of its data: no half picture
       {fixtures().path("huge.png"), TemplateError::TooManyPixels},
       {fixtures().path("huge.bmp"), TemplateError::Unreadable},
       {fixtures().path("garbage.bmp"), TemplateError::Unreadable},
@@ -192,10 +193,6 @@ TEST(ScannedTemplate, HostileFilesEndWithAnErrorAndNoPicture) {
     EXPECT_EQ(load.error, c.error) << c.file.toStdString();
     EXPECT_TRUE(load.picture.isNull()) << c.file.toStdString();
   }
-  // Cut in the middle of its data: the reader may give a partial picture,
-  // but never more than the header declares.
-  const TemplateLoad half = loadTemplatePicture(fixtures().path("halfway.jpg"), {});
-  if (half.ok()) EXPECT_EQ(half.picture.size(), QSize(40, 30));
   // The allocation limit is Qt's own again afterwards.
   EXPECT_EQ(QImageReader::allocationLimit(), qtLimit);
 }
