@@ -194,6 +194,27 @@ void PropertiesPanel::edit(const std::function<void(const std::vector<ObjectId>&
   fillPage();
 }
 
+void PropertiesPanel::holdSliderDrag(QSlider* slider) {
+  connect(slider, &QSlider::sliderPressed, this, [this] {
+    const Board* board = editor_.board();
+    stepBeforeDrag_ = board && !board->history.undo.empty() ? board->history.undo.back().get() : nullptr;
+  });
+  connect(slider, &QSlider::sliderReleased, this, [this] {
+    if (dragHeld_) editor_.setSuppressSnapshots(false);
+    dragHeld_ = false;
+  });
+}
+
+void PropertiesPanel::continueSliderDrag(const QSlider* slider) {
+  // After the drag's first step the further values add to it.
+  const Board* board = editor_.board();
+  if (dragHeld_ || !slider->isSliderDown() || !board || board->history.undo.empty() ||
+      board->history.undo.back().get() == stepBeforeDrag_)
+    return;
+  editor_.setSuppressSnapshots(true);
+  dragHeld_ = true;
+}
+
 // --- building the pages ---
 
 namespace {
@@ -286,11 +307,13 @@ QWidget* PropertiesPanel::buildPadPage() {
     });
   });
   connect(padThermal_, &QCheckBox::clicked, this, [=](bool on) { edits([&](PadValues& v) { v.thermal = on; }); });
+  holdSliderDrag(padSpokeWidth_);
   connect(padSpokeWidth_, &QSlider::valueChanged, this, [=](int percent) {
     edits([&](PadValues& v) {
       v.thermalPanel = true;
       v.spokePercent = percent;
     });
+    continueSliderDrag(padSpokeWidth_);
   });
   for (int k = 0; k < 8; ++k) {
     connect(padSpokes_[k], &QToolButton::clicked, this, [=] {
@@ -564,11 +587,13 @@ QWidget* PropertiesPanel::buildSmdPage() {
   connect(smdSizeX_, &NumberField::committed, this, [=](double s) { edits([&](SmdValues& v) { v.sizeX = s; }); });
   connect(smdSizeY_, &NumberField::committed, this, [=](double s) { edits([&](SmdValues& v) { v.sizeY = s; }); });
   connect(smdThermal_, &QCheckBox::clicked, this, [=](bool on) { edits([&](SmdValues& v) { v.thermal = on; }); });
+  holdSliderDrag(smdSpokeWidth_);
   connect(smdSpokeWidth_, &QSlider::valueChanged, this, [=](int percent) {
     edits([&](SmdValues& v) {
       v.thermalPanel = true;
       v.spokePercent = percent;
     });
+    continueSliderDrag(smdSpokeWidth_);
   });
   for (int k = 0; k < 8; ++k) {
     connect(smdSpokes_[k], &QToolButton::clicked, this, [=] {

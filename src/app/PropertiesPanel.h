@@ -92,6 +92,11 @@ class PropertiesPanel : public QWidget {
   Prompts& prompts_;
   PropertiesPanelHooks hooks_;
   bool locked_ = false;
+  // The values of one drag of a spoke-width slider are one undo step.
+  void holdSliderDrag(QSlider* slider);
+  void continueSliderDrag(const QSlider* slider);
+  const void* stepBeforeDrag_ = nullptr;
+  bool dragHeld_ = false;  // this panel keeps the editor's snapshots together
   bool stale_ = true;
   KindLists lists_;
   std::vector<PropertyKind> rows_;

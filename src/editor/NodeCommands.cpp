@@ -89,12 +89,13 @@ void splitTrack(Editor& editor, NodeRef ref) {
   BoardChange change = editor.change();
   LayoutObject& old = change.modify(*editor.board()->objects.find(ref.object));
   // The second half is a copy of the track, so it keeps clearance, name,
-  // groups, flags and route references; it runs from the last vertex back
-  // to the split vertex.
+  // groups and flags; it runs from the last vertex back to the split vertex.
   LayoutObject second = old;
   second.assignFreshId();
   second.selected = 0;
   second.points.assign(old.points.rbegin(), old.points.rend() - ref.node);
+  second.autorouted = 0;
+  second.routeStart = second.routeEnd = ObjectId{};
   old.points.resize(size_t(ref.node) + 1);
   change.append(std::move(second));
 }
@@ -104,7 +105,7 @@ bool canJoinTrack(const Board& board, NodeRef ref) {
   return o && isTrackEnd(*o, ref.node);
 }
 
-bool joinTrack(Editor& editor, NodeRef ref) {
+bool joinTrack(Editor& editor, NodeRef ref, bool optimise) {
   Board& board = *editor.board();
   const LayoutObject* self = nodeObject(board, ref);
   if (!self || !isTrackEnd(*self, ref.node)) return false;
@@ -138,7 +139,7 @@ bool joinTrack(Editor& editor, NodeRef ref) {
     pts.back() = other.front();
     pts.insert(pts.end(), other.begin() + 1, other.end());
   }
-  tidyOutline(track, board.objects, false);
+  tidyOutline(track, board.objects, optimise);
   change.removeAt({size_t(partner)});
   return true;
 }

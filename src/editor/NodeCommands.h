@@ -15,12 +15,15 @@ void removeNode(Editor& editor, NodeRef ref);
 void insertNode(Editor& editor, NodeRef ref);
 void nodeToGrid(Editor& editor, NodeRef ref);
 void allNodesToGrid(Editor& editor, NodeRef ref);
-// An inner vertex of a track.
+// An inner vertex of a track. The second half keeps the track's values but
+// not its autorouted mark: only the first half stays the routed track.
 bool canSplitTrack(const Board& board, NodeRef ref);
 void splitTrack(Editor& editor, NodeRef ref);
 // The first or last vertex of a track.
 bool canJoinTrack(const Board& board, NodeRef ref);
-// False when no track was found to join (nothing changed).
-bool joinTrack(Editor& editor, NodeRef ref);
+// False when no track was found to join (nothing changed). The joined
+// track is tidied as a finished one (optimise: straight runs lose their
+// inner vertices).
+bool joinTrack(Editor& editor, NodeRef ref, bool optimise);
 
 }  // namespace tracora

@@ -40,19 +40,6 @@ RouteStatus routeConnection(Editor& editor, ObjectId a, ObjectId b, const RouteS
   return RouteStatus::Successful;
 }
 
-RouteStatus routeSelectedConnection(Editor& editor, const RouteSettings& settings, PlaneProgress* progress) {
-  Board* board = editor.board();
-  if (!board) return RouteStatus::Ready;
-  for (const LayoutObject& o : board->objects) {
-    if (!o.isPadLike() || !o.selected) continue;
-    for (ObjectId partner : o.connections) {
-      const LayoutObject* p = board->objects.find(partner);
-      if (p && p->selected) return routeConnection(editor, o.id(), partner, settings, progress);
-    }
-  }
-  return RouteStatus::Ready;
-}
-
 RouteStatus resolveRoute(Editor& editor) {
   Board* board = editor.board();
   if (!board) return RouteStatus::Ready;
@@ -104,7 +91,7 @@ bool routedTrackAt(Editor& editor, PointF p, double zoom) {
 
 AutorouteTool::AutorouteTool(Editor& editor, std::function<RouteSettings()> settings,
                              std::function<void(RouteStatus)> status, PlaneProgress* progress)
-    : editor_(editor), lines_(editor), settings_(std::move(settings)), status_(std::move(status)),
+    : editor_(editor), lines_(editor, false), settings_(std::move(settings)), status_(std::move(status)),
       progress_(progress) {}
 
 ToolResponse AutorouteTool::move(const PointerEvent& e) {
@@ -126,13 +113,12 @@ ToolResponse AutorouteTool::press(const PointerEvent& e) {
   RouteStatus result = RouteStatus::Ready;
   const bool routing = hover_ == 1;
   if (routing) {
-    // The pair stays selected for the router to find; the highlight is let go.
+    // The marked pair is routed, whatever else is selected.
     const auto pair = lines_.highlightedLine();
-    if (status_) status_(RouteStatus::Analyzing);
-    result = pair ? routeConnection(editor_, pair->first, pair->second, settings_ ? settings_() : RouteSettings{},
-                                    progress_)
-                  : routeSelectedConnection(editor_, settings_ ? settings_() : RouteSettings{}, progress_);
     lines_.finish();
+    if (!pair) return ToolResponse::Nothing;
+    if (status_) status_(RouteStatus::Analyzing);
+    result = routeConnection(editor_, pair->first, pair->second, settings_ ? settings_() : RouteSettings{}, progress_);
   } else if (hover_ == 2) {
     result = resolveRoute(editor_);
   } else {

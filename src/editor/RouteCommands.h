@@ -21,9 +21,6 @@ namespace tracora {
 // selection is cleared either way.
 RouteStatus routeConnection(Editor& editor, ObjectId a, ObjectId b, const RouteSettings& settings,
                             PlaneProgress* progress = nullptr);
-// The highlighted connection: the first selected pad in list order with a
-// selected partner. Nothing to route gives Ready and changes nothing.
-RouteStatus routeSelectedConnection(Editor& editor, const RouteSettings& settings, PlaneProgress* progress = nullptr);
 
 // Dissolves the first selected autorouted track: the track goes and the
 // connection between its pads comes back, in one undo step. When either pad
@@ -46,9 +43,11 @@ class AutorouteTool : public MouseTool {
   ToolResponse move(const PointerEvent& event) override;
   ToolResponse finish() override;
 
-  // 0 nothing, 1 a connection (its pads are selected), 2 an autorouted
-  // track (selected).
+  // 0 nothing, 1 a connection (its pads are marked, as in the Connection
+  // mode, but not selected), 2 an autorouted track (selected).
   int hover() const { return hover_; }
+  // The pads of the connection under the pointer, which a press routes.
+  std::optional<std::pair<ObjectId, ObjectId>> markedPads() const { return lines_.highlightedLine(); }
 
  private:
   Editor& editor_;

@@ -80,6 +80,9 @@ void paintDragOverlay(QImage& picture, const Scene& scene, const ScreenTransform
   t.offsetY += drag.dy * t.zoom;
   std::vector<const LayoutObject*> all = drag.followingTracks;
   all.insert(all.end(), drag.objects.begin(), drag.objects.end());
+  // The following tracks come first and are drawn where they are.
+  const size_t following = drag.followingTracks.size();
+  const auto transformOf = [&](size_t k) -> const ScreenTransform& { return k < following ? base : t; };
 
   // 1. Where they would cut the plane, the picture darkens (lightens).
   if (!scene.options.darkenedGroundPlane && planeShown(*scene.header, scene.options)) {
@@ -89,8 +92,9 @@ void paintDragOverlay(QImage& picture, const Scene& scene, const ScreenTransform
       QPainter q(&cuts);
       q.setRenderHint(QPainter::Antialiasing, true);
       ShapeBatch batch(cuts.size());
-      for (const LayoutObject* o : all)
-        if (!o->isMaskOnlyZone()) batch.add(*o, o->cutout ? 0 : o->clearance, ShapeUse::Clearance, t);
+      for (size_t k = 0; k < all.size(); ++k)
+        if (!all[k]->isMaskOnlyZone())
+          batch.add(*all[k], all[k]->cutout ? 0 : all[k]->clearance, ShapeUse::Clearance, transformOf(k));
       batch.fill(q, QColor(70, 70, 70));
     }
     if (dark) {
@@ -111,7 +115,8 @@ void paintDragOverlay(QImage& picture, const Scene& scene, const ScreenTransform
   ShapeBatch run(picture.size());
   QColor runColour;
   bool pending = false;
-  for (const LayoutObject* o : all) {
+  for (size_t k = 0; k < all.size(); ++k) {
+    const LayoutObject* o = all[k];
     QColor c = o->isBareHole() ? colours.selection() : colours.display(*o);
     if (o->isVia() && !o->selected) c = scene.scheme.colour(SchemeEntry::Via);
     c.setAlpha(alpha);
@@ -127,7 +132,7 @@ void paintDragOverlay(QImage& picture, const Scene& scene, const ScreenTransform
       const QPointF centre = t.map(o->x, o->y);
       run.tileAt(centre).addRing(centre, h.radius, h.innerRadius);
     } else {
-      run.add(*o, 0, ShapeUse::Object, t);
+      run.add(*o, 0, ShapeUse::Object, transformOf(k));
     }
   }
   if (pending) run.fill(p, runColour);

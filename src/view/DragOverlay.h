@@ -12,9 +12,11 @@
 namespace tracora {
 
 struct DragState {
-  // The dragged objects (they have `visible` 0 in the board's list) and
-  // the tracks that follow them, both at their positions before the drag.
+  // The dragged objects (they have `visible` 0 in the board's list), at
+  // their positions before the drag.
   std::vector<const LayoutObject*> objects;
+  // The tracks that follow them (rubberband function), their attached
+  // vertices already moved: drawn as they are, not moved by the drag vector.
   std::vector<const LayoutObject*> followingTracks;
   double dx = 0, dy = 0;  // board units
   // ID and value texts to their components' reference points (board units,

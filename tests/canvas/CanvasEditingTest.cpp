@@ -368,6 +368,31 @@ class CanvasEditingTest : public QObject {
     QVERIFY2(preview != background, "no preview under the pointer");
     QVERIFY(preview.green() > preview.red());  // the pad's copper colour, half opaque
   }
+
+  // The list's anchor is captured by a pad of the board, and SPACE zooms
+  // in the middle of placing without ending it.
+  void placingCapturesAndZoomsWithSpace() {
+    Fixture f;
+    f.objects().append(LayoutObject::makePad({123300, -56300}, Layer::C2, 1, 4000, 8000));  // off the grid
+    f.editor.clipboard.push_back(LayoutObject::makePad({10000, -10000}, Layer::C2, 1, 0, 8000));
+    startPaste(f.editor);
+    f.move(f.pixel(122500, -57000));
+    const PointF anchor = placeAnchor(f.editor.clipboard, 10000);
+    PointF d = f.editing.placeDisplacement();
+    QCOMPARE(anchor.x + d.x, 123300.f);
+    QCOMPARE(anchor.y + d.y, -56300.f);
+    QTest::keyPress(&f.area.canvas(), Qt::Key_Space);
+    QCOMPARE(f.editor.mode, MouseMode::Zoom);
+    QTest::keyRelease(&f.area.canvas(), Qt::Key_Space);
+    QCOMPARE(f.editor.mode, MouseMode::Place);
+    QVERIFY(f.editing.placing());
+    f.move(f.pixel(122500, -57000));
+    f.click(f.pixel(122500, -57000));
+    QCOMPARE(f.editor.mode, MouseMode::Standard);
+    QCOMPARE(f.objects().size(), size_t(2));
+    QCOMPARE(f.objects()[1].x, 123300.f);
+    QCOMPARE(f.objects()[1].y, -56300.f);
+  }
 };
 
 QTEST_MAIN(CanvasEditingTest)

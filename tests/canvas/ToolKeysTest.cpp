@@ -3,7 +3,10 @@
 // takes sizes over, the key panel, the pending connection line and the
 // blinking of the Test mode's set.
 #include <QAbstractScrollArea>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QMouseEvent>
@@ -16,7 +19,10 @@
 #include "app/canvas/LengthSpin.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/canvas/ModeCursors.h"
+#include "app/PropertiesDock.h"
+#include "checks/ObjectBounds.h"
 #include "editor/ModeController.h"
+#include "editor/TextTool.h"
 #include "model/PadShape.h"
 #include "view/ColourScheme.h"
 
@@ -129,6 +135,13 @@ class ToolKeysTest : public QObject {
     w.click(30000, -25000);
     QVERIFY(square->isChecked());
     QVERIFY(via->isChecked());
+    // A selection without a pad on copper has no via to set: the item is off.
+    QVERIFY(via->isEnabled());
+    w.objects().append(smdAt(60000, -25000, 10000, 10000));
+    w.click(60000, -25000);
+    QVERIFY(!via->isEnabled());
+    w.click(90000, -80000);
+    QVERIFY(via->isEnabled());
   }
 
   void aDoubleClickTakesTheSizesOfTheClickedElement() {
@@ -312,6 +325,151 @@ class ToolKeysTest : public QObject {
     emit w.window->settingsChanged();
     actionNamed(w.window.get(), "SB_Test")->trigger();
     QVERIFY(!canvas.blinking());
+  }
+
+  void theCaptureAndRubberbandButtonsSwitchTheirSettings() {
+    Window w;
+    auto* capture = w.named<QToolButton>("SB_Fang");
+    auto* rubberband = w.named<QToolButton>("SB_Gummiband");
+    QVERIFY(capture && rubberband);
+    QVERIFY(capture->isChecked() && w.editing->modes().options.capture);
+    capture->click();
+    QVERIFY(!capture->isChecked() && !w.editing->modes().options.capture && !w.window->settings().capture);
+    capture->click();
+    QVERIFY(w.editing->modes().options.capture && w.window->settings().capture);
+    // Off, small range, big range, off: the editor, the settings and the glyph follow.
+    QCOMPARE(w.editor().settings.rubberband, 0);
+    QList<QImage> glyphs{rubberband->icon().pixmap(20, 20).toImage()};
+    for (int level : {1, 2, 0}) {
+      rubberband->click();
+      QCOMPARE(w.editor().settings.rubberband, level);
+      QCOMPARE(w.window->settings().rubberbandCapture, level);
+      glyphs.append(rubberband->icon().pixmap(20, 20).toImage());
+    }
+    QVERIFY(glyphs[0] != glyphs[1] && glyphs[1] != glyphs[2] && glyphs[0] == glyphs[3]);
+  }
+
+  void aPadDraggedWithTheRubberbandOnTakesItsTrackAlong() {
+    Window w;
+    w.named<QToolButton>("SB_Gummiband")->click();  // small range
+    w.objects().append(padAt(30000, -25000));
+    LayoutObject t = LayoutObject::makeTrack(2000, Layer::C1);
+    t.points = {{30000, -25000}, {80000, -25000}};
+    w.objects().append(std::move(t));
+    const QPoint from = w.pixel(30000, -25000), to = w.pixel(50000, -35000);
+    w.send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    w.send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    w.send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    // While dragged, the track is drawn following the pad (its old line is gone).
+    const QPoint oldLine = w.pixel(40000, -25000), newLine = w.pixel(65000, -30000);
+    w.send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    const QColor background = w.shot(w.pixel(40000, -45000));
+    QCOMPARE(w.shot(oldLine), background);
+    QVERIFY(w.shot(newLine) != background);
+    w.send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(w.objects()[0].x, 50000.f);
+    QCOMPARE(w.objects()[1].points[0], (PointF{50000, -35000}));
+    QCOMPARE(w.objects()[1].points[1], (PointF{80000, -25000}));
+    QCOMPARE(w.undoSteps(), size_t(1));
+    QVERIFY(w.editor().undo());
+    QCOMPARE(w.objects()[1].points[0], (PointF{30000, -25000}));
+    QCOMPARE(w.objects()[0].x, 30000.f);
+  }
+
+  void theFloatingTextFollowsThePointer() {
+    Window w;
+    w.board().header.originX = 20000;
+    w.board().header.originY = -45000;
+    TextSession session;
+    session.settings.text = "HH";
+    session.askText = [](TextToolSettings&) { return true; };
+    w.editing->modes().setToolFactory(MouseMode::Text, [&session](Editor& e, const ModeOptions& o) {
+      auto tool = std::make_unique<TextTool>(e, o, session);
+      return tool->start() ? std::unique_ptr<MouseTool>(std::move(tool)) : nullptr;
+    });
+    const PointF p{60000, -20000};
+    w.move(p.x, p.y);
+    const QImage before = w.surface->grab().toImage();
+    w.editing->modes().setMouseMode(MouseMode::Text);
+    w.move(p.x + 10000, p.y);
+    w.move(p.x, p.y);
+    const LayoutObject& text = w.objects().back();
+    QCOMPARE(text.x, p.x);
+    const QImage after = w.surface->grab().toImage();
+    // Pixels that differ within the text's box at a position, away from the
+    // crosshair lines through the pointer.
+    const Rect b = bounds(text, GeometryContext::forBoard(w.board().header));
+    const auto changed = [&](double dx, double dy) {
+      const QRect box = QRectF(w.pixel(b.minX + dx, b.maxY + dy), w.pixel(b.maxX + dx, b.minY + dy)).toRect();
+      const QPoint c = w.pixel(p.x, p.y);
+      int n = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+          if (std::abs(x - c.x()) > 2 && std::abs(y - c.y()) > 2 && before.pixel(x, y) != after.pixel(x, y)) ++n;
+      return n;
+    };
+    QVERIFY(changed(0, 0) > 200);  // shown at the pointer
+    QCOMPARE(changed(20000 - p.x, -45000 - p.y), 0);  // not where it started
+    // A click fixes it there and the next text floats.
+    w.click(p.x, p.y);
+    QCOMPARE(w.objects().size(), size_t(2));
+    QCOMPARE(w.objects()[0].x, p.x);
+    QCOMPARE(w.objects()[0].visible, std::uint8_t(1));
+  }
+
+  void arrowKeysSizeTheToolFieldsAtOnceAndEnterGivesTheKeysBack() {
+    Window w;
+    auto* outer = w.named<LengthSpin>("SE_Aussen");
+    auto* drill = w.named<LengthSpin>("SE_Innen");
+    QVERIFY(outer && drill);
+    actionNamed(w.window.get(), "SB_Circle")->trigger();
+    const std::int64_t before = outer->units(), drillBefore = drill->units();
+    w.key(QEvent::KeyPress, Qt::Key_Up);
+    QCOMPARE(outer->units(), before + 100);
+    w.key(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(drill->units(), drillBefore - 1000);
+    // A value typed into a field and ENTER: taken, and the board has the keys again.
+    outer->setFocus();
+    outer->selectAll();
+    QTest::keyClicks(outer, "2.5");
+    QTest::keyClick(outer, Qt::Key_Return);
+    QCOMPARE(w.editor().settings.padOuterDiameter, 25000);
+    QCOMPARE(w.window->focusWidget(), static_cast<QWidget*>(&w.area->canvas()));
+  }
+
+  void thePropertiesPanelFollowsTheUnitSwitchAtOnce() {
+    Window w;
+    showPropertiesPanel(*w.window);
+    w.objects().append(padAt(30000, -25000));
+    w.click(30000, -25000);
+    QLineEdit* x = nullptr;
+    for (auto* e : w.window->findChildren<QLineEdit*>(QStringLiteral("SE_Aussen")))
+      if (!qobject_cast<QDoubleSpinBox*>(e->parentWidget())) x = e;
+    QVERIFY(x);
+    QCOMPARE(x->text(), QStringLiteral("1.800"));
+    w.area->setUnit(LengthUnit::Mil);
+    QVERIFY2(x->text().startsWith(QStringLiteral("70.")), qPrintable(x->text()));  // 1.8 mm = 70.87 mil
+  }
+
+  void oneDragOfTheSpokeSliderIsOneUndoStep() {
+    Window w;
+    showPropertiesPanel(*w.window);
+    LayoutObject pad = padAt(30000, -25000);
+    pad.thermal = 1;
+    pad.spokePercent = 100;
+    w.objects().append(std::move(pad));
+    w.click(30000, -25000);
+    auto* slider = w.named<QSlider>("TB_ThermalWidth");
+    QVERIFY(slider);
+    slider->setSliderDown(true);
+    for (int v : {slider->value() + 5, slider->value() + 10, slider->value() + 15}) slider->setValue(v);
+    slider->setSliderDown(false);
+    const int dragged = slider->value();
+    QCOMPARE(int(w.objects()[0].spokePercent), dragged);
+    QCOMPARE(w.undoSteps(), size_t(1));
+    QVERIFY(!w.editor().snapshotsSuppressed());
+    slider->setValue(dragged - 5);  // a step of its own
+    QCOMPARE(w.undoSteps(), size_t(2));
   }
 };
 

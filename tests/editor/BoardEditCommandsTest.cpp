@@ -184,11 +184,11 @@ TEST(Nodes, JoinReachesTwoTenthsOfAMillimetre) {
     b.add(track({{200000, 50000}, {100000 + k.gap, 0}}));  // its last end is near
     b.add(track({{100000, 0}, {0, 90000}}, Layer::C2));     // another layer never joins
     if (!k.joins) {
-      EXPECT_FALSE(joinTrack(b.editor, {t, 1}));
+      EXPECT_FALSE(joinTrack(b.editor, {t, 1}, true));
       EXPECT_FALSE(b.editor.canUndo());
       continue;
     }
-    expectUndoRedoExact(b, [&] { EXPECT_TRUE(joinTrack(b.editor, {t, 1})); });
+    expectUndoRedoExact(b, [&] { EXPECT_TRUE(joinTrack(b.editor, {t, 1}, true)); });
     ASSERT_EQ(b.objects().size(), 2u);
     EXPECT_EQ(b.objects()[0].points, (std::vector<PointF>{{0, 0}, {100000 + k.gap, 0}, {200000, 50000}}));
   }
@@ -198,8 +198,46 @@ TEST(Nodes, JoinAtTheFirstVertexPrepends) {
   EditorBoard b;
   const ObjectId t = b.add(track({{0, 0}, {100000, 0}})).id();
   b.add(track({{-500, 0}, {-50000, -50000}}));
-  ASSERT_TRUE(joinTrack(b.editor, {t, 0}));
+  ASSERT_TRUE(joinTrack(b.editor, {t, 0}, true));
   EXPECT_EQ(b.objects()[0].points, (std::vector<PointF>{{-50000, -50000}, {-500, 0}, {100000, 0}}));
+}
+
+TEST(Nodes, SplittingARoutedTrackLeavesTheMarkOnItsFirstHalfOnly) {
+  EditorBoard b;
+  const ObjectId a = b.add(pad(0, 0)).id(), c = b.add(pad(4000, 0)).id();
+  LayoutObject routed = track({{0, 0}, {1000, 0}, {2000, 1000}, {4000, 0}});
+  routed.autorouted = 1;
+  routed.routeStart = a;
+  routed.routeEnd = c;
+  const ObjectId t = b.add(routed).id();
+  splitTrack(b.editor, {t, 2});
+  ASSERT_EQ(b.objects().size(), 4u);
+  const LayoutObject &first = b.objects()[2], &second = b.objects()[3];
+  EXPECT_TRUE(first.autorouted && first.routeStart == a && first.routeEnd == c);
+  EXPECT_FALSE(second.autorouted);
+  EXPECT_FALSE(second.routeStart || second.routeEnd);
+}
+
+TEST(Nodes, AJoinedTrackIsTidiedLikeAFinishedOne) {
+  struct Case {
+    const char* name;
+    bool optimise, padAtJoint;
+    std::vector<PointF> expected;
+  };
+  const Case cases[] = {
+      {"straight run", true, false, {{0, 0}, {200000, 0}}},
+      {"without optimising", false, false, {{0, 0}, {100000, 0}, {200000, 0}}},
+      {"pad at the joint", true, true, {{0, 0}, {100000, 0}, {200000, 0}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EditorBoard b;
+    const ObjectId t = b.add(track({{0, 0}, {100000, 0}})).id();
+    b.add(track({{200000, 0}, {100000, 0}}));
+    if (k.padAtJoint) b.add(pad(100000, 0));
+    ASSERT_TRUE(joinTrack(b.editor, {t, 1}, k.optimise));
+    EXPECT_EQ(b.objects().find(t)->points, k.expected);
+  }
 }
 
 }  // namespace

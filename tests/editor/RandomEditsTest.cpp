@@ -60,7 +60,7 @@ class RandomEdits {
         [&] { nodeToGrid(editor_, node); },
         [&] { allNodesToGrid(editor_, node); },
         [&] { splitTrack(editor_, node); },
-        [&] { joinTrack(editor_, node); },
+        [&] { joinTrack(editor_, node, true); },
         [&] { setOrigin(editor_, pick(0, 100) * 1000, -pick(0, 100) * 1000); },
         [&] { resizeBoard(editor_, board.header.width + pick(-1000, 1000), board.header.height); },
         [&] { deleteOutsideBoard(editor_); },

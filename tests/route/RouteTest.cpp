@@ -473,16 +473,31 @@ TEST(Autorouter, ModeHoversAndRoutesThenResolves) {
   auto* tool = dynamic_cast<AutorouteTool*>(modes.tool());
   ASSERT_NE(tool, nullptr);
   f.b.board().header.zoom = 0.001;
+  // Another connection, selected: hovering marks the one under the
+  // pointer without selecting it, and a press routes the marked one.
+  f.b.add(LayoutObject::makePad({200000, -450000}, Layer::C1, 1, 2000, 6000));
+  f.b.add(LayoutObject::makePad({600000, -450000}, Layer::C1, 1, 2000, 6000));
+  LayoutObject &p = f.b.objects()[2], &q = f.b.objects()[3];
+  connect(p, q);
+  p.selected = q.selected = 1;
+  const ObjectId pq[] = {p.id(), q.id()};
   PointerEvent e;
   e.board = {400000, -250000};  // on the rubberband
   modes.move(e);
   EXPECT_EQ(tool->hover(), 1);
-  EXPECT_TRUE(f.b.objects()[0].selected && f.b.objects()[1].selected);
+  EXPECT_EQ(tool->markedPads(), std::pair(f.b.objects()[0].id(), f.b.objects()[1].id()));
+  EXPECT_FALSE(f.b.objects()[0].selected || f.b.objects()[1].selected);
   e.button = Button::Left;
   EXPECT_EQ(modes.press(e), ToolResponse::Committed);
   EXPECT_EQ(told, (std::vector<RouteStatus>{RouteStatus::Analyzing, RouteStatus::Successful}));
-  ASSERT_EQ(f.b.objects().size(), 3u);
+  ASSERT_EQ(f.b.objects().size(), 5u);
   for (const LayoutObject& o : f.b.objects()) EXPECT_FALSE(o.selected);
+  EXPECT_TRUE(f.b.objects()[0].connections.empty());
+  EXPECT_EQ(f.b.objects().find(pq[0])->connections, std::vector<ObjectId>{pq[1]});
+  {  // the other pair goes, so the rest of the case sees the board it knows
+    BoardChange change = f.b.editor.change();
+    change.removeIf([&](const LayoutObject& o) { return o.id() == pq[0] || o.id() == pq[1]; });
+  }
 
   e.button = Button::None;
   modes.move(e);  // now on the routed track

@@ -153,6 +153,13 @@ class AutoRouterWindowTest : public QObject {
     QCOMPARE(w.area->canvas().paintMode(), PaintMode::Autoroute);
     QCOMPARE(w.panel->findChild<QLabel*>("L_Raster")->text(), QStringLiteral("0.635 mm"));
 
+    // Hovering marks the connection's pads without selecting them, so the
+    // arrow keys (which move the selection) leave them where they are.
+    w.send(QEvent::MouseMove, w.pixel(400000, -250000), Qt::NoButton, Qt::NoButton);
+    QVERIFY(!w.board().objects[0].selected && !w.board().objects[1].selected);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.area->canvas(), &right);
+    QCOMPARE(w.board().objects[0].x, 200000.f);
     w.click(400000, -250000);  // on the rubberband
     QCOMPARE(w.status(), QStringLiteral(" Successful"));
     QCOMPARE(w.board().objects.size(), size_t(3));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/ConnectionPreview.h"
@@ -20,6 +21,8 @@
 #include "editor/PathTool.h"
 #include "editor/PointSnap.h"
 #include "editor/RectangleTool.h"
+#include "editor/RouteCommands.h"
+#include "editor/TextTool.h"
 #include "model/GeometryPick.h"
 #include "view/ColourScheme.h"
 #include "view/CursorInfo.h"
@@ -100,6 +103,7 @@ void CanvasEditing::shutDown() {
 
 void CanvasEditing::leaveBoard() {
   hideMoved(false);
+  showFloatingText();
   if (move_) {
     move_.reset();
     editor_.busy = false;
@@ -142,17 +146,39 @@ void CanvasEditing::modeSwitched(MouseMode from, MouseMode to) {
     canvas().setPaintMode(to == MouseMode::SolderMask ? PaintMode::SolderMask : PaintMode::Normal);
   canvas().QAbstractScrollArea::viewport()->setCursor(modeCursor(to));
   overNode_ = overSegment_ = false;
+  if (placing_ && to != MouseMode::Place && to != MouseMode::Zoom) stopPlace();
+  hideFloatingText();
   canvas().refresh();
   if (stateChanged) stateChanged();
 }
 
 void CanvasEditing::toolResponded(ToolResponse r) {
+  hideFloatingText();
   switch (r) {
     case ToolResponse::Nothing: break;
     case ToolResponse::Preview: canvas().refreshOverlay(); break;
     default: canvas().refresh(); break;
   }
   if (stateChanged) stateChanged();
+}
+
+void CanvasEditing::hideFloatingText() {
+  const auto* text = dynamic_cast<const TextTool*>(modes_ ? modes_->tool() : nullptr);
+  const ObjectId now = text && text->floating() ? *text->floating() : ObjectId{};
+  if (now == floatingText_) return;
+  showFloatingText();
+  Board* board = editor_.board();
+  if (LayoutObject* o = board ? board->objects.find(now) : nullptr) {
+    o->visible = 0;
+    floatingText_ = now;
+  }
+  canvas().refresh();
+}
+
+void CanvasEditing::showFloatingText() {
+  Board* board = editor_.board();
+  if (LayoutObject* o = board ? board->objects.find(floatingText_) : nullptr) o->visible = 1;
+  floatingText_ = {};
 }
 
 BoardCanvas& CanvasEditing::canvas() const { return area_.canvas(); }
@@ -180,7 +206,9 @@ void CanvasEditing::editorRefreshed() {
   canvas().followBoardHeader();
   canvas().refresh();
   if (editor_.mode == MouseMode::Place && !placing_) startPlace();
-  if (editor_.mode != MouseMode::Place && placing_) stopPlace();
+  // SPACE zooms while placing; the list is placed on afterwards.
+  const bool zoomingWhilePlacing = spaceZoom_ && beforeSpace_ == MouseMode::Place;
+  if (editor_.mode != MouseMode::Place && placing_ && !zoomingWhilePlacing) stopPlace();
   if (stateChanged) stateChanged();
 }
 
@@ -219,6 +247,8 @@ void CanvasEditing::mousePressed(QMouseEvent& event) {
   }
   const PointerEvent e = pointerEvent(event, button);
   modes_->move(e);
+  // A text fixed by this press is drawn with the board again.
+  showFloatingText();
   toolResponded(modes_->press(e));
 }
 
@@ -295,7 +325,7 @@ void CanvasEditing::rightPress(QMouseEvent& event) {
   }
   QMenu menu(&canvas());
   if (const auto node = vertexUnderPointer(board, p, view.zoom())) {
-    fillNodeMenu(menu, editor_, *node, prompts_, language_);
+    fillNodeMenu(menu, editor_, *node, prompts_, language_, modes_ ? modes_->options.optimiseTracks : true);
   } else {
     const PopupContext context{hit, p, bool(event.modifiers() & Qt::ControlModifier)};
     fillPopupMenu(menu, editor_, area_, context, hooks_, language_);
@@ -399,13 +429,25 @@ void CanvasEditing::hideMoved(bool hide) {
   if (hide) {
     hidden_.clear();
     if (!board) return;
-    for (LayoutObject& o : board->objects) {
+    std::vector<size_t> pads;
+    for (size_t i = 0; i < board->objects.size(); ++i) {
+      LayoutObject& o = board->objects[i];
       if (!o.selected) continue;
       o.visible = 0;
       hidden_.push_back(o.id());
+      if (o.isPadLike()) pads.push_back(i);
+    }
+    // The tracks that follow the moved pads are drawn with the drag too.
+    following_ = attachedTrackVertices(editor_, pads);
+    for (const AttachedVertex& v : following_) {
+      LayoutObject& track = board->objects[v.track];
+      if (!track.visible) continue;
+      track.visible = 0;
+      hidden_.push_back(track.id());
     }
     return;
   }
+  following_.clear();
   if (board)
     for (ObjectId id : hidden_)
       if (LayoutObject* o = board->objects.find(id)) o->visible = 1;
@@ -491,8 +533,7 @@ bool CanvasEditing::keyPressed(QKeyEvent& event) {
     }
     const MouseMode mode = editor_.mode;
     if (event.isAutoRepeat() || spaceZoom_ || QGuiApplication::mouseButtons() != Qt::NoButton ||
-        mode == MouseMode::Zoom || mode == MouseMode::SpecialShape || mode == MouseMode::Text ||
-        mode == MouseMode::Place)
+        mode == MouseMode::Zoom || mode == MouseMode::SpecialShape || mode == MouseMode::Text)
       return true;
     spaceZoom_ = true;
     beforeSpace_ = mode;
@@ -504,6 +545,11 @@ bool CanvasEditing::keyPressed(QKeyEvent& event) {
   if (editor_.mode == MouseMode::Place && key != Key::Escape) return key != Key::Letter;
   const MouseMode before = editor_.mode;
   const ToolResponse r = modes_->key(e);
+  // Arrow keys size the tool values of Pad, SMD pad and a track being
+  // drawn: the tool bar shows the new value at once.
+  const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+  if (arrow && r == ToolResponse::Preview)
+    for (const auto& listener : editor_.refresh.toolValues) listener();
   toolResponded(r);
   if (key == Key::Letter) return editor_.mode != before || r != ToolResponse::Nothing;
   // The arrows never scroll the view.
@@ -552,9 +598,16 @@ void CanvasEditing::leavePlace() {
 PointF CanvasEditing::displacementAt(QPointF pixel, bool exact) const {
   const Viewport& view = canvas().viewport();
   const PointF pointer = view.screenToBoard(pixel, false);
-  const PointF target = exact ? pointer : view.gridSnap(pointer);
-  double dx = double(target.x) - anchor_.x, dy = double(target.y) - anchor_.y;
   const Board* board = editor_.board();
+  // The anchor is captured by a pad centre or vertex of the board as a
+  // drawing point is (the raw point, else the grid point); CTRL: no grid.
+  const bool capture = board && modes_ && modes_->options.capture;
+  const auto captured = [&](PointF p) {
+    return capture ? capturePoint(*board, p, true, modes_->options.captureIndex) : SnapResult{p, false};
+  };
+  SnapResult target = captured(pointer);
+  if (!target.captured && !exact) target = captured(view.gridSnap(pointer));
+  double dx = double(target.point.x) - anchor_.x, dy = double(target.point.y) - anchor_.y;
   const Rect& b = placeBounds_;
   if (board && b.minX <= b.maxX && b.minY <= b.maxY) {
     // The list stays on the board where it fits on it.
@@ -566,7 +619,7 @@ PointF CanvasEditing::displacementAt(QPointF pixel, bool exact) const {
 }
 
 void CanvasEditing::paintOverlay(QImage& picture, const Scene& scene, const ScreenTransform& t) {
-  if (placing_ && pointerKnown_ && !editor_.clipboard.empty()) {
+  if (placing_ && pointerKnown_ && editor_.mode == MouseMode::Place && !editor_.clipboard.empty()) {
     DragState drag;
     for (const LayoutObject& o : editor_.clipboard) drag.objects.push_back(&o);
     drag.dx = displacement_.x;
@@ -585,6 +638,15 @@ void CanvasEditing::paintOverlay(QImage& picture, const Scene& scene, const Scre
       if (const LayoutObject* o = editor_.board()->objects.find(id)) drag.objects.push_back(o);
     drag.dx = move_->displacement().x;
     drag.dy = move_->displacement().y;
+    // The following tracks with their attached vertices moved.
+    std::map<size_t, LayoutObject> tracks;
+    for (const AttachedVertex& v : following_) {
+      auto [it, added] = tracks.try_emplace(v.track);
+      if (added) it->second = editor_.board()->objects[v.track];
+      PointF& p = it->second.points[v.vertex];
+      p = {float(p.x + drag.dx), float(p.y + drag.dy)};
+    }
+    for (const auto& [position, track] : tracks) drag.followingTracks.push_back(&track);
     paintDragOverlay(picture, scene, t, drag);
   }
   if (originDrag_) {
@@ -613,8 +675,15 @@ void CanvasEditing::paintToolPreview(QImage& picture, const Scene& scene, const 
       paintDragOverlay(picture, scene, t, drag);
     }
   }
+  if (const LayoutObject* text = board.objects.find(floatingText_)) {
+    DragState drag;
+    drag.objects.push_back(text);
+    paintDragOverlay(picture, scene, t, drag);
+  }
   if (const auto* connect = dynamic_cast<const ConnectionTool*>(tool))
     paintConnectionMarks(picture, scene, t, board, *connect);
+  if (const auto* route = dynamic_cast<const AutorouteTool*>(tool))
+    if (const auto pads = route->markedPads()) paintMarkedPads(picture, scene, t, board, {pads->first, pads->second});
   // Over a pad with connections, Track and Zone show where they lead (the
   // pointer sits on a pad when it is captured by one).
   if ((editor_.mode == MouseMode::Track || editor_.mode == MouseMode::Zone) && !editor_.busy && editor_.captured)

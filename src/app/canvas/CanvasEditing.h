@@ -21,6 +21,7 @@
 #include "editor/PickElement.h"
 #include "editor/PointSnap.h"
 #include "editor/SelectionDrag.h"
+#include "editor/TransformCommands.h"
 #include "model/Rect.h"
 #include "platform/Prompts.h"
 
@@ -103,6 +104,10 @@ class CanvasEditing : public QObject, public CanvasInput {
   bool startDrag(QMouseEvent& event, long hit, bool wasSelected);
   void finishDrag(QMouseEvent& event);
   void hideMoved(bool hide);
+  // The floating text of the Text mode is drawn over the board at the
+  // pointer, not in the board's picture: hidden there while it floats.
+  void hideFloatingText();
+  void showFloatingText();
   void paintToolPreview(QImage& picture, const Scene& scene, const ScreenTransform& t);
   void zoomPress(QMouseEvent& event);
   void zoomRelease(QMouseEvent& event);
@@ -131,6 +136,8 @@ class CanvasEditing : public QObject, public CanvasInput {
   // Standard drags.
   std::optional<SelectionMove> move_;
   std::vector<ObjectId> hidden_;  // taken out of normal drawing while moved
+  std::vector<AttachedVertex> following_;  // track vertices that follow the moved pads
+  ObjectId floatingText_;         // hidden from the board's picture while it floats
   std::unique_ptr<NodeDrag> nodeDrag_;
   bool originDrag_ = false;
   PointF originPoint_;

@@ -103,7 +103,8 @@ void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupCo
   addItem(menu, "Eigenschaften1", t(TextId::MenuProperties), true, hooks.properties);
 }
 
-void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, Language language) {
+void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, Language language,
+                  bool optimiseTracks) {
   menu.setObjectName(QStringLiteral("KnotenPopup"));
   const Board* board = editor.board();
   if (!board) return;
@@ -118,8 +119,8 @@ void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, L
   addItem(menu, "Leiterbahnauftrennen1", t(TextId::SplitTrack), canSplitTrack(*board, node),
           [&editor, node] { splitTrack(editor, node); });
   addItem(menu, "Leiterbahnverbinden1", t(TextId::JoinTrack), canJoinTrack(*board, node),
-          [&editor, &prompts, node, language] {
-            if (!joinTrack(editor, node))
+          [&editor, &prompts, node, language, optimiseTracks] {
+            if (!joinTrack(editor, node, optimiseTracks))
               prompts.message(MessageKind::Information, text(TextId::MessageCaption, language),
                               text(TextId::NoTrackToJoin, language), Buttons::Ok);
           });

@@ -46,6 +46,6 @@ struct EditHooks {
 void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupContext& context,
                    const EditHooks& hooks, Language language);
 
-void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, Language language);
+void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, Language language, bool optimiseTracks);
 
 }  // namespace tracora

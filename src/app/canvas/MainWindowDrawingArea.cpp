@@ -80,8 +80,11 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   QObject::connect(&window, &MainWindow::settingsChanged, area,
                    [area, &window, dataFolder] { applySettings(*area, window.settings(), dataFolder); });
   QObject::connect(&window, &MainWindow::writingSettings, area, [area](QSettings& ini) { area->writeUserGrids(ini); });
-  QObject::connect(area, &DrawingArea::unitChanged, &window,
-                   [&window](LengthUnit unit) { window.settings().mil = unit == LengthUnit::Mil; });
+  QObject::connect(area, &DrawingArea::unitChanged, &window, [&window](LengthUnit unit) {
+    window.settings().mil = unit == LengthUnit::Mil;
+    // The properties panel shows its lengths in the new unit at once.
+    for (const auto& listener : window.editor().refresh.properties) listener();
+  });
   QObject::connect(area, &DrawingArea::gridOptionsChanged, &window, [&window, &canvas] {
     const GridOptions g = canvas.gridOptions();
     window.settings().gridVisible = g.visible;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include "app/canvas/LengthSpin.h"
 #include "app/canvas/ModeCursors.h"
 #include "app/canvas/PadGlyph.h"
+#include "app/canvas/SnapButtons.h"
 #include "app/canvas/SpinKnob.h"
 #include "editor/ConnectionTools.h"
 #include "editor/HelpLine.h"
@@ -33,6 +35,7 @@
 #include "editor/Selection.h"
 #include "editor/SolderMask.h"
 #include "editor/ToolValueEdits.h"
+#include "editor/TransformCommands.h"
 #include "view/LayerGlyph.h"
 
 namespace tracora {
@@ -82,6 +85,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
     : QObject(&area), window_(window), area_(area), editing_(editing), language_(window.language()) {
   QToolBar* modes = window.toolPanel();
   buildModeButtons(*modes);
+  addSnapButtons(*modes, window, editing);
   auto* layers = new QToolBar(t(TextId::ToolPanelTitle), &window);
   layers->setObjectName(QStringLiteral("GP_Layer"));
   layers->setMovable(false);
@@ -114,6 +118,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   takeSettings();
   sync();
   syncToolValues();
+  for (LengthSpin* spin : {clearance_, trackWidth_, padOuter_, padDrill_, smdX_, smdY_}) spin->installEventFilter(this);
 }
 
 QString ModePanel::t(TextId id) const { return uiText(id, language_); }
@@ -525,6 +530,8 @@ void ModePanel::syncToolValues() {
   const SelectionValue via = selectionValue(*board, ToolValue::Via);
   if (via.state != SelectionValue::State::Different)
     viaAction_->setChecked(via.state == SelectionValue::State::Common ? via.value != 0 : tv.via);
+  // A selection without a pad on copper has nothing a via could go to.
+  viaAction_->setEnabled(viaOptionAvailable(*board));
   // The pad button shows the shape new pads get, in the via colour when
   // they become vias.
   if (const std::pair<int, bool> glyph{tv.padForm, tv.via}; glyph != padGlyph_) {
@@ -547,6 +554,15 @@ void ModePanel::applyToolValue(LengthSpin* spin, std::int64_t) {
 bool ModePanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick && takeSizesOnDoubleClick(*static_cast<QMouseEvent*>(event)))
     return true;
+  // ENTER in a tool value takes it and gives the keys back to the board.
+  if (auto* spin = qobject_cast<LengthSpin*>(watched); spin && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      spin->interpretText();
+      area_.canvas().setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 
