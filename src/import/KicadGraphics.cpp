@@ -44,13 +44,6 @@ std::uint8_t maskSide(const SNode& item) {
 
 std::int32_t roundUnits(double u) { return std::int32_t(std::lround(u)); }
 
-std::int32_t thousandths(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d < 0) d += 360;
-  const std::int32_t t = std::int32_t(std::lround(d * 1000));
-  return t >= 360000 ? t - 360000 : t;
-}
-
 LayoutObject& finishDrawing(LayoutObject o, ReadState& state) {
   o.clearance = isCopperLayer(o.layer) ? state.clearance : 0;
   return state.add(std::move(o));
@@ -94,6 +87,7 @@ void addCircle(PointD centre, double radius, double width, bool filled, double f
   if (from != to) {
     c.spokes = thousandths(from);
     c.width = thousandths(to);
+    if (c.spokes == c.width) c.spokes = c.width = 0;  // a full turn
   }
   finishDrawing(std::move(c), state);
 }
