@@ -40,6 +40,7 @@ struct ReadState {
   ObjectList objects;
   std::set<std::string> losses;
   std::int32_t groups = 0;  // groups given out so far
+  bool hasIdText = false, hasValueText = false;
   QString error;
 
   bool fail(const QString& message) {
