@@ -118,7 +118,9 @@ class FootprintLibraryTest : public QObject {
     QCOMPARE(dropped[0]->y, at.y);
     QCOMPARE(dropped[1]->x - dropped[0]->x, 76200.0f);
     QCOMPARE(int(dropped[0]->component), 1);
-    // Writing back never touches the library's file.
+    // A turned footprint is never written back into the library's file.
+    panel.rotateMacro();
+    QVERIFY(panel.modified());
     panel.writeBack();
     QFile source(library + "/Test.pretty/R_Test.kicad_mod");
     QVERIFY(source.open(QIODevice::ReadOnly));
