@@ -140,6 +140,16 @@ CommandLine parseCommandLine(const QStringList& args) {
     }
     return cl;
   }
+  if (first.startsWith(QLatin1String("--convert-footprints="))) {
+    cl.mode = CommandLine::Mode::ConvertFootprints;
+    cl.footprintOutput = first.mid(int(qstrlen("--convert-footprints="))).trimmed();
+    cl.footprintPaths = args.mid(1);
+    if (cl.footprintOutput.isEmpty() || cl.footprintPaths.isEmpty()) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("--convert-footprints=OUTDIR needs .kicad_mod files or .pretty folders");
+    }
+    return cl;
+  }
   // The project is the first argument that is not the export switch; the
   // switch is normally second, but either order is accepted.
   QString folder;
@@ -192,6 +202,7 @@ QString usageText() {
       "       tracora --drc FILE [--defaults] [--drc-format=text|json]\n"
       "       tracora --import-gerber=OUT.trc6 LAYER=FILE...\n"
       "       tracora --mill=FOLDER [--gcode] [--mill-sides=C1,C2] [--mill-width=MM] FILE\n"
+      "       tracora --convert-footprints=OUTDIR PATH...\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -215,6 +226,12 @@ QString usageText() {
       "  --gcode                          with --mill: write G-code (.nc) as well\n"
       "  --mill-sides=C1,C2               with --mill: the copper sides to isolate\n"
       "  --mill-width=MM                  with --mill: the milling width in mm\n"
+      "  --convert-footprints=OUTDIR PATH...\n"
+      "                                   convert KiCad footprints (.kicad_mod files or\n"
+      "                                   .pretty folders) into macro files in OUTDIR; one\n"
+      "                                   line per footprint not converted or converted\n"
+      "                                   with a loss; exit 0 all converted, 1 some not,\n"
+      "                                   2 nothing readable\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n") +
          outputUsageText();

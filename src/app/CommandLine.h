@@ -7,7 +7,8 @@
 namespace tracora {
 
 struct CommandLine {
-  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill };
+  enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill,
+                    ConvertFootprints };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -20,6 +21,9 @@ struct CommandLine {
   // --import-gerber: the project to write and the LAYER=FILE arguments.
   QString importOutput;
   QStringList importAssignments;
+  // --convert-footprints: the macro folder to write and the KiCad footprints.
+  QString footprintOutput;
+  QStringList footprintPaths;
   QStringList outputSwitches;  // pictures, print to PDF, component files (Output)
   // Milling export (--mill=FOLDER): the G-code switch and the overrides of
   // the stored sides (C1, C2) and milling width (units; -1 = not given).

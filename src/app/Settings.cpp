@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "editor/ModeHotkeys.h"
+#include "import/KicadLibraryFolder.h"
 
 #include <QDir>
 
@@ -109,6 +110,8 @@ AppSettings AppSettings::defaults(Language language, const Folders& f) {
   s.hotkeys = defaultHotkeys(language);
   for (FolderSetting& folder : s.folders) folder.last = f.user;
   s.macroRoot = defaultMacroRoot(f);
+  const QString kicad = systemKicadFootprintFolder();
+  if (!kicad.isEmpty()) s.footprintLibraries << kicad;
   return s;
 }
 
@@ -140,6 +143,11 @@ AppSettings readSettings(QSettings& ini, Language language, const Folders& f) {
   const QString macroRoot = readString(ini, "Ordner/Makro", s.macroRoot);
   if (!macroRoot.isEmpty() && QDir(macroRoot).exists()) s.macroRoot = macroRoot;
   s.macroFolder = readString(ini, "Ordner/MakroOrdner", {});
+  if (ini.contains(QStringLiteral("Ordner/Bibliotheken"))) {
+    s.footprintLibraries.clear();
+    for (const QString& folder : ini.value(QStringLiteral("Ordner/Bibliotheken")).toString().split(QLatin1Char(';')))
+      if (!folder.trimmed().isEmpty()) s.footprintLibraries << folder.trimmed();
+  }
 
   for (int i = 0; i < 4; ++i) {
     const QString entry = readString(ini, QStringLiteral("MRU/MRU%1").arg(i), {});
@@ -169,6 +177,7 @@ void writeSettings(QSettings& ini, const AppSettings& s) {
   }
   ini.setValue("Ordner/Makro", s.macroRoot);
   ini.setValue("Ordner/MakroOrdner", s.macroFolder);
+  ini.setValue("Ordner/Bibliotheken", s.footprintLibraries.join(QLatin1Char(';')));
 
   ini.remove("MRU");
   for (int i = 0; i < s.recentFiles.size() && i < 4; ++i)

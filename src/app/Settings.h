@@ -73,6 +73,8 @@ struct AppSettings {
   bool equalDir = true;
   QString macroRoot;
   QString macroFolder;
+  // Further footprint folders shown in the macro library (KiCad's library).
+  QStringList footprintLibraries;
   // [MRU]
   QStringList recentFiles;
   // [RasterHotkeys] 1..9

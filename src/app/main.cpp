@@ -20,6 +20,7 @@
 #include "app/MillingCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/ComponentTools.h"
+#include "import/ConvertFootprintsCommand.h"
 #include "import/ImportCommand.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/drc/DrcWindow.h"
@@ -111,6 +112,12 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       nameApplication();
       return tracora::runMillingCommand(commandLine);
+    }
+    case Mode::ConvertFootprints: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runConvertFootprintsCommand(commandLine.footprintOutput, commandLine.footprintPaths, std::cout,
+                                                  std::cerr);
     }
     case Mode::Window:
       break;

@@ -261,7 +261,7 @@ bool isValidLibraryName(const QString& name) {
 
 namespace {
 
-void scanInto(const QDir& dir, std::vector<MacroNode>& out, int depth) {
+void scanInto(const QDir& dir, std::vector<MacroNode>& out, int depth, bool recursive) {
   if (depth > 64) return;
   const QFileInfoList entries =
       dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
@@ -271,10 +271,12 @@ void scanInto(const QDir& dir, std::vector<MacroNode>& out, int depth) {
     if (info.isSymLink()) continue;  // never leads out of the macro folder, never loops
     if (info.isDir()) {
       MacroNode node{name, true, {}};
-      scanInto(QDir(info.filePath()), node.children, depth + 1);
+      if (recursive) scanInto(QDir(info.filePath()), node.children, depth + 1, true);
       out.push_back(std::move(node));
     } else if (info.isFile() && name.size() > 4 && name.endsWith(QStringLiteral(".lmk"), Qt::CaseInsensitive)) {
       out.push_back({name.left(name.size() - 4), false, {}});
+    } else if (info.isFile() && info.suffix().compare(QStringLiteral("kicad_mod"), Qt::CaseInsensitive) == 0) {
+      out.push_back({info.completeBaseName(), false, {}, true});
     }
   }
   std::sort(out.begin(), out.end(), [](const MacroNode& x, const MacroNode& y) { return naturalLess(x.name, y.name); });
@@ -282,10 +284,10 @@ void scanInto(const QDir& dir, std::vector<MacroNode>& out, int depth) {
 
 }  // namespace
 
-std::vector<MacroNode> scanMacroFolder(const QString& root) {
+std::vector<MacroNode> scanMacroFolder(const QString& root, bool recursive) {
   std::vector<MacroNode> nodes;
   const QDir dir(root);
-  if (dir.exists()) scanInto(dir, nodes, 0);
+  if (dir.exists()) scanInto(dir, nodes, 0, recursive);
   return nodes;
 }
 

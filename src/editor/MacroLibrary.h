@@ -64,11 +64,14 @@ struct MacroNode {
   QString name;  // without the extension for macros
   bool folder = false;
   std::vector<MacroNode> children;
+  bool footprint = false;  // a KiCad footprint (".kicad_mod") rather than a macro file
 };
-// The folders and ".lmk" files below root (names starting with "." skipped,
-// symbolic links never followed), sorted in natural order, folders and
-// macros together. Files are not opened.
-std::vector<MacroNode> scanMacroFolder(const QString& root);
+// The folders, ".lmk" files and KiCad footprints (".kicad_mod", as in the
+// ".pretty" folders of KiCad's library) below root (names starting with "."
+// skipped, symbolic links never followed), sorted in natural order, folders
+// and macros together. Files are not opened. Without `recursive` folders
+// come without their children.
+std::vector<MacroNode> scanMacroFolder(const QString& root, bool recursive = true);
 
 // Copies the starter macros (the tree below source) into target, creating
 // folders as needed and never replacing a file that exists. Returns how

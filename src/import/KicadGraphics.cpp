@@ -44,13 +44,6 @@ std::uint8_t maskSide(const SNode& item) {
 
 std::int32_t roundUnits(double u) { return std::int32_t(std::lround(u)); }
 
-std::int32_t thousandths(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d < 0) d += 360;
-  const std::int32_t t = std::int32_t(std::lround(d * 1000));
-  return t >= 360000 ? t - 360000 : t;
-}
-
 LayoutObject& finishDrawing(LayoutObject o, ReadState& state) {
   o.clearance = isCopperLayer(o.layer) ? state.clearance : 0;
   return state.add(std::move(o));
@@ -94,6 +87,7 @@ void addCircle(PointD centre, double radius, double width, bool filled, double f
   if (from != to) {
     c.spokes = thousandths(from);
     c.width = thousandths(to);
+    if (c.spokes == c.width) c.spokes = c.width = 0;  // a full turn
   }
   finishDrawing(std::move(c), state);
 }
@@ -259,8 +253,7 @@ void readText(const SNode& item, const std::string& footprintName, ReadState& st
   std::uint8_t layer = layerName ? tracoraLayer(*layerName) : 0;
   if (layer == Layer::O || (!isCopperLayer(layer) && !isSilkscreenLayer(layer))) layer = 0;
   if (!isRef && !isValue && layer == 0) return;  // fabrication notes
-  for (const LayoutObject& o : state.objects)
-    if ((isRef && o.isIdText()) || (isValue && o.isValueText())) return;  // the first one counts
+  if ((isRef && state.hasIdText) || (isValue && state.hasValueText)) return;  // the first one counts
   const bool back = layerName && startsWith(*layerName, "B.");
   bool shown = layer != 0 && !item.hasAtom("hide");
   if (const SNode* hide = item.child("hide"); hide && !hide->hasAtom("no")) shown = false;
@@ -300,17 +293,14 @@ void readText(const SNode& item, const std::string& footprintName, ReadState& st
   }
   centreOn(t, at);
   if (t.strokes.empty()) return;
+  state.hasIdText = state.hasIdText || isRef;
+  state.hasValueText = state.hasValueText || isValue;
   state.add(std::move(t));
 }
 
 void completeLabels(const std::string& footprintName, ReadState& state) {
-  bool id = false, value = false;
-  for (const LayoutObject& o : state.objects) {
-    id = id || o.isIdText();
-    value = value || o.isValueText();
-  }
   for (int form : {1, 2}) {
-    if ((form == 1 && id) || (form == 2 && value)) continue;
+    if ((form == 1 && state.hasIdText) || (form == 2 && state.hasValueText)) continue;
     const std::string text = form == 1 ? std::string("REF**") : ansiText(footprintName);
     LayoutObject t = LayoutObject::makeText({0, 0}, text.empty() ? std::string("?") : text, false, false, Layer::S1,
                                             1, 1, 10000, 0);

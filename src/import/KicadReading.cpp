@@ -44,6 +44,13 @@ bool pointOf(const SNode* node, PointD& out, ReadState& state) {
   return true;
 }
 
+std::int32_t thousandths(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d < 0) d += 360;
+  std::int32_t t = std::int32_t(std::lround(d * 1000));
+  return t >= 360000 ? t - 360000 : t;
+}
+
 std::uint8_t tracoraLayer(std::string_view n) {
   if (n == "F.Cu") return Layer::C1;
   if (n == "B.Cu") return Layer::C2;

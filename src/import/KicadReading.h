@@ -40,6 +40,7 @@ struct ReadState {
   ObjectList objects;
   std::set<std::string> losses;
   std::int32_t groups = 0;  // groups given out so far
+  bool hasIdText = false, hasValueText = false;
   QString error;
 
   bool fail(const QString& message) {
@@ -62,6 +63,9 @@ double optionalNumber(const SNode& list, size_t i, double fallback, ReadState& s
 double angleOf(const SNode& at, ReadState& state);
 // (head x y) as a board point; false with an error when missing.
 bool pointOf(const SNode* node, PointD& out, ReadState& state);
+
+// An angle in thousandths of a degree within 0 .. 359 999.
+std::int32_t thousandths(double degrees);
 
 // The Tracora layer of a KiCad layer name, 0 for layers without one.
 std::uint8_t tracoraLayer(std::string_view kicadLayer);

@@ -234,6 +234,22 @@ TEST(MacroLibrary, FolderTreeSkipsDotNamesAndLinks) {
   EXPECT_EQ(names(folder.children[0].children), std::vector<QString>{"0805"});
 }
 
+TEST(MacroLibrary, TreeListsKicadFootprintsAndCanStopAtOneLevel) {
+  QTemporaryDir root;
+  const QDir dir(root.path());
+  dir.mkpath("Resistor_SMD.pretty");
+  write(dir.filePath("Resistor_SMD.pretty/R_0805.kicad_mod"), "(footprint)");
+  write(dir.filePath("Resistor_SMD.pretty/notes.txt"), "x");
+  write(dir.filePath("R1.lmk"), "macro");
+  const std::vector<MacroNode> tree = scanMacroFolder(root.path());
+  ASSERT_EQ(names(tree), (std::vector<QString>{"R1", "Resistor_SMD.pretty"}));
+  EXPECT_FALSE(tree[0].footprint);
+  ASSERT_EQ(tree[1].children.size(), 1u);
+  EXPECT_EQ(tree[1].children[0].name, "R_0805");
+  EXPECT_TRUE(tree[1].children[0].footprint);
+  EXPECT_TRUE(scanMacroFolder(root.path(), false)[1].children.empty());
+}
+
 TEST(MacroLibrary, InstallingNeverReplacesAUsersFile) {
   QTemporaryDir source, target;
   QDir(source.path()).mkpath("Passive");

@@ -93,6 +93,7 @@ ComponentTools::ComponentTools(MainWindow& window, DrawingArea& area)
   if (!root.isEmpty() && !QDir(root).exists())
     installStarterMacros(starterLibraryFolder(window.folders().program), root);
   macros_->setRoot(root);
+  macros_->setLibraryFolders(settings.footprintLibraries);
   if (!settings.macroFolder.isEmpty()) {
     if (QTreeWidgetItem* item = macros_->itemForPath(settings.macroFolder + QStringLiteral(".lmk")))
       macros_->tree()->setCurrentItem(item);

@@ -17,6 +17,7 @@
 
 #include "app/components/ComponentTexts.h"
 #include "checks/ObjectBounds.h"
+#include "import/FootprintConversion.h"
 #include "model/Ansi.h"
 #include "view/ColourScheme.h"
 #include "view/ListPreview.h"
@@ -26,6 +27,14 @@ namespace tracora {
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole + 1;
+constexpr int kFootprintRole = Qt::UserRole + 2;  // a KiCad footprint file
+constexpr int kBaseRole = Qt::UserRole + 3;       // the folder of a library node
+constexpr int kUnreadRole = Qt::UserRole + 4;     // a library folder whose entries are read when opened
+
+bool isMacroFile(const QString& path) { return path.endsWith(QStringLiteral(".lmk"), Qt::CaseInsensitive); }
+bool isFootprintFile(const QString& path) {
+  return path.endsWith(QStringLiteral(".") + QLatin1String(kKicadFootprintSuffix), Qt::CaseInsensitive);
+}
 
 QMimeData* macroMime(const QString& path) {
   auto* mime = new QMimeData;
@@ -151,6 +160,7 @@ MacroLibraryPanel::MacroLibraryPanel(Editor& editor, Prompts& prompts, Language 
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item && !item->data(0, kFolderRole).toBool()) loadMacro(pathOf(item));
   });
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { readFolder(item); });
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     if (item && !item->data(0, kFolderRole).toBool()) emit editMacroComponent();
   });
@@ -197,28 +207,69 @@ void MacroLibraryPanel::changeRoot(const QString& root) {
   setRoot(root);
 }
 
-void MacroLibraryPanel::addNodes(QTreeWidgetItem* parent, const std::vector<MacroNode>& nodes) {
+void MacroLibraryPanel::addNodes(QTreeWidgetItem* parent, const std::vector<MacroNode>& nodes, bool editable) {
   for (const MacroNode& n : nodes) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
     item->setText(0, n.name);
     item->setData(0, Qt::UserRole, n.name);
     item->setData(0, kFolderRole, n.folder);
-    item->setFlags(item->flags() | Qt::ItemIsEditable | (n.folder ? Qt::ItemFlags() : Qt::ItemIsDragEnabled));
-    addNodes(item, n.children);
+    if (n.footprint) item->setData(0, kFootprintRole, true);
+    item->setFlags(item->flags() | (editable ? Qt::ItemIsEditable : Qt::ItemFlags()) |
+                   (n.folder ? Qt::ItemFlags() : Qt::ItemIsDragEnabled));
+    addNodes(item, n.children, editable);
+    if (n.folder && !editable) markUnread(item);
   }
+}
+
+// A library of thousands of footprints is read folder by folder, when opened.
+void MacroLibraryPanel::markUnread(QTreeWidgetItem* item) {
+  item->setData(0, kUnreadRole, true);
+  item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void MacroLibraryPanel::readFolder(QTreeWidgetItem* item) {
+  if (!item->data(0, kUnreadRole).toBool()) return;
+  item->setData(0, kUnreadRole, false);
+  item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  const bool wasRenaming = renaming_;
+  renaming_ = true;
+  addNodes(item, scanMacroFolder(pathOf(item), false), false);
+  renaming_ = wasRenaming;
+}
+
+void MacroLibraryPanel::setLibraryFolders(const QStringList& folders) {
+  libraries_ = folders;
+  rebuildTree();
 }
 
 void MacroLibraryPanel::rebuildTree() {
   renaming_ = true;
   tree_->clear();
-  addNodes(nullptr, scanMacroFolder(root_));
+  addNodes(nullptr, scanMacroFolder(root_), true);
+  for (const QString& folder : libraries_) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) continue;
+    auto* item = new QTreeWidgetItem(tree_);
+    item->setText(0, QDir(folder).dirName());
+    item->setToolTip(0, QDir::toNativeSeparators(folder));
+    item->setData(0, kFolderRole, true);
+    item->setData(0, kBaseRole, folder);
+    markUnread(item);
+  }
   renaming_ = false;
 }
 
 QString MacroLibraryPanel::pathOf(QTreeWidgetItem* item) const {
   QStringList parts;
-  for (QTreeWidgetItem* i = item; i; i = i->parent()) parts.prepend(i->data(0, Qt::UserRole).toString());
-  QString path = QDir(root_).filePath(parts.join(QLatin1Char('/')));
+  QString base = root_;
+  for (QTreeWidgetItem* i = item; i; i = i->parent()) {
+    if (i->data(0, kBaseRole).isValid()) {
+      base = i->data(0, kBaseRole).toString();
+      break;
+    }
+    parts.prepend(i->data(0, Qt::UserRole).toString());
+  }
+  QString path = QDir(base).filePath(parts.join(QLatin1Char('/')));
+  if (item && item->data(0, kFootprintRole).toBool()) return path + QStringLiteral(".") + QLatin1String(kKicadFootprintSuffix);
   if (item && !item->data(0, kFolderRole).toBool()) {
     // The file keeps the case of its extension.
     const QFileInfo lower(path + QStringLiteral(".lmk"));
@@ -241,7 +292,8 @@ QTreeWidgetItem* MacroLibraryPanel::itemForPath(const QString& path) const {
 }
 
 void MacroLibraryPanel::writeBack() {
-  if (!modified_ || current_.isEmpty() || !QFileInfo::exists(current_)) return;
+  // KiCad's footprints are only read.
+  if (!modified_ || current_.isEmpty() || !isMacroFile(current_) || !QFileInfo::exists(current_)) return;
   QString error;
   if (!saveMacroFile(current_, macro_, toAnsi(line1_->text()), toAnsi(line2_->text()), language_, &error))
     warn(error);
@@ -258,23 +310,40 @@ void MacroLibraryPanel::saveEditedMacro() {
 void MacroLibraryPanel::refreshPreview() { preview_->update(); }
 
 bool MacroLibraryPanel::loadMacro(const QString& path) {
-  if (!path.endsWith(QStringLiteral(".lmk"), Qt::CaseInsensitive) || !QFileInfo(path).isFile()) return false;
+  if ((!isMacroFile(path) && !isFootprintFile(path)) || !QFileInfo(path).isFile()) return false;
   writeBack();
   macro_.clear();
   setCurrent(path);
-  ReadOptions options;
-  options.language = language_;
-  MacroReadResult r = readMacroFile(path, options);
-  if (!r.ok()) {
+  std::string description1, description2;
+  auto failed = [this](const QString& message) {
     line1_->clear();
     line2_->clear();
     preview_->update();
-    warn(r.error);
+    warn(message);
     return false;
+  };
+  if (isFootprintFile(path)) {
+    FootprintImportOptions options;
+    options.defaultClearance = editor_.settings.clearance;
+    FootprintImport footprint = readKicadFootprintFile(path, options);
+    if (!footprint.ok())
+      return failed(text(TextId::MacroCannotBeLoaded, language_) + QStringLiteral("\n") +
+                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + footprint.error);
+    FootprintMacro converted = macroFromFootprint(std::move(footprint));
+    macro_ = std::move(converted.objects);
+    description1 = std::move(converted.description1);
+    description2 = std::move(converted.description2);
+  } else {
+    ReadOptions options;
+    options.language = language_;
+    MacroReadResult r = readMacroFile(path, options);
+    if (!r.ok()) return failed(r.error);
+    macro_ = std::move(r.macro->objects);
+    description1 = std::move(r.macro->description1);
+    description2 = std::move(r.macro->description2);
   }
-  macro_ = std::move(r.macro->objects);
-  line1_->setText(fromAnsi(r.macro->description1));
-  line2_->setText(fromAnsi(r.macro->description2));
+  line1_->setText(fromAnsi(description1));
+  line2_->setText(fromAnsi(description2));
   const Board* board = editor_.board();
   if (macroOnTopSide(macro_) != top_) flipMacro(macro_, board ? board->header : BoardHeader{});
   showMacroLabels(macro_, asComponent());
@@ -347,6 +416,7 @@ void MacroLibraryPanel::deleteMacro() {
   QTreeWidgetItem* item = tree_->currentItem();
   if (!item || item->data(0, kFolderRole).toBool()) return;
   const QString path = pathOf(item);
+  if (!isMacroFile(path)) return;  // footprints of a library are only read
   if (prompts_.message(MessageKind::Question, text(TextId::AppCaption, language_),
                        text(TextId::MacroDeleteFile, language_).arg(item->text(0)), Buttons::OkCancel) != Answer::Ok)
     return;

@@ -56,11 +56,15 @@ class MacroLibraryPanel : public QWidget {
   // Another macro folder chosen while running: the current macro is written
   // back and let go, the tree shows the new folder.
   void changeRoot(const QString& root);
+  // Further read-only folders (KiCad's footprint library), shown after the
+  // macro folder's own entries, one node each.
+  void setLibraryFolders(const QStringList& folders);
   QString root() const { return root_; }
   void rebuildTree();
   QTreeWidget* tree() const { return tree_; }
 
-  // Loads a macro file into the preview (writing a modified one back first).
+  // Loads a macro file or a KiCad footprint into the preview (writing a
+  // modified macro back first).
   bool loadMacro(const QString& path);
   // Writes the current macro back when it is modified.
   void writeBack();
@@ -79,6 +83,8 @@ class MacroLibraryPanel : public QWidget {
   // The path of a tree item (folder or macro file).
   QString pathOf(QTreeWidgetItem* item) const;
   QTreeWidgetItem* itemForPath(const QString& path) const;
+  // Reads the entries of a library folder that were not read yet (done when opened).
+  void readFolder(QTreeWidgetItem* item);
 
   // "Save as macro..." of the menu and of the panel.
   void saveAsMacro();
@@ -101,7 +107,8 @@ class MacroLibraryPanel : public QWidget {
 
  private:
   void startDrag();
-  void addNodes(QTreeWidgetItem* parent, const std::vector<MacroNode>& nodes);
+  void addNodes(QTreeWidgetItem* parent, const std::vector<MacroNode>& nodes, bool editable);
+  void markUnread(QTreeWidgetItem* item);
   void warn(const QString& message);
   void updateSideButton();
   void setCurrent(const QString& path);
@@ -110,6 +117,7 @@ class MacroLibraryPanel : public QWidget {
   Prompts& prompts_;
   Language language_;
   QString root_;
+  QStringList libraries_;
   QString current_;
   ObjectList macro_;
   bool modified_ = false;
