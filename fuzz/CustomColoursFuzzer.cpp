@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the custom-colour file reader. It must not
 // crash, and every colour it accepts must be a 24-bit value that the writer
 // gives back unchanged.

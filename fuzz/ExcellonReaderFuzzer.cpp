@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the Excellon reader must survive any input under any
 // number format. A refused file leaves the objects as they were; an
 // accepted one gives holes of finite size within the coordinate limit.

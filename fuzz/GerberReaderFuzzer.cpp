@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the Gerber reader must survive any input; what it
 // accepts must be objects of finite size within the coordinate limit, and
 // what it refuses must come with a message and no objects.

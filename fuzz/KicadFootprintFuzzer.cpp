@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the KiCad footprint reader must survive any input; a
 // refusal carries a message and no objects, an accepted footprint holds
 // finite coordinates only and makes a macro that reads back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the macro file reader must survive any input, and
 // whatever it accepts must survive a round trip: reading repairs a file
 // once, so writing it, reading it again and writing again gives the same

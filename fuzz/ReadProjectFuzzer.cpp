@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the project file reader must survive any input, and
 // whatever it accepts must survive a round trip. Reading repairs a file
 // once (orphaned texts, one-sided connections, old versions); writing that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the template picture reader through a file, as
 // the program reads them. The reader must refuse or accept without a crash,
 // and an accepted picture must stay within the pixel limit and carry a

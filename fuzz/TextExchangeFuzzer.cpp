@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the text exchange reader must survive any input, every
 // connection it makes must point at an object of its own list, and what it
 // read must write and read back to the same text.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every reader fuzzer with clang and libFuzzer, apart from the normal
 # (GCC) build. Output in fuzz/build/:
 #   read_project_fuzzer, read_macro_fuzzer        (seeds: corpus, corpus-lmk)

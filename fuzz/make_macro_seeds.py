@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes macro files of every version 0 to 6 into fuzz/corpus-lmk/.
 
 A macro holds the object list of a board block of its version, so the old

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes small project files of the old versions 0 to 5 into fuzz/corpus/.
 
 The generator only writes version 6; these hand-made files give the fuzzer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Tracora in ./build (Release with debug info).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

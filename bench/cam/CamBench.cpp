@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the manufacturing output on a generated 100 000-object board
 // with ground planes on C1 and C2.
 //

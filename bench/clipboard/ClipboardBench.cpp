@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selection and clipboard speed on generated boards of growing size: every
 // operation should grow linearly with the board (the reported complexity).
 //

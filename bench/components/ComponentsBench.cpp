@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components and the macro library on large inputs.
 //
 //   components_bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Design rule check and connectivity on generated boards (the generator's
 // realistic mix), with the ground plane of C1 on.
 //

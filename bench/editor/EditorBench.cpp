@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing speed and undo memory on a generated 100 000-object board.
 //
 //   editor_bench                  every benchmark, then the memory account

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the cursor feedback adds to one mouse move on a generated
 // 100 000-object board shown whole at 1920 x 1080:
 //   BM_HoverName        the name of the element under the pointer (one

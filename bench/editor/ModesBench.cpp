@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one mouse move costs in the drawing modes, on a generated
 // 100 000-object board shown whole at 1920 x 1080:
 //   BM_CaptureNearestPad   the capture of the nearest target through the index

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side panels on a generated 100 000-object board: refreshing the
 // properties panel's logic for 10 000 selected elements, writing a width to
 // all of them, and grouping the whole board in the element browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar against the selection on a generated 100 000-object board
 // with 10 000 tracks selected: what the tool values show after a selection
 // change (every field, the pad shape and the via option), and writing a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting KiCad's whole footprint library (Debian package
 // kicad-footprints) into macro files, the way --convert-footprints does
 // (target: 30 s), and listing one library folder of the macro panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry speed on a generated 100 000-object board (the generator's
 // realistic mix: through-hole and SMD pads, vias, tracks, zones, circles and
 // arcs, texts with strokes), with the ground plane of C1 on so that thermal

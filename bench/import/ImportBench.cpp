@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing the largest Gerber file of the corpus, against gerbv rendering
 // the same file (a PNG at 20 pixels per mm) in the same run.
 

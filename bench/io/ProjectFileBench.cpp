@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project file speed on a generated 100 000-object project (four boards,
 // the generator's realistic mix, texts with their strokes).
 //

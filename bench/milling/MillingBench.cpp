@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the isolation outlines of one copper side: a 160 x 100 mm board
 // with 2 000 copper objects on that side, and the generated 100 000-object
 // board; the sizes in between show the growth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and PDF prints of 100 000-object boards with ground planes on C1
 // and C2, written to a temporary folder.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One autorouted connection on a generated board.
 //
 //   BM_RouteLongest/N   the longest connection of the generated N-object

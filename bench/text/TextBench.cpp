@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the stroke texts and of the tile command.
 //
 //   text_bench   strokes of a component label and of a full 255-character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full repaints of generated boards at 1920 x 1080 with antialiasing and two
 // ground planes, whole board in view and zoomed in. Prints the median wall
 // time and the median processor time of all threads (the machine's

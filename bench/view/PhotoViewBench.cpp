@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo view and the scanned template at 1920 x 1080 on generated
 // boards: a full repaint from above and from below (the mirror of the
 // picture included), and a large one-bit scan drawn whole and zoomed in.

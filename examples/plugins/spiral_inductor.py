@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tracora plug-in: a flat spiral inductor as one copper track.
 
 Tracora starts the plug-in as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch export of the command line: runs without a display and never
 // writes the settings file.

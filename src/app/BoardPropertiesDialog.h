@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Board > Properties: name, size and the multilayer switch of the active board.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component-data export dialog: columns and their order, separator,
 // unit and number format, side words, filter and a preview of the rows

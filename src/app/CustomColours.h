@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The custom colours of the colour picker, kept in "COLORS.DAT" in the data
 // folder as lines "ColorA=BBGGRR" .. "ColorP=BBGGRR" (Windows colour values).

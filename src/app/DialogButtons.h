@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The OK and Cancel buttons of our dialogs, captioned in the user's
 // language and named so that tests find them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `tracora --drc FILE`: the design rule check of every board of a project,
 // without a window.

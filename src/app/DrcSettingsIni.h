@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The section "DRC" of the settings file: which checks run and their limits
 // in units (0.1 µm).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit commands of the window: the Edit and Functions menu items, the
 // edit tool bar, naming and selecting by name, and Board > Properties. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the edit tool bar, drawn here so that they scale and need
 // no image files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit tool bar "ToolBar1": undo and redo, the clipboard commands,
 // rotate with its angle menu, the mirrors, align to grid, align objects with

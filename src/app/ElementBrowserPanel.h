@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The element browser "TSelector": the elements of one kind grouped by a
 // size; choosing a group or some of its elements selects them on the board

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The footprint wizard "TBTWizardDlg": a type, the pad kind and sizes, the
 // pitch and distances and the counts, with a preview. OK hands the pads to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "General settings": nine pages chosen from a tree; OK applies all of them
 // at once, Cancel discards every change including colour edits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main menu: every item of every menu, with its caption in the user's
 // language. Items whose feature is not part of the program yet are shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window (TForm1): menu, tool panel, drawing area with the board
 // tabs along its bottom, status bar; start-up settings and shutdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The milling export of the command line (--mill=FOLDER): runs without a
 // display and never writes the settings file.

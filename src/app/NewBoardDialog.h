@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "New board": name, kind (empty, rectangle or round outline) and sizes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A number field of the properties panel. Empty stands for "the selected
 // elements differ"; a typed value that is not a number or lies outside the

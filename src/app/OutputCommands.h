@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Headless outputs of the command line: pictures, print to PDF, component
 // list and placement file. They need no display and never write settings.

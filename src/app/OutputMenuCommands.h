@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu commands of pictures, printing and the component data: created
 // once in the main window, dialogs made on first use and kept for the run.

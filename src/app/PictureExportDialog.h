@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture export dialog (BMP, JPEG, PNG, GIF): resolution 100..1200 dpi,
 // colour or black and white, the resulting size and the memory it takes.

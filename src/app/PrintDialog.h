@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print dialog: layers, special layers, options, arrangement, scale,
 // tiles and a live preview of the sheet in which the artwork can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open project and the file and board commands on it, with the
 // questions they ask the user. No widgets: the window calls these and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Docks the properties panel into the main window ("P_Eigenschaften") and
 // connects the ways to show it: the menu item, the edit tool bar button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The properties panel: the values of the selected elements of one kind, or
 // of the board when nothing is selected, edited in place. Every edit goes to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (standard buttons such as Yes and No, the file and colour
 // dialogs) in the user's language, from the translations installed with Qt.

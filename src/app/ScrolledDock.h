@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A docked panel sits in a scroll area: panels stacked in one dock area
 // then share the height of the window and scroll, instead of adding up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shell's keys of the settings file "TRACORA60.INI", with their defaults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What printing needs of the scanned templates: the picture of a side.
 // The canvas library owns the templates and implements this; the menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text for a widget caption: the "\r" line breaks of the texts become
 // real line breaks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value entry dialog: one line for a number or a text, with the prompt
 // as its caption. Used for the user rotation angle and for names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the command line decides between the window and the headless
 // commands, which never need a display.
 

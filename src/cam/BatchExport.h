@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The export of the command line: the Gerber files and the drill file of a
 // project, without a display and without touching the settings file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component data of a board as delimited text: the bill of materials
 // and the placement data for assembly machines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The holes of a board grouped into drill tools: the one hole collection of
 // the drill file, the drill list window and the milling jobs.

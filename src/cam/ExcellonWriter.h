@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Excellon drill file: a tool table sorted by diameter, then the holes
 // tool by tool in drilling order.

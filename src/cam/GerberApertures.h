@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The aperture list of one Gerber file: every distinct aperture once, in
 // order of creation, numbered from D10.

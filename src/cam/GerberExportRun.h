@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One Gerber export: the chosen kinds of the board, each built and written
 // to folder/prefix+suffix. Shared by the dialog and the batch export.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns layout objects into Gerber geometry: flashes, strokes and regions,
 // optionally grown by an offset (clearance, mask offset). The objects are

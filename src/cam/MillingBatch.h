@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The milling export of the command line: the milling jobs of a project's
 // active board as HPGL (and G-code) files, without a display and without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The jobs of the isolation-milling export: which jobs a board offers with
 // the chosen settings, their tool paths in output coordinates, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The isolation outlines of one copper side: the boundary of the union of
 // the side's copper objects, each grown by half the milling width (and

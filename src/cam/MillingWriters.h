@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The milling jobs as files: HPGL plot files (one file, or one per job),
 // the job list, and the same paths as G-code in millimetres.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Visiting order for a set of points: from a start point, always go to the
 // nearest point not yet visited (on equal distance the one listed first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cam/OutputFrame.h"
 
 #include "model/Rounding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where manufacturing coordinates come from: the output origin and the
 // mirroring of the Gerber, Excellon and milling files.

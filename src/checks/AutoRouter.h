@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maze router: one track on the active copper layer between two pads,
 // found by a wave expansion on a square grid and traced back with eight

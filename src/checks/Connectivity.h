@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which objects of a board are joined electrically to a start object: by
 // overlapping copper, through the ground plane of a copper layer and,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design rule check: manufacturing rules tested over an area of a board.
 // It reads the board and never changes it; findings come back as entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outline polygon in fixed point: contours of points with 16 fractional
 // bits of millimetres times a scale, closed implicitly, each with its

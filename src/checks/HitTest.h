@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Does a point hit an object: inside its outline at scale 1, or on the
 // screen within 1.5 pixels of it.

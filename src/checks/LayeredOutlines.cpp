@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LayeredOutlines.h"
 
 #include "GroundPlane.h"

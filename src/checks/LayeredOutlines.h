@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outline polygons of a list's objects for one pass, per copper layer where
 // the layer matters (pads and SMD pads whose thermal spokes join a plane),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ObjectBounds.h"
 
 #include "OutlinePolygon.h"

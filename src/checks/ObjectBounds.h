@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact extent of objects without clearance, from their outline
 // polygons, and the centres derived from it.

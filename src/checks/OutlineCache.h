@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outline polygons of a list's objects for the length of one pass, built on
 // first use under one context and grow value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outline polygon of a layout object: the contours whose union is its
 // copper (or ink) area, in fixed point at a scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building blocks of outline contours. Every point is rounded to whole
 // units as it is appended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A raster of the ground plane of one copper layer, used to decide which
 // objects the plane joins. About 5000 pixels along the board's longer side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact predicates on outline polygons in fixed point. Boundary rules:
 // a point is inside a contour by the crossing rule (horizontal ray to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Thermal spokes that join a pad or SMD pad to the ground plane.
 

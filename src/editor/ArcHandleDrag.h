@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dragging the start or stop handle of the one selected circle or arc.
 // The handle follows the pointer's angle around the centre in 15° steps

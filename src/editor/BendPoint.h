@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The corner a track or zone preview makes between the last vertex and the
 // cursor, so that segments run straight or at 45 degrees.

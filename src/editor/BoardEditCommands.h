@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edits of the board itself: what lies outside it, its origin, its size,
 // its name and its inner layers.

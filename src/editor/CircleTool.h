@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Circle mode: press at the centre, drag the radius, release to place a
 // full circle of the track width (one undo step; radii below 1000 units

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working state behind the component dialog: one opening of the dialog
 // on a component of the board (or on a macro's list), live edits of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Components: elements of a board that share a component number, labelled
 // by an ID text and a value text that also carries the pick-and-place data.

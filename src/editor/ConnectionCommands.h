@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connections (rubberbands) between pads: toggling one pair, the test
 // mode's flood shown as the selection, and removing every connection the

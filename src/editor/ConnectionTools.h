@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Test mode (a click shows everything joined to an element as the
 // selection) and the Connection mode (rubberbands between pads).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The corner a dragged vertex makes with its two neighbours, pulled onto
 // right angles and 45° bends while the single-element modifier (ALT) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editing core of the active board, without any user interface: the one
 // change path (BoardChange), undo and redo, the interaction state that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interaction state of the drawing area: the current mode, whether an
 // operation is in progress and the points the drawing modes work with.

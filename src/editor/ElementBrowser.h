@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The element browser's grouping: the pads, vias, SMD pads, tracks or texts
 // of a board grouped by one size, each group listing its elements by id.

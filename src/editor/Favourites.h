@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The favourites lists of the tool bar: track widths, pad sizes (outer x
 // drill diameter) and SMD sizes (x by y), all in board units, kept sorted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The footprint wizard's pads: single and dual rows, four sides, one or two
 // circles, generated from a few numbers (lengths in mm).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name of the element under the pointer, for the label that follows it.
 // Picking on every mouse move over a large board is costly, and most

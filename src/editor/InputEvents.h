@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse and key input of the drawing area, already turned into board units,
 // so that the modes can be driven without a window.

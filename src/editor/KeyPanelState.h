@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the key panel beside the help line shows: whether it is shown at
 // all, which modifier labels are lit, what SHIFT means now and the bend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The knob beside a length field: dragged up or down it steps the value
 // (8 pixels a step, faster the longer the drag goes one way), clicked it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stroke generator that component labels use: the stroke font when the
 // program has one, else a single baseline stroke as long as the text, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layer commands of the keys and the tool panel: the active layer, the
 // ground-plane switch, the arrow-key step, and the via the layer-switch key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macro library without its panel: the reference point of a list of
 // objects, making a macro from a board's objects, turning and flipping a

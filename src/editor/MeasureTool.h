@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Measure mode: press at the start point, hold the button and move; the
 // distance, its parts and the angle stay shown after the release until the

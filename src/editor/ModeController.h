@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the mouse modes of the drawing area without a window: switches
 // modes with their entry rules and hands the canvas events to the current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mode hotkeys: one letter per mode in a fixed order, "_" for none.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options of the drawing modes that the user sets once (section Optionen),
 // and the questions a mode may have to ask.

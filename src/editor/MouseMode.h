@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool mode of the drawing area; the values are those of the settings
 // and the mode buttons' tags.

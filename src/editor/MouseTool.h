@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One mouse mode of the drawing area. The mode gets the canvas events in
 // board units and only reports what happened, so that the window decides

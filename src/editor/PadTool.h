@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Pad and SmdPad modes: every left click places one pad (one undo step)
 // at the effective point; the arrow keys change the tool sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Track and Zone modes: clicks place vertices of one element, the
 // preview bends after the bend mode, a right click or ESC finishes.

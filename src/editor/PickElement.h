@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which element the pointer means on the canvas, which vertex handle it is
 // on, and what a rubber rectangle takes.

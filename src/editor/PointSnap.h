@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which point a click really means: the grid and capture of nearby pad
 // centres and vertices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logic of the properties panel, without widgets: which selected
 // elements each page shows, what a page shows for them (an empty optional

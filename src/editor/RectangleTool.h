@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Rectangle mode: press at one corner, drag to the other, release to
 // place a closed track or a zone (one undo step; a diagonal of 1000 units

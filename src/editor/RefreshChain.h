@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What runs after every change of a board's objects or of the selection, in
 // this order: command states, tool values, properties panel, component list,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The autorouter in the editor: routing one connection into a track,
 // resolving an autorouted track back into its connection, and the Autoroute

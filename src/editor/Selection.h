@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is selected and how: units (a component and an outermost group move
 // together), selecting single elements, all, by name, and naming.

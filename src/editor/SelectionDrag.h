@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drags of the Standard mode: moving the selection, and dragging a
 // vertex or a segment midpoint of the one selected track or zone. Both take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generators of the special-shape dialog: regular polygons with rays,
 // round and square spirals, and the drawing frame with labelled columns

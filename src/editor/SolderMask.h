@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solder mask: the SolderMask mode toggles the opening of the element
 // under the pointer; the reset gives openings back to pads and SMD pads only.

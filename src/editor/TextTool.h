@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Creating and editing stroke texts: the values of the text dialog, the
 // texts they make, and the Text mode in which a new text follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tiles and circular arrangement: copies of the selection in rows and
 // columns, or along a circle, placed as one undo step.

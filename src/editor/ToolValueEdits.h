@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool bar's values and the selection: which selected elements a value
 // stands for, the value they have in common, writing a changed value into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values new elements get from the tool bar: track width, pad and SMD
 // sizes and shape, clearance and the via option.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rotating, mirroring, aligning and moving the selection between layers.
 // Each command that changes the board is one undo step.

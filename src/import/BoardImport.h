@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A board built from Gerber files (one per layer) and one drill file: the
 // files are read in layer order, the drill file last, connected tracks are

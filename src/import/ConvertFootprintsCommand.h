@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless footprint conversion of the command line:
 //   tracora --convert-footprints=OUTDIR PATH...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading Excellon drill files: the tool table and the hits, applied to the
 // objects already imported from the Gerber files (pads get their drills,

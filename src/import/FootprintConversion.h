@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Converting KiCad footprints into macro files: the footprints of files and
 // ".pretty" folders, each written as a ".lmk" macro, with a report of what

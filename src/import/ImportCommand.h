@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless Gerber import of the command line:
 //   tracora --import-gerber=OUT.trc6 C1=top.gbr C2=bottom.gbr ... drill=holes.xln

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts imported artwork onto the active board through the editor's change
 // path, so that the whole import is one undo step.

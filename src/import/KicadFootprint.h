@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading KiCad footprints (".kicad_mod", the S-expression format of KiCad 6
 // and the older "module" format) into the objects of a macro.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawings, keep-out zones and texts of a footprint: silkscreen on S1/S2,
 // the outline on O, copper drawings on their copper layer; fabrication,
 // courtyard and documentation layers are left out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shapes of KiCad pads as Tracora objects: exact copper for every
 // KiCad pad shape, the SMD pad or through-hole pad that can stand inside a
 // shape, mask openings grown by a margin, and the primitives of custom pads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shapes of KiCad pads and the Tracora objects that make them exactly.
 // Internal to the footprint reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pads: each KiCad pad becomes a pad or SMD pad named after the pad number
 // and, where that alone is not KiCad's shape, the copper objects that make
 // the shape exact (grouped with it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the parts of the KiCad footprint reader: numbers, points,
 // layers and the state of one footprint being read. Internal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a plug-in's exit code does with the board: delete the objects that
 // were sent (tracked by id, so objects gone meanwhile are simply skipped),

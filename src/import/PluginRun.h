@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a plug-in: an outside program that gets the board's objects as an
 // exchange text file and answers with a text file and an exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zones that fill a polygon exactly. A zone's outline is its polygon
 // stroked with its width, so a polygon whose edge must stay where it is

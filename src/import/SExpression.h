@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bounded reader of S-expressions (the KiCad text formats): lists in
 // parentheses holding atoms and quoted strings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text exchange format: one statement per object ("TRACK,LAYER=1,
 // WIDTH=2540,P0=0/0,P1=100000/0;"), groups and components as bracketing

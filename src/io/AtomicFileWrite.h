@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a whole file through a temporary file that is renamed over the
 // target, so a failed write never leaves a half-written file behind.

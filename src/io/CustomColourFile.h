@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour picker's custom colours as the file "COLORS.DAT" holds them:
 // lines "ColorA=BBGGRR" .. "ColorP=BBGGRR" with Windows colour values in hex.

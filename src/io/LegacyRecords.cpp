@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object records and board headers of file versions 0 to 5. Their lengths
 // are in units of 10 µm; everything is converted to the current units here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Macro files (".lmk"): a reusable list of objects, typically a footprint,
 // with two description lines. The object list is stored exactly as inside a

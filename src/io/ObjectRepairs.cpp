@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions and repairs that run on a board's list after it was read.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain-text description of a project: every board with its size, the
 // layers in use and the object counts by kind and layer.

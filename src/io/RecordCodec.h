@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed-size records of the current format: the 77-byte object image
 // and the 499-byte board header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Strings in our files are single-byte Windows-1252 text. Inside the model
 // they stay bytes (std::string) so files round-trip exactly; the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Board commands on a project, without any user interface: the shell asks
 // its questions first and then calls these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An owning pointer that copies what it points to, for optional parts of a
 // record that is copied by value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rectangles that cover an object together with its ground-plane clearance,
 // used to limit repaints and as the first filter of pair tests. The exact

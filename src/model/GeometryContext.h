@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of the editor that geometric queries depend on, passed
 // explicitly so that no query reads or writes global state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shape an object has while it is enlarged by a units in total (a / 2 on
 // each side), computed without touching the object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Operations that move, turn or resize an object in place, and the spoke
 // mask permutations that go with turning and mirroring a pad.

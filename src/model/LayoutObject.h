@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One element of a board: pad, SMD pad, track, zone, circle/arc or text.
 //

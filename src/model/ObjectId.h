@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stable identity of a layout object. References between objects
 // (rubberband connections, autorouter links) hold ids, never pointers, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reference points of through-hole pads and SMD pads, and the rotation that
 // is read back from them. Rotations are never stored.

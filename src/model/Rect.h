@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Integer rectangle in board units (or pixels) with the program's union and
 // emptiness rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A uniform grid over object rectangles, shared by pair tests, hit tests and
 // repaint culling. Candidates come out in ascending object index, so pair

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stroke font of texts: one glyph per character, as strokes of points.
 //

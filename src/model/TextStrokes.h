@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strokes of a text: the stroke font laid out by the text's height,
 // weight, style, mirroring and rotation. Every change of a text ends here.

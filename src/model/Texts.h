@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every user-visible text of the program in German, English and French.
 // The texts live as data in Texts.cpp; code names them by id.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File-name extensions taken from file-dialog filters in Qt syntax
 // ("Drill files (*.drl *.DRL);;Drill files (*.xln)").

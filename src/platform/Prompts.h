@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one door through which the program asks the user something: message
 // boxes and file or folder dialogs. The window uses the Qt implementation;

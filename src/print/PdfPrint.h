@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing to a PDF file (Qt's PDF writer) and to a printer, and the stored
 // print settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of all visible layers of a board: BMP, JPEG, PNG and GIF painted
 // in bands of rows straight into the file, SVG as vectors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the artwork sits on the sheet and the picture of one page for the
 // clipboard: helpers of the print dialog that need no widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One printed sheet of a board: the chosen layers, true to scale, with
 // mirroring, negative, tiles, the two sides, solder masks, drill plan,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture files written a band of rows at a time, so that a picture never
 // has to fit into memory as a whole. Each writer takes rows in the order it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 12 colours of a colour scheme (Windows colour values 0x00BBGGRR, 48
 // bytes in their files) and the colours derived from it.

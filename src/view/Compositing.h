@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blending of the transparent mode: "plus" on a dark background and
 // "minus" of the complement on a light one, so that a layer of colour c keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cursor feedback drawn over the canvas: the info box beside the
 // pointer (position, and while an operation runs its distance or the

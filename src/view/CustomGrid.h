@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks of the custom-grid dialog: an entry in mm, µm or mil must lie
 // between 0.001 mm and 10 mm; the message names the limit in the entry's unit.

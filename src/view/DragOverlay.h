@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a drag shows over the saved picture of the board without the dragged
 // objects: their ground-plane cuts, the objects themselves half opaque and

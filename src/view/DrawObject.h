@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Single-object drawing for the other passes of the program (printing,
 // bitmap export, the one-bit plane raster): the geometry of the layer

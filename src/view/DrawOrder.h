@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order in which the layers are painted: the active side comes last
 // among copper and silkscreen, the outline always on top.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which grid rows and columns fall into the visible area, and which of them
 // are emphasised by the mark interval.

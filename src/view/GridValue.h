@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Grid values as the 8-digit GridValueCode (unit digit, six value digits,
 // separator position) and the texts that show lengths and grids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyph of a layer's visibility button: the background colour with the
 // layer's short name in the middle, crossed out while the layer is hidden.

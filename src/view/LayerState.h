@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer commands of the drawing area: which layer is active and which
 // are shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DrawListPreview: an object list fitted into a dialog's preview box (shape
 // and tile dialogs, footprint wizard, Gerber import). The view's own zoom is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawn geometry of each kind of object, in pixels, grown by d units
 // (d = 0 for the object itself, its clearance for the ground-plane cut).

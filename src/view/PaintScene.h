@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One full picture of a board: ground planes, template, grid, the layers in
 // the order of the active layer, vias, mask zones, selection, drill holes,

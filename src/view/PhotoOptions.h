@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The choices of the photo view: which side is seen, silkscreen and far
 // side on or off, board material and surface finish.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The photo view: the board roughly as the manufacturer will deliver it —
 // board material, copper under solder mask, open pads in the surface

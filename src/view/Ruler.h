@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tick marks and labels of the two rulers, as plain data for the ruler widgets.
 

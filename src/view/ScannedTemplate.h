@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scanned templates: a picture of an existing board laid under the layout
 // of one side to trace it. Each board has two slots (side 0 top, side 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything one picture of a board depends on, passed in by the caller so
 // that painting reads the model and never writes to it.

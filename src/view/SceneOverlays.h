@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The passes drawn over the layers: grid, mask-only zones, drill holes, node
 // handles, placement crosses, rubberbands and the origin marker.

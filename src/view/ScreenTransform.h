@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Board units to pixels of one picture: pixel = (x * zoom - offsetX, -y * zoom - offsetY).
 

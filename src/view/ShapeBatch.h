@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes of one colour, filled together. The rasteriser walks a path once
 // per band of rows it covers and keeps each row's cells in a list that it

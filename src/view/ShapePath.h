@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Filled areas in pixel coordinates, collected into one path with the
 // non-zero rule: every outline is added with the same orientation and every

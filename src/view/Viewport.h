@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How board coordinates map to pixels of the drawing area, and every zoom
 // operation on that mapping. No widgets: the canvas feeds in the client size

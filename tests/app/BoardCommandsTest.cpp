@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board commands through the menu, the board tabs and the dialogs behind them.
 
 #include <QDoubleSpinBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manufacturing commands of the main window, with the file dialogs
 // answered by scripted prompts.
 

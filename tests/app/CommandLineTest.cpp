@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what it selects, and the batch mode without a display.
 
 #include <QProcess>

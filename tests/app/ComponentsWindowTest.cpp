@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components in the window: a macro dragged from the library tree onto the
 // canvas, the component dialog with its apply-to-several question, the
 // component list, and the starter library in a new user's macro folder.

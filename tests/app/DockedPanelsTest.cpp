@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side panels docked into the main window: with every one of them
 // shown the window still fits a 1366 x 768 screen, and the status bar and
 // the board tabs stay inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit commands of the window: every menu item and tool bar button runs
 // its command of the editing core on the active board, and is enabled
 // exactly when the command states say; the questions asked on the way.

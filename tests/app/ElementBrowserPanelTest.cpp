@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The element browser in the window: groups select their elements and zoom,
 // board changes grey the tree; the footprint wizard hands its pads to Place.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recent files, backup names and the folders the file dialogs start in.
 
 #include <QTemporaryDir>

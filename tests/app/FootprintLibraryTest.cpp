@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KiCad footprints in the window and on the command line: a ".pretty"
 // folder of the library setting shows in the macro tree like a folder of
 // macros, its footprint previews and drops onto the board as a component;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The footprint wizard in the window: one dialog for the run that keeps
 // what was typed, reset only by "Default", opened in Standard mode.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up defaults, settings across a restart, the
 // save-changes prompt, opening, saving and the automatic backup.
 

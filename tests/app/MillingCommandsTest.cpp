@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The isolation-milling dialog and command of the main window, with the
 // save dialog answered by scripted prompts.
 

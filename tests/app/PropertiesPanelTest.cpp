@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties panel in the window: docking, the ways to show it, edits
 // that reach the selection with one undo step, and the board page.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: defaults, what is written, and reading it back.
 
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text dialog, the special-shape dialog and the tile command.
 #include <QAbstractButton>
 #include <QCheckBox>

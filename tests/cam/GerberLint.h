@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A strict check of our own Gerber output, independent of any reader:
 // every region contour closed, every D code defined before use, no zero or

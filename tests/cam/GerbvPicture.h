@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of one Gerber layer compared pixel for pixel: gerbv's rendering
 // of our file against a picture of the same layer painted by another route

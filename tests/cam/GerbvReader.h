@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs gerbv, an independent reader, over our output: it reads a Gerber or
 // Excellon file and exports what it understood as RS-274X, which is parsed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one Gerber file of a board should show, painted independently of the
 // Gerber writer: the layer's objects as the view shapes them, put together

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The isolation outlines against an independent geometry library: GEOS
 // buffers every copper object of a side by the cutter radius (its own
 // buffer, round joins and caps, 64 segments a quarter circle) and unions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The milling files: HPGL details, the job files and their failure path,
 // hp2xx rendering our plot files, and an independent G-code reader
 // (gcode-toolpath) reading our G-code back as the HPGL paths in mm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stroke text on the silkscreen, read back by gerbv.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo view, the scanned templates and the layer info window in the
 // main window.
 #include <QCheckBox>

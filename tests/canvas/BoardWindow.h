@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window with its drawing area on a 100 x 50 mm board at 0.008
 // pixels per unit (125 units per pixel), a 1 mm grid and C1 active, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing mouse modes of the canvas driven by mouse events: selection
 // by click and rectangle, the context and node menus, Place and the origin.
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas while dragging and drawing: scrolling at the edge of the
 // canvas, the cursor info box, the name labels and the handles of arcs,
 // driven through the real canvas's mouse events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse modes in the main window: the tool panel's buttons and keys,
 // drawing with the real canvas's mouse events, moves, the layer and
 // ground-plane panels and the solder-mask reset.

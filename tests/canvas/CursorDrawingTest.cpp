@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crosshair and its info box as drawn over the canvas, and the pointer
 // kept on the canvas while something follows it.
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing area's menus and dialogs, the tool bar and Qt's own buttons and
 // dialogs speak the user's language.
 

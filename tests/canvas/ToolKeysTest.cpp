@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar and the keys in the main window: pad shape, via option and
 // SMD sides into the selection, the SMD side swap, the double click that
 // takes sizes over, the key panel, the pending connection line and the

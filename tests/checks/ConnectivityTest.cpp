@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connectivity flood against a plain all-pairs flood that tests every
 // object against every other one and asks the plane raster directly.
 

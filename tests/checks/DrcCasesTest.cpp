@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single findings of the design rule check on hand-made boards.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copper-distance check against GEOS: on random boards every pair of
 // unconnected copper objects is measured by GEOS on the objects' outline
 // polygons and compared with the pairs the check reports.

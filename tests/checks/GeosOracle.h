@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outline polygons handed to GEOS, the independent geometry library: each
 // contour becomes a polygon and the contours are united, in board units.

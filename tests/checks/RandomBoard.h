@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small random boards of copper objects for checks against independent
 // computations: tracks, round and square pads, vias, SMD pads (some turned)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autorouter's grid pitch follows the editor grid by powers of two.
 
 #include <gtest/gtest.h>

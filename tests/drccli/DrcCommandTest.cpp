@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tracora --drc`: exit codes and output on a clean board, a board with
 // findings and a damaged file, run as the program without a display.
 

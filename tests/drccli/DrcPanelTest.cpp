@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design rule check panel: its settings, a run over a board, the list,
 // the markers drawn and the zoom rectangle of a finding.
 

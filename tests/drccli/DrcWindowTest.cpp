@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design rule check panel and "Remove connections" in the main window.
 
 #include <QAction>

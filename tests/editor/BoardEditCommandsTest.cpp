@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board-level edits, groups and the node menu.
 #include <gtest/gtest.h>
 

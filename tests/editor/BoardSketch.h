@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small hand-made boards for edit command tests, and a one-line-per-element
 // description of a board that tables of expected results compare against.

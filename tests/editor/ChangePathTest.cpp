@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change path and undo history: every edit goes back byte for byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delete, copy, cut, paste and duplicate of the selection.
 #include "BoardSketch.h"
 #include "checks/ObjectBounds.h"

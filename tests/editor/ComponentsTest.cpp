@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Components: the primitives, the component list, and the dialog's session
 // through the editor's change path.
 

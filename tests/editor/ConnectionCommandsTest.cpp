@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connections between pads, the test mode and removing realised
 // connections, through the editor's change path.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Connection mode between its two clicks: the line from the first pad
 // to the pointer, the pad a press would take, and what the right button
 // does; the Test mode's right button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The element browser's groups and the footprint wizard's pads.
 
 #include "editor/ElementBrowser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the key panel shows for a mode, the modifiers held and the pointer.
 #include <gtest/gtest.h>
 

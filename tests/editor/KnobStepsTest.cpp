@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knob of a length field: clicks, drags, coarse and fine steps.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro library's logic: reference point, making and placing macros,
 // turning and flipping them, and the folder tree.
 

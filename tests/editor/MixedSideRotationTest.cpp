@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotating components of both sides at once: each by the rule of its side.
 #include "BoardSketch.h"
 #include "editor/TransformCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mode controller tells its listener about every switch to another
 // mode, once, with the mode left and the mode entered.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Track, zone and pad modes driven by made-up canvas events: what a sequence
 // of clicks leaves on the board, and what Undo makes of it.
 #include <gtest/gtest.h>

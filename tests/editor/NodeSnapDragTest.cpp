@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Node drags with the single-element modifier: vertices pulled onto right
 // and 45° corners, and the start and stop handles of circles and arcs.
 #include <gtest/gtest.h>

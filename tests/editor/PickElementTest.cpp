@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which element a click means, which vertex handle it is on, and what a
 // rubber rectangle takes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pick with candidates from a PickIndex gives exactly the answer of the
 // plain scan over every element, on a generated board in many states.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties panel's logic: what it shows for a selection, and what an
 // edit writes, with one undo step and nothing for an edit that changes nothing.
 

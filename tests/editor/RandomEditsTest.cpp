@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random sequence of edit commands on a generated board: undoing all
 // of them gives back the starting file byte for byte, redoing them all the
 // edited file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rubberband function: tracks ending on the pads of a moved, turned,
 // mirrored or aligned component keep their ends on the pad centres (read
 // back from the written file), in the command's one undo step.

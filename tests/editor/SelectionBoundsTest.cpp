@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection bounds skip the outline polygons of objects well inside the
 // rectangle so far; the result must be the plain union all the same.
 #include <gtest/gtest.h>

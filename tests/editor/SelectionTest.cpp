@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting units, select all, names and the command states.
 #include "BoardSketch.h"
 #include "checks/ObjectBounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating and editing texts with the text tool.
 #include "BoardSketch.h"
 #include "editor/TextTool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiles and the circular arrangement of the selection.
 #include "BoardSketch.h"
 #include "editor/TileArrange.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar's values against the selection: what a changed value does to
 // the selected elements, the SMD size swap, and the sizes a double click
 // takes over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotate, mirror, align, move and layer commands on small boards: what each
 // does to the selection, and that each is one undo step given back byte for
 // byte.

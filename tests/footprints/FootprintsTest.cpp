@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped starter library: every macro reads and writes back the same
 // bytes, and its pads measure what the dimension table says.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the macro fuzzer's seed corpus and every crash it found through
 // the macro reader: each input gives a macro or a clean refusal, and a macro
 // that was read writes, reads back and writes the same bytes.

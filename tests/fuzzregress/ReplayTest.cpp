@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the fuzzer's seed corpus and every crash it ever found through the
 // project reader: each input must give a project or a clean error, and a
 // project that was read must write, read back and write the same bytes.

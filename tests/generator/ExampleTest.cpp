@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled example project must stay readable and show what a layout
 // looks like: several boards and components named the usual way.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's promises: exact object counts, the same project from the
 // same seed, and boards that keep every rule the file reader enforces.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated projects through the file writer and reader: nothing is dropped
 // or repaired on the way, and a second write gives the same bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small board holding every kind of object in several variants, for tests
 // that must see each kind once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the objects of the active board of a project file, one a line, for
 // the window test's checks on the saved file:
 //   grid G

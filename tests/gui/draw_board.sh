@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws a small board through the real window under Xvfb with xdotool:
 # two pads, a track between them, an SMD pad, a save; then the SMD pad moved
 # by the arrow keys and a second save. The saved files must hold those

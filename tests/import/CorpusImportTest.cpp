@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every Gerber and drill file of other programs in the corpus either imports
 // to objects that gerbv's picture of the same file confirms, or is refused
 // with a message that names the line and the feature.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of imported objects at the resolution and origin of a gerbv
 // picture, for comparing an import with gerbv's reading of the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the seeds of the Gerber and Excellon reader fuzzers and every
 // input that once crashed one of them: each must give objects or a clean
 // refusal with a message.

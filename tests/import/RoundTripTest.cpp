@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own manufacturing files read back: the copper of every Gerber file we
 // write imports to objects that paint the same picture as the original
 // layer, and the drill file gives back every hole. Also the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Gerber import from the File menu: the dialog fills a new board or the
 // current one, each import is one undo step, and refusals change nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom-colour file: well-formed lines load, everything else is
 // skipped, and what is written reads back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Macro files: the current version round trip, older versions built byte by
 // byte from their record layouts, and damaged files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the older versions, built here byte by byte from their record
 // layouts (not with our writer).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small project with every kind of object, connections and autorouter
 // links, for the file tests.

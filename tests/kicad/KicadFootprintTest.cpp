@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The KiCad footprint reader on small footprints: each pad kind becomes its
 // exact Tracora objects, drawings and texts land on their layers, damaged
 // files are refused with a message and nothing else.

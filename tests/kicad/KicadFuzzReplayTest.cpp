@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the seeds of the KiCad footprint fuzzer and every input that once
 // crashed the reader: seeds read, crash inputs give objects or a clean
 // refusal with a message.

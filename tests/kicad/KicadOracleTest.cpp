@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KiCad's own reader as the oracle: pcbnew (Debian package kicad) lists the
 // pads of the footprints of the system's KiCad library (Debian package
 // kicad-footprints); our macro of each footprint must hold the same pads at

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The pads of KiCad footprints as KiCad's own reader (pcbnew) sees them.
 
     kicad_pads.py LIBRARY_FOLDER [STEP]

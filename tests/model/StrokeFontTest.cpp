@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph table of the stroke font.
 
 #include <gtest/gtest.h>

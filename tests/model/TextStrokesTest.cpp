@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying out the strokes of a text.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder: the executable's own in a build tree, share/tracora
 // beside bin in an installation, wherever its prefix lies.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Tracora twice, with `cmake --install` into a prefix and from its
 # Debian package into a clean root, checks both installations and runs the
 # installed program on the installed example. Every tool used here is

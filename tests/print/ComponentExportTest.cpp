@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Component list and placement files: exact expected files, the number
 // format, the order, and the command line's files read by Python's csv.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing to PDF, checked by poppler's pdftoppm: lengths on the page and
 // the copper against the screen rendering at the same scale.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures are read back by independent readers (PIL, rsvg-convert) and
 // compared at probe points with the colours the board's objects give there.
 

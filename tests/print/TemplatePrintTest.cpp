@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanned template printed under the artwork, checked in the PDF by
 // poppler's pdftoppm: its pixels appear where the picture lies exactly when
 // the option asks for it and the image's layers allow it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting and the PDF writer need a QGuiApplication; offscreen is enough.
 #include <QGuiApplication>
 #include <QLocale>

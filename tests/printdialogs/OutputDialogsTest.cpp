@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture, component-data and print dialogs from the window's menu,
 // with message boxes and file dialogs answered by scripted prompts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog's colour panels, clipboard picture, rulers and guide
 // grid, tile dialog and centring, driven through its named controls.
 

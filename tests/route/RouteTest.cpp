@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autorouter through the editor: every route keeps the minimum distance
 // to all other copper (by the design rule check and by GEOS), joins its two
 // pads and stays on the board; failing cases change nothing; resolving

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autorouter panel (captions, settings file, routing grid label) and
 // the Autoroute mode in the main window: the panel docks with the mode,
 // hovering and clicking on a rubberband routes it, clicking on the routed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyphs still read as the letters they came from: every glyph drawn
 // with a text pen is compared with the same character of the Hershey
 // simplex font, fitted into the glyph's box, drawn with the same pen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures rendered off screen; pixels are only compared well inside shapes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo view rendered off screen: probes well inside each shape.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template pictures written by an independent encoder (PIL), read, placed
 // and drawn; hostile files end with an error and no crash.
 #include <gtest/gtest.h>

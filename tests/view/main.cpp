@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting needs a QGuiApplication (fonts); the offscreen platform is enough.
 #include <QGuiApplication>
 #include <QLocale>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the template pictures of the tests with an independent encoder.
 # Usage: make_templates.py FOLDER
 import struct

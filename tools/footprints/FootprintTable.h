@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The starter library's footprints: one table of nominal dimensions (mm),
 // after the package outlines of JEDEC and the nominal land patterns of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a row of the footprint table into a macro: pads, a silkscreen body,
 // a pin-1 mark and the two labels, moved to the macro's reference point.

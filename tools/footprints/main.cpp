@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the starter macro library: one ".lmk" file per row of the footprint
 // table, below the folder given (data/macros in the source tree).
 //

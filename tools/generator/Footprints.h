@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The footprints the generator places: common through-hole and SMD parts
 // built about a centre, before they are turned into place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tracora-generate: writes a generated project file.
 //
 //   tracora-generate [--objects N] [--boards B] [--seed S] [--single-layer] OUT.trc6

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the active board of a project once for every layer as the active
 // layer, so the draw order that follows the active layer can be looked at.
 //

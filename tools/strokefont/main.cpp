@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tracora-strokefont: builds the stroke font source and its glyph sheet.
 //
 // Most glyphs start from the public-domain Hershey simplex font (Debian

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu commands of the manufacturing output: Gerber export, drill data
 // and the drill list. Installed into the main window once; the dialogs are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Gerber export dialog: which files, their names and folder, and the
 // options; writes the files and lists them in its memo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The captions of the Gerber layer kinds, in the order of GerberKind.
 

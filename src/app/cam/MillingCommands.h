@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The isolation-milling command of the main window: the dialog, the
 // progress window while the outlines are made, the save dialog and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The isolation-milling dialog: every choice of the milling jobs, the job
 // list in output order (reordered by dragging) and the G-code switch.

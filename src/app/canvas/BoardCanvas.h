@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing area: shows the current board through the viewport, with
 // scroll bars over a virtual surface the size of the board at the current

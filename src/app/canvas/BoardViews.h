@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The special views of the main window: the photo view with its option
 // strip docked above the drawing area, the scanned templates under the

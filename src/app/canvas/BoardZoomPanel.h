@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole-board overview: a green board with a lime rectangle for the
 // visible part. Dragging the rectangle scrolls; a click zooms in by 1.4, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse modes of the canvas: in Standard a click selects, a drag moves
 // the selection, a node or the origin, a rubber rectangle selects what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the mouse and the keys do on the board canvas, and what the mouse
 // mode draws over the picture of the board (previews, rubber rectangle).

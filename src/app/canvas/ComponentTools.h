@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts components and the macro library into the main window: the component
 // list and the macro library as side panels, the component dialog, the

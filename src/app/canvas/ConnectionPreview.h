@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Connection mode marks over the board: between its two clicks
 // the first pad and a line from its centre to the pointer (rubberband

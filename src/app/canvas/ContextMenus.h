@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menus of a right click on the canvas: the context menu ("PopupMenu")
 // with the edit commands of the selection, and the node menu

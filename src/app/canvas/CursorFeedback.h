@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cursor feedback of the canvas: the info box beside the effective
 // point in the drawing modes and during drags, the name of the element

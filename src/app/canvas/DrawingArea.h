@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing area of the main window: the board canvas between its two
 // rulers, the unit button in their corner, the grid button with its menu,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scrolling at the edge of the canvas: while the left button is held, or
 // while a preview follows the pointer (a track or zone being drawn, a text

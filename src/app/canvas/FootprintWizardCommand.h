@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Footprint-Wizard...": one wizard dialog for the run, opened in Standard
 // mode; OK starts placing the generated pads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The custom-grid dialog ("New grid") and the grid-hotkey dialog
 // ("Grid values for Keys 1..9").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key panel beside the help line: while the pointer is over the board
 // in a mode where the modifiers change what a click means, it names them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer info window (TLayerInfo): sketches of the board sides and the
 // layer stack in the colours of the current scheme, and what each means.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A length in the tool bar, entered in mm or mil and kept in board units.
 // One exact factor both ways (1 mil = 254 units): a value shown in mil and

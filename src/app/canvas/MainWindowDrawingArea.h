@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the drawing area into the main window: it replaces the placeholder,
 // follows the active board, takes its options from the settings and keeps

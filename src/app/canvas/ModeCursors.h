@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cursors of the mouse modes over the canvas: the arrow, and drawn
 // cursors for the magnifier ("LUPE"), Test, the connection pen, Autoroute,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool panel of the mouse modes: one button per mode (SB_Standard,
 // SB_Line, ...), the pad-shape and via menu, the rectangle kind, the tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyph of the pad button and of the pad-shape menu: the chosen shape
 // (1..9), in the via colour when new pads become vias.

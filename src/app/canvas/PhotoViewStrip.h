@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option strip of the photo view (TRealAnsichtDlg): side, silkscreen,
 // X-Ray, board material and surface finish. It is docked above the drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the pointer on the visible canvas while something follows it (a
 // track, zone, circle or rectangle being drawn, a text or a clipboard being

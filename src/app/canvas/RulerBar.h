@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ruler beside the drawing area ("HScalePaintBox" above it, 20 pixels
 // high; "VScalePaintbox" left of it, 21 pixels wide) with the red marker

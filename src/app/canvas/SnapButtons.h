@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two switches of the tool panel that decide where drawing and moving
 // lands: the capture toggle SB_Fang (pad centres and vertices capture the

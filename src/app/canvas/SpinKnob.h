@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The knob beside a length field: drag it up or down to step the value,
 // click it to add (left button) or subtract (right button) one step; CTRL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scanned-copy dialog (TVorlageDlg): per board side a picture under the
 // layout, its resolution, offset, colour and whether it is shown. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component dialog (TBezWertDlg): labels, their look and visibility,
 // the pick-and-place data, automatic label placement, breaking up, and

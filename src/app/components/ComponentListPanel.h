@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component list (TBTList): one row per component of the active board,
 // sorted by ID, with number, ID, value, side, rotation, package and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Captions of the component dialog, the component list and the macro panel
 // in the three languages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The macro library panel: the folder tree of macros, a preview of the
 // selected one with its two description lines, and the buttons to save,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The autorouter panel (TAutoRouter): track width, minimum distance, whether
 // the routing grid follows the editor grid, the routing grid it gives and

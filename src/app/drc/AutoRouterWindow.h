@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the autorouter into the main window: the Autoroute mode's tool, the
 // panel (TAutoRouter) docked while the mode is active, its settings, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design rule check panel (TDRC_Dlg): the checks and their limits, the
 // two runs (whole board, visible window), the list of findings and their

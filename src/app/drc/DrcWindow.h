@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the design rule check into the main window: the docked panel
 // (TDRC_Dlg) with its tool button TB_DRC and the menu item, the markers over

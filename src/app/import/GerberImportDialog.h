@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Gerber-Import": one file row per layer and one for the drill
 // file with its number format, a live preview of everything chosen, and the

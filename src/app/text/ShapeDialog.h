@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TVielEckDlg: regular polygons, spirals and the drawing frame, with a
 // preview. OK refuses a shape larger than the board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's side of the text tool, the special shapes and the tiles:
 // the menu item "Tile / Arrange circular ...", editing a text by its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLinienText_Dlg: the fields of a stroke text (string, height, weight,
 // style, mirroring, orientation and the automatic number).

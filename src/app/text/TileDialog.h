@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TKachel2Dlg: tiles or a circular arrangement of the selection, with a
 // preview that works on its own copy (the clipboard stays as it is until OK).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a G-code file with gcode-toolpath and prints what the tool cuts:
 // one line per cut, "CUT" followed by the x y pairs in mm while the tool is
 // below the surface, "ARC" cx cy r for arcs cut below the surface. Exit 2

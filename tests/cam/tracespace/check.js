@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads Gerber files with the tracespace parser and plotter. Every warning
 // but the one about %LN, every error, a file without its end (M02) and a
 // file that plots nothing is reported on stderr; the exit code is 1 when
