@@ -60,7 +60,7 @@ struct FootprintRow {
   double extraY;     // exposed pad or tab size along y, screw hole height above the pins
   Polarity polarity;
   std::string description;
-  double clearance = 0.4;  // distance the ground plane keeps from each pad
+  double clearance = 0.4;  // distance the ground plane keeps from each pad (less where it would leave slivers)
 };
 
 std::span<const FootprintRow> footprintTable();

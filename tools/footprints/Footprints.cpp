@@ -83,6 +83,7 @@ class Builder {
     LayoutObject& o = list_.append(LayoutObject::makeSmd({u(x), u(y)}, u(sx), Layer::C1, u(sy)));
     copper(o, name);
     keepouts_.push_back({false, x, y, sx / 2 + kMargin, sy / 2 + kMargin, 0});
+    lands_.push_back({false, x, y, sx / 2, sy / 2, 0});
   }
   // A plated through-hole pad: copper on both sides. `oblong` pads are
   // twice as tall as wide; pin 1 is square or rectangular.
@@ -92,10 +93,13 @@ class Builder {
     o.via = 1;
     copper(o, name);
     const double height = oblong ? 2 * width : width;
-    if (form == 1)
+    if (form == 1) {
       keepouts_.push_back({true, x, y, 0, 0, width / 2 + kMargin});
-    else
+      lands_.push_back({true, x, y, 0, 0, width / 2});
+    } else {
       keepouts_.push_back({false, x, y, width / 2 + kMargin, height / 2 + kMargin, 0});
+      lands_.push_back({false, x, y, width / 2, height / 2, 0});
+    }
   }
   // A hole without copper; the plane keeps `clearance` from its edge.
   void hole(double x, double y, double drill, double clearance) {
@@ -128,6 +132,9 @@ class Builder {
   }
 
   ObjectList finish(const StrokeGenerator& strokes) {
+    const std::int32_t clearance = std::int32_t(u(planeClearance()));
+    for (LayoutObject& o : list_)
+      if (o.isPadLike() && !o.isBareHole()) o.clearance = clearance;
     for (const std::vector<Pt>& l : lines_) emitClipped(l);
     for (const Ring& r : rings_) {
       const bool crossed = std::any_of(keepouts_.begin(), keepouts_.end(), [&](const Keepout& k) {
@@ -183,6 +190,33 @@ class Builder {
   struct Ring {
     double cx, cy, radius;
   };
+
+  // The row's clearance, lowered in steps of 0.05 mm where the plane would
+  // leave a strip narrower than 0.2 mm between two lands: the clearances of
+  // neighbouring lands either meet or leave room for a strip that can be
+  // made.
+  double planeClearance() const {
+    constexpr double kNarrowestStrip = 0.2;
+    for (double c = row_.clearance; c > 0.2 - 1e-9; c -= 0.05) {
+      bool fits = true;
+      for (size_t i = 0; i < lands_.size() && fits; ++i)
+        for (size_t j = i + 1; j < lands_.size() && fits; ++j) {
+          const double gap = landGap(lands_[i], lands_[j]);
+          fits = gap <= 2 * c + 1e-9 || gap >= 2 * c + kNarrowestStrip - 1e-9;
+        }
+      if (fits) return c;
+    }
+    return 0.2;
+  }
+  // The distance between two lands (oblong lands taken as their rectangle).
+  static double landGap(const Keepout& a, const Keepout& b) {
+    if (a.round && b.round) return std::hypot(a.cx - b.cx, a.cy - b.cy) - a.r - b.r;
+    if (a.round) return distanceToKeepout(b, {a.cx, a.cy}) - a.r;
+    if (b.round) return distanceToKeepout(a, {b.cx, b.cy}) - b.r;
+    const double dx = std::max(std::fabs(a.cx - b.cx) - a.hx - b.hx, 0.0);
+    const double dy = std::max(std::fabs(a.cy - b.cy) - a.hy - b.hy, 0.0);
+    return std::hypot(dx, dy);
+  }
 
   void copper(LayoutObject& o, const std::string& name) {
     o.component = 1;
@@ -240,6 +274,7 @@ class Builder {
   const FootprintRow& row_;
   ObjectList list_;
   std::vector<Keepout> keepouts_;
+  std::vector<Keepout> lands_;  // the copper of the pads, mm
   std::vector<std::vector<Pt>> lines_;
   std::vector<Ring> rings_;
   std::vector<Pt> dots_;
