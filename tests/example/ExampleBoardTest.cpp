@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <sstream>
 #include <map>
 #include <set>
 
 #include "ExampleBoard.h"
+#include "cam/BatchExport.h"
+#include "cam/ComponentExport.h"
 #include "checks/Connectivity.h"
 #include "checks/DesignRuleCheck.h"
 #include "editor/Components.h"
@@ -75,6 +80,28 @@ TEST(BundledExample, IsRoutedAndPassesTheCheck) {
   Connectivity connectivity(board);
   const std::vector<std::uint32_t> net = connectivity.flood(ground.front());
   for (size_t g : ground) EXPECT_NE(std::find(net.begin(), net.end(), g), net.end()) << "ground via " << g;
+}
+
+// Gerber, drill and placement data come out of it: every SMD part with its
+// placement centre on the board.
+TEST(BundledExample, WritesItsManufacturingData) {
+  QTemporaryDir dir;
+  std::ostringstream err;
+  ASSERT_EQ(runCamBatchExport(batchExportRequest(TRACORA_EXAMPLE_FILE, dir.path(), nullptr), err), 0) << err.str();
+  EXPECT_GE(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.xln"}).size(), 1);
+
+  const ReadResult r = readProjectFile(QStringLiteral(TRACORA_EXAMPLE_FILE));
+  ASSERT_TRUE(r.ok());
+  const Board& board = *r.project->boards.front();
+  size_t placed = 0;
+  for (const ExportedComponent& c : exportedComponents(board)) {
+    if (!c.smd) continue;
+    ++placed;
+    EXPECT_TRUE(c.usePickPlace && c.hasPosition) << c.id.toStdString();
+    EXPECT_TRUE(c.x > 0 && c.x < board.header.width && c.y < 0 && c.y > -board.header.height) << c.id.toStdString();
+  }
+  EXPECT_GE(placed, 11u);
 }
 
 }  // namespace

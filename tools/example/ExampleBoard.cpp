@@ -218,6 +218,7 @@ std::optional<Project> makeExampleProject() {
     b.labelsAt("J1", 4.0, -24.8);
     b.labelsAt("C1", 21.5, -23.6);
     b.text("555 LED blinker  v1.0", 8, -32.4, 1.5);
+    b.track(1000, {{0, 0}, {kBoardWidth, 0}, {kBoardWidth, -kBoardHeight}, {0, -kBoardHeight}, {0, 0}}, Layer::O);
   }
   board.history = {};
   project.modified = false;
