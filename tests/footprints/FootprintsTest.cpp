@@ -204,3 +204,28 @@ TEST(StarterLibrary, EveryFootprintPassesTheCheckAloneOnABoard) {
     EXPECT_TRUE(r.entries.empty()) << "silkscreen nearer than 0.2 mm to a land:\n" << findings(grown, r);
   }
 }
+
+// For single-sided boards the user may write the library with pads on the
+// bottom copper only; those footprints pass the check just the same.
+TEST(StarterLibrary, BottomOnlyFootprintsKeepTheirCopperOnC2AndPassTheCheck) {
+  for (const char* name : {"DIP-8", "TO-92", "PinHeader-2x05-2.54", "JST-PH-4", "USB-C-16", "MountingHole-M3-plated"}) {
+    SCOPED_TRACE(name);
+    const auto row = std::find_if(footprintTable().begin(), footprintTable().end(),
+                                  [&](const FootprintRow& r) { return r.name == name; });
+    ASSERT_NE(row, footprintTable().end());
+    const ObjectList macro = buildFootprint(*row, labelStrokeGenerator(), true);
+    int pads = 0;
+    for (const LayoutObject& o : macro) {
+      if (o.type != Kind::Pad) continue;
+      ++pads;
+      EXPECT_FALSE(o.isVia());
+      EXPECT_EQ(o.layer, Layer::C2);
+    }
+    EXPECT_GT(pads, 0);
+    for (bool plane : {false, true}) {
+      const Board board = boardWith(macro, plane);
+      const DrcResult r = runDrc(board, DrcSettings{}, wholeBoardArea(board));
+      EXPECT_TRUE(r.entries.empty()) << findings(board, r);
+    }
+  }
+}

@@ -77,7 +77,7 @@ double distanceToKeepout(const Keepout& k, Pt p) {
 
 class Builder {
  public:
-  explicit Builder(const FootprintRow& row) : row_(row) {}
+  Builder(const FootprintRow& row, bool bottomOnly) : row_(row), bottomOnly_(bottomOnly) {}
 
   void smd(double x, double y, double sx, double sy, const std::string& name) {
     LayoutObject& o = list_.append(LayoutObject::makeSmd({u(x), u(y)}, u(sx), Layer::C1, u(sy)));
@@ -90,7 +90,7 @@ class Builder {
   void pad(double x, double y, double width, double drill, bool first, bool oblong, const std::string& name) {
     const std::uint8_t form = oblong ? (first ? 9 : 7) : (first ? 3 : 1);
     LayoutObject& o = list_.append(LayoutObject::makePad({u(x), u(y)}, Layer::C2, form, u(drill / 2), u(width / 2)));
-    o.via = 1;
+    o.via = bottomOnly_ ? 0 : 1;
     copper(o, name);
     const double height = oblong ? 2 * width : width;
     if (form == 1) {
@@ -272,6 +272,7 @@ class Builder {
   }
 
   const FootprintRow& row_;
+  bool bottomOnly_;
   ObjectList list_;
   std::vector<Keepout> keepouts_;
   std::vector<Keepout> lands_;  // the copper of the pads, mm
@@ -527,8 +528,8 @@ void build(Builder& b, const FootprintRow& row) {
 
 }  // namespace
 
-ObjectList buildFootprint(const FootprintRow& row, const StrokeGenerator& strokes) {
-  Builder b(row);
+ObjectList buildFootprint(const FootprintRow& row, const StrokeGenerator& strokes, bool bottomOnly) {
+  Builder b(row, bottomOnly);
   build(b, row);
   return b.finish(strokes);
 }
@@ -553,15 +554,17 @@ std::string padSource(const FootprintRow& row) {
   }
 }
 
-bool writeStarterLibrary(const QString& root, const StrokeGenerator& strokes, QString* error) {
+bool writeStarterLibrary(const QString& root, const StrokeGenerator& strokes, QString* error, bool bottomOnly) {
   for (const FootprintRow& row : footprintTable()) {
     const QString path = footprintPath(root, row);
     if (!QDir().mkpath(QFileInfo(path).path())) {
       if (error) *error = QStringLiteral("cannot make the folder of %1").arg(path);
       return false;
     }
-    const ObjectList macro = buildFootprint(row, strokes);
-    if (!saveMacroFile(path, macro, row.description, padSource(row), Language::English, error)) return false;
+    const ObjectList macro = buildFootprint(row, strokes, bottomOnly);
+    const bool plated = row.drill > 0 && !(row.family == Family::MountingHole && row.padX == 0);
+    const std::string source = bottomOnly && plated ? "Pads on C2 only, for single-sided boards" : padSource(row);
+    if (!saveMacroFile(path, macro, row.description, source, Language::English, error)) return false;
   }
   return true;
 }
