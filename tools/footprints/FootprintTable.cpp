@@ -318,7 +318,7 @@ void electromechanical(Table& t) {
   t.tht("Fuses", "Fuse-TR5", "F?", "TR5", F::AxialTh, 2, 5.08, 0, 1.8, 0, 0.9, 8.5, 4.0, 0, P::None,
         "Fuse TR5 (radial, 5.08 mm) or its holder");
   t.tht("Fuses", "Fuseholder-5x20", "F?", "5x20", F::Grid4Th, 4, 22.6, 4.0, 2.8, 0, 1.4, 26.0, 7.6, 0, P::None,
-        "Fuse clips for 5 x 20 mm fuses, two legs each");
+        "Fuse clips 5 x 20 mm, legs on a 22.6 x 4.0 mm grid");
 
   // Mounting holes: plated (a ring for the screw head) and bare (the plane
   // keeps clear of the head).
