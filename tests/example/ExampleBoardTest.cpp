@@ -59,13 +59,13 @@ TEST(BundledExample, IsRoutedAndPassesTheCheck) {
                   << ", " << e.marker.minY / 1e4 << " mm, parts" << parts;
   }
 
-  // Every part named, its value given; SMD parts carry pick-and-place data.
+  // Every part named, its value given, with pick-and-place data.
   size_t parts = 0;
   for (const ComponentEntry& c : componentEntries(board.objects)) {
     ++parts;
     EXPECT_FALSE(c.id.empty());
     EXPECT_FALSE(c.value.empty()) << c.id;
-    EXPECT_TRUE(!c.smd || c.usePickPlace) << c.id;
+    EXPECT_TRUE(c.usePickPlace || c.id[0] == 'H') << c.id << ": every part but the mounting holes is placed";
   }
   EXPECT_GE(parts, 17u);
   std::set<std::string> named;

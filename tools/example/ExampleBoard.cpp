@@ -55,6 +55,9 @@ class ExampleBuilder {
         o.text = o.isIdText() ? id : value;
         generateStrokes(o);
       }
+      // Every part goes on the placement list, through-hole parts too.
+      if (o.isIdText() && rowNamed(footprint).family != footprints::Family::MountingHole)
+        o.componentData().usePickPlace = 1;
       LayoutObject& placed = change.append(std::move(o));
       if (placed.isPadLike() && !placed.name.empty() && !pads_.count(id + "." + placed.name))
         pads_[id + "." + placed.name] = placed.id();
