@@ -201,12 +201,28 @@ class Builder {
       bool fits = true;
       for (size_t i = 0; i < lands_.size() && fits; ++i)
         for (size_t j = i + 1; j < lands_.size() && fits; ++j) {
+          if (landBetween(i, j, c)) continue;  // no strip can run between these two
           const double gap = landGap(lands_[i], lands_[j]);
           fits = gap <= 2 * c + 1e-9 || gap >= 2 * c + kNarrowestStrip - 1e-9;
         }
       if (fits) return c;
     }
     return 0.2;
+  }
+  // A third land, with clearance c, lies across the line between the
+  // centres of lands i and j.
+  bool landBetween(size_t i, size_t j, double c) const {
+    const Pt a{lands_[i].cx, lands_[i].cy}, d{lands_[j].cx - a.x, lands_[j].cy - a.y};
+    for (size_t k = 0; k < lands_.size(); ++k) {
+      if (k == i || k == j) continue;
+      Keepout grown = lands_[k];
+      grown.hx += c;
+      grown.hy += c;
+      grown.r += c;
+      double t0, t1;
+      if (insideRange(grown, a, d, t0, t1)) return true;
+    }
+    return false;
   }
   // The distance between two lands (oblong lands taken as their rectangle).
   static double landGap(const Keepout& a, const Keepout& b) {
