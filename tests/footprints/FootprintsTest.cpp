@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The shipped starter library: every macro reads and writes back the same
-// bytes, and its pads measure what the dimension table says.
+// The shipped starter library: the files are what the table makes, each
+// footprint carries its component data, and every footprint laid alone on
+// a board passes the design rule check with the built-in limits, with and
+// without the ground plane, without joining the plane.
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
-#include <cmath>
 #include <set>
 
 #include "FootprintTable.h"
 #include "Footprints.h"
+#include "checks/Connectivity.h"
+#include "checks/DesignRuleCheck.h"
+#include "editor/LabelStrokes.h"
 #include "io/MacroFile.h"
+#include "checks/ObjectBounds.h"
+#include "model/GeometryTransform.h"
 #include "model/GeometryPoints.h"
 
 using namespace tracora;
@@ -24,126 +30,203 @@ QByteArray fileBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct PadCentre {
-  double x, y;   // mm
-  double sx, sy; // mm: SMD sizes, or pad and drill diameter of through-hole pads
-  bool smd;
-};
-
-std::vector<PadCentre> padsOf(const ObjectList& list) {
-  std::vector<PadCentre> pads;
-  for (const LayoutObject& o : list) {
-    if (o.type == Kind::Smd) {
-      const PointD c = smdCentre(o);
-      pads.push_back({c.x / kUnitsPerMm, c.y / kUnitsPerMm, o.size1 / kUnitsPerMm, o.size2 / kUnitsPerMm, true});
-    } else if (o.type == Kind::Pad) {
-      pads.push_back({o.x / kUnitsPerMm, o.y / kUnitsPerMm, 2 * o.size1 / kUnitsPerMm, 2 * o.size2 / kUnitsPerMm, false});
-    }
-  }
-  return pads;
+ObjectList shippedMacro(const FootprintRow& row) {
+  MacroReadResult r = readMacro(fileBytes(footprintPath(TRACORA_MACRO_DIR, row)));
+  EXPECT_TRUE(r.ok()) << row.name << ": " << r.error.toStdString();
+  return r.ok() ? std::move(r.macro->objects) : ObjectList();
 }
 
-bool near(double a, double b) { return std::fabs(a - b) < 0.0005; }
+constexpr std::int32_t kMargin = 40000;  // 4 mm of free board around the footprint
+
+// The footprint alone on a board, 4 mm from every edge.
+Board boardWith(const ObjectList& macro, bool plane) {
+  const Rect box = allBounds(macro, GeometryContext{});
+  Board board;
+  board.header = BoardHeader::forSize(box.maxX - box.minX + 2 * kMargin, box.maxY - box.minY + 2 * kMargin);
+  board.header.groundPlane[Layer::C1 - 1] = plane;
+  board.header.groundPlane[Layer::C2 - 1] = plane;
+  for (const LayoutObject& o : macro) {
+    LayoutObject copy = o;
+    translate(copy, kMargin - box.minX, -kMargin - box.maxY);
+    board.objects.append(std::move(copy));
+  }
+  return board;
+}
+
+std::string findings(const Board& board, const DrcResult& r) {
+  std::string s;
+  for (const DrcEntry& e : r.entries) {
+    s += "  kind " + std::to_string(int(e.kind)) + " on layer " + std::to_string(e.layer);
+    for (ObjectId id : e.objects) {
+      const LayoutObject* o = board.objects.find(id);
+      if (!o) continue;
+      const PointF at = o->points.empty() ? PointF{o->x, o->y} : o->points.front();
+      s += " [kind " + std::to_string(int(o->type)) + " '" + o->name + "' at " + std::to_string(at.x / kUnitsPerMm) +
+           ", " + std::to_string(at.y / kUnitsPerMm) + "]";
+    }
+    s += "\n";
+  }
+  return s;
+}
+
+// Every land grown by `grow` units on each side, plated pads on both sides
+// (the check looks at one side per pad), oblong pads as their grown
+// rectangle, and the texts replaced by their strokes (the ink, not the
+// text's box).
+void growLands(Board& board, float grow) {
+  ObjectList grown;
+  for (const LayoutObject& o : board.objects) {
+    if (o.type == Kind::Text) {
+      for (LayoutObject s : o.strokes) {
+        s.assignFreshId();
+        grown.append(std::move(s));
+      }
+    } else if (o.type == Kind::Smd) {
+      const PointD c = smdCentre(o);
+      grown.append(LayoutObject::makeSmd({float(c.x), float(c.y)}, o.size1 + 2 * grow, o.layer, o.size2 + 2 * grow));
+    } else if (o.type == Kind::Pad && !o.isBareHole()) {
+      const std::vector<std::uint8_t> sides =
+          o.isVia() ? std::vector<std::uint8_t>{Layer::C1, Layer::C2} : std::vector<std::uint8_t>{o.layer};
+      for (std::uint8_t side : sides) {
+        const float r = o.size1 + grow;
+        if (o.form >= 4) {
+          const bool horizontal = o.form <= 6;
+          const float along = 2 * (2 * o.size1 + grow), across = 2 * r;
+          grown.append(LayoutObject::makeSmd({o.x, o.y}, horizontal ? along : across, side,
+                                             horizontal ? across : along));
+        } else {
+          grown.append(LayoutObject::makePad({o.x, o.y}, side, o.form, o.size2, r));
+        }
+      }
+    } else {
+      LayoutObject copy = o;
+      copy.assignFreshId();
+      grown.append(std::move(copy));
+    }
+  }
+  board.objects = std::move(grown);
+}
 
 }  // namespace
 
 TEST(StarterLibrary, ShipsEveryFootprintOfTheTable) {
-  std::set<QString> shipped;
+  std::set<QString> shipped, names;
   QDirIterator it(TRACORA_MACRO_DIR, {"*.lmk"}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) shipped.insert(it.next());
-  EXPECT_GE(footprintTable().size(), 60u);
+  EXPECT_GE(footprintTable().size(), 200u);
   EXPECT_EQ(shipped.size(), footprintTable().size());
-  for (const FootprintRow& row : footprintTable())
+  for (const FootprintRow& row : footprintTable()) {
     EXPECT_EQ(shipped.count(footprintPath(TRACORA_MACRO_DIR, row)), 1u) << row.name;
+    EXPECT_TRUE(names.insert(QString::fromStdString(row.name)).second) << "twice: " << row.name;
+  }
 }
 
-TEST(StarterLibrary, EveryMacroRoundTripsByteForByte) {
+// The files are regenerated from the table: byte for byte what the
+// generator writes now.
+TEST(StarterLibrary, ShippedFilesAreWhatTheTableMakes) {
   for (const FootprintRow& row : footprintTable()) {
     SCOPED_TRACE(row.name);
-    const QByteArray bytes = fileBytes(footprintPath(TRACORA_MACRO_DIR, row));
-    MacroReadResult r = readMacro(bytes);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.macro->description1, row.description);
-    EXPECT_TRUE(writeMacro(r.macro->objects, r.macro->description1, r.macro->description2) == bytes);
-    // One component with both labels, the ID showing its prefix.
-    int ids = 0, values = 0;
-    for (const LayoutObject& o : r.macro->objects) {
+    EXPECT_LE(row.description.size(), 50u) << "a description line holds 50 characters";
+    const QByteArray expected = writeMacro(buildFootprint(row, labelStrokeGenerator()), row.description, padSource(row));
+    EXPECT_TRUE(fileBytes(footprintPath(TRACORA_MACRO_DIR, row)) == expected)
+        << "run tracora-footprints data/macros";
+  }
+}
+
+// One component with both labels and its data; plated, cleared copper;
+// pin 1 square or rectangular.
+TEST(StarterLibrary, EveryFootprintCarriesComponentDataAndPlatedClearedPads) {
+  for (const FootprintRow& row : footprintTable()) {
+    SCOPED_TRACE(row.name);
+    const ObjectList macro = shippedMacro(row);
+    int ids = 0, values = 0, smd = 0, tht = 0;
+    const LayoutObject* pin1 = nullptr;
+    for (const LayoutObject& o : macro) {
       EXPECT_EQ(o.component, 1);
-      ids += o.isIdText();
-      values += o.isValueText() && !o.isIdText();
-      if (o.isIdText()) EXPECT_EQ(o.text, row.idPrefix);
+      if (o.isIdText()) {
+        ++ids;
+        EXPECT_EQ(o.text, row.idPrefix);
+        EXPECT_EQ(o.componentData().package, row.name);
+      } else if (o.isValueText()) {
+        ++values;
+        EXPECT_EQ(o.text, row.value);
+      }
+      if (!o.isPadLike()) continue;
+      EXPECT_GT(o.clearance, 0) << "nothing joins the plane";
+      EXPECT_EQ(o.thermal, 0);
+      if (o.type == Kind::Pad && !o.isBareHole()) {
+        EXPECT_TRUE(o.isVia()) << "plated through: copper on both sides";
+      }
+      tht += o.type == Kind::Pad;
+      smd += o.type == Kind::Smd;
+      if ((o.name == "1" || row.family == Family::UsbC) && !pin1) pin1 = &o;
     }
     EXPECT_EQ(ids, 1);
     EXPECT_EQ(values, 1);
-  }
-}
-
-// Pin count, pad size, pitch within a row and row spacing, measured on the
-// objects of the shipped files.
-TEST(StarterLibrary, PadsMeasureTheTable) {
-  for (const FootprintRow& row : footprintTable()) {
-    SCOPED_TRACE(row.name);
-    MacroReadResult r = readMacro(fileBytes(footprintPath(TRACORA_MACRO_DIR, row)));
-    ASSERT_TRUE(r.ok());
-    const std::vector<PadCentre> all = padsOf(r.macro->objects);
-    // Signal pins: the pads of the table's pad size (either way round).
-    std::vector<PadCentre> pins;
-    for (const PadCentre& p : all) {
-      const bool size = p.smd ? (near(p.sx, row.padX) && near(p.sy, row.padY)) ||
-                                    (near(p.sx, row.padY) && near(p.sy, row.padX))
-                              : near(p.sx, row.padX) && near(p.sy, row.drill);
-      if (size) pins.push_back(p);
+    if (row.family != Family::MountingHole) {
+      ASSERT_TRUE(pin1);
+      EXPECT_TRUE(pin1->type == Kind::Smd || pin1->form == 3 || pin1->form == 9) << "pin 1 square";
     }
-    ASSERT_EQ(int(pins.size()), row.pins) << "pins of the table's pad size";
-    // Pitch: the smallest distance of two pins in one horizontal row.
-    double pitch = 1e9;
-    double rows = 0;
-    for (size_t i = 0; i < pins.size(); ++i)
-      for (size_t j = i + 1; j < pins.size(); ++j) {
-        if (near(pins[i].y, pins[j].y)) pitch = std::min(pitch, std::fabs(pins[i].x - pins[j].x));
-        rows = std::max(rows, std::fabs(pins[i].y - pins[j].y));
-      }
-    const double expectedPitch = row.family == Family::Sot23 ? 2 * row.pitch : row.pitch;
-    EXPECT_NEAR(pitch, expectedPitch, 0.0005);
-    if (row.family == Family::Sot223) {
-      // The tab stands opposite the three pins.
-      ASSERT_EQ(all.size(), 4u);
-      EXPECT_NEAR(std::fabs(all[3].y - all[0].y), row.span, 0.0005);
-      EXPECT_NEAR(all[3].sx, row.extra, 0.0005);
-    } else {
-      EXPECT_NEAR(rows, row.span, 0.0005);
-    }
-    if (row.family == Family::QuadSmd) {
-      // Four rows: the x extent of the pins is the row spacing as well.
-      double minX = 1e9, maxX = -1e9;
-      for (const PadCentre& p : pins) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-      }
-      EXPECT_NEAR(maxX - minX, row.span, 0.0005);
-      EXPECT_EQ(all.size(), pins.size() + (row.extra > 0 ? 1u : 0u));
-    }
-    if (row.drill > 0) {
-      // Through-hole copper lies on the bottom side; pin 1 is square.
-      for (const LayoutObject& o : r.macro->objects)
-        if (o.type == Kind::Pad) EXPECT_EQ(o.layer, Layer::C2);
+    for (const LayoutObject& o : macro) {
+      EXPECT_TRUE(!o.isIdText() || o.componentData().usePickPlace == (smd > 0 && smd >= tht ? 1 : 0)) << "placed by machine";
     }
   }
 }
 
-// The tool writes what the library ships (strokes aside, which follow the
-// program's font): same pads at the same places.
-TEST(StarterLibrary, GeneratorAndShippedFilesAgreeOnPads) {
+// The check with the built-in limits finds nothing, with the plane on both
+// copper layers and without; silkscreen stays 0.2 mm off every land; a
+// probe joined to the plane reaches no pad.
+TEST(StarterLibrary, EveryFootprintPassesTheCheckAloneOnABoard) {
   for (const FootprintRow& row : footprintTable()) {
     SCOPED_TRACE(row.name);
-    MacroReadResult r = readMacro(fileBytes(footprintPath(TRACORA_MACRO_DIR, row)));
-    ASSERT_TRUE(r.ok());
-    const ObjectList built = buildFootprint(row, {});
-    const std::vector<PadCentre> a = padsOf(r.macro->objects), b = padsOf(built);
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-      EXPECT_FLOAT_EQ(a[i].x, b[i].x);
-      EXPECT_FLOAT_EQ(a[i].y, b[i].y);
+    const ObjectList macro = shippedMacro(row);
+    for (bool plane : {false, true}) {
+      Board board = boardWith(macro, plane);
+      const DrcResult r = runDrc(board, DrcSettings{}, wholeBoardArea(board));
+      EXPECT_TRUE(r.entries.empty()) << (plane ? "with" : "without") << " plane:\n" << findings(board, r);
+      if (!plane) continue;
+      for (std::uint8_t layer : {Layer::C1, Layer::C2}) {
+        LayoutObject probe = LayoutObject::makeTrack(3000, layer);
+        probe.points = {{5000, -5000}, {6000, -5000}};
+        probe.clearance = 0;
+        board.objects.append(std::move(probe));
+      }
+      Connectivity connectivity(board);
+      for (size_t probe : {board.objects.size() - 2, board.objects.size() - 1})
+        for (std::uint32_t i : connectivity.flood(probe))
+          EXPECT_FALSE(board.objects[i].isPadLike()) << "joined to the plane: pad " << board.objects[i].name;
+    }
+    Board grown = boardWith(macro, false);
+    growLands(grown, kSilkToLand);
+    const DrcSettings silkOnly{.copper = false, .holes = false, .drillMin = false, .drillMax = false, .trackMin = false,
+                .ringMin = false, .silkMin = false, .silkOnPad = true, .holeOnSmd = false, .padWithoutMask = false,
+                .maskOnNonPad = false};
+    const DrcResult r = runDrc(grown, silkOnly, wholeBoardArea(grown));
+    EXPECT_TRUE(r.entries.empty()) << "silkscreen nearer than 0.2 mm to a land:\n" << findings(grown, r);
+  }
+}
+
+// For single-sided boards the user may write the library with pads on the
+// bottom copper only; those footprints pass the check just the same.
+TEST(StarterLibrary, BottomOnlyFootprintsKeepTheirCopperOnC2AndPassTheCheck) {
+  for (const char* name : {"DIP-8", "TO-92", "PinHeader-2x05-2.54", "JST-PH-4", "USB-C-16", "MountingHole-M3-plated"}) {
+    SCOPED_TRACE(name);
+    const auto row = std::find_if(footprintTable().begin(), footprintTable().end(),
+                                  [&](const FootprintRow& r) { return r.name == name; });
+    ASSERT_NE(row, footprintTable().end());
+    const ObjectList macro = buildFootprint(*row, labelStrokeGenerator(), true);
+    int pads = 0;
+    for (const LayoutObject& o : macro) {
+      if (o.type != Kind::Pad) continue;
+      ++pads;
+      EXPECT_FALSE(o.isVia());
+      EXPECT_EQ(o.layer, Layer::C2);
+    }
+    EXPECT_GT(pads, 0);
+    for (bool plane : {false, true}) {
+      const Board board = boardWith(macro, plane);
+      const DrcResult r = runDrc(board, DrcSettings{}, wholeBoardArea(board));
+      EXPECT_TRUE(r.entries.empty()) << findings(board, r);
     }
   }
 }
