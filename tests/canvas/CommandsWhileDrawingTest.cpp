@@ -2,10 +2,13 @@
 // context menu and the canvas keys, alone and after Select all, while a
 // track or zone is drawn or a drag is in progress in the window: nothing
 // crashes, the drawing ends as ESC would end it, nothing is lost and every
-// user action is one undo step at most.
+// user action is one undo step at most. The automatic backup meanwhile.
 
+#include <QFile>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "app/EditActions.h"
 #include "app/canvas/ContextMenus.h"
 #include "editor/PathTool.h"
+#include "io/ProjectFile.h"
 
 namespace tracora {
 
@@ -246,6 +250,53 @@ class CommandsWhileDrawingTest : public QObject {
     }
   }
 
+  // The automatic backup never cuts a drawing or a drag short: it waits
+  // until the tool is through and then writes what was finished.
+  void theBackupWaitsForTheTool() {
+    resetBoard();
+    QTemporaryDir dir;
+    w_->window->project().fileName = dir.filePath("drawn.trc6");
+    const QString backup = dir.filePath("drawn.trc6.bak");
+    auto* retry = w_->window->findChild<QTimer*>("BackupRetryTimer");
+    QVERIFY(retry);
+
+    modes().setMouseMode(MouseMode::Track);
+    click({100000, -100000});
+    click({300000, -100000});
+    w_->window->autoSaveNow();
+    const auto* path = dynamic_cast<const PathTool*>(w_->editing->currentTool());
+    QVERIFY(path && path->drawing());
+    QCOMPARE(path->element()->points.size(), size_t(2));
+    QVERIFY(w_->editor().busy);
+    QVERIFY(!QFile::exists(backup));
+    QVERIFY(retry->isActive());
+    click({300000, -300000});
+    key(Qt::Key_Escape);
+    w_->window->autoSaveNow();  // as the retry does
+    const ReadResult written = readProjectFile(backup);
+    QVERIFY(written.ok());
+    QVERIFY(hasPath(written.project->boards[0]->objects,
+                    {{100000, -100000}, {300000, -100000}, {300000, -300000}}));
+
+    // A rubber rectangle goes on, and clicks are taken afterwards.
+    QFile::remove(backup);
+    press({50000, -450000});
+    drag({450000, -150000});
+    w_->window->autoSaveNow();
+    release({450000, -150000});
+    QVERIFY(!w_->editor().busy);
+    QVERIFY(w_->objects()[0].selected);
+    // So does a selection being moved.
+    press({200000, -200000});
+    drag({300000, -200000});
+    drag({300000, -250000});
+    w_->window->autoSaveNow();
+    QVERIFY(w_->editing->dragging());
+    release({300000, -250000});
+    QCOMPARE(w_->objects()[0].x, 300000.0f);
+    w_->window->autoSaveNow();
+    QVERIFY(QFile::exists(backup));
+  }
 };
 
 }  // namespace tracora
