@@ -40,7 +40,15 @@ EditActions::EditActions(MainWindow& window)
 template <class Command>
 void EditActions::run(Command command) {
   if (!editor_.board()) return;
+  // A drawing or drag in progress ends first, as ESC would end it.
+  editor_.endInteraction();
   command();
+  updateStates();
+}
+
+void EditActions::undoOrRedo(bool redo) {
+  if (!editor_.board()) return;
+  redo ? editor_.redo() : editor_.undo();
   updateStates();
 }
 
@@ -50,8 +58,9 @@ void EditActions::connectCommands() {
   const auto on = [this](QAction* action, auto command) {
     connect(action, &QAction::triggered, this, [this, command] { run(command); });
   };
-  for (QAction* a : {m.undo, t.undo}) on(a, [this] { editor_.undo(); });
-  for (QAction* a : {m.redo, t.redo}) on(a, [this] { editor_.redo(); });
+  // Undo and Redo are refused while something is drawn or dragged.
+  for (QAction* a : {m.undo, t.undo}) connect(a, &QAction::triggered, this, [this] { undoOrRedo(false); });
+  for (QAction* a : {m.redo, t.redo}) connect(a, &QAction::triggered, this, [this] { undoOrRedo(true); });
   for (QAction* a : {m.copy, t.copy}) on(a, [this] { copySelection(editor_); });
   for (QAction* a : {m.cut, t.cut}) on(a, [this] { cutSelection(editor_); });
   for (QAction* a : {m.paste, t.paste}) on(a, [this] { startPaste(editor_); });

@@ -64,6 +64,7 @@ class EditActions : public QObject {
   // nothing on the board, such as Copy, run no refresh).
   template <class Command>
   void run(Command command);
+  void undoOrRedo(bool redo);
 
   MainWindow& window_;
   Editor& editor_;

@@ -75,6 +75,11 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   autoSaveTimer_ = new QTimer(this);
   autoSaveTimer_->setObjectName(QStringLiteral("AutoSaveTimer"));
   connect(autoSaveTimer_, &QTimer::timeout, this, &MainWindow::autoSaveNow);
+  backupRetry_ = new QTimer(this);
+  backupRetry_->setObjectName(QStringLiteral("BackupRetryTimer"));
+  backupRetry_->setSingleShot(true);
+  backupRetry_->setInterval(kBackupRetryMs);
+  connect(backupRetry_, &QTimer::timeout, this, &MainWindow::autoSaveNow);
 
   setGeometry(settings_.windowX, settings_.windowY, settings_.windowW, settings_.windowH);
   // The angle menu keeps the angles in the settings from then on.
@@ -260,6 +265,7 @@ void MainWindow::openGeneralSettings(SettingsPage page) {
 
 void MainWindow::applySettings() {
   autoSaveTimer_->stop();
+  backupRetry_->stop();
   if (settings_.autoSave && settings_.autoSaveTime > 0) autoSaveTimer_->start(settings_.autoSaveTime);
   menu_.macroPanel->setChecked(settings_.showMacroPanel);
   menu_.propertiesPanel->setChecked(settings_.showPropertiesPanel);
@@ -272,6 +278,12 @@ void MainWindow::applySettings() {
 
 void MainWindow::autoSaveNow() {
   if (backupFileName(session_.project().fileName).isEmpty()) return;
+  // A drawing, a drag or a floating text is never cut short by a backup,
+  // and never written half done: the backup waits until the tool is through.
+  if (editor_.busy || editor_.interactionHeld()) {
+    backupRetry_->start();
+    return;
+  }
   // A backup takes milliseconds: a hint cleared when it ends would never be
   // painted, so it stays a moment after the write.
   statusBar()->showMessage(tracora::text(TextId::AutosaveHint, language_), kAutosaveHintMs);
@@ -348,6 +360,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   autoSaveTimer_->stop();
+  backupRetry_->stop();
   writeAllSettings();
   event->accept();
 }

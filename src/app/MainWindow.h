@@ -70,9 +70,12 @@ class MainWindow : public QMainWindow {
   // current-capacity field opens it, on the Imax page).
   void openGeneralSettings(SettingsPage page);
   // Runs the automatic backup once, as the timer does; the status bar shows
-  // "Autosave..." for kAutosaveHintMs from its start.
+  // "Autosave..." for kAutosaveHintMs from its start. While a tool is busy
+  // (drawing, dragging, a floating text) it is tried again every
+  // kBackupRetryMs instead.
   void autoSaveNow();
   static constexpr int kAutosaveHintMs = 2000;
+  static constexpr int kBackupRetryMs = 3000;
   // Writes every setting into the settings file.
   void writeAllSettings();
   // Refreshes tabs, caption and menu states from the project.
@@ -130,6 +133,7 @@ class MainWindow : public QMainWindow {
   QVBoxLayout* centralLayout_ = nullptr;
   QWidget* drawingArea_ = nullptr;
   QTimer* autoSaveTimer_;
+  QTimer* backupRetry_;
   bool backupFailureReported_ = false;
 };
 

@@ -178,7 +178,8 @@ bool ProjectSession::saveBoardToFile(const QString& path) {
 bool ProjectSession::writeBackup(QString* reason) {
   const QString target = backupFileName(project_.fileName);
   if (target.isEmpty()) return true;
-  leaveActiveBoard();
+  // The board is not left: what is drawn or dragged goes on undisturbed
+  // (the view state is in the header already).
   QString why;
   if (!writeFileAtomically(target, writeProject(project_), &why)) {
     *reason = text(TextId::AutosaveFailed).arg(target, why);

@@ -60,7 +60,8 @@ class ProjectSession {
   bool saveBoardToFileWithDialog();
   bool saveBoardToFile(const QString& path);
 
-  // The automatic backup; the file name and the modified flag stay.
+  // The automatic backup; the file name and the modified flag stay, and the
+  // active board is not left (the caller waits while a tool is busy).
   // Returns false with a reason when writing failed; true when written or
   // when there is nothing to back up.
   bool writeBackup(QString* error);

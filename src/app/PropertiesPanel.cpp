@@ -674,25 +674,29 @@ QWidget* PropertiesPanel::buildBoardPage() {
   form->addRow(areaCaption, area_);
   multilayer_ = check("CB_InnerLayer", cMultilayer);
   form->addRow(multilayer_);
-  connect(boardWidth_, &NumberField::committed, this, [this] { applyBoardPage(); });
-  connect(boardHeight_, &NumberField::committed, this, [this] { applyBoardPage(); });
+  connect(boardWidth_, &NumberField::committed, this, [this] { applyBoardPage(BoardField::Width); });
+  connect(boardHeight_, &NumberField::committed, this, [this] { applyBoardPage(BoardField::Height); });
   // The tab caption follows the name as it is typed.
-  connect(boardName_, &QLineEdit::textEdited, this, [this] { applyBoardPage(); });
-  connect(multilayer_, &QCheckBox::clicked, this, [this] { applyBoardPage(); });
+  connect(boardName_, &QLineEdit::textEdited, this, [this] { applyBoardPage(BoardField::Name); });
+  connect(multilayer_, &QCheckBox::clicked, this, [this] { applyBoardPage(BoardField::Multilayer); });
   return w;
 }
 
-void PropertiesPanel::applyBoardPage() {
+void PropertiesPanel::applyBoardPage(BoardField edited) {
   const Board* b = editor_.board();
   if (locked_ || !b || !hooks_.applyBoard) return;
-  BoardProperties p;
-  p.name = boardName_->text().trimmed();
+  // Only the edited control is applied: the others show rounded values
+  // (mil) that would change the board if written back.
+  BoardProperties p{fromAnsi(b->name), b->header.width, b->header.height, b->header.innerLayers != 0};
   const auto units = [](std::optional<double> mm, std::int32_t current) {
     return mm ? static_cast<std::int32_t>(roundHalfEven(*mm * kUnitsPerMm)) : current;
   };
-  p.width = units(boardWidth_->value(), b->header.width);
-  p.height = units(boardHeight_->value(), b->header.height);
-  p.multilayer = multilayer_->isChecked();
+  switch (edited) {
+    case BoardField::Width: p.width = units(boardWidth_->value(), b->header.width); break;
+    case BoardField::Height: p.height = units(boardHeight_->value(), b->header.height); break;
+    case BoardField::Name: p.name = boardName_->text().trimmed(); break;
+    case BoardField::Multilayer: p.multilayer = multilayer_->isChecked(); break;
+  }
   if (b->header.innerLayers && !p.multilayer && hasInnerLayerObjects(*b)) {
     const Answer a = prompts_.message(MessageKind::Warning, text(TextId::MessageCaption, language_),
                                       text(TextId::ConfirmDeleteInnerLayers, language_), Buttons::OkCancel);

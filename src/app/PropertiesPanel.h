@@ -86,7 +86,8 @@ class PropertiesPanel : public QWidget {
   QString caption(int id) const;
   NumberField* field(const char* name, double minMm, double maxMm, int decimals, bool length);
   QCheckBox* check(const char* name, int captionId);
-  void applyBoardPage();
+  enum class BoardField { Width, Height, Name, Multilayer };
+  void applyBoardPage(BoardField edited);
 
   Editor& editor_;
   Language language_;

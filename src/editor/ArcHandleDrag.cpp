@@ -46,10 +46,11 @@ const LayoutObject* ArcHandleDrag::circle() const {
 
 bool ArcHandleDrag::move(const PointerEvent& e) {
   const LayoutObject* now = circle();
-  if (!now) return false;
+  // A drag whose step was taken back from outside is over.
+  if (!now || (change_ && !change_->active())) return false;
   if (!change_) {
     if (e.board == press_) return false;
-    change_.emplace(editor_.change());
+    change_.emplace(editor_.holdChange());
     editor_.busy = true;
   }
   const LayoutObject before = *now;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/BoardChange.h"
 
+#include <algorithm>
+
 #include "editor/Editor.h"
 #include "model/GeometryBounds.h"
 
@@ -23,9 +25,11 @@ BoardChange::BoardChange(BoardChange&& other) noexcept
       area_(other.area_),
       modified_(std::move(other.modified_)),
       everything_(other.everything_),
-      resized_(other.resized_) {
+      resized_(other.resized_),
+      held_(other.held_) {
   if (scratch_) step_ = &*scratch_;
   if (editor_ && editor_->owner_ == &other) editor_->owner_ = this;
+  if (editor_ && held_) std::replace(editor_->heldChanges_.begin(), editor_->heldChanges_.end(), &other, this);
   other.editor_ = nullptr;
 }
 

@@ -82,6 +82,7 @@ class BoardChange {
   std::vector<ObjectId> modified_;  // their new place is repainted too
   bool everything_ = false;
   bool resized_ = false;
+  bool held_ = false;  // by the interaction in progress (Editor::holdChange)
 };
 
 }  // namespace tracora

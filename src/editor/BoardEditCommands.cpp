@@ -35,6 +35,7 @@ void removeWithConnections(BoardChange& change, const std::vector<size_t>& posit
 size_t deleteOutsideBoard(Editor& editor) {
   Board* board = editor.board();
   if (!board) return 0;
+  editor.endInteraction();
   const OutsideBoard outside = findObjectsOutsideBoard(*board, GeometryContext::forBoard(board->header));
   if (outside.positions.empty()) return 0;
   BoardChange change = editor.change();

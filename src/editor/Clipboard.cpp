@@ -110,6 +110,7 @@ std::uint16_t highestComponent(const ObjectList& list) {
 void copySelection(Editor& editor) {
   const Board* b = editor.board();
   if (!b) return;
+  editor.endInteraction();
   std::vector<LayoutObject> copies = copyOfSelection(b->objects);
   // Without a selection the clipboard keeps what it holds.
   if (copies.empty()) return;
@@ -121,6 +122,8 @@ void deleteSelection(Editor& editor) {
   if (refusesDelete(editor)) return;
   Board* b = editor.board();
   if (!b) return;
+  // The positions below must not move under a drawing that ends later.
+  editor.endInteraction();
   const ObjectList& list = b->objects;
 
   // Labels are never removed on their own: they go with the last element of
@@ -207,6 +210,9 @@ PointF placeAnchor(const std::vector<LayoutObject>& list, double grid, PointF gr
 void startPaste(Editor& editor) {
   Board* b = editor.board();
   if (!b || editor.clipboard.empty()) return;
+  // Place is the window's own state beside the modes: what the mode draws
+  // ends first.
+  editor.endInteraction();
   editor.mode = MouseMode::Place;
   editor.selectionChanged({false, clearSelectionFlags(*b)});
 }
@@ -271,6 +277,7 @@ void placeClipboard(Editor& editor, PointF d) {
 void duplicateSelection(Editor& editor) {
   const Board* b = editor.board();
   if (!b) return;
+  editor.endInteraction();
   std::vector<LayoutObject> copies = copyOfSelection(b->objects);
   if (copies.empty()) return;
   editor.clipboard = std::move(copies);

@@ -4,6 +4,8 @@
 namespace tracora {
 
 BoardChange Editor::change() {
+  // Not nested in another command's change: the interaction goes first.
+  if (!heldChanges_.empty() && size_t(openChanges_) == heldChanges_.size()) endInteraction();
   Board& b = *board();
   auto& undo = b.history.undo;
   ++openChanges_;
@@ -18,8 +20,27 @@ BoardChange Editor::change() {
   return change;
 }
 
+BoardChange Editor::holdChange() {
+  BoardChange change = this->change();
+  change.held_ = true;
+  heldChanges_.push_back(&change);  // the move out of this function re-points it
+  return change;
+}
+
+void Editor::endInteraction() {
+  if (ending_) return;
+  ending_ = true;
+  if (interaction.end) interaction.end();
+  if (!heldChanges_.empty()) {
+    while (!heldChanges_.empty()) heldChanges_.back()->cancel();
+    busy = false;
+  }
+  ending_ = false;
+}
+
 void Editor::finished(BoardChange& change, bool cancelled) {
   --openChanges_;
+  if (change.held_) std::erase(heldChanges_, &change);
   Board& b = *change.board_;
   auto& undo = b.history.undo;
   const UndoBoardState sizeBefore = UndoBoardState::of(b);

@@ -4,7 +4,9 @@
 // change path (BoardChange), undo and redo, the interaction state that
 // commands respect, the clipboard and the refresh chain the window listens to.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "editor/BoardChange.h"
 #include "editor/EditSettings.h"
@@ -35,6 +37,25 @@ class Editor : public EditorState {
   // While set, changes add to the newest step (compound edits).
   void setSuppressSnapshots(bool on) { suppressed_ = on; }
   bool snapshotsSuppressed() const { return suppressed_; }
+  // --- the interaction in progress ---
+  // A tool or drag that keeps its change open across events (a track being
+  // drawn, a floating text, a dragged node) opens it with holdChange(). A
+  // change opened by anything else meanwhile first ends that interaction,
+  // so that no command ever joins the drawing's undo step.
+  BoardChange holdChange();
+  // Ends the drawing or drag in progress as ESC would, through the mode
+  // controller. A held change still open afterwards (nobody drives the
+  // interaction) is taken back; its tool finds its change inactive.
+  // Commands that look at the board before changing it call this first.
+  void endInteraction();
+  bool interactionHeld() const { return !heldChanges_.empty(); }
+  // Installed by the mode controller that drives the interaction.
+  struct InteractionHooks {
+    const void* driver = nullptr;  // who installed them
+    std::function<void()> end;
+  };
+  InteractionHooks interaction;
+
   // Takes back the newest step, used when an operation that opened it
   // produced nothing; the modified flag is restored to what the step found.
   void dropSnapshot();
@@ -74,6 +95,8 @@ class Editor : public EditorState {
   bool suppressed_ = false;
   int openChanges_ = 0;
   BoardChange* owner_ = nullptr;  // the open change that opened the newest step
+  std::vector<BoardChange*> heldChanges_;  // open changes held by the interaction in progress
+  bool ending_ = false;
   ChangedArea pending_{false, Rect::noOutline()};
   bool pendingResize_ = false;
 };

@@ -33,9 +33,15 @@ std::unique_ptr<MouseTool> ModeController::toolFor(MouseMode mode) {
   }
 }
 
-ModeController::ModeController(Editor& editor) : editor_(editor) { tool_ = toolFor(editor.mode); }
+ModeController::ModeController(Editor& editor) : editor_(editor) {
+  tool_ = toolFor(editor.mode);
+  editor_.interaction = {this, [this] { endInteraction(); }};
+}
 
-ModeController::~ModeController() { finishDrawing(); }
+ModeController::~ModeController() {
+  finishDrawing();
+  if (editor_.interaction.driver == this) editor_.interaction = {};
+}
 
 MouseMode ModeController::mouseMode() const { return editor_.mode; }
 
@@ -132,5 +138,10 @@ ToolResponse ModeController::commonKey(const KeyEvent& e) {
 }
 
 ToolResponse ModeController::finishDrawing() { return tool_ ? tool_->finish() : ToolResponse::Nothing; }
+
+void ModeController::endInteraction() {
+  for (const auto& end : dragEnders) end();
+  if (tool_) handled(tool_->interrupt());
+}
 
 }  // namespace tracora

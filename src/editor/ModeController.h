@@ -51,6 +51,14 @@ class ModeController {
   ToolResponse key(const KeyEvent& event);
   // Ends a track or zone being drawn, for commands that end drawing.
   ToolResponse finishDrawing();
+  // Ends the interaction in progress as ESC would, short of leaving the
+  // mode: the tool's drawing (MouseTool::interrupt) and the drags run
+  // outside the tools (dragEnders). The editor calls this before a command
+  // changes the board.
+  void endInteraction();
+  // The drags of the window (moving the selection, a node, the origin, a
+  // rubber rectangle) end through these.
+  std::vector<std::function<void()>> dragEnders;
 
   // The current mode's tool, or nullptr for modes without one here.
   MouseTool* tool() { return tool_.get(); }

@@ -27,6 +27,9 @@ class MouseTool {
   // Ends whatever is in progress, as ESC, a mode change or a command that
   // ends drawing do.
   virtual ToolResponse finish() { return ToolResponse::Nothing; }
+  // Ends what is in progress because a command changes the board; the
+  // mode stays and the tool is ready for its next element.
+  virtual ToolResponse interrupt() { return finish(); }
   // The element the pointer hovers over and the mode marks (drawn like a
   // selection, but never part of it: edits act on the selection only).
   virtual ObjectId highlighted() const { return {}; }

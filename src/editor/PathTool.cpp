@@ -15,11 +15,15 @@ PathTool::PathTool(Editor& editor, const ModeOptions& options, Shape shape)
 
 PathTool::~PathTool() { finish(); }
 
+// The element goes with its change: taken back from outside, or removed,
+// there is nothing left to draw on.
 const LayoutObject* PathTool::element() const {
-  return change_ ? editor_.board()->objects.find(element_) : nullptr;
+  return change_ && change_->active() && editor_.board() ? editor_.board()->objects.find(element_) : nullptr;
 }
 
-LayoutObject* PathTool::drawn() { return change_ ? editor_.board()->objects.find(element_) : nullptr; }
+LayoutObject* PathTool::drawn() {
+  return change_ && change_->active() && editor_.board() ? editor_.board()->objects.find(element_) : nullptr;
+}
 
 LayoutObject& PathTool::modifyDrawn() { return change_->modify(*drawn()); }
 
@@ -67,7 +71,8 @@ ToolResponse PathTool::start(PointF p) {
   }
   o.clearance = tools.clearance;
   o.addPoint(p);
-  change_.emplace(editor_.change());
+  change_.reset();
+  change_.emplace(editor_.holdChange());
   element_ = change_->append(std::move(o)).id();
   editor_.busy = true;
   editor_.startPoint = p;
@@ -161,7 +166,9 @@ ToolResponse PathTool::switchLayer() {
 ToolResponse PathTool::finish() {
   if (!change_) return ToolResponse::Nothing;
   ToolResponse r = ToolResponse::Cancelled;
-  if (drawn()->points.size() >= minimumVertices()) {
+  if (!drawn()) {
+    change_->finish();
+  } else if (drawn()->points.size() >= minimumVertices()) {
     tidyOutline(modifyDrawn(), editor_.board()->objects, options_.optimiseTracks);
     change_->finish();
     r = ToolResponse::Committed;

@@ -31,7 +31,7 @@ class PathTool final : public MouseTool {
   ToolResponse key(const KeyEvent& event) override;
   ToolResponse finish() override;
 
-  bool drawing() const { return change_.has_value(); }
+  bool drawing() const { return element() != nullptr; }
   // The element being drawn, or nullptr.
   const LayoutObject* element() const;
   // The vertices as the preview shows them: the placed ones, then the bend

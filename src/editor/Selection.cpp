@@ -154,6 +154,8 @@ void selectAll(Editor& editor) {
   if (editor.mode == MouseMode::Connection || editor.mode == MouseMode::Autoroute) return;
   Board* b = editor.board();
   if (!b) return;
+  // What is being drawn is finished first and never taken into the selection.
+  editor.endInteraction();
   ObjectList& list = b->objects;
   SelectionArea area(*b);
   // Hidden labels are not selectable themselves; they go with their
@@ -189,6 +191,7 @@ std::string selectByNameTarget(const Board& board, long contextIndex) {
 void selectByName(Editor& editor, const std::string& name) {
   Board* b = editor.board();
   if (!b || name.empty()) return;
+  editor.endInteraction();
   SelectionArea area(*b);
   for (LayoutObject& o : b->objects) area.set(o, o.name == name);
   area.report(editor);

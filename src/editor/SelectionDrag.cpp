@@ -110,13 +110,15 @@ LayoutObject& NodeDrag::object() { return change_->modify(*editor_.board()->obje
 
 bool NodeDrag::move(const PointerEvent& e) {
   if (arc_) return arc_->move(e);
+  // A drag whose step was taken back from outside is over.
+  if (change_ && !change_->active()) return false;
   const Board& board = *editor_.board();
   if (!board.objects.find(id_) || original_.empty()) return false;
   const BoardHeader& h = board.header;
   double dx = double(e.board.x) - press_.x, dy = double(e.board.y) - press_.y;
   if (!change_) {
     if (dx == 0 && dy == 0) return false;
-    change_.emplace(editor_.change());
+    change_.emplace(editor_.holdChange());
     editor_.busy = true;
   }
   LayoutObject& o = object();
@@ -193,7 +195,7 @@ void NodeDrag::release() {
   if (!change_) return;
   editor_.busy = false;
   const LayoutObject* now = editor_.board()->objects.find(id_);
-  if (!now || now->points == original_ ||
+  if (!change_->active() || !now || now->points == original_ ||
       (segment_ >= 0 && !segmentMove_ && now->points.size() == original_.size() + 1 && vertex_ >= 0 &&
        [&] {
          // The new vertex left where it was inserted: no change at all.

@@ -111,7 +111,8 @@ bool TextTool::makeFloating() {
     return false;
   }
   if (number) ++session_.runningNumber;
-  open_.emplace(editor_.change());
+  open_.reset();
+  open_.emplace(editor_.holdChange());
   floating_ = open_->append(std::move(t)).id();
   return true;
 }
@@ -121,7 +122,25 @@ PointF TextTool::snapped(const PointerEvent& e) const {
   return e.ctrl ? e.board : gridSnap(e.board, board->header);
 }
 
+bool TextTool::holding() {
+  if (open_ && open_->active() && floating_ && editor_.board()->objects.find(*floating_)) return true;
+  if (open_) {
+    // Taken back from outside: made again at the pointer.
+    open_->finish();
+    open_.reset();
+    floating_.reset();
+    resume_ = true;
+  }
+  return false;
+}
+
 ToolResponse TextTool::move(const PointerEvent& e) {
+  if (!holding() && resume_) {
+    resume_ = false;
+    at_ = snapped(e);
+    editor_.cursorPoint = at_;
+    return makeFloating() ? ToolResponse::Preview : ToolResponse::EndMode;
+  }
   if (!floating_ || !open_) return ToolResponse::Nothing;
   const PointF p = snapped(e);
   editor_.cursorPoint = p;
@@ -138,8 +157,9 @@ ToolResponse TextTool::press(const PointerEvent& e) {
     finish();
     return ToolResponse::EndMode;
   }
-  if (e.button != Button::Left || !floating_) return ToolResponse::Nothing;
-  move(e);
+  if (e.button != Button::Left) return ToolResponse::Nothing;
+  if (move(e) == ToolResponse::EndMode) return ToolResponse::EndMode;
+  if (!holding()) return ToolResponse::Nothing;
   open_->finish();
   open_.reset();
   floating_.reset();
@@ -156,7 +176,17 @@ ToolResponse TextTool::key(const KeyEvent& e) {
   return ToolResponse::Nothing;
 }
 
+ToolResponse TextTool::interrupt() {
+  if (!open_) return ToolResponse::Nothing;
+  finish();
+  // The same text comes back at the pointer once the command is done.
+  if (session_.settings.addNumber) --session_.runningNumber;
+  resume_ = true;
+  return ToolResponse::Cancelled;
+}
+
 ToolResponse TextTool::finish() {
+  resume_ = false;
   if (!open_) return ToolResponse::Nothing;
   open_->cancel();
   open_.reset();

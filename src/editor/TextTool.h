@@ -81,6 +81,7 @@ class TextTool final : public MouseTool {
   ToolResponse move(const PointerEvent& event) override;
   ToolResponse key(const KeyEvent& event) override;
   ToolResponse finish() override;
+  ToolResponse interrupt() override;
 
   // The floating text, if any.
   std::optional<ObjectId> floating() const { return floating_; }
@@ -89,6 +90,8 @@ class TextTool final : public MouseTool {
   bool ask();
   bool makeFloating();
   PointF snapped(const PointerEvent& e) const;
+  // The floating text is there; forgets it when it went from outside.
+  bool holding();
 
   Editor& editor_;
   const ModeOptions& options_;
@@ -96,6 +99,7 @@ class TextTool final : public MouseTool {
   std::optional<ObjectId> floating_;
   std::optional<BoardChange> open_;  // the undo step of the floating text
   PointF at_{};  // where the floating text stands
+  bool resume_ = false;  // a command took the floating text; the next move brings it back
 };
 
 }  // namespace tracora

@@ -163,6 +163,27 @@ class PropertiesPanelTest : public QObject {
     QVERIFY(child<QLabel>("L_FlaecheWert")->text().endsWith(QStringLiteral("cm²")));
   }
 
+  // In mil the size fields show rounded values (6299.2 mil for 160 mm):
+  // typing in the name field writes the name alone, without an undo step.
+  void theBoardNameAloneIsAppliedInMil() {
+    w_->settings().mil = true;
+    w_->editor().selectionChanged();
+    const std::int32_t width = board().header.width, height = board().header.height;
+    const size_t steps = board().history.undo.size();
+    auto* name = child<QLineEdit>("E_Board");
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, "X");
+    QVERIFY(QString::fromStdString(board().name).endsWith(QLatin1Char('X')));
+    QCOMPARE(board().header.width, width);
+    QCOMPARE(board().header.height, height);
+    QCOMPARE(board().history.undo.size(), steps);
+    // Ticking the inner layers leaves the size as it is, too.
+    child<QCheckBox>("CB_InnerLayer")->click();
+    QCOMPARE(board().header.innerLayers, std::uint8_t(1));
+    QCOMPARE(board().header.width, width);
+  }
+
   // The dock's place survives a restart.
   void theDockStateIsKept() {
     w_->removeDockWidget(dock());

@@ -80,6 +80,8 @@ CanvasEditing::CanvasEditing(DrawingArea& area, Editor& editor, Prompts& prompts
   hooks_ = EditHooks::plain(editor, prompts, language);
   modes_ = std::make_unique<ModeController>(editor);
   modes_->modeChanged.push_back([this](MouseMode from, MouseMode to) { modeSwitched(from, to); });
+  // A command ends the drag in progress before it changes the board.
+  modes_->dragEnders.push_back([this] { endDrags(); });
   modes_->options.confirmViaConversion = [this] {
     return prompts_.message(MessageKind::Question, text(TextId::MessageCaption, language_),
                             text(TextId::ViaConversionQuestion, language_), Buttons::YesNo) == Answer::Yes;
@@ -102,19 +104,24 @@ void CanvasEditing::shutDown() {
   modes_.reset();
 }
 
-void CanvasEditing::leaveBoard() {
+void CanvasEditing::endDrags() {
+  const bool dragged = move_ || nodeDrag_ || originDrag_ || rubber_ || zoomPressed_;
   hideMoved(false);
   showFloatingText();
-  if (move_) {
-    move_.reset();
-    editor_.busy = false;
-  }
+  move_.reset();
   if (nodeDrag_) {
     nodeDrag_->release();
     nodeDrag_.reset();
-    editor_.busy = false;
   }
   originDrag_ = rubber_ = zoomPressed_ = false;
+  if (!dragged) return;
+  editor_.busy = false;
+  canvas().refresh();
+  if (stateChanged) stateChanged();
+}
+
+void CanvasEditing::leaveBoard() {
+  endDrags();
   if (modes_) {
     modes_->finishDrawing();
     modes_->options.captureIndex = nullptr;

@@ -83,6 +83,9 @@ class CanvasEditing : public QObject, public CanvasInput {
   // Finishes what is drawn or dragged on the board that is left (another
   // tab, another project).
   void leaveBoard();
+  // Ends a drag or rubber rectangle in progress: a moved node keeps where
+  // it is, a moved selection and the origin stay where they were.
+  void endDrags();
 
   void mousePressed(QMouseEvent& event) override;
   void mouseMoved(QMouseEvent& event) override;

@@ -13,12 +13,17 @@ namespace tracora {
 
 namespace {
 
-QAction* addItem(QMenu& menu, const char* name, const QString& caption, bool enabled,
+QAction* addItem(QMenu& menu, Editor& editor, const char* name, const QString& caption, bool enabled,
                  const std::function<void()>& command) {
   QAction* a = menu.addAction(caption);
   a->setObjectName(QString::fromLatin1(name));
   a->setEnabled(enabled && bool(command));
-  if (command) QObject::connect(a, &QAction::triggered, &menu, [command] { command(); });
+  // A drawing or drag in progress ends first, as ESC would end it.
+  if (command)
+    QObject::connect(a, &QAction::triggered, &menu, [&editor, command] {
+      editor.endInteraction();
+      command();
+    });
   return a;
 }
 
@@ -55,21 +60,21 @@ void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupCo
   const auto t = [language](TextId id) { return text(id, language); };
   const bool sel = s.selection;
 
-  addItem(menu, "Kopieren2", t(TextId::MenuCopy), sel, [&editor] { copySelection(editor); });
-  addItem(menu, "Ausschneiden2", t(TextId::MenuCut), sel, [&editor] { cutSelection(editor); });
-  addItem(menu, "Einfgen2", t(TextId::MenuPaste), s.paste, [&editor] { startPaste(editor); });
-  addItem(menu, "Duplizieren2", t(TextId::MenuDuplicate), sel, [&editor] { duplicateSelection(editor); });
-  addItem(menu, "Lschen2", t(TextId::MenuDelete), sel, [&editor] { deleteSelection(editor); });
+  addItem(menu, editor, "Kopieren2", t(TextId::MenuCopy), sel, [&editor] { copySelection(editor); });
+  addItem(menu, editor, "Ausschneiden2", t(TextId::MenuCut), sel, [&editor] { cutSelection(editor); });
+  addItem(menu, editor, "Einfgen2", t(TextId::MenuPaste), s.paste, [&editor] { startPaste(editor); });
+  addItem(menu, editor, "Duplizieren2", t(TextId::MenuDuplicate), sel, [&editor] { duplicateSelection(editor); });
+  addItem(menu, editor, "Lschen2", t(TextId::MenuDelete), sel, [&editor] { deleteSelection(editor); });
   menu.addSeparator();
-  addItem(menu, "Rotieren2", t(TextId::MenuRotate), sel, hooks.rotate);
+  addItem(menu, editor, "Rotieren2", t(TextId::MenuRotate), sel, hooks.rotate);
   const auto mirror = [&hooks](MirrorAxis axis) -> std::function<void()> {
     if (!hooks.mirror) return {};
     return [mirror = hooks.mirror, axis] { mirror(axis); };
   };
-  addItem(menu, "HSpiegeln2", t(TextId::MenuMirrorHorizontal), sel, mirror(MirrorAxis::Horizontal));
-  addItem(menu, "VSpiegeln2", t(TextId::MenuMirrorVertical), sel, mirror(MirrorAxis::Vertical));
-  addItem(menu, "AmRasterausrichten3", t(TextId::MenuSnapToGrid), sel, [&editor] { alignToGrid(editor); });
-  addItem(menu, "Layerwechseln2", t(TextId::MenuChangeSide), sel, hooks.changeSide);
+  addItem(menu, editor, "HSpiegeln2", t(TextId::MenuMirrorHorizontal), sel, mirror(MirrorAxis::Horizontal));
+  addItem(menu, editor, "VSpiegeln2", t(TextId::MenuMirrorVertical), sel, mirror(MirrorAxis::Vertical));
+  addItem(menu, editor, "AmRasterausrichten3", t(TextId::MenuSnapToGrid), sel, [&editor] { alignToGrid(editor); });
+  addItem(menu, editor, "Layerwechseln2", t(TextId::MenuChangeSide), sel, hooks.changeSide);
   QMenu* layers = menu.addMenu(t(TextId::MenuSetToLayer));
   layers->setObjectName(QStringLiteral("AufLayer1"));
   layers->setEnabled(sel);
@@ -86,22 +91,22 @@ void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupCo
   for (const LayerItem& item : kLayers) {
     const bool inner = item.layer == Layer::I1 || item.layer == Layer::I2;
     const std::uint8_t layer = item.layer;
-    addItem(*layers, item.name, t(item.caption), sel && (!inner || s.innerLayers),
+    addItem(*layers, editor, item.name, t(item.caption), sel && (!inner || s.innerLayers),
             [&editor, layer] { setLayer(editor, layer); });
   }
-  addItem(menu, "Kacheln2", t(TextId::MenuTileArrange), sel, hooks.tile);
+  addItem(menu, editor, "Kacheln2", t(TextId::MenuTileArrange), sel, hooks.tile);
   menu.addSeparator();
   std::function<void()> component;
   if (hooks.component) component = [c = hooks.component, e = context.element] { c(e); };
-  addItem(menu, "Bauteil1", t(TextId::MenuComponent), sel || context.element >= 0, component);
-  addItem(menu, "Benennen1", t(TextId::NameElements), sel, hooks.name);
+  addItem(menu, editor, "Bauteil1", t(TextId::MenuComponent), sel || context.element >= 0, component);
+  addItem(menu, editor, "Benennen1", t(TextId::NameElements), sel, hooks.name);
   const std::string name = selectByNameTarget(*board, context.element);
-  addItem(menu, "MarkiereNamen1", t(TextId::SelectByNamePrefix) + fromAnsi(name), !name.empty(),
+  addItem(menu, editor, "MarkiereNamen1", t(TextId::SelectByNamePrefix) + fromAnsi(name), !name.empty(),
           [&editor, name] { selectByName(editor, name); });
   menu.addSeparator();
   area.addOriginMenu(menu, context.point, context.ctrl);
   menu.addSeparator();
-  addItem(menu, "Eigenschaften1", t(TextId::MenuProperties), true, hooks.properties);
+  addItem(menu, editor, "Eigenschaften1", t(TextId::MenuProperties), true, hooks.properties);
 }
 
 void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, Language language,
@@ -110,16 +115,16 @@ void fillNodeMenu(QMenu& menu, Editor& editor, NodeRef node, Prompts& prompts, L
   const Board* board = editor.board();
   if (!board) return;
   const auto t = [language](TextId id) { return text(id, language); };
-  addItem(menu, "Knotenentfernen1", t(TextId::NodeRemove), canRemoveNode(*board, node),
+  addItem(menu, editor, "Knotenentfernen1", t(TextId::NodeRemove), canRemoveNode(*board, node),
           [&editor, node] { removeNode(editor, node); });
-  addItem(menu, "Knoteneinfuegen1", t(TextId::NodeInsert), true, [&editor, node] { insertNode(editor, node); });
-  addItem(menu, "KnotenamRaster1", t(TextId::NodeToGrid), true, [&editor, node] { nodeToGrid(editor, node); });
-  addItem(menu, "AlleKnotenamRaster1", t(TextId::AllNodesToGrid), true,
+  addItem(menu, editor, "Knoteneinfuegen1", t(TextId::NodeInsert), true, [&editor, node] { insertNode(editor, node); });
+  addItem(menu, editor, "KnotenamRaster1", t(TextId::NodeToGrid), true, [&editor, node] { nodeToGrid(editor, node); });
+  addItem(menu, editor, "AlleKnotenamRaster1", t(TextId::AllNodesToGrid), true,
           [&editor, node] { allNodesToGrid(editor, node); });
   menu.addSeparator();
-  addItem(menu, "Leiterbahnauftrennen1", t(TextId::SplitTrack), canSplitTrack(*board, node),
+  addItem(menu, editor, "Leiterbahnauftrennen1", t(TextId::SplitTrack), canSplitTrack(*board, node),
           [&editor, node] { splitTrack(editor, node); });
-  addItem(menu, "Leiterbahnverbinden1", t(TextId::JoinTrack), canJoinTrack(*board, node),
+  addItem(menu, editor, "Leiterbahnverbinden1", t(TextId::JoinTrack), canJoinTrack(*board, node),
           [&editor, &prompts, node, language, optimiseTracks] {
             if (!joinTrack(editor, node, optimiseTracks))
               prompts.message(MessageKind::Information, text(TextId::MessageCaption, language),
