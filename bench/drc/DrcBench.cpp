@@ -54,7 +54,7 @@ void BM_DrcCopper(benchmark::State& state) {
   const Rect area = wholeBoardArea(b);
   DrcSettings s{};
   s.holes = s.drillMin = s.drillMax = s.trackMin = s.ringMin = s.silkMin = false;
-  s.silkOnPad = s.holeOnSmd = s.padWithoutMask = s.maskOnNonPad = false;
+  s.silkOnPad = s.holeOnSmd = s.padWithoutMask = s.maskOnNonPad = s.boardEdge = s.unrouted = false;
   std::size_t entries = 0;
   for (auto _ : state) {
     DrcResult r = runDrc(b, s, area);

@@ -37,6 +37,8 @@ const char* findingName(TextId message) {
     case TextId::DrcHoleOnSmd: return "drill-on-smd-pad";
     case TextId::DrcPadWithoutMask: return "pad-without-soldermask";
     case TextId::DrcNonPadWithMask: return "soldermask-out-of-pads";
+    case TextId::DrcBoardEdge: return "board-edge";
+    case TextId::DrcUnrouted: return "unrouted";
     default: return "finding";
   }
 }
@@ -50,6 +52,13 @@ DrcSettings settingsFor(const DrcCommandOptions& options) {
 }
 
 }  // namespace
+
+QString drcObjectLabel(const LayoutObject& o, const BoardHeader& h) {
+  if (!o.name.empty()) return fromAnsi(o.name);
+  return QStringLiteral("(%1; %2)")
+      .arg((double(o.x) - h.originX) / kUnitsPerMm, 0, 'f', 3)
+      .arg((double(o.y) - h.originY) / kUnitsPerMm, 0, 'f', 3);
+}
 
 int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* err) {
   ReadResult read = readProjectFile(options.file);
@@ -69,7 +78,8 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
       const double y = ((double(e.marker.minY) + e.marker.maxY) / 2 - board->header.originY) / kUnitsPerMm;
       QStringList names;
       for (ObjectId id : e.objects)
-        if (const LayoutObject* o = board->objects.find(id); o && !o->name.empty()) names << fromAnsi(o->name);
+        if (const LayoutObject* o = board->objects.find(id); o && (!o->name.empty() || e.kind == DrcKind::Unrouted))
+          names << drcObjectLabel(*o, board->header);
       const QString message = text(e.message, Language::English);
       if (options.json) {
         QJsonObject f;

@@ -6,7 +6,13 @@
 #include <QString>
 #include <cstdio>
 
+#include "model/Board.h"
+
 namespace tracora {
+
+// How a finding names an object: its name, else its position in mm from
+// the board's origin ("(x; y)").
+QString drcObjectLabel(const LayoutObject& object, const BoardHeader& header);
 
 struct DrcCommandOptions {
   QString file;

@@ -19,13 +19,14 @@ constexpr BoolKey kBools[] = {
     {"TrackMin", &DrcSettings::trackMin},     {"RingMin", &DrcSettings::ringMin},
     {"BestMin", &DrcSettings::silkMin},       {"SilkOnPad", &DrcSettings::silkOnPad},
     {"HoleOnSMD", &DrcSettings::holeOnSmd},   {"PadOhneLS", &DrcSettings::padWithoutMask},
-    {"LSFremd", &DrcSettings::maskOnNonPad},
+    {"LSFremd", &DrcSettings::maskOnNonPad},  {"Platinenrand", &DrcSettings::boardEdge},
+    {"Unverdrahtet", &DrcSettings::unrouted},
 };
 constexpr IntKey kInts[] = {
     {"WKupfer", &DrcSettings::copperDistance}, {"WBohrungen", &DrcSettings::holeDistance},
     {"WBohrMin", &DrcSettings::drillMinimum},  {"WBohrMax", &DrcSettings::drillMaximum},
     {"WTrackMin", &DrcSettings::trackMinimum}, {"WRingMin", &DrcSettings::ringMinimum},
-    {"WBestMin", &DrcSettings::silkMinimum},
+    {"WBestMin", &DrcSettings::silkMinimum},   {"WPlatinenrand", &DrcSettings::boardEdgeDistance},
 };
 
 // The spin edits hold at most 99.99 mm.

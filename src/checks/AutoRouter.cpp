@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Connectivity.h"
+#include "CopperShape.h"
 #include "LayeredOutlines.h"
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
@@ -81,8 +82,9 @@ class Router {
   bool cancelled() { return progress_ && progress_->cancelled(); }
 
   void collectObstacles();
-  void addObstacle(FixedPolygon polygon);
+  void addObstacle(FixedPolygon polygon, CopperShape copper);
   bool touchesObstacle(const FixedPolygon& polygon);
+  bool keepsDistance(const std::vector<PointF>& points);
   bool placeWindow();
   int searchPass(const CellRect& r);
   bool blockedCell(CellPos c);
@@ -104,6 +106,7 @@ class Router {
   Rect windowUnits_ = Rect::noOutline();
   CellRect window_;
   std::vector<FixedPolygon> obstacles_;
+  std::vector<CopperShape> obstacleCopper_;  // the true copper, for the final check
   std::vector<Rect> obstacleRects_;
   SpatialIndex index_;
   std::vector<std::uint32_t> candidates_;
@@ -116,9 +119,10 @@ class Router {
   FixedScale scale_{1.0};
 };
 
-void Router::addObstacle(FixedPolygon polygon) {
+void Router::addObstacle(FixedPolygon polygon, CopperShape copper) {
   obstacleRects_.push_back(fixedToUnits(polygon.bounds()).grown(1));
   obstacles_.push_back(std::move(polygon));
+  obstacleCopper_.push_back(std::move(copper));
 }
 
 void Router::collectObstacles() {
@@ -148,7 +152,7 @@ void Router::collectObstacles() {
         polygon = outlinePolygon(o, 1.0, ctx_);
       }
       if (polygon.contourCount() > 0 && polygon.contour(0).size() >= 2) {
-        addObstacle(std::move(polygon));
+        addObstacle(std::move(polygon), copperShape(o, ctx_));
         if (!o.isBareHole()) windowUnits_ = windowUnits_.united(bounds(o, ctx_));
       }
     } else if (o.type == Kind::Pad && isCopperLayer(o.layer) && o.id() != a_.id() && o.id() != b_.id() &&
@@ -163,7 +167,9 @@ void Router::collectObstacles() {
       square.addPoint(scale_.toFixed(PointD{c->x + r, c->y + r}));
       square.addPoint(scale_.toFixed(PointD{c->x - r, c->y + r}));
       square.endContour();
-      addObstacle(std::move(square));
+      CopperShape hole;
+      hole.addPoint(*c, r);
+      addObstacle(std::move(square), std::move(hole));
     }
   }
   index_ = SpatialIndex(obstacleRects_);
@@ -175,6 +181,18 @@ bool Router::touchesObstacle(const FixedPolygon& polygon) {
   for (std::uint32_t k : candidates_)
     if (overlaps(polygon, obstacles_[k])) return true;
   return false;
+}
+
+// The track keeps the distance to the true copper of every obstacle.
+bool Router::keepsDistance(const std::vector<PointF>& points) {
+  const CopperShape track = roundTrackShape(points, s_.width);
+  const BoxD reach = track.box.grown(s_.distance + 1);
+  const Rect r{std::int32_t(std::floor(reach.minX)), std::int32_t(std::floor(reach.minY)),
+               std::int32_t(std::ceil(reach.maxX)), std::int32_t(std::ceil(reach.maxY))};
+  index_.query(r, candidates_);
+  for (std::uint32_t k : candidates_)
+    if (shapeGap(track, obstacleCopper_[k], s_.distance).distance < s_.distance) return false;
+  return true;
 }
 
 FixedPolygon Router::trackOutline(const std::vector<PointF>& points, std::int32_t width) const {
@@ -483,7 +501,7 @@ RoutePlan Router::run() {
   std::vector<PointF> points;
   if (!backtrace(points) || points.size() < 2) return plan;
   // The finished track with the distance on both sides must touch nothing.
-  if (touchesObstacle(trackOutline(points, s_.width + 2 * s_.distance))) return plan;
+  if (!keepsDistance(points)) return plan;
   plan.points = std::move(points);
   plan.status = RouteStatus::Successful;
   return plan;
@@ -496,11 +514,12 @@ RoutePlan planRoute(const Board& board, ObjectId a, ObjectId b, const RouteSetti
   const LayoutObject* pa = board.objects.find(a);
   const LayoutObject* pb = board.objects.find(b);
   if (!pa || !pb || a == b || !pa->isPadLike() || !pb->isPadLike()) return {};
-  // An SMD pad lies on one side only: a track on another layer ending at
-  // its centre would join nothing, so such a connection is not routed.
+  // A pad other than a via has copper on its own layer only: a track on
+  // another layer ending at its centre would join nothing, so such a
+  // connection is not routed.
   const int layer = board.header.activeLayerCode();
   for (const LayoutObject* pad : {pa, pb})
-    if (pad->type == Kind::Smd && pad->layer != layer) return {};
+    if (!pad->isVia() && pad->layer != layer) return {};
   return Router(board, *pa, *pb, settings, progress).run();
 }
 

@@ -59,8 +59,8 @@ inline constexpr int kRouterCells = 801;
 // given, sees the searched share of the window (0..100 of 100) before each
 // pass and is asked for cancellation while cells are classified and rings
 // labelled; a cancelled search is NotFound. A RouteProgress is also told
-// the search rectangle. An SMD pad on another layer than the active one
-// cannot be reached: NotFound without a search.
+// the search rectangle. A pad or SMD pad (not a via) on another layer than
+// the active one cannot be reached: NotFound without a search.
 RoutePlan planRoute(const Board& board, ObjectId a, ObjectId b, const RouteSettings& settings,
                     PlaneProgress* progress = nullptr);
 

@@ -2,12 +2,15 @@
 #include "DesignRuleCheck.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 
+#include "BoardEdge.h"
 #include "Connectivity.h"
 #include "GroundPlane.h"
 #include "LayeredOutlines.h"
+#include "LayeredShapes.h"
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
 #include "OutlineShapes.h"
@@ -100,6 +103,8 @@ class Run {
     if (s_.silkOnPad && !stopped()) silkOnPads();
     if (s_.holeOnSmd && !stopped()) holesInSmd();
     if ((s_.padWithoutMask || s_.maskOnNonPad) && !stopped()) solderMask();
+    if (s_.boardEdge && !stopped()) boardEdge();
+    if (s_.unrouted && !stopped()) unrouted();
     result_.cancelled = cancelled_;
     return std::move(result_);
   }
@@ -258,12 +263,10 @@ class Run {
 
   void copperDistance() {
     const std::int32_t d = s_.copperDistance;
-    GeometryContext grownCtx = ctx_;
-    grownCtx.chamfer = copperCheckChamfer(d);
-    LayeredOutlines grown(list_, grownCtx, d - 10);
+    LayeredShapes shapes(list_, ctx_);
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
     std::vector<std::uint8_t> inArea(list_.size(), 0);
-    GeometryContext rectCtx = grownCtx;
+    GeometryContext rectCtx = ctx_;
     for (size_t i = 0; i < list_.size(); ++i) {
       const LayoutObject& o = list_[i];
       if (!copperCandidate(o)) continue;
@@ -272,9 +275,6 @@ class Run {
       inArea[i] = rects[i].intersects(area_);
     }
     const SpatialIndex index(std::move(rects));
-    Connectivity connectivity(board_, progress_);
-    std::vector<std::int32_t> group(list_.size(), -1);
-    std::int32_t groups = 0;
     size_t last = 0;
     std::vector<std::uint8_t> inner = {Layer::C1, Layer::C2};
     if (board_.header.innerLayers) inner = {Layer::C1, Layer::C2, Layer::I1, Layer::I2};
@@ -285,18 +285,14 @@ class Run {
       const LayoutObject& q = list_[qi];
       const LayoutObject& s = list_[si];
       if (!shareCopperLayer(q, s)) return;
-      if (group[qi] < 0) {
-        const std::int32_t g = groups++;
-        for (std::uint32_t k : connectivity.flood(qi, {}, &group)) group[k] = g;
-        group[qi] = g;
-      }
-      if (group[si] == group[qi]) return;
-      std::vector<FixedPoint> points;
+      const std::int32_t g = groupOf(qi);
+      if (group_[si] == g) return;
+      ShapeGap gap;
       int layer = q.layer;
       if (q.isVia() && s.isVia() && (q.thermal || s.thermal)) {
         for (int l : inner) {
-          points = crossings(grown.outline(qi, l), grown.outline(si, l));
-          if (!points.empty()) {
+          gap = shapeGap(shapes.shape(qi, l), shapes.shape(si, l), d);
+          if (gap.distance < d) {
             layer = l;
             break;
           }
@@ -304,16 +300,77 @@ class Run {
       } else {
         if (q.isVia() && !s.isVia()) layer = s.layer;
         else if (q.isPadLike() && !s.isPadLike()) layer = s.layer;
-        points = crossings(grown.outline(qi, layer), grown.outline(si, layer));
+        gap = shapeGap(shapes.shape(qi, layer), shapes.shape(si, layer), d);
       }
-      if (points.empty()) return;
+      if (!(gap.distance < d)) return;
       result_.distancePairs.push_back({qi, si});
-      FixedRect box;
-      for (FixedPoint p : points) box.include(p);
-      const Rect marker = widenedTo(fixedToUnits(box), 2 * d);
+      // The marker spans the nearest points of the two coppers.
+      const Rect marker = widenedTo(nearRect(gap), 2 * d);
       if (!marker.intersects(area_) || !remember(marker)) return;
       add(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), false);
     });
+  }
+
+  // The connected set of object i, flooded once per set and shared by the
+  // checks of a run.
+  std::int32_t groupOf(size_t i) {
+    if (group_.empty()) group_.assign(list_.size(), -1);
+    if (group_[i] < 0) {
+      if (!connectivity_) connectivity_ = std::make_unique<Connectivity>(board_, progress_);
+      const std::int32_t g = groups_++;
+      for (std::uint32_t k : connectivity_->flood(i, {}, &group_)) group_[k] = g;
+      group_[i] = g;
+    }
+    return group_[i];
+  }
+
+  void boardEdge() {
+    const std::int32_t e = s_.boardEdgeDistance;
+    const std::vector<CopperShape> edges = boardEdgeLines(board_);
+    std::vector<Rect> rects;
+    for (const CopperShape& edge : edges) rects.push_back(boxToRect(edge.box.grown(1)));
+    const SpatialIndex index(std::move(rects));
+    LayeredShapes shapes(list_, ctx_);
+    std::vector<std::uint32_t> found;
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& o = list_[i];
+      if (!copperCandidate(o) || !takesPart(i)) continue;
+      const CopperShape& copper = shapes.shape(i, o.layer);
+      if (copper.isEmpty()) continue;
+      index.query(boxToRect(copper.box.grown(e + 1)), found);
+      for (std::uint32_t k : found) {
+        const ShapeGap gap = shapeGap(copper, edges[k], e);
+        if (!(gap.distance < e)) continue;
+        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}));
+        break;
+      }
+    }
+  }
+
+  void unrouted() {
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& a = list_[i];
+      if (!a.isPadLike() || a.connections.empty()) continue;
+      for (ObjectId partner : a.connections) {
+        const long j = list_.indexOf(partner);
+        // Each connection once, from the pad that comes first.
+        if (j < 0 || size_t(j) <= i) continue;
+        const LayoutObject& b = list_[size_t(j)];
+        if (!takesPart(i) && !takesPart(size_t(j))) continue;
+        if (Connectivity::conducts(a) && Connectivity::conducts(b) && groupOf(i) == groupOf(size_t(j))) continue;
+        const Rect span = squareAround(a.x, a.y, 0).united(squareAround(b.x, b.y, 0)).normalised();
+        add(entry(DrcKind::Unrouted, TextId::DrcUnrouted, drcMarkerRect(span), a.layer, {a.id(), b.id()}), false);
+      }
+    }
+  }
+
+  static Rect boxToRect(const BoxD& b) {
+    auto clamp = [](double v) { return std::int32_t(std::clamp(v, -2.0e9, 2.0e9)); };
+    return Rect{clamp(std::floor(b.minX)), clamp(std::floor(b.minY)), clamp(std::ceil(b.maxX)), clamp(std::ceil(b.maxY))};
+  }
+  static Rect nearRect(const ShapeGap& gap) {
+    return Rect{roundToInt32(std::min(gap.a.x, gap.b.x)), roundToInt32(std::min(gap.a.y, gap.b.y)),
+                roundToInt32(std::max(gap.a.x, gap.b.x)), roundToInt32(std::max(gap.a.y, gap.b.y))};
   }
 
   void planeDistance(int layer) {
@@ -461,6 +518,9 @@ class Run {
   std::vector<Rect> exact_;
   std::vector<std::uint8_t> exactDone_;
   std::unordered_map<std::uint64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> centres_;
+  std::unique_ptr<Connectivity> connectivity_;
+  std::vector<std::int32_t> group_;  // connected set per object, -1 not flooded yet
+  std::int32_t groups_ = 0;
 };
 
 }  // namespace

@@ -35,6 +35,12 @@ struct DrcSettings {
   bool holeOnSmd = true;
   bool padWithoutMask = true;
   bool maskOnNonPad = true;
+  // Copper closer than this to the board's outline (layer O, else the board
+  // rectangle).
+  bool boardEdge = true;
+  std::int32_t boardEdgeDistance = 3000;
+  // Connections whose two pads no copper joins.
+  bool unrouted = true;
   friend bool operator==(const DrcSettings&, const DrcSettings&) = default;
 };
 
@@ -49,6 +55,8 @@ enum class DrcKind : std::uint8_t {
   HoleInSmd = 7,
   SolderMask = 8,
   SilkTooThin = 10,
+  BoardEdge = 11,
+  Unrouted = 12,
 };
 
 struct DrcEntry {
@@ -58,7 +66,7 @@ struct DrcEntry {
   std::uint8_t state = 0;
   std::int32_t layer = 0;
   TextId message = TextId::DrcDistance;
-  std::vector<ObjectId> objects;  // the objects involved, first the one the check walked
+  std::vector<ObjectId> objects;  // the objects involved, first the one the check walked (unrouted: both pads)
 };
 
 struct DrcResult {

@@ -23,8 +23,11 @@ Rect padClearanceBounds(const LayoutObject& pad, std::int32_t grow) {
   }
   std::vector<PointF> buffer;
   const Rect box = pointsBox(grownPadPoints(pad, grow, buffer));
+  // An oblong pad's points stay on its axis however it grows: its round
+  // ends reach size1 and the grow beyond them.
   const bool oblong = pad.form == 4 || pad.form == 7;
-  return box.grown(orTwenty(roundToInt32(1.5 * c + (oblong ? double(pad.size1) : 0.0))));
+  const double ends = oblong ? double(pad.size1) + (grow != 0 ? padGrowValue(grow) : 0) : 0.0;
+  return box.grown(orTwenty(roundToInt32(1.5 * c + ends)));
 }
 
 // How far the clearance rectangle of a track or zone reaches beyond its points.

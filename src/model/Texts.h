@@ -40,6 +40,8 @@ enum class TextId {
   DrcHoleOnSmd,
   DrcPadWithoutMask,
   DrcNonPadWithMask,
+  DrcBoardEdge,
+  DrcUnrouted,  // followed by the two pads' names
   DrcRunning,
   DrcEntries,  // preceded by the count
   ConnectionsRemovedInfo,  // %1 = removed, %2 = remaining
@@ -55,6 +57,8 @@ enum class TextId {
   DrcCheckHoleOnSmd,
   DrcCheckPadWithoutMask,
   DrcCheckMaskOutside,
+  DrcCheckBoardEdge,
+  DrcCheckUnrouted,
   DrcComplete,
   DrcWindow,
   DrcSelectAll,

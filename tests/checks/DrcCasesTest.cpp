@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "checks/DesignRuleCheck.h"
 #include "io/ProjectFile.h"
 
@@ -14,7 +16,7 @@ DrcSettings only(bool DrcSettings::*check) {
   for (bool DrcSettings::*c : {&DrcSettings::copper, &DrcSettings::holes, &DrcSettings::drillMin, &DrcSettings::drillMax,
                                &DrcSettings::trackMin, &DrcSettings::ringMin, &DrcSettings::silkMin,
                                &DrcSettings::silkOnPad, &DrcSettings::holeOnSmd, &DrcSettings::padWithoutMask,
-                               &DrcSettings::maskOnNonPad})
+                               &DrcSettings::maskOnNonPad, &DrcSettings::boardEdge, &DrcSettings::unrouted})
     s.*c = c == check;
   return s;
 }
@@ -76,6 +78,64 @@ TEST(DrcCases, ViaAgainstPadOnBottomIsReportedOnBottom) {
   const auto entries = run(b, only(&DrcSettings::copper));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].layer, Layer::C2);
+}
+
+// Two round-ended tracks of width w on C1 whose ends face each other along
+// a line at `degrees`, `gap` units apart edge to edge.
+Board facingEnds(double degrees, double gap, std::int32_t w = 2500) {
+  Board b = emptyBoard();
+  const double a = degrees * 3.14159265358979 / 180, ux = std::cos(a), uy = std::sin(a);
+  const PointF e1{100000, -100000};
+  const PointF e2{float(e1.x + (gap + w) * ux), float(e1.y + (gap + w) * uy)};
+  b.objects.append(track({{float(e1.x - 30000 * ux), float(e1.y - 30000 * uy)}, e1}, w));
+  b.objects.append(track({e2, {float(e2.x + 30000 * ux), float(e2.y + 30000 * uy)}}, w));
+  return b;
+}
+
+// A filled half disc (0 to 180 degrees, outer radius 3 mm, no hole) and a
+// round pad of another net `below` units under its centre.
+Board filledArcAndPad(float below) {
+  Board b = emptyBoard();
+  LayoutObject half = LayoutObject::makeCircle({200000, -150000}, 30000, Layer::C1, 0);
+  half.option = 1;
+  half.spokes = 0;
+  half.width = 180000;
+  b.objects.append(half);
+  b.objects.append(LayoutObject::makePad({200000, -150000 - below}, Layer::C1, 1, 1000, 3000));
+  return b;
+}
+
+// A zone whose notch leaves 0.14 mm of free board between its copper edges,
+// and a 0.04 mm track of another net in it: both grown by the rule, the
+// notch closes and the track lies wholly inside the zone.
+Board trackInNotch() {
+  Board b = emptyBoard();
+  LayoutObject zone = LayoutObject::makeZone(1000, Layer::C1);
+  zone.points = {{100000, -100000}, {200000, -100000}, {200000, -200000}, {151200, -200000},
+                 {151200, -120000}, {148800, -120000}, {148800, -200000}, {100000, -200000}};
+  b.objects.append(zone);
+  b.objects.append(track({{150000, -190000}, {150000, -180000}}, 400));
+  return b;
+}
+
+TEST(DrcCases, TrueCopperDecidesTheDistance) {
+  struct Case {
+    const char* name;
+    Board board;
+    size_t entries;
+  };
+  const Case cases[] = {
+      // Outline polygons of the round ends lie up to 7 % inside the copper.
+      {"round ends at 15 degrees, 0.14 mm", facingEnds(15, 1400), 1},
+      {"round ends at 15 degrees, 0.1501 mm", facingEnds(15, 1501), 0},
+      {"round ends at 0 degrees, 0.149 mm", facingEnds(0, 1490), 1},
+      {"round ends at 37 degrees, 0.149 mm", facingEnds(37, 1490), 1},
+      // The segment reaches 1.5 mm below its centre: a disc would reach 3 mm.
+      {"filled arc segment, pad 0.3 mm below its chord band", filledArcAndPad(18000 + 3000), 0},
+      {"filled arc segment, pad 0.1 mm below its chord band", filledArcAndPad(16000 + 3000), 1},
+      {"track in a notch narrower than the rule", trackInNotch(), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.board, only(&DrcSettings::copper)).size(), c.entries) << c.name;
 }
 
 struct SizeCase {

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The copper-distance check against GEOS: on random boards every pair of
-// unconnected copper objects is measured by GEOS on the objects' outline
-// polygons and compared with the pairs the check reports.
+// The copper-distance check against GEOS: on random boards of every kind
+// GEOS builds each object's copper from the object's data and measures
+// every pair of unconnected objects; the check must report each pair closer
+// than the rule and none farther than the rule plus 1 µm.
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <array>
 #include <numeric>
 #include <set>
 
-#include "GeosOracle.h"
 #include "RandomBoard.h"
+#include "GeosOracle.h"
 #include "checks/DesignRuleCheck.h"
 #include "checks/LayeredOutlines.h"
-#include "checks/OutlinePolygon.h"
-#include "checks/OutlineShapes.h"
 
 namespace tracora {
 namespace {
@@ -40,12 +39,10 @@ bool candidate(const LayoutObject& o) {
   return isCopperLayer(o.layer) && !o.cutout && !o.isMaskOnlyZone() && !o.isBareHole();
 }
 
-// The layer on which the check compares a pair (no thermal vias here).
-int testLayer(const LayoutObject& q, const LayoutObject& s) {
-  if (q.isVia() && !s.isVia()) return s.layer;
-  if (q.isPadLike() && !s.isPadLike()) return s.layer;
-  return q.layer;
-}
+// GEOS builds circles from chords a little inside them: a pair it finds
+// this much below the rule is closer than the rule.
+constexpr double kGeosSlack = 2;
+constexpr double kMicrometre = 10;
 
 struct Case {
   std::uint32_t seed;
@@ -54,80 +51,67 @@ struct Case {
 
 class DrcAgainstGeos : public ::testing::TestWithParam<Case> {};
 
-TEST_P(DrcAgainstGeos, ReportedPairsAreExactlyTheCloseUnconnectedOnes) {
+TEST_P(DrcAgainstGeos, ReportsEveryCloseUnconnectedPairAndNoFarOne) {
   const auto [seed, d] = GetParam();
-  const Board board = test::randomCopperBoard(seed, 300, false);
+  std::vector<double> turns;
+  const Board board = test::randomBoardOfEveryKind(seed, 260, turns);
   const ObjectList& list = board.objects;
   const DrcResult result = runDrc(board, copperOnly(d), wholeBoardArea(board));
-  const std::set<std::pair<std::uint32_t, std::uint32_t>> reported(result.distancePairs.begin(),
-                                                                   result.distancePairs.end());
+  std::set<std::pair<size_t, size_t>> reported;
+  for (auto [a, b] : result.distancePairs) reported.insert({std::min(a, b), std::max(a, b)});
   EXPECT_EQ(reported.size(), result.distancePairs.size()) << "a pair reported twice";
 
   Geos geos;
-  const GeometryContext plain = GeometryContext::forBoard(board.header);
-  GeometryContext grownCtx = plain;
-  grownCtx.chamfer = copperCheckChamfer(d);
-  LayeredOutlines ungrown(list, plain, 0), grown(list, grownCtx, d - 10);
-  std::vector<Geos::Geometry> shapes;
-  for (size_t i = 0; i < list.size(); ++i) shapes.push_back(geos.polygon(ungrown.outline(i, list[i].layer)));
-  std::map<std::pair<size_t, int>, Geos::Geometry> grownShapes;
-  auto grownShape = [&](size_t i, int layer) -> const Geos::Geometry& {
-    auto it = grownShapes.find({i, layer});
-    if (it == grownShapes.end()) it = grownShapes.emplace(std::pair{i, layer}, geos.polygon(grown.outline(i, layer))).first;
-    return it->second;
-  };
+  std::vector<Geos::Geometry> copper;
+  std::vector<std::array<double, 4>> boxes;
+  for (size_t i = 0; i < list.size(); ++i) {
+    copper.push_back(geos.copper(list[i], turns[i]));
+    boxes.push_back(geos.box(copper.back().get()));
+  }
 
-  // Connected sets by brute force: every pair whose copper overlaps.
+  // Nets by brute force: objects whose copper meets on a shared layer.
   UnionFind nets(list.size());
   for (size_t i = 0; i < list.size(); ++i)
     for (size_t j = i + 1; j < list.size(); ++j)
       if (candidate(list[i]) && candidate(list[j]) && shareCopperLayer(list[i], list[j]) &&
-          geos.intersects(shapes[i], shapes[j]))
+          Geos::boxGap(boxes[i], boxes[j]) == 0 && geos.intersects(copper[i].get(), copper[j].get()))
         nets.join(i, j);
 
-  // The grown outlines are built from the objects, not by growing the
-  // polygons GEOS measures: arcs become other chords and square corners are
-  // cut at a tangent. On these boards the two disagree by less than 20
-  // units (2 µm); beyond a band of 50 units they must agree.
-  const double band = 50;
-  double maxFound = -1e9, minMissing = 1e9;
-  int close = 0, far = 0, missed = 0, extra = 0, crossMismatch = 0;
+  int close = 0, far = 0;
+  std::set<int> kindsClose;
   for (size_t i = 0; i < list.size(); ++i)
     for (size_t j = i + 1; j < list.size(); ++j) {
       const LayoutObject& a = list[i];
       const LayoutObject& b = list[j];
       if (!candidate(a) || !candidate(b) || !shareCopperLayer(a, b) || nets.find(i) == nets.find(j)) continue;
-      const bool found = reported.count({std::uint32_t(i), std::uint32_t(j)}) > 0;
-      const double dist = geos.distance(shapes[i], shapes[j]);
-      if (found) maxFound = std::max(maxFound, dist - d);
-      else minMissing = std::min(minMissing, dist - d);
-      if (dist < d - band) {
+      const bool found = reported.count({i, j}) > 0;
+      // Boxes farther apart than the band hold copper farther apart.
+      const double gap = Geos::boxGap(boxes[i], boxes[j]);
+      const double dist = gap > d + kMicrometre ? gap : geos.distance(copper[i].get(), copper[j].get());
+      if (dist < d - kGeosSlack) {
         ++close;
-        if (!found) ++missed;
-        EXPECT_TRUE(found) << "objects " << i << " and " << j << " are " << dist << " units apart";
-      } else if (dist > d + band) {
+        kindsClose.insert(a.type);
+        kindsClose.insert(b.type);
+        EXPECT_TRUE(found) << "objects " << i << " (kind " << int(a.type) << ") and " << j << " (kind "
+                           << int(b.type) << ") are " << dist << " units apart, rule " << d << "; layers "
+                           << int(a.layer) << " " << int(b.layer) << " vias " << int(a.via) << int(b.via) << " forms "
+                           << int(a.form) << " " << int(b.form) << " turns " << turns[i] << " " << turns[j];
+      } else if (dist > d + kMicrometre) {
         ++far;
-        if (found) ++extra;
-        EXPECT_FALSE(found) << "objects " << i << " and " << j << " are " << dist << " units apart";
+        EXPECT_FALSE(found) << "objects " << i << " (kind " << int(a.type) << ") and " << j << " (kind "
+                            << int(b.type) << ") are " << dist << " units apart, rule " << d;
       }
-      // The grown outlines the check compares, measured by GEOS: their
-      // boundaries cross exactly when the pair is reported.
-      const int layer = testLayer(a, b);
-      const auto& ga = grownShape(i, layer);
-      const auto& gb = grownShape(j, layer);
-      const bool crossing = geos.intersects(ga, gb) && !geos.within(ga, gb) && !geos.within(gb, ga);
-      if (crossing != found) ++crossMismatch;
-      EXPECT_EQ(crossing, found) << "objects " << i << " and " << j << " at " << dist << " units";
     }
+  // Reported pairs that GEOS joins touch (the check's own nets see the
+  // copper through its outlines): nothing more to compare there.
   EXPECT_GT(close, 5) << "the board should hold close pairs";
   EXPECT_GT(far, 1000);
-  EXPECT_EQ(missed + extra + crossMismatch, 0);
-  RecordProperty("found_up_to", int(maxFound));
-  RecordProperty("missing_from", int(minMissing));
+  EXPECT_GE(kindsClose.size(), 5u) << "close pairs of most kinds";
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomBoards, DrcAgainstGeos,
-                         ::testing::Values(Case{1, 1500}, Case{2, 1500}, Case{3, 3000}, Case{4, 5000}, Case{5, 1500}));
+                         ::testing::Values(Case{1, 1000}, Case{2, 1500}, Case{3, 2500}, Case{4, 3500}, Case{5, 5000},
+                                           Case{6, 1500}));
 
 }  // namespace
 }  // namespace tracora

@@ -147,6 +147,55 @@ class DrcCommandTest : public QObject {
     QVERIFY2(std::abs(f["y_mm"].toDouble() - 24.8) < 0.01, qPrintable(QString::number(f["y_mm"].toDouble())));
     QVERIFY(std::abs(f["x_mm"].toDouble() - 5.5) < 0.01);
   }
+  // An outline on layer O 2 mm inside the board rectangle, a track 0.2 mm
+  // inside it (the rule is 0.3 mm) and two named pads joined by a
+  // connection only.
+  void boardEdgeAndUnrouted() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    const QString data = dir.filePath("data");
+    Project project;
+    auto board = std::make_unique<Board>("Edge", BoardHeader::forSize(400000, 300000));
+    LayoutObject outline = LayoutObject::makeTrack(0, Layer::O);
+    outline.points = {{20000, -20000}, {380000, -20000}, {380000, -280000}, {20000, -280000}, {20000, -20000}};
+    board->objects.append(outline);
+    board->objects.append(track({{23500, -100000}, {23500, -200000}}, 3000));  // edge 0.2 mm from the outline
+    LayoutObject& p1 = board->objects.append(LayoutObject::makePad({100000, -150000}, Layer::C1, 1, 4000, 8000));
+    LayoutObject& p2 = board->objects.append(LayoutObject::makePad({200000, -150000}, Layer::C1, 1, 4000, 8000));
+    p1.name = "R1-1";
+    p2.name = "R1-2";
+    p1.connections.push_back(p2.id());
+    p2.connections.push_back(p1.id());
+    project.boards.push_back(std::move(board));
+    const QString path = dir.filePath("edge.trc6");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(writeProject(project)) > 0);
+    }
+    Outcome r = runProgram({"--drc", path, "--defaults", "--drc-format=json"}, data);
+    QCOMPARE(r.exitCode, 1);
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8());
+    QStringList kinds;
+    QJsonArray unroutedPads;
+    const QJsonArray findings = doc["boards"].toArray()[0].toObject()["findings"].toArray();
+    for (const QJsonValue v : findings) {
+      const QJsonObject f = v.toObject();
+      kinds << f["kind"].toString();
+      if (f["kind"].toString() == "unrouted") unroutedPads = f["objects"].toArray();
+    }
+    QCOMPARE(kinds, (QStringList{"board-edge", "unrouted"}));
+    QCOMPARE(unroutedPads, (QJsonArray{QStringLiteral("R1-1"), QStringLiteral("R1-2")}));
+    r = runProgram({"--drc", path, "--defaults"}, data);
+    QVERIFY2(r.out.contains("Edge: unrouted (Unrouted connection) at ") && r.out.contains("[R1-1, R1-2]"),
+             qPrintable(r.out));
+    // Both switches of the settings file turn them off.
+    {
+      QSettings ini(QDir(data).filePath("TRACORA60.INI"), QSettings::IniFormat);
+      ini.setValue("DRC/Platinenrand", 0);
+      ini.setValue("DRC/Unverdrahtet", 0);
+    }
+    QCOMPARE(runProgram({"--drc", path}, data).exitCode, 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(DrcCommandTest)

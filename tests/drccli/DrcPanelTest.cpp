@@ -106,6 +106,33 @@ class DrcPanelTest : public QObject {
     QCOMPARE(list->count(), 0);
   }
 
+  void boardEdgeAndUnroutedRowsHaveTheirOwnSwitchAndValue() {
+    Board board("Open", BoardHeader::forSize(400000, 300000));
+    LayoutObject& a = board.objects.append(LayoutObject::makePad({100000, -150000}, Layer::C1, 1, 4000, 8000));
+    LayoutObject& b = board.objects.append(LayoutObject::makePad({200000, -150000}, Layer::C1, 1, 4000, 8000));
+    a.name = "IC1-1";
+    a.connections.push_back(b.id());
+    b.connections.push_back(a.id());
+    board.objects.append(LayoutObject::makePad({6000, -150000}, Layer::C1, 1, 1500, 4000));  // 0.2 mm from the edge
+    DrcPanel panel(Language::French);
+    panel.setBoardSource([&board]() -> const Board* { return &board; });
+    QCOMPARE(panel.findChild<QCheckBox*>("CB_Platinenrand")->text(), QString("Bord de carte :"));
+    QCOMPARE(panel.findChild<QCheckBox*>("CB_Unverdrahtet")->text(), QString("Connexions non routées"));
+    auto* edge = panel.findChild<QDoubleSpinBox*>("SE_Platinenrand");
+    QCOMPARE(edge->value(), 0.3);
+    panel.checkWholeBoard();
+    QStringList texts;
+    for (const DrcEntry& e : panel.entries()) texts << panel.findChild<QListWidget*>("LB_DRC")->item(int(texts.size()))->text();
+    QCOMPARE(texts, (QStringList{"Trop près du bord de la carte", "Connexion non routée: IC1-1 – (20.000; 15.000)"}));
+    // 0.1 mm lets the pad pass; without its switch the connection is not listed.
+    edge->setValue(0.1);
+    panel.findChild<QCheckBox*>("CB_Unverdrahtet")->setChecked(false);
+    QCOMPARE(panel.settings().boardEdgeDistance, 1000);
+    QVERIFY(!panel.settings().unrouted);
+    panel.checkWholeBoard();
+    QVERIFY(panel.entries().empty());
+  }
+
   void uncheckedChecksDoNotRun() {
     Board board = boardWithFindings();
     DrcPanel panel(Language::English);

@@ -50,13 +50,15 @@ struct RandomRoute {
   Project project;
   Editor editor{project};
   ObjectId a, b;
+  std::vector<double> turns;  // of the random board's SMD pads
   explicit RandomRoute(std::uint32_t seed, int objects) {
-    Board board = test::randomCopperBoard(seed, objects, false);
+    Board board = test::randomCopperBoard(seed, objects, false, &turns);
     board.header.activeLayer = Layer::C1;
     board.header.grid = 2540;
     LayoutObject& pa = board.objects.append(LayoutObject::makePad({25000, -100000}, Layer::C1, 1, 2000, 6000));
     LayoutObject& pb = board.objects.append(LayoutObject::makePad({275000, -100000}, Layer::C1, 1, 2000, 6000));
     connect(pa, pb);
+    turns.insert(turns.end(), {0, 0});
     a = pa.id();
     b = pb.id();
     project.boards.clear();
@@ -125,21 +127,19 @@ void routeAndCheck(std::uint32_t seed, const RouteSettings& s, RouteSummary& sum
     EXPECT_NE(std::find(set.begin(), set.end(), std::uint32_t(list.indexOf(r.b))), set.end()) << "seed " << seed;
   }
 
-  // The design rule check finds nothing at the track (its polygons of round
-  // ends differ from GEOS's measure by a few units, hence the band).
-  const std::int32_t band = 50;
-  const DrcResult drc = runDrc(board, copperOnly(s.distance - band), wholeBoardArea(board));
+  // The design rule check finds nothing at the track.
+  const DrcResult drc = runDrc(board, copperOnly(s.distance - 1), wholeBoardArea(board));
   for (const auto& [i, j] : drc.distancePairs)
     EXPECT_TRUE(i != ti && j != ti) << "seed " << seed << ": the track is too close to object " << (i == ti ? j : i);
 
-  // GEOS measures the track against every other copper object of its layer.
+  // GEOS measures the track against the true copper of every other copper
+  // object of its layer.
   Geos geos;
-  const GeometryContext ctx = GeometryContext::forBoard(board.header);
-  const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
+  const auto shape = geos.copper(track);
   for (size_t i = 0; i < before; ++i) {
     const LayoutObject& o = list[i];
     if (net[i] || o.cutout || !onCopperLayer(o, Layer::C1, board.header)) continue;
-    const double dist = geos.distance(shape, geos.polygon(outlinePolygon(o, 1.0, ctx)));
+    const double dist = geos.distance(shape.get(), geos.copper(o, r.turns[i]).get());
     summary.closest = std::min(summary.closest, dist - s.distance);
     EXPECT_GE(dist, s.distance - 1) << "seed " << seed << ": object " << i << " type " << int(o.type) << " layer " << int(o.layer) << " via " << int(o.via) << " at " << o.x << "," << o.y << " s1 " << o.size1 << " s2 " << o.size2 << " pts " << o.points.size();
   }
@@ -222,6 +222,18 @@ TEST(Autorouter, FailingCasesLeaveTheBoardAsItWas) {
          std::erase(f.b.objects().find(f.a)->connections, f.c);
          connect(smd, c);
          f.a = smd.id();
+       },
+       RouteStatus::NotFound},
+      // A through-hole pad other than a via has its ring on its own layer
+      // only: the same holds.
+      {"one end a through-hole pad on the other side", {200000, -350000}, {600000, -250000},
+       [](Fixture& f) {
+         LayoutObject& pad = f.b.add(LayoutObject::makePad({200000, -250000}, Layer::C2, 1, 2000, 6000));
+         LayoutObject& c = *f.b.objects().find(f.c);
+         std::erase(c.connections, f.a);
+         std::erase(f.b.objects().find(f.a)->connections, f.c);
+         connect(pad, c);
+         f.a = pad.id();
        },
        RouteStatus::NotFound},
       {"both pads in one cell", {200000, -250000}, {201000, -250000}, [](Fixture&) {}, RouteStatus::NotFound},
@@ -358,16 +370,24 @@ TEST(Autorouter, WaveLabelsSaturateOnAPathLongerThanTheyCount) {
     if (c.expected == RouteStatus::Successful) {
       ASSERT_EQ(b.objects().size(), count + 1);
       const LayoutObject& track = b.objects().back();
-      const GeometryContext ctx = GeometryContext::forBoard(b.board().header);
       Geos geos;
-      const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
+      const auto shape = geos.copper(track);
       for (size_t i = 2; i < count; ++i)
-        ASSERT_GE(geos.distance(shape, geos.polygon(outlinePolygon(b.objects()[i], 1.0, ctx))), s.distance - 1);
+        ASSERT_GE(geos.distance(shape.get(), geos.copper(b.objects()[i]).get()), s.distance - 1);
     } else {
       EXPECT_EQ(b.objects().size(), count);
       EXPECT_FALSE(b.editor.canUndo());
     }
   }
+}
+
+TEST(Autorouter, AViaOnTheOtherSideIsReached) {
+  Fixture f({200000, -250000}, {600000, -250000});
+  LayoutObject& via = f.b.add(LayoutObject::makePad({200000, -350000}, Layer::C2, 1, 2000, 6000));
+  via.via = 1;
+  LayoutObject& c = *f.b.objects().find(f.c);
+  connect(via, c);
+  EXPECT_EQ(routeConnection(f.b.editor, via.id(), f.c, {4000, 2000, 8000, false}), RouteStatus::Successful);
 }
 
 TEST(Autorouter, ObjectsOfThePadsOwnNetAreNoObstacles) {
@@ -387,18 +407,10 @@ TEST(Autorouter, APadOnTheOtherSideBlocksOnlyWithItsDrillHole) {
   const RouteSettings s{4000, 2000, 8000, false};
   ASSERT_EQ(routeConnection(f.b.editor, f.a, f.c, s), RouteStatus::Successful);
   const LayoutObject& track = f.b.objects().back();
-  const GeometryContext ctx = GeometryContext::forBoard(f.b.board().header);
   Geos geos;
-  const auto shape = geos.polygon(outlinePolygon(track, 1.0, ctx));
-  FixedPolygon hole;
-  const FixedScale scale;
-  for (PointD p : {PointD{397000, -253000}, PointD{403000, -253000}, PointD{403000, -247000}, PointD{397000, -247000}})
-    hole.addPoint(scale.toFixed(p));
-  hole.endContour();
-  EXPECT_GE(geos.distance(shape, geos.polygon(hole)), s.distance - 1);
-  GeometryContext onC2 = ctx;
-  onC2.currentLayer = Layer::C2;
-  EXPECT_TRUE(geos.intersects(shape, geos.polygon(outlinePolygon(other, 1.0, onC2))));
+  const auto shape = geos.copper(track);
+  EXPECT_GE(geos.distance(shape.get(), geos.disc({400000, -250000}, 3000).get()), s.distance - 1);
+  EXPECT_TRUE(geos.intersects(shape.get(), geos.copper(other).get()));
 }
 
 TEST(Autorouter, OnTheEditorGridTheRoutePassesThroughTheOrigin) {

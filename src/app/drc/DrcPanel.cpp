@@ -19,6 +19,7 @@
 
 #include "app/PanelWidgets.h"
 #include "app/UiText.h"
+#include "app/DrcCommand.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -74,22 +75,25 @@ constexpr CheckRow kRows[] = {
     {"CB_TrackMin", "SE_TrackMin", TextId::DrcCheckTrackMin},
     {"CB_RingMin", "SE_RingMin", TextId::DrcCheckRingMin},
     {"CB_BestMin", "SE_BestMin", TextId::DrcCheckSilkMin},
+    {"CB_Platinenrand", "SE_Platinenrand", TextId::DrcCheckBoardEdge},
     {"CB_SilkOnPad", nullptr, TextId::DrcCheckSilkOnPad},
     {"CB_HoleOnSMD", nullptr, TextId::DrcCheckHoleOnSmd},
     {"CB_PadOhneLS", nullptr, TextId::DrcCheckPadWithoutMask},
     {"CB_LSFremd", nullptr, TextId::DrcCheckMaskOutside},
+    {"CB_Unverdrahtet", nullptr, TextId::DrcCheckUnrouted},
 };
 
 // The settings fields in the order of the rows.
 constexpr bool DrcSettings::*kBools[] = {
     &DrcSettings::copper,  &DrcSettings::holes,     &DrcSettings::drillMin,       &DrcSettings::drillMax,
-    &DrcSettings::trackMin, &DrcSettings::ringMin,  &DrcSettings::silkMin,        &DrcSettings::silkOnPad,
-    &DrcSettings::holeOnSmd, &DrcSettings::padWithoutMask, &DrcSettings::maskOnNonPad,
+    &DrcSettings::trackMin, &DrcSettings::ringMin,  &DrcSettings::silkMin,        &DrcSettings::boardEdge,
+    &DrcSettings::silkOnPad, &DrcSettings::holeOnSmd, &DrcSettings::padWithoutMask, &DrcSettings::maskOnNonPad,
+    &DrcSettings::unrouted,
 };
 constexpr std::int32_t DrcSettings::*kValues[] = {
     &DrcSettings::copperDistance, &DrcSettings::holeDistance, &DrcSettings::drillMinimum,
     &DrcSettings::drillMaximum,   &DrcSettings::trackMinimum, &DrcSettings::ringMinimum,
-    &DrcSettings::silkMinimum,
+    &DrcSettings::silkMinimum,    &DrcSettings::boardEdgeDistance,
 };
 
 }  // namespace
@@ -256,7 +260,18 @@ void DrcPanel::run(const Rect& area) {
   emit markersChanged();
 }
 
-QString DrcPanel::entryText(const DrcEntry& e) const { return uiText(e.message, language_); }
+QString DrcPanel::entryText(const DrcEntry& e) const {
+  QString text = uiText(e.message, language_);
+  if (e.kind != DrcKind::Unrouted) return text;
+  // The two pads by name, so that the user knows which connection is open.
+  const Board* b = board_ ? board_() : nullptr;
+  QStringList names;
+  for (ObjectId id : e.objects) {
+    const LayoutObject* o = b ? b->objects.find(id) : nullptr;
+    names << (o ? drcObjectLabel(*o, b->header) : QStringLiteral("?"));
+  }
+  return text + QStringLiteral(": ") + names.join(QStringLiteral(" – "));
+}
 
 void DrcPanel::fillList() {
   const bool wasRunning = running_;
