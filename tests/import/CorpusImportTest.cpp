@@ -26,9 +26,6 @@ const std::map<QString, QString> kRefused = {
     {"gerbv/example/amacro-ref/gerbv_am_expression_bug.ger", "exposure off"},
     {"gerbv/example/amacro-ref/jj1.drl", "routing (G00)"},
     {"gerbv/example/dan/top_sr.gbx", "step and repeat (%SR)"},
-    {"gerbv/example/ekf/ekf.gap", "neither"},
-    {"gerbv/example/ekf/ekf_08.apt", "neither"},
-    {"gerbv/example/ekf/l1.off", "neither"},
     {"gerbv/example/ekf2/d1.grb", "aperture D125 has a parameter that is no number"},
     {"gerbv/example/ekf2/gnd.grb", "D125"},
     {"gerbv/example/ekf2/l0.grb", "D125"},
@@ -51,15 +48,11 @@ const std::map<QString, QString> kRefused = {
     {"gerbv/example/jj/l1-orig.grb", "clear polarity (%LPC)"},
     {"gerbv/example/numpres/numpres.pcb.output_componentmask.grb", "negative image polarity (%IP)"},
     {"gerbv/example/numpres/numpres.pcb.output_soldermask.grb", "negative image polarity (%IP)"},
-    {"gerbv/example/pick-and-place/LED.xy", "neither"},
     {"gerbv/example/polarity/6_vbat.gbr", "unknown parameter"},
-    {"gerbv/example/protel-pnp/Pick_Place_for_SE_SG_IF_V2.csv", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRL", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRR", "tool number -1"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.LDP", "neither"},
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.REP", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.RUL", "neither"},
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.apr", "neither"},
     {"gerbv/example/thermal/bpB.GP1", "macro primitive 7 (thermal)"},
     {"gerbv/example/thermal/dsp.GP1", "macro primitive 7 (thermal)"},
     {"gerbv/example/uwe/example.gbr", "exposure off"},
@@ -160,7 +153,10 @@ QStringList corpusFiles() {
   QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    if (!path.endsWith(QStringLiteral("NOTICE"))) files << path;
+    const QString name = it.fileName();
+    // The licence and origin notes beside the files.
+    if (name != QStringLiteral("NOTICE") && name != QStringLiteral("COPYING") && name != QStringLiteral("README.md"))
+      files << path;
   }
   files.sort();
   return files;
