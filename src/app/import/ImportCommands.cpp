@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPointer>
+#include <QProgressDialog>
 
 #include "app/MainWindow.h"
 #include "app/import/GerberImportDialog.h"
@@ -70,6 +71,16 @@ class ImportCommands : public QObject {
     }
   }
 
+  // Statements without layer, width or clearance take the active layer and
+  // the current tool values.
+  ExchangeDefaults exchangeDefaults() {
+    ExchangeDefaults d;
+    if (const Board* b = window_.project().active()) d.activeLayer = b->header.activeLayerCode();
+    d.trackWidth = window_.editor().settings.trackWidth;
+    d.clearance = window_.editor().settings.clearance;
+    return d;
+  }
+
   // Runs only as the user's own action from the menu.
   void runPluginCommand() {
     Board* board = window_.project().active();
@@ -107,8 +118,18 @@ class ImportCommands : public QObject {
     facts.originX = h.originX;
     facts.originY = -qint64(h.originY);
     facts.all = !selectedVisible || (!board->objects.empty() && allSelectedVisible);
-    const PluginOutcome out = runPlugin(program, writeExchange(board->objects, anySelected), facts,
-                                        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    // A box that lets the user end a plug-in that does not end by itself.
+    QProgressDialog box(t("The plug-in is running...", "Das Plugin läuft...", "Le plugin est en cours..."),
+                        t("Cancel", "Abbrechen", "Annuler"), 0, 0, &window_);
+    box.setWindowTitle(QStringLiteral("Tracora"));
+    box.setWindowModality(Qt::WindowModal);
+    box.setMinimumDuration(500);
+    const PluginOutcome out = runPlugin(program, writeExchange(board->objects, anySelected), facts, [&box] {
+      QCoreApplication::processEvents();
+      return !box.wasCanceled();
+    });
+    box.reset();
+    if (out.kind == PluginOutcome::Kind::Cancelled) return;
     if (out.kind == PluginOutcome::Kind::FailedToStart) {
       prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
                       t("The plug-in could not be started: %1", "Das Plugin konnte nicht gestartet werden: %1",
@@ -131,7 +152,7 @@ class ImportCommands : public QObject {
                         Buttons::Ok);
         return;
       }
-      ExchangeReadResult read = readExchange(*out.answer);
+      ExchangeReadResult read = readExchange(*out.answer, exchangeDefaults());
       if (!read.error.isEmpty()) {
         prompts.message(MessageKind::Error, QStringLiteral("Tracora"), QStringLiteral("Fehlerhafte Ausgabedatei!"),
                         Buttons::Ok);
@@ -165,9 +186,7 @@ class ImportCommands : public QObject {
     QFile f(path);
     ExchangeReadResult read;
     if (f.open(QIODevice::ReadOnly) && f.size() < 64 * 1024 * 1024) {
-      ExchangeDefaults d;
-      d.activeLayer = window_.project().active()->header.activeLayerCode();
-      read = readExchange(f.readAll(), d);
+      read = readExchange(f.readAll(), exchangeDefaults());
     }
     if (read.objects.empty()) {
       window_.prompts().message(MessageKind::Information, QStringLiteral("Tracora"),
