@@ -194,7 +194,8 @@ class GerberImportDialogTest : public QObject {
       int code;
     } runs[] = {{{"--import-gerber=" + out, "C1=" + top, "drill=" + drill}, 0},
                 {{"--import-gerber=" + out, "C1=" + f.path("missing.gbr")}, 2},
-                {{"--import-gerber=" + out, "C1=" + drill}, 1}};
+                {{"--import-gerber=" + out, "C1=" + drill}, 2},
+                {{"--import-gerber=" + out, "C1=" + top, "C2=" + drill}, 1}};
     for (const Run& r : runs) {
       QProcess p;
       p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());

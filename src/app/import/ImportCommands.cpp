@@ -237,15 +237,8 @@ class ImportCommands : public QObject {
 
   // True when the artwork is on the board.
   bool importNow() {
-    ImportSources sources = dialog_->sources();
-    // A file the user kept although it looks invalid brings no objects.
-    for (QString& path : sources.gerber) {
-      QFile f(path);
-      if (!path.isEmpty() && (!f.open(QIODevice::ReadOnly) || !looksLikeGerber(f.read(kMaxGerberBytes)))) path.clear();
-    }
-    if (QFile f(sources.drill); !sources.drill.isEmpty() &&
-                                (!f.open(QIODevice::ReadOnly) || !looksLikeExcellon(f.read(kMaxExcellonBytes))))
-      sources.drill.clear();
+    // A file the user kept although it cannot be read is named in the summary.
+    const ImportSources sources = dialog_->sources();
     ImportedArtwork art = importArtwork(sources);
     Prompts& prompts = window_.prompts();
     if (!art.ok()) {
@@ -264,11 +257,18 @@ class ImportCommands : public QObject {
                           Buttons::OkCancel) != Answer::Ok)
         return false;
     }
+    const QStringList skipped = art.skipped;
     replaceActiveBoardObjects(window_.editor(), std::move(art));
     project.modified = true;
     window_.refresh();
     emit window_.boardResized();
     emit window_.elementsChanged();
+    // The summary of what was left out; the rest is on the board.
+    if (!skipped.isEmpty())
+      prompts.message(MessageKind::Warning, QStringLiteral("Gerber-Import"),
+                      t("Not imported:", "Nicht importiert:", "Non importé :") + QLatin1Char('\n') +
+                          skipped.join(QLatin1Char('\n')),
+                      Buttons::Ok);
     return true;
   }
 
