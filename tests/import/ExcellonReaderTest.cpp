@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 
 #include "import/ExcellonReader.h"
 
@@ -125,6 +126,27 @@ TEST(ExcellonReader, SlotsRoutesRepeatsPatternsAndOffsets) {
     EXPECT_TRUE(out[k].isBareHole()) << k;
     EXPECT_FLOAT_EQ(out[k].x, holes[k - 3].first) << k;
     EXPECT_FLOAT_EQ(out[k].y, holes[k - 3].second) << k;
+  }
+}
+
+TEST(ExcellonReader, RoutedArcsFollowTheirCircle) {
+  DrillNumbers n;
+  n.suppression = ZeroSuppression::Decimal;
+  n.metric = true;
+  // A quarter turn anticlockwise about (0, 10 mm) from (0, 0) to (10, 10) mm, once by
+  // radius and once by centre offset.
+  for (const QByteArray& arc : {QByteArray("G03X10.0Y10.0A10.0\n"), QByteArray("G03X10.0Y10.0I0J10.0\n")}) {
+    QString error;
+    const auto out = drill("T1C1.0\nT1\nG00X0Y0\nM15\n" + arc + "M16\n", n, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(out.size(), 1u) << arc.toStdString();
+    ASSERT_GT(out[0].points.size(), 3u);
+    for (PointF p : out[0].points) EXPECT_NEAR(std::hypot(p.x, p.y - 100000.0), 100000.0, 50) << arc.toStdString();
+    EXPECT_FLOAT_EQ(out[0].points.back().x, 100000);
+    EXPECT_FLOAT_EQ(out[0].points.back().y, 100000);
+    // Anticlockwise from the bottom: the middle lies below the chord, at 45 degrees.
+    const PointF mid = out[0].points[out[0].points.size() / 2];
+    EXPECT_GT(mid.x, mid.y + 30000);
   }
 }
 
