@@ -29,7 +29,7 @@ qt_flags=$(pkg-config --cflags Qt6Gui)
 qt_libs=$(pkg-config --libs Qt6Gui)
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/src" $qt_flags)
+       -I"$root/src" $qt_flags $(pkg-config --cflags polyclipping))
 
 # Compiles the sources that changed since their object; prints the objects.
 objects() {
@@ -49,14 +49,18 @@ objects() {
 fuzzer() {
   local name=$1 source=$2
   shift 2
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/$source" "$@" $qt_libs -o "$out/$name"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/$source" "$@" $qt_libs $(pkg-config --libs polyclipping) -o "$out/$name"
   echo "built $out/$name"
 }
 
 mapfile -t model < <(objects "$root"/src/model/*.cpp)
 mapfile -t io < <(objects "$root"/src/io/*.cpp)
-mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/ExcellonReader.cpp \
-                              "$root"/src/import/TextExchange.cpp)
+# The Gerber reader clips clear polarity with the object outlines of checks/.
+mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/GerberImage.cpp \
+                              "$root"/src/import/ExcellonReader.cpp "$root"/src/import/TextExchange.cpp \
+                              "$root"/src/checks/OutlinePolygon.cpp "$root"/src/checks/OutlineShapes.cpp \
+                              "$root"/src/checks/FixedPolygon.cpp "$root"/src/checks/ThermalSpokes.cpp \
+                              "$root"/src/checks/ObjectBounds.cpp)
 mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
                              "$root"/src/import/PolygonInset.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Importing the largest Gerber file of the corpus, against gerbv rendering
-// the same file (a PNG at 20 pixels per mm) in the same run.
+// Importing the largest Gerber file and the largest set of files of the
+// corpus, against gerbv rendering the largest file (a PNG at 20 pixels per
+// mm) in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,31 @@ void BM_ImportLargestCorpusFile(benchmark::State& state) {
   state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_ImportLargestCorpusFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole largest set of the corpus: four copper layers, the fabrication
+// drawing on O and the drill file, read, drilled, joined and placed.
+void BM_ImportLargestCorpusSet(benchmark::State& state) {
+  const QString dir = QStringLiteral(TRACORA_CORPUS_DIR "/gerbv/example/hellboard/hellboard.");
+  tracora::ImportSources sources;
+  sources.gerber[0] = dir + "front.gbr";
+  sources.gerber[2] = dir + "back.gbr";
+  sources.gerber[4] = dir + "group1.gbr";
+  sources.gerber[5] = dir + "group2.gbr";
+  sources.gerber[6] = dir + "fab.gbr";
+  sources.drill = dir + "plated-drill.cnc";
+  size_t objects = 0;
+  for (auto _ : state) {
+    tracora::ImportedArtwork art = tracora::importArtwork(sources);
+    if (!art.ok() || !art.skipped.isEmpty()) {
+      state.SkipWithError((art.error + art.skipped.join(' ')).toStdString().c_str());
+      return;
+    }
+    objects = art.objects.size();
+    benchmark::DoNotOptimize(art.objects.data());
+  }
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_ImportLargestCorpusSet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GerbvRendersLargestCorpusFile(benchmark::State& state) {
   const QString gerbv = QStandardPaths::findExecutable(QStringLiteral("gerbv"));

@@ -159,33 +159,66 @@ void placeWithMargin(std::vector<LayoutObject>& objects, std::int32_t& width, st
 
 ImportedArtwork importArtwork(const ImportSources& sources, ImportProgress* progress) {
   ImportedArtwork art;
+  int named = 0, read = 0;
   for (size_t row = 0; row < sources.gerber.size(); ++row) {
     const QString& path = sources.gerber[row];
     if (path.isEmpty()) continue;
+    ++named;
     QByteArray bytes;
-    if (!readAll(path, kMaxGerberBytes, bytes, art.error)) return {{}, 0, 0, art.error};
+    QString error;
+    if (!readAll(path, kMaxGerberBytes, bytes, error)) {
+      art.skipped << error;
+      continue;
+    }
     GerberReadResult r = readGerber(bytes, std::uint8_t(row + 1));
-    if (!r.ok()) return {{}, 0, 0, QStringLiteral("%1: %2").arg(path, r.error)};
+    if (!r.ok()) {
+      art.skipped << QStringLiteral("%1: %2").arg(path, r.error);
+      continue;
+    }
+    ++read;
+    for (const QString& s : r.skipped) art.skipped << QStringLiteral("%1: %2").arg(path, s);
     for (LayoutObject& o : r.objects) art.objects.push_back(std::move(o));
   }
   if (!sources.drill.isEmpty()) {
+    ++named;
     QByteArray bytes;
-    if (!readAll(sources.drill, kMaxExcellonBytes, bytes, art.error)) return {{}, 0, 0, art.error};
-    if (!looksLikeExcellon(bytes)) return {{}, 0, 0, QStringLiteral("%1: no tool definition found").arg(sources.drill)};
-    DrillImportOptions options;
-    options.numbers = sources.numbers.value_or(detectDrillNumbers(bytes));
-    options.createVias = sources.createVias;
-    const QString error = applyExcellon(bytes, options, art.objects);
-    if (!error.isEmpty()) return {{}, 0, 0, QStringLiteral("%1: %2").arg(sources.drill, error)};
+    QString error;
+    if (!readAll(sources.drill, kMaxExcellonBytes, bytes, error)) {
+      art.skipped << error;
+    } else if (!looksLikeExcellon(bytes)) {
+      art.skipped << QStringLiteral("%1: no tool definition found").arg(sources.drill);
+    } else {
+      DrillImportOptions options;
+      options.numbers = sources.numbers.value_or(detectDrillNumbers(bytes));
+      options.createVias = sources.createVias;
+      error = applyExcellon(bytes, options, art.objects);
+      if (error.isEmpty())
+        ++read;
+      else
+        art.skipped << QStringLiteral("%1: %2").arg(sources.drill, error);
+    }
   }
-  if (sources.optimizeTracks && !joinConnectedTracks(art.objects, progress))
-    return {{}, 0, 0, QStringLiteral("cancelled")};
+  if (read == 0) {
+    ImportedArtwork none;
+    none.nothingReadable = true;
+    none.error = named == 0 ? QStringLiteral("no file was named") : art.skipped.join(QLatin1Char('\n'));
+    none.skipped = art.skipped;
+    return none;
+  }
+  if (sources.optimizeTracks && !joinConnectedTracks(art.objects, progress)) {
+    ImportedArtwork cancelled;
+    cancelled.error = QStringLiteral("cancelled");
+    return cancelled;
+  }
   placeWithMargin(art.objects, art.width, art.height);
   if (art.width > kMaxWorkspaceUnits || art.height > kMaxWorkspaceUnits)
-    return {{}, 0, 0,
-            QStringLiteral("the artwork with its margin is %1 x %2 mm, larger than the 500 mm board limit")
-                .arg(art.width / 10000.0, 0, 'f', 1)
-                .arg(art.height / 10000.0, 0, 'f', 1)};
+  {
+    ImportedArtwork tooLarge;
+    tooLarge.error = QStringLiteral("the artwork with its margin is %1 x %2 mm, larger than the 500 mm board limit")
+                         .arg(art.width / 10000.0, 0, 'f', 1)
+                         .arg(art.height / 10000.0, 0, 'f', 1);
+    return tooLarge;
+  }
   return art;
 }
 

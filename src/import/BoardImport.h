@@ -5,6 +5,7 @@
 // joined, and the artwork is moved to leave 5 mm free on every side.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,12 +41,18 @@ struct ImportedArtwork {
   std::int32_t width = 0;             // the board size they need
   std::int32_t height = 0;
   QString error;  // names the file and the reason; then nothing else is set
+  // "file: line N: reason" of each statement left out, "file: reason" of
+  // each file left out; the rest was imported.
+  QStringList skipped;
+  bool nothingReadable = false;  // with error: no named file could be read
   bool ok() const { return error.isEmpty(); }
 };
 
 inline constexpr std::int32_t kImportMargin = 50000;
 
-// Reads every named file; the first refused file ends the import.
+// Reads every named file. A file or statement that cannot be read is left
+// out and named in `skipped`; only when no file can be read is nothing
+// imported.
 ImportedArtwork importArtwork(const ImportSources& sources, ImportProgress* progress = nullptr);
 
 // Joins tracks of the same layer and width that share an end point, and

@@ -4,6 +4,8 @@
 #include <QList>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 #include <unordered_map>
 
 #include "GerberReader.h"
@@ -52,7 +54,12 @@ QByteArray numberAt(const QByteArray& t, qsizetype at) {
   return t.mid(at, e - at);
 }
 
-bool toolDefinition(const QByteArray& t) { return t.startsWith('T') && t.indexOf('C') > 0; }
+// "T<digits>...C<size>": a tool number right after the T, a number after the C.
+bool toolDefinition(const QByteArray& t) {
+  if (t.size() < 2 || t[0] != 'T' || !std::isdigit(static_cast<unsigned char>(t[1]))) return false;
+  const qsizetype c = t.indexOf('C');
+  return c > 0 && c + 1 < t.size() && (std::isdigit(static_cast<unsigned char>(t[c + 1])) || t[c + 1] == '.');
+}
 
 // The tool number after "T"; -1 when there are no digits.
 int toolNumber(const QByteArray& t, int line) {
@@ -175,6 +182,12 @@ class DrillApplier {
     }
   }
 
+  // A slot or a routed path, kept as it is.
+  void add(LayoutObject o) {
+    objects_.push_back(std::move(o));
+    gone_.push_back(0);
+  }
+
   void finish() {
     std::vector<LayoutObject> kept;
     kept.reserve(objects_.size());
@@ -272,6 +285,17 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
     n.integerDigits = i - '0';
     n.decimalDigits = d - '0';
   }
+  // Numbers all of one length shorter than the format cannot be written
+  // without suppression: leading zeros were left out, as is usual.
+  if (n.suppression == ZeroSuppression::None) {
+    for (const Line& l : drillLines(bytes)) {
+      if (!l.text.startsWith('X') || l.text.indexOf('Y') < 0) continue;
+      QByteArray v = numberAt(l.text, 1);
+      if (v.startsWith('+') || v.startsWith('-')) v.remove(0, 1);
+      if (v.size() < n.integerDigits + n.decimalDigits) n.suppression = ZeroSuppression::Leading;
+      break;
+    }
+  }
   // The header's word wins over guessing: "LZ" keeps leading zeros (the
   // trailing ones are omitted), "TZ" keeps trailing zeros.
   if (n.suppression != ZeroSuppression::Decimal) {
@@ -284,60 +308,265 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
   return n;
 }
 
+namespace {
+
+// The value after `letter` in the line (from `from` on), if any.
+std::optional<QByteArray> wordAt(const QByteArray& t, char letter, qsizetype from = 0) {
+  const qsizetype at = t.indexOf(letter, from);
+  if (at < 0) return std::nullopt;
+  return numberAt(t, at + 1);
+}
+
+// Drill hits, drilled slots, routed paths, repeats and patterns of one file.
+class DrillWalk {
+ public:
+  DrillWalk(const DrillImportOptions& options, DrillApplier& applier)
+      : numbers_(options.numbers), scale_(options.numbers.metric ? kUnitsPerMm : kUnitsPerInch), applier_(applier) {}
+
+  void tools(const std::vector<Line>& lines) {
+    for (const Line& l : lines) {
+      if (!toolDefinition(l.text)) continue;
+      const int n = toolNumber(l.text, l.number);
+      if (n < 0) continue;
+      try {
+        const QByteArray d = numberAt(l.text, l.text.indexOf('C') + 1);
+        const double units = decimalValue(d, l.number) * scale_;
+        if (!(units <= kHoleLimit)) refuse(l.number, QStringLiteral("tool T%1 is larger than 500 mm").arg(n));
+        diameters_[n] = std::max(5.0, units);
+        toolErrors_.erase(n);
+      } catch (const Refusal& r) {
+        // Only a hit with the tool makes this an error.
+        toolErrors_[n] = r.message;
+      }
+    }
+  }
+
+  void line(const Line& l) {
+    const QByteArray& t = l.text;
+    line_ = l.number;
+    if (t.startsWith("G91") || t.startsWith("ICI,ON"))
+      refuse(line_, QStringLiteral("incremental coordinates are not supported"));
+    if (t.startsWith('T') && t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1]))) {
+      selectTool(toolNumber(t, line_));
+      return;
+    }
+    if (t.startsWith("G93")) {  // zero set: later coordinates are relative to it
+      originX_ = value(wordAt(t, 'X'), 0);
+      originY_ = value(wordAt(t, 'Y'), 0);
+      return;
+    }
+    if (t.startsWith("M25")) {  // a pattern starts
+      pattern_.clear();
+      recording_ = true;
+      return;
+    }
+    if (t.startsWith("M01")) {
+      recording_ = false;
+      return;
+    }
+    if (t.startsWith("M02") && (t.contains('X') || t.contains('Y'))) {  // the pattern again, moved
+      const double dx = value(wordAt(t, 'X'), 0), dy = value(wordAt(t, 'Y'), 0);
+      const std::vector<Hit> again = pattern_;
+      for (const Hit& h : again) drill(h.x + dx, h.y + dy, h.radius);
+      return;
+    }
+    if (t.startsWith("M15")) {
+      down_ = true;
+      path_ = {{float(x_), float(y_)}};
+      return;
+    }
+    if (t.startsWith("M16") || t.startsWith("M17")) {
+      endPath();
+      return;
+    }
+    if (t.startsWith("G05") || t.startsWith("G81")) {
+      endPath();
+      routing_ = false;
+      return;
+    }
+    if (t.startsWith('R') && t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1]))) {
+      repeatHit(t);
+      return;
+    }
+    int g = -1;
+    if (t.startsWith("G0")) g = t.size() > 2 ? t[2] - '0' : -1;
+    if (g >= 0 && g <= 3) {
+      routing_ = true;
+      motion_ = g;
+    }
+    const qsizetype slot = t.indexOf("G85");
+    const bool hasX = t.contains('X'), hasY = t.contains('Y');
+    if (!hasX && !hasY) return;
+    if (!(t.startsWith('X') || t.startsWith('Y') || g >= 0)) return;
+    const QByteArray first = slot >= 0 ? t.left(slot) : t;
+    moveTo(first);
+    if (slot >= 0) {
+      const double ax = x_, ay = y_;
+      moveTo(t.mid(slot + 3));
+      drilledSlot(ax, ay, x_, y_);
+      return;
+    }
+    if (!routing_) {
+      drill(x_, y_, radius());
+      return;
+    }
+    if (down_ && motion_ != 0) {
+      if (motion_ == 1) {
+        path_.push_back({float(x_), float(y_)});
+      } else {
+        arc(t);
+      }
+    }
+  }
+
+  void finish() { endPath(); }
+
+ private:
+  struct Hit {
+    double x, y, radius;
+  };
+
+  double value(const std::optional<QByteArray>& text, double absent) {
+    if (!text) return absent;
+    const double v = coordinate(*text, numbers_, line_) * scale_;
+    if (!std::isfinite(v) || std::fabs(v) > kMaxImportCoordinate) refuse(line_, QStringLiteral("coordinate beyond 1 m"));
+    return v;
+  }
+
+  void moveTo(const QByteArray& t) {
+    lastX_ = x_;
+    lastY_ = y_;
+    if (const auto vx = wordAt(t, 'X')) x_ = value(vx, 0) + originX_;
+    if (const auto vy = wordAt(t, 'Y')) y_ = value(vy, 0) + originY_;
+    if (std::fabs(x_) > kMaxImportCoordinate || std::fabs(y_) > kMaxImportCoordinate)
+      refuse(line_, QStringLiteral("coordinate beyond 1 m"));
+  }
+
+  void selectTool(int n) {
+    endPath();
+    // T0 puts the tool away, unless the file defines a tool 0.
+    const bool defined = diameters_.count(n) || toolErrors_.count(n);
+    tool_ = n == 0 && !defined ? -1 : n;
+  }
+
+  double radius() {
+    if (tool_ < 0) refuse(line_, QStringLiteral("drill hit before any tool was selected"));
+    if (const auto e = toolErrors_.find(tool_); e != toolErrors_.end())
+      refuse(line_, QStringLiteral("tool T%1 cannot be used: %2").arg(tool_).arg(e->second));
+    const auto d = diameters_.find(tool_);
+    return roundHalfEven((d == diameters_.end() ? kDefaultToolDiameter : d->second) / 2);
+  }
+
+  void drill(double x, double y, double r) {
+    if (recording_) pattern_.push_back({x, y, r});
+    applier_.hit(x, y, r, line_);
+  }
+
+  // "R<n>X<dx>Y<dy>": n more hits, each moved on from the one before.
+  void repeatHit(const QByteArray& t) {
+    qsizetype i = 1;
+    int n = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) && n < 100000) n = n * 10 + (t[i++] - '0');
+    if (n > 10000) refuse(line_, QStringLiteral("more than 10 000 repeated holes"));
+    const double dx = value(wordAt(t, 'X'), 0), dy = value(wordAt(t, 'Y'), 0);
+    const double r = radius();
+    for (int k = 0; k < n; ++k) {
+      x_ += dx;
+      y_ += dy;
+      if (std::fabs(x_) > kMaxImportCoordinate || std::fabs(y_) > kMaxImportCoordinate)
+        refuse(line_, QStringLiteral("coordinate beyond 1 m"));
+      drill(x_, y_, r);
+    }
+  }
+
+  // A slot drilled from a to b: an oblong pad where one fits exactly,
+  // otherwise the slot's outline as a milled track on layer O.
+  void drilledSlot(double ax, double ay, double bx, double by) {
+    const double r = radius();
+    const double len = std::hypot(bx - ax, by - ay);
+    const bool horizontal = std::fabs(by - ay) < 1, vertical = std::fabs(bx - ax) < 1;
+    if ((horizontal || vertical) && std::fabs(len - 2 * r) < 1) {
+      LayoutObject pad = LayoutObject::makePad({float((ax + bx) / 2), float((ay + by) / 2)}, Layer::C2,
+                                               horizontal ? 4 : 7, float(r), float(r));
+      pad.clearance = kDefaultClearance;
+      applier_.add(std::move(pad));
+      return;
+    }
+    route({{float(ax), float(ay)}, {float(bx), float(by)}}, r);
+  }
+
+  // An arc of the routed path to the current point: "A" gives the radius,
+  // or I and J the centre from the start.
+  void arc(const QByteArray& t) {
+    const double ax = lastX_, ay = lastY_, bx = x_, by = y_;
+    const bool ccw = motion_ == 3;
+    double cx = 0, cy = 0;
+    if (const auto a = wordAt(t, 'A')) {
+      const double r = std::fabs(decimalValue(*a, line_) * scale_);
+      const double mx = (ax + bx) / 2, my = (ay + by) / 2, half = std::hypot(bx - ax, by - ay) / 2;
+      if (half == 0 || r < half - 1) refuse(line_, QStringLiteral("routed arc with a radius too small for its ends"));
+      const double h = std::sqrt(std::max(0.0, r * r - half * half));
+      const double ux = (bx - ax) / (2 * half), uy = (by - ay) / (2 * half);
+      // The centre on the left of the chord for anticlockwise arcs of at most half a turn.
+      cx = mx + (ccw ? -uy : uy) * h;
+      cy = my + (ccw ? ux : -ux) * h;
+    } else {
+      cx = ax + value(wordAt(t, 'I'), 0);
+      cy = ay + value(wordAt(t, 'J'), 0);
+    }
+    const double r = std::hypot(ax - cx, ay - cy);
+    double a0 = std::atan2(ay - cy, ax - cx), a1 = std::atan2(by - cy, bx - cx);
+    double sweep = ccw ? a1 - a0 : a0 - a1;
+    while (sweep <= 0) sweep += 2 * std::numbers::pi;
+    const int n = std::clamp(int(std::ceil(sweep / (std::numbers::pi / 36))), 1, 72);
+    for (int k = 1; k <= n; ++k) {
+      const double a = a0 + (ccw ? 1 : -1) * sweep * k / n;
+      path_.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+    }
+    path_.back() = {float(bx), float(by)};
+  }
+
+  void endPath() {
+    if (down_ && path_.size() >= 2) route(std::move(path_), radius());
+    path_.clear();
+    down_ = false;
+  }
+
+  // A milled path: a track of the tool's width on layer O.
+  void route(std::vector<PointF> points, double r) {
+    LayoutObject track = LayoutObject::makeTrack(roundToInt32(2 * r), Layer::O);
+    track.clearance = kDefaultClearance;
+    track.points = std::move(points);
+    applier_.add(std::move(track));
+  }
+
+  DrillNumbers numbers_;
+  double scale_;
+  DrillApplier& applier_;
+  std::map<int, double> diameters_;
+  std::map<int, QString> toolErrors_;
+  int tool_ = -1;  // none
+  int line_ = 0;
+  double x_ = 0, y_ = 0, lastX_ = 0, lastY_ = 0, originX_ = 0, originY_ = 0;
+  bool routing_ = false, down_ = false, recording_ = false;
+  int motion_ = 0;
+  std::vector<PointF> path_;
+  std::vector<Hit> pattern_;
+};
+
+}  // namespace
+
 QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects) {
   if (bytes.size() >= kMaxExcellonBytes) return QStringLiteral("the file is larger than 1 000 000 bytes");
   try {
     const std::vector<Line> lines = drillLines(bytes);
-    const double scale = options.numbers.metric ? kUnitsPerMm : kUnitsPerInch;
-    std::vector<double> diameters(size_t(kMaxDrillTools) + 1, kDefaultToolDiameter);
-    for (const Line& l : lines) {
-      if (!toolDefinition(l.text)) continue;
-      const int n = toolNumber(l.text, l.number);
-      if (n < 1 || n > kMaxDrillTools)
-        refuse(l.number, QStringLiteral("tool number %1 is outside 1 to %2").arg(n).arg(kMaxDrillTools));
-      const QByteArray d = numberAt(l.text, l.text.indexOf('C') + 1);
-      const double units = decimalValue(d, l.number) * scale;
-      if (units > kHoleLimit) refuse(l.number, QStringLiteral("tool T%1 is larger than 500 mm").arg(n));
-      diameters[size_t(n)] = std::max(5.0, units);
-    }
     std::vector<LayoutObject> work = objects;
     DrillApplier applier(work, options.createVias);
-    double x = 0, y = 0, radius = 0;
-    bool haveTool = false;
-    for (const Line& l : lines) {
-      const QByteArray& t = l.text;
-      if (t.contains("G85")) refuse(l.number, QStringLiteral("drilled slots (G85) are not supported"));
-      if (t.startsWith("M15") || t.startsWith("G00") || t.startsWith("G01") || t.startsWith("G02") ||
-          t.startsWith("G03"))
-        refuse(l.number, QStringLiteral("routing (%1) is not supported").arg(QString::fromLatin1(t.left(3))));
-      if (t.startsWith('R') && t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1])))
-        refuse(l.number, QStringLiteral("repeated holes (R) are not supported"));
-      if (t.startsWith("G91") || t.startsWith("ICI,ON"))
-        refuse(l.number, QStringLiteral("incremental coordinates are not supported"));
-      if (t.startsWith('T')) {
-        const int n = toolNumber(t, l.number);
-        if (n < 0) continue;
-        if (n == 0) {
-          haveTool = false;
-          continue;
-        }
-        if (n > kMaxDrillTools)
-          refuse(l.number, QStringLiteral("tool number %1 is outside 1 to %2").arg(n).arg(kMaxDrillTools));
-        radius = roundHalfEven(diameters[size_t(n)] / 2);
-        haveTool = true;
-        continue;
-      }
-      const bool startsX = t.startsWith('X'), startsY = t.startsWith('Y');
-      if (!startsX && !startsY) continue;
-      if (startsX) x = coordinate(numberAt(t, 1), options.numbers, l.number) * scale;
-      const qsizetype yAt = t.indexOf('Y');
-      if (yAt >= 0) y = coordinate(numberAt(t, yAt + 1), options.numbers, l.number) * scale;
-      if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxImportCoordinate ||
-          std::fabs(y) > kMaxImportCoordinate)
-        refuse(l.number, QStringLiteral("coordinate beyond 1 m"));
-      if (!haveTool) refuse(l.number, QStringLiteral("drill hit before any tool was selected"));
-      applier.hit(x, y, radius, l.number);
-    }
+    DrillWalk walk(options, applier);
+    walk.tools(lines);
+    // A definition in the body selects its tool as well.
+    for (const Line& l : lines) walk.line(l);
+    walk.finish();
     applier.finish();
     objects = std::move(work);
   } catch (const Refusal& r) {

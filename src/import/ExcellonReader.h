@@ -2,7 +2,12 @@
 #pragma once
 // Reading Excellon drill files: the tool table and the hits, applied to the
 // objects already imported from the Gerber files (pads get their drills,
-// oblong tracks become drilled pads, other hits become plain holes).
+// oblong tracks become drilled pads, other hits become plain holes). Drilled
+// slots (G85) become oblong pads where one fits exactly and milled tracks on
+// layer O otherwise; routed paths (M15 ... M16/M17) become tracks on layer O.
+// Repeats (R), patterns (M25/M01/M02) and the zero set (G93) are applied.
+// "T0" puts the tool away unless the file defines a tool 0; a tool
+// definition that cannot be read is an error only when a hit uses the tool.
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +20,6 @@
 namespace tracora {
 
 inline constexpr qsizetype kMaxExcellonBytes = 1000000;
-inline constexpr int kMaxDrillTools = 200;
 
 enum class ZeroSuppression { None, Leading, Trailing, Decimal };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "import/GerberImage.h"
 #include "model/GeometryPoints.h"
 #include "model/GeometryTransform.h"
 #include "model/PadShape.h"
@@ -22,15 +23,27 @@ constexpr double kMaxApertureSize = 5000000.0;  // 500 mm
 constexpr int kMaxOutlineVertices = 10000;
 constexpr int kMaxMoireRings = 100;
 constexpr int kMaxExpressionDepth = 50;
+constexpr int kMaxRepeats = 10000;
+constexpr size_t kMaxRepeatedObjects = 2000000;
 
-// Thrown inside the reader only; readGerber turns it into a message.
+// Thrown inside the reader only. A statement that cannot be read is left
+// out and named; a fatal refusal (the numbers or the unit cannot be known)
+// refuses the whole file.
 struct Refusal {
   QString message;
+  bool fatal = false;
 };
 
 [[noreturn]] void refuse(int line, const QString& what) {
   throw Refusal{QStringLiteral("line %1: %2").arg(line).arg(what)};
 }
+
+[[noreturn]] void refuseFile(int line, const QString& what) {
+  throw Refusal{QStringLiteral("line %1: %2").arg(line).arg(what), true};
+}
+
+// Beyond this many statements left out the file is taken for no Gerber file.
+constexpr int kMaxSkippedStatements = 1000;
 
 // One statement of the file: a word command ending in '*', or one
 // statement of a parameter block.
@@ -197,7 +210,8 @@ class Expression {
         ++digits;
       }
       if (digits == 0 || n < 1 || n >= kMaxMacroVariables) fail();
-      return vars_[size_t(n)];
+      // A variable never given is 0.
+      return size_t(n) < vars_.size() ? vars_[size_t(n)] : 0.0;
     }
     const qsizetype start = i_;
     while (i_ < t_.size() && ((t_[i_] >= '0' && t_[i_] <= '9') || t_[i_] == '.')) ++i_;
@@ -229,6 +243,9 @@ struct Aperture {
   char type = 0;  // 'C', 'R', 'O', 'P' or 'M' (macro)
   std::vector<double> p;  // file units
   std::vector<Primitive> primitives;
+  double unit = 0;  // units per inch or mm, as %MO said where it was defined
+  QString error;  // why the definition cannot be used
+  std::vector<LayoutObject> block;  // 'B': the image of an aperture block
 };
 
 PointF pt(double x, double y) { return {float(x), float(y)}; }
@@ -246,42 +263,72 @@ class GerberParser {
       for (const Statement& s : b.statements)
         if (b.extended && s.text.startsWith("FS")) haveFormat_ = true;
     if (!haveFormat_) throw Refusal{QStringLiteral("the file has no format statement (%FS)")};
-    // The unit may be given by G70/G71 anywhere when %MO is missing.
-    for (const Block& b : blocks) {
+    // Without %MO a G71 anywhere makes the whole file millimetres.
+    bool hasMO = false, hasG71 = false;
+    for (const Block& b : blocks)
       for (const Statement& s : b.statements) {
-        if (b.extended && s.text.startsWith("MO")) hasMO_ = true;
+        hasMO |= b.extended && s.text.startsWith("MO");
+        hasG71 |= !b.extended && s.text.startsWith("G71");
       }
-    }
+    mm_ = !hasMO && hasG71;
     for (const Block& b : blocks) {
       if (ended_) break;
       if (b.statements.empty()) continue;  // "%%" holds nothing
-      if (b.extended)
-        parameters(b);
-      else
-        command(b.statements.front());
+      if (b.extended && b.statements.front().text.startsWith("AM")) {
+        macro(b);
+        continue;
+      }
+      for (const Statement& st : b.statements) {
+        const size_t mark = out_.size(), depth = blocks_.size();
+        try {
+          if (b.extended)
+            parameter(st.text, st.line);
+          else
+            command(st);
+        } catch (const Refusal& r) {
+          if (r.fatal) throw;
+          // A statement left out leaves nothing behind.
+          if (blocks_.size() == depth && out_.size() > mark) out_.resize(mark);
+          skip(r.message);
+        }
+      }
     }
     if (!haveFormat_) throw Refusal{QStringLiteral("the file has no format statement (%FS)")};
+    if (!blocks_.empty()) {
+      skip(QStringLiteral("line %1: aperture block D%2 (%AB) without its end").arg(lastLine_).arg(blocks_.front().number));
+      out_ = std::move(blocks_.front().outside);
+      repeat_ = blocks_.front().repeat;
+      blocks_.clear();
+    }
     if (regionOn_) closeRegion(lastLine_);
-    return std::move(out_);
+    closeRepeat(lastLine_);
+    return negative_ ? negativeLayerImage(std::move(out_), layer_) : layerImage(std::move(out_), layer_);
   }
 
  private:
   double scale() const { return mm_ ? kUnitsPerMm : kUnitsPerInch; }
-
-  // --- parameters ---
-  void parameters(const Block& b) {
-    const Statement& first = b.statements.front();
-    const QByteArray& t = first.text;
-    const int line = first.line;
-    const QByteArray code = t.left(2);
-    if (code == "AM") {
-      macro(b);
-      return;
-    }
-    for (const Statement& s : b.statements) parameter(s.text, s.line);
-    (void)line;
+  // Aperture sizes in units, scaled by %LS and by an even %SF.
+  double sizeScale() const { return apertureUnit_ * loadScale_ * (scaleA_ == scaleB_ ? scaleA_ : 1.0); }
+  // An uneven %SF stretches a round aperture to an ellipse: a line drawn with
+  // it is as wide as the ellipse across the line.
+  double strokeScale(double dx, double dy) const {
+    if (scaleA_ == scaleB_) return 1;
+    const double len = std::hypot(dx, dy);
+    if (len == 0) return std::sqrt(scaleA_ * scaleB_);
+    return std::hypot(scaleA_ * dy / len, scaleB_ * dx / len);
   }
 
+  void skip(const QString& message) {
+    if (skipped_.size() >= kMaxSkippedStatements)
+      throw Refusal{QStringLiteral("more than %1 statements cannot be read").arg(kMaxSkippedStatements), true};
+    skipped_ << message;
+  }
+
+ public:
+  QStringList skipped_;
+
+ private:
+  // --- parameters ---
   void parameter(const QByteArray& t, int line) {
     lastLine_ = line;
     const QByteArray code = t.left(2);
@@ -294,7 +341,7 @@ class GerberParser {
       else if (rest == "IN")
         mm_ = false;
       else
-        refuse(line, QStringLiteral("unknown unit '%1' (%MO)").arg(QString::fromLatin1(rest.left(20))));
+        refuseFile(line, QStringLiteral("unknown unit '%1' (%MO)").arg(QString::fromLatin1(rest.left(20))));
     } else if (code == "AD") {
       aperture(rest, line);
     } else if (code == "LP") {
@@ -305,23 +352,22 @@ class GerberParser {
       else
         refuse(line, QStringLiteral("unknown polarity (%LP)"));
     } else if (code == "SR") {
-      // One copy is no repetition.
-      if (!(rest.isEmpty() || (valueAfter(rest, 'X', 1) == 1 && valueAfter(rest, 'Y', 1) == 1)))
-        refuse(line, QStringLiteral("step and repeat (%SR) is not supported"));
+      stepAndRepeat(rest, line);
     } else if (code == "IR") {
       if (!rest.isEmpty() && parseDecimal(rest).value_or(1) != 0)
         refuse(line, QStringLiteral("image rotation (%IR) is not supported"));
     } else if (code == "IP") {
-      if (rest != "POS") refuse(line, QStringLiteral("negative image polarity (%IP) is not supported"));
+      if (rest != "POS" && rest != "NEG") refuse(line, QStringLiteral("image polarity (%IP) cannot be read"));
+      negative_ = rest == "NEG";
     } else if (code == "OF") {
-      if (valueAfter(rest, 'A', 0) != 0 || valueAfter(rest, 'B', 0) != 0)
-        refuse(line, QStringLiteral("image offset (%OF) is not supported"));
+      offsetA_ = checkedFactor(valueAfter(rest, 'A', 0), -100, 100, "image offset (%OF)", line);
+      offsetB_ = checkedFactor(valueAfter(rest, 'B', 0), -100, 100, "image offset (%OF)", line);
     } else if (code == "SF") {
-      if (valueAfter(rest, 'A', 1) != 1 || valueAfter(rest, 'B', 1) != 1)
-        refuse(line, QStringLiteral("scale factor (%SF) is not supported"));
+      scaleA_ = checkedFactor(valueAfter(rest, 'A', 1), 1e-3, 1e3, "scale factor (%SF)", line);
+      scaleB_ = checkedFactor(valueAfter(rest, 'B', 1), 1e-3, 1e3, "scale factor (%SF)", line);
     } else if (code == "MI") {
-      if (valueAfter(rest, 'A', 0) != 0 || valueAfter(rest, 'B', 0) != 0)
-        refuse(line, QStringLiteral("mirror image (%MI) is not supported"));
+      mirrorA_ = valueAfter(rest, 'A', 0) == 1;
+      mirrorB_ = valueAfter(rest, 'B', 0) == 1;
     } else if (code == "AS") {
       if (rest != "AXBY") refuse(line, QStringLiteral("axis select (%AS) is not supported"));
     } else if (code == "IJ" || code == "IO") {
@@ -331,18 +377,122 @@ class GerberParser {
     } else if (code == "IF") {
       refuse(line, QStringLiteral("include file (%IF) is not supported"));
     } else if (code == "AB") {
-      refuse(line, QStringLiteral("aperture block (%AB) is not supported"));
+      apertureBlock(rest, line);
     } else if (code == "LM") {
-      if (rest != "N") refuse(line, QStringLiteral("load mirroring (%LM) is not supported"));
+      if (rest != "N" && rest != "X" && rest != "Y" && rest != "XY")
+        refuse(line, QStringLiteral("load mirroring (%LM) cannot be read"));
+      loadMirrorX_ = rest.contains('X');
+      loadMirrorY_ = rest.contains('Y');
     } else if (code == "LR") {
-      if (parseDecimal(rest).value_or(1) != 0) refuse(line, QStringLiteral("load rotation (%LR) is not supported"));
+      const std::optional<double> r = parseDecimal(rest);
+      if (!r || std::fabs(*r) > 1e6) refuse(line, QStringLiteral("load rotation (%LR) cannot be read"));
+      loadRotation_ = *r;
     } else if (code == "LS") {
-      if (parseDecimal(rest).value_or(0) != 1) refuse(line, QStringLiteral("load scaling (%LS) is not supported"));
+      loadScale_ = checkedFactor(parseDecimal(rest).value_or(std::nan("")), 1e-3, 1e3, "load scaling (%LS)", line);
     } else if (code == "IN" || code == "LN" || code == "IC" || code == "TF" || code == "TA" || code == "TO" ||
                code == "TD" || code == "G0" || code.startsWith('G') || code == "MO") {
       // Names and attributes do not change the image.
     } else {
       refuse(line, QStringLiteral("unknown parameter '%%1'").arg(QString::fromLatin1(code)));
+    }
+  }
+
+  // "%ABD10*%" starts collecting the block's image apart from the layer;
+  // "%AB*%" ends it and defines the aperture as that image.
+  void apertureBlock(const QByteArray& rest, int line) {
+    if (rest.isEmpty()) {
+      if (blocks_.empty()) refuse(line, QStringLiteral("aperture block end (%AB) without a start"));
+      if (regionOn_) closeRegion(line);
+      closeRepeat(line);
+      OpenBlock b = std::move(blocks_.back());
+      blocks_.pop_back();
+      Aperture a;
+      a.type = 'B';
+      a.block = layerImage(std::move(out_), layer_);
+      out_ = std::move(b.outside);
+      repeat_ = b.repeat;
+      apertures_.insert(b.number, std::move(a));
+      return;
+    }
+    bool ok = false;
+    const int number = rest.startsWith('D') ? rest.mid(1).toInt(&ok) : 0;
+    if (!ok || number < 10 || number > 9999) refuse(line, QStringLiteral("aperture block (%AB) without a number from D10 to D9999"));
+    if (blocks_.size() >= 20) refuse(line, QStringLiteral("aperture blocks nested deeper than 20"));
+    blocks_.push_back({number, std::move(out_), repeat_});
+    out_.clear();
+    repeat_ = Repeat{};
+  }
+
+  static double checkedFactor(double v, double low, double high, const char* what, int line) {
+    if (!(v >= low && v <= high))
+      refuse(line, QStringLiteral("%1 outside %2 to %3").arg(QLatin1String(what)).arg(low).arg(high));
+    return v;
+  }
+
+  // Opens a block repeated on a grid (closing the one before); "%SR*%" only closes.
+  void stepAndRepeat(const QByteArray& rest, int line) {
+    closeRepeat(line);
+    const double nx = valueAfter(rest, 'X', 1), ny = valueAfter(rest, 'Y', 1);
+    if (!(nx >= 1 && ny >= 1 && nx == std::floor(nx) && ny == std::floor(ny) && nx * ny <= kMaxRepeats))
+      refuse(line, QStringLiteral("step and repeat (%SR) needs 1 to %1 copies").arg(kMaxRepeats));
+    const double i = valueAfter(rest, 'I', 0) * scale(), j = valueAfter(rest, 'J', 0) * scale();
+    if (!(std::fabs(i) * nx <= kMaxImportCoordinate && std::fabs(j) * ny <= kMaxImportCoordinate))
+      refuse(line, QStringLiteral("step and repeat (%SR) reaches beyond 1 m"));
+    repeat_ = {int(nx), int(ny), i, j, out_.size()};
+  }
+
+  // The objects of the open block, copied to every place of its grid.
+  void closeRepeat(int line) {
+    const Repeat r = repeat_;
+    repeat_ = Repeat{};
+    if (r.nx * r.ny <= 1) return;
+    const size_t end = out_.size();
+    if ((end - r.start) * size_t(r.nx * r.ny) > kMaxRepeatedObjects)
+      refuse(line, QStringLiteral("step and repeat (%SR) makes more than %1 objects").arg(kMaxRepeatedObjects));
+    // Copies in the order they are drawn: row by row.
+    for (int iy = 0; iy < r.ny; ++iy)
+      for (int ix = 0; ix < r.nx; ++ix) {
+        if (ix == 0 && iy == 0) continue;
+        for (size_t k = r.start; k < end; ++k) {
+          ImageShape copy = out_[k];
+          translate(copy.object, ix * r.stepX, iy * r.stepY);
+          out_.push_back(std::move(copy));
+        }
+      }
+  }
+
+  // The file's coordinate on an axis, placed by %OF, %SF and %MI.
+  double placeX(double v) const { return (mirrorA_ ? -1 : 1) * (v * scaleA_ + offsetA_ * scale()); }
+  double placeY(double v) const { return (mirrorB_ ? -1 : 1) * (v * scaleB_ + offsetB_ * scale()); }
+  // Arcs turn the other way in an image mirrored on one axis.
+  bool clockwise() const { return (interpolation_ == 2) != (mirrorA_ != mirrorB_); }
+
+  // The flash's objects (from `first` on) turned as %LM, %LR and %MI say,
+  // about the flash point.
+  void transformFlash(size_t first, double x, double y) {
+    const bool mx = loadMirrorX_ != mirrorA_, my = loadMirrorY_ != mirrorB_;
+    if (!mx && !my && loadRotation_ == 0) return;
+    for (size_t k = first; k < out_.size(); ++k) {
+      LayoutObject& o = out_[k].object;
+      if (mx) mirrorFlashObject(o, true, x);
+      if (my) mirrorFlashObject(o, false, y);
+      if (loadRotation_ != 0) rotate(o, pt(x, y), -loadRotation_);
+    }
+  }
+
+  // Mirrors an object of a flash across the line through the flash point
+  // (vertical for X). Pads and SMD pads of a flash are not rotated yet, so
+  // their shapes are symmetric and only their centres move.
+  static void mirrorFlashObject(LayoutObject& o, bool alongX, double at) {
+    auto flip = [&](float& v) { v = float(2 * at - v); };
+    for (PointF& p : o.points) flip(alongX ? p.x : p.y);
+    flip(alongX ? o.x : o.y);
+    if (o.type == Kind::Circle && !(o.spokes == 0 && o.width == 0)) {
+      // Start and stop angles (thousandths of a degree) mirror and swap.
+      const std::int32_t start = o.spokes, stop = o.width;
+      auto wrap = [](std::int32_t a) { return ((a % 360000) + 360000) % 360000; };
+      o.spokes = wrap(alongX ? 180000 - stop : -stop);
+      o.width = wrap(alongX ? 180000 - start : -start);
     }
   }
 
@@ -358,20 +508,20 @@ class GerberParser {
   }
 
   void format(const QByteArray& t, int line) {
-    if (t.size() < 2) refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
+    if (t.size() < 2) refuseFile(line, QStringLiteral("format statement (%FS) cannot be read"));
     qsizetype k = 0;
     if (t[0] == 'L' || t[0] == 'D')  // D: decimal point given in every number
       trailing_ = false, ++k;
     else if (t[0] == 'T')
       trailing_ = true, ++k;
     // Without the letter, leading zeros are omitted.
-    if (t[k] == 'I') refuse(line, QStringLiteral("incremental coordinates (%FS...I) are not supported"));
-    if (t[k] != 'A') refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
+    if (t[k] == 'I') refuseFile(line, QStringLiteral("incremental coordinates (%FS...I) are not supported"));
+    if (t[k] != 'A') refuseFile(line, QStringLiteral("format statement (%FS) cannot be read"));
     auto digits = [&](char axis, int& integer, int& decimal) {
       const qsizetype at = t.indexOf(axis);
       if (at < 0 || at + 2 >= t.size() || !std::isdigit(static_cast<unsigned char>(t[at + 1])) ||
           !std::isdigit(static_cast<unsigned char>(t[at + 2])))
-        refuse(line, QStringLiteral("format statement (%FS) cannot be read"));
+        refuseFile(line, QStringLiteral("format statement (%FS) cannot be read"));
       integer = t[at + 1] - '0';
       decimal = t[at + 2] - '0';
     };
@@ -389,9 +539,20 @@ class GerberParser {
       number = number * 10 + (t[i++] - '0');
       ++digits;
     }
-    if (number < 10 || number > 9999)
-      refuse(line, QStringLiteral("aperture number D%1 is outside 10 to 9999").arg(number));
-    const QByteArray rest = t.mid(i);
+    // No draw or flash can select a number outside 10 to 9999.
+    if (number < 10 || number > 9999) return;
+    Aperture a;
+    try {
+      define(a, number, t.mid(i), line);
+    } catch (const Refusal& r) {
+      a = Aperture{};
+      a.error = r.message;
+    }
+    apertures_.insert(number, std::move(a));
+  }
+
+  void define(Aperture& a, int number, const QByteArray& rest, int line) {
+    a.unit = scale();
     const qsizetype comma = rest.indexOf(',');
     const QByteArray name = comma < 0 ? rest : rest.left(comma);
     const QByteArray params = comma < 0 ? QByteArray() : rest.mid(comma + 1);
@@ -409,7 +570,6 @@ class GerberParser {
         p.push_back(*v);
       }
     }
-    Aperture a;
     if (name == "C" || name == "R" || name == "O" || name == "P") {
       a.type = name[0];
       // A rectangle or oblong given by one size is square.
@@ -427,6 +587,9 @@ class GerberParser {
         refuse(line, QStringLiteral("polygon aperture D%1 needs 3 to 199 vertices").arg(number));
       a.p = std::move(p);
     } else {
+      if (const auto broken = brokenMacros_.constFind(name); broken != brokenMacros_.cend())
+        refuse(line, QStringLiteral("aperture D%1 uses the macro '%2', which cannot be read (%3)")
+                         .arg(number).arg(QString::fromLatin1(name)).arg(*broken));
       const auto m = macros_.constFind(name);
       if (m == macros_.cend())
         refuse(line, QStringLiteral("aperture D%1 uses the undefined macro '%2'").arg(number).arg(QString::fromLatin1(name.left(kMaxMacroNameLength))));
@@ -434,14 +597,24 @@ class GerberParser {
       a.p = p;
       instantiate(*m, p, a, line);
     }
-    apertures_.insert(number, std::move(a));
   }
 
+  // A macro that cannot be read refuses only the apertures that use it.
   void macro(const Block& b) {
     const Statement& head = b.statements.front();
     const QByteArray name = head.text.mid(2);
-    if (name.isEmpty() || name.size() > kMaxMacroNameLength)
-      refuse(head.line, QStringLiteral("macro name empty or longer than %1 characters").arg(kMaxMacroNameLength));
+    if (name.isEmpty() || name.size() > kMaxMacroNameLength) return;  // no aperture can name it
+    try {
+      brokenMacros_.remove(name);
+      defineMacro(b, name);
+    } catch (const Refusal& r) {
+      macros_.remove(name);
+      brokenMacros_.insert(name, r.message);
+    }
+  }
+
+  void defineMacro(const Block& b, const QByteArray& name) {
+    const Statement& head = b.statements.front();
     if (macros_.size() >= kMaxMacros && !macros_.contains(name))
       refuse(head.line, QStringLiteral("more than %1 macros").arg(kMaxMacros));
     if (b.statements.size() > size_t(kMaxMacroPrimitives) + 1)
@@ -477,11 +650,13 @@ class GerberParser {
 
   void instantiate(const std::vector<MacroStatement>& macro, const std::vector<double>& params, Aperture& a,
                    int adLine) {
-    std::vector<double> vars(size_t(kMaxMacroVariables), 0.0);
+    std::vector<double> vars(params.size() + 1, 0.0);
     for (size_t k = 0; k < params.size(); ++k) vars[k + 1] = params[k];
     for (const MacroStatement& m : macro) {
       if (m.assignment) {
-        vars[size_t(m.variable)] = Expression(m.values.front(), vars, m.line).evaluate();
+        const double value = Expression(m.values.front(), vars, m.line).evaluate();
+        if (size_t(m.variable) >= vars.size()) vars.resize(size_t(m.variable) + 1, 0.0);
+        vars[size_t(m.variable)] = value;
         continue;
       }
       Primitive p;
@@ -552,10 +727,10 @@ class GerberParser {
         case 'D': w.d = integer(); break;
         case 'M': w.m = integer(); break;
         case 'N': break;  // sequence number
-        case 'X': w.x = coordinate(value, true, s.line); break;
-        case 'Y': w.y = coordinate(value, false, s.line); break;
-        case 'I': w.i = coordinate(value, true, s.line); break;
-        case 'J': w.j = coordinate(value, false, s.line); break;
+        case 'X': w.x = placeX(coordinate(value, true, s.line)); break;
+        case 'Y': w.y = placeY(coordinate(value, false, s.line)); break;
+        case 'I': w.i = (mirrorA_ ? -scaleA_ : scaleA_) * coordinate(value, true, s.line); break;
+        case 'J': w.j = (mirrorB_ ? -scaleB_ : scaleB_) * coordinate(value, false, s.line); break;
         default:
           refuse(s.line, QStringLiteral("unknown command '%1'").arg(QString::fromLatin1(t.left(30))));
       }
@@ -581,16 +756,20 @@ class GerberParser {
           break;
         case 37: closeRegion(s.line); regionOn_ = false; break;
         case 54: case 55: case 90: break;
-        case 70: if (!hasMO_) mm_ = false; break;
-        case 71: if (!hasMO_) mm_ = true; break;
+        // Coordinates follow the last unit given, by %MO or by these.
+        case 70: mm_ = false; break;
+        case 71: mm_ = true; break;
         case 74: multiQuadrant_ = false; break;
         case 75: multiQuadrant_ = true; break;
-        case 91: refuse(s.line, QStringLiteral("incremental coordinates (G91) are not supported"));
+        case 91: refuseFile(s.line, QStringLiteral("incremental coordinates (G91) are not supported"));
         default: refuse(s.line, QStringLiteral("unsupported code G%1").arg(g));
       }
     }
     if (w.m) {
-      if (*w.m == 2 || *w.m == 0 || *w.m == 30) ended_ = true;
+      if (*w.m == 2 || *w.m == 0 || *w.m == 30) {
+        ended_ = true;
+        closeRepeat(s.line);
+      }
       else if (*w.m != 1) refuse(s.line, QStringLiteral("unsupported code M%1").arg(*w.m));
     }
     bool flash = false;
@@ -607,6 +786,13 @@ class GerberParser {
     const bool moves = w.x || w.y;
     const bool arcOffsets = w.i || w.j;
     const double nx = w.x.value_or(cx_), ny = w.y.value_or(cy_);
+    // The point moves even when what the statement draws is left out.
+    struct MoveOnExit {
+      double& x;
+      double& y;
+      double nx, ny;
+      ~MoveOnExit() { x = nx, y = ny; }
+    } move{cx_, cy_, nx, ny};
     // A line is an arc when it says so or gives a centre offset; the arc
     // direction stays from the last G02 or G03.
     bool arcCodeHere = false;
@@ -629,7 +815,6 @@ class GerberParser {
           region_.push_back({nx, ny});
         }
       } else if (drawing && !flash) {
-        checkDark(s.line);
         if (isArc)
           arcObject(nx, ny, w.i.value_or(0), w.j.value_or(0), s.line);
         else
@@ -637,28 +822,23 @@ class GerberParser {
       }
     }
     if (flash) {
-      checkDark(s.line);
       flashAt(nx, ny, s.line);
     }
-    cx_ = nx;
-    cy_ = ny;
-  }
-
-  void checkDark(int line) {
-    if (clear_) refuse(line, QStringLiteral("clear polarity (%LPC) is not supported"));
   }
 
   const Aperture& currentAperture(int line) {
     if (current_ == 0) refuse(line, QStringLiteral("drawing without a selected aperture"));
     const auto a = apertures_.constFind(current_);
     if (a == apertures_.cend()) refuse(line, QStringLiteral("aperture D%1 is not defined").arg(current_));
+    if (!a->error.isEmpty()) refuse(line, QStringLiteral("aperture D%1 cannot be used: %2").arg(current_).arg(a->error));
+    apertureUnit_ = a->unit;
     return *a;
   }
 
-  LayoutObject& add(LayoutObject o) {
+  void add(LayoutObject o) {
     o.clearance = kDefaultClearance;
-    out_.push_back(std::move(o));
-    return out_.back();
+    // Inside a macro with exposure-off primitives polarity is the primitive's.
+    out_.push_back({std::move(o), inCuttingMacro_ ? primitiveOff_ : clear_});
   }
 
   void zone(std::vector<PointF> points) {
@@ -680,9 +860,8 @@ class GerberParser {
 
   void drawObject(double bx, double by, int line) {
     const Aperture& a = currentAperture(line);
-    if ((a.type == 'C' && a.p.size() > 1 && a.p[1] > 0) || (a.type == 'R' && a.p.size() > 2 && a.p[2] > 0))
-      refuse(line, QStringLiteral("drawing with an aperture that has a hole is not supported"));
-    const double s = scale();
+    // A draw sweeps the aperture's outline; its hole leaves no trace.
+    const double s = sizeScale();
     const double ax = cx_, ay = cy_;
     if (a.type == 'R') {
       const double w = a.p[0] * s, h = a.p[1] * s;
@@ -698,8 +877,9 @@ class GerberParser {
             pt(bx - hw, by + hh), pt(ax - hw, ay + hh)});
       return;
     }
-    if (a.type == 'M') refuse(line, QStringLiteral("drawing with a macro aperture is not supported"));
-    LayoutObject t = LayoutObject::makeTrack(roundToInt32(a.p[0] * s), layer_);
+    if (a.type == 'M' || a.type == 'B')
+      refuse(line, QStringLiteral("drawing with a macro or block aperture is not supported"));
+    LayoutObject t = LayoutObject::makeTrack(roundToInt32(a.p[0] * s * strokeScale(bx - ax, by - ay)), layer_);
     t.points = {pt(ax, ay), pt(bx, by)};
     add(std::move(t));
   }
@@ -719,7 +899,7 @@ class GerberParser {
       for (const double sj : {-1.0, 1.0}) {
         const PointD c{ax + si * i, ay + sj * j};
         const double a0 = std::atan2(ay - c.y, ax - c.x), a1 = std::atan2(by - c.y, bx - c.x);
-        double sweep = interpolation_ == 2 ? a0 - a1 : a1 - a0;
+        double sweep = clockwise() ? a0 - a1 : a1 - a0;
         while (sweep < 0) sweep += 2 * std::numbers::pi;
         while (sweep >= 2 * std::numbers::pi) sweep -= 2 * std::numbers::pi;
         if (sweep > std::numbers::pi / 2 + 1e-6) continue;
@@ -730,7 +910,7 @@ class GerberParser {
         }
       }
     if (best) return *best;
-    if (interpolation_ == 2) {  // clockwise
+    if (clockwise()) {
       if (bx >= ax && by < ay) return {ax - i, ay - j};
       if (bx > ax && by >= ay) return {ax + i, ay - j};
       if (bx <= ax && by >= ay) return {ax + i, ay + j};
@@ -746,7 +926,7 @@ class GerberParser {
   void arcAngles(PointD c, double bx, double by, double& a0, double& sweep) const {
     a0 = std::atan2(cy_ - c.y, cx_ - c.x);
     const double a1 = std::atan2(by - c.y, bx - c.x);
-    const bool ccw = interpolation_ != 2;
+    const bool ccw = !clockwise();
     sweep = ccw ? a1 - a0 : a0 - a1;
     while (sweep < 0) sweep += 2 * std::numbers::pi;
     const bool samePoint = std::fabs(bx - cx_) < 0.5 && std::fabs(by - cy_) < 0.5;
@@ -784,7 +964,7 @@ class GerberParser {
   void arcObject(double bx, double by, double i, double j, int line) {
     const Aperture& a = currentAperture(line);
     if (a.type != 'C') refuse(line, QStringLiteral("an arc drawn with a non-circular aperture is not supported"));
-    const double w = a.p[0] * scale();
+    const double w = a.p[0] * sizeScale();
     const PointD c = arcCentre(bx, by, i, j);
     checkArcEnds(c, bx, by, line);
     double a0 = 0, sweep = 0;
@@ -806,9 +986,8 @@ class GerberParser {
     add(std::move(o));
   }
 
-  void closeRegion(int line) {
+  void closeRegion(int) {
     if (region_.size() >= 3) {
-      checkDark(line);
       std::vector<PointF> points;
       points.reserve(region_.size());
       for (const PointD& p : region_) points.push_back(pt(p.x, p.y));
@@ -832,8 +1011,14 @@ class GerberParser {
   }
 
   void flashAt(double x, double y, int line) {
+    const size_t first = out_.size();
+    flashShape(x, y, line);
+    transformFlash(first, x, y);
+  }
+
+  void flashShape(double x, double y, int line) {
     const Aperture& a = currentAperture(line);
-    const double s = scale();
+    const double s = sizeScale();
     auto p = [&](size_t k) { return k < a.p.size() ? a.p[k] * s : 0.0; };
     if (a.type == 'C' || a.type == 'R' || a.type == 'O') {
       const size_t sizes = a.type == 'C' ? 1 : 2;
@@ -891,16 +1076,56 @@ class GerberParser {
         return;
       }
       case 'M':
-        for (const Primitive& prim : a.primitives) primitive(prim, x, y);
+        macroFlash(a, x, y);
+        return;
+      case 'B':
+        if (out_.size() + a.block.size() > kMaxRepeatedObjects)
+          refuse(line, QStringLiteral("aperture blocks make more than %1 objects").arg(kMaxRepeatedObjects));
+        for (const LayoutObject& o : a.block) {
+          LayoutObject copy = o;
+          translate(copy, x, y);
+          add(std::move(copy));
+        }
         return;
       default: return;
     }
   }
 
+  static bool exposureOff(const Primitive& prim) {
+    // Moire (6) and thermal (7) have no exposure.
+    return prim.code != 6 && prim.code != 7 && !prim.v.empty() && prim.v[0] == 0;
+  }
+
+  // The primitives in order; exposure-off ones erase what the earlier ones
+  // of the same flash drew, and the flash's result is drawn in the current
+  // polarity.
+  void macroFlash(const Aperture& a, double x, double y) {
+    if (std::none_of(a.primitives.begin(), a.primitives.end(), exposureOff)) {
+      for (const Primitive& prim : a.primitives) primitive(prim, x, y);
+      return;
+    }
+    const size_t start = out_.size();
+    inCuttingMacro_ = true;
+    try {
+      for (const Primitive& prim : a.primitives) {
+        primitiveOff_ = exposureOff(prim);
+        primitive(prim, x, y);
+      }
+    } catch (...) {
+      inCuttingMacro_ = false;
+      throw;
+    }
+    inCuttingMacro_ = false;
+    std::vector<ImageShape> flash(std::make_move_iterator(out_.begin() + std::ptrdiff_t(start)),
+                                  std::make_move_iterator(out_.end()));
+    out_.resize(start);
+    for (LayoutObject& o : layerImage(std::move(flash), layer_)) add(std::move(o));
+  }
+
   // The outline of a standard aperture with its hole, as one zone joined by
   // a cut of no width; the even-odd fill leaves the hole open.
   void holedFlash(const Aperture& a, double x, double y) {
-    const double s = scale();
+    const double s = sizeScale();
     auto p = [&](size_t k) { return k < a.p.size() ? a.p[k] * s : 0.0; };
     std::vector<PointF> outline;
     if (a.type == 'C') {
@@ -942,19 +1167,17 @@ class GerberParser {
   }
 
   void primitive(const Primitive& prim, double fx, double fy) {
-    const double s = scale();
+    const double s = sizeScale();
     const std::vector<double>& v = prim.v;
     auto need = [&](size_t n) {
-      if (v.size() < n) refuse(prim.line, QStringLiteral("macro primitive %1 lacks values").arg(prim.code));
+      if (v.size() < n)
+        refuse(prim.line, QStringLiteral("aperture D%1: macro primitive %2 lacks values").arg(current_).arg(prim.code));
     };
-    auto exposure = [&]() {
-      need(1);
-      if (v[0] == 0) refuse(prim.line, QStringLiteral("macro primitive with exposure off is not supported"));
-    };
+    auto exposure = [&]() { need(1); };
     auto size = [&](double value) {
       const double u = value * s;
       if (!std::isfinite(u) || std::fabs(u) > kMaxApertureSize)
-        refuse(prim.line, QStringLiteral("macro primitive larger than 500 mm"));
+        refuse(prim.line, QStringLiteral("aperture D%1: macro primitive larger than 500 mm").arg(current_));
       return u;
     };
     auto rotated = [&](const std::vector<PointF>& local, double rot) {
@@ -988,11 +1211,12 @@ class GerberParser {
         need(2);
         const double n = v[1];
         if (n < 1 || n > kMaxOutlineVertices || n != std::floor(n))
-          refuse(prim.line, QStringLiteral("macro outline with %1 vertices").arg(n));
+          refuse(prim.line, QStringLiteral("aperture D%1: macro outline with %2 vertices").arg(current_).arg(n));
         const size_t count = size_t(n);
         need(2 + 2 * (count + 1));
         std::vector<PointF> local;
-        for (size_t k = 0; k < count; ++k) local.push_back(pt(size(v[2 + 2 * k]), size(v[3 + 2 * k])));
+        // n + 1 points; files that do not repeat the first as the last mean it closed.
+        for (size_t k = 0; k <= count; ++k) local.push_back(pt(size(v[2 + 2 * k]), size(v[3 + 2 * k])));
         const double rot = v.size() > 2 + 2 * (count + 1) ? v[2 + 2 * (count + 1)] : 0;
         if (local.size() >= 3) zone(rotated(local, rot));
         return;
@@ -1002,7 +1226,7 @@ class GerberParser {
         need(5);
         const double n = v[1];
         if (n < 3 || n > 199 || n != std::floor(n))
-          refuse(prim.line, QStringLiteral("macro polygon with %1 vertices").arg(n));
+          refuse(prim.line, QStringLiteral("aperture D%1: macro polygon with %2 vertices").arg(current_).arg(n));
         const double rot = v.size() > 5 ? v[5] : 0;
         const PointF c = placed(size(v[2]), size(v[3]), rot, fx, fy);
         zone(polygon(c.x, c.y, size(v[4]) / 2, int(n), rot));
@@ -1042,8 +1266,30 @@ class GerberParser {
         zone(rotated({pt(x, y), pt(x + w, y), pt(x + w, y + h), pt(x, y + h)}, v.size() > 5 ? v[5] : 0));
         return;
       }
-      case 7:
-        refuse(prim.line, QStringLiteral("macro primitive 7 (thermal) is not supported"));
+      case 7: {
+        // A ring with a cross cut out of it.
+        need(6);
+        const double outer = size(v[2]), inner = size(v[3]), gap = size(v[4]);
+        if (outer <= inner || inner < 0 || gap < 0 || gap >= outer)
+          refuse(prim.line, QStringLiteral("aperture D%1: thermal with impossible sizes").arg(current_));
+        const double rot = v[5];
+        const PointF c = placed(size(v[0]), size(v[1]), rot, fx, fy);
+        std::vector<ImageShape> thermal;
+        LayoutObject ring = LayoutObject::makeCircle(c, float(outer / 2), layer_, float(inner / 2));
+        if (inner == 0) ring.option = 1;
+        thermal.push_back({std::move(ring), false});
+        auto bar = [&](std::vector<PointF> local) {
+          LayoutObject z = LayoutObject::makeZone(0, layer_);
+          for (PointF& q : local) q = placed(q.x, q.y, rot, c.x, c.y);
+          z.points = std::move(local);
+          thermal.push_back({std::move(z), true});
+        };
+        const double h = outer / 2 + 1, g = gap / 2;
+        bar({pt(-h, -g), pt(h, -g), pt(h, g), pt(-h, g)});
+        bar({pt(-g, -h), pt(g, -h), pt(g, h), pt(-g, h)});
+        for (LayoutObject& o : layerImage(std::move(thermal), layer_)) add(std::move(o));
+        return;
+      }
       default:
         refuse(prim.line, QStringLiteral("macro primitive %1 is not supported").arg(prim.code));
     }
@@ -1054,7 +1300,6 @@ class GerberParser {
   bool trailing_ = false;
   int xInt_ = 3, xDec_ = 4, yInt_ = 3, yDec_ = 4;
   bool mm_ = false;
-  bool hasMO_ = false;
   bool clear_ = false;
   bool draw_ = false;
   int interpolation_ = 3;  // arc direction: 2 clockwise, 3 counterclockwise
@@ -1068,7 +1313,28 @@ class GerberParser {
   std::vector<PointD> region_;
   QHash<int, Aperture> apertures_;
   QHash<QByteArray, std::vector<MacroStatement>> macros_;
-  std::vector<LayoutObject> out_;
+  QHash<QByteArray, QString> brokenMacros_;
+  struct Repeat {
+    int nx = 1, ny = 1;
+    double stepX = 0, stepY = 0;  // units
+    size_t start = 0;             // first object of the block
+  };
+  Repeat repeat_;
+  struct OpenBlock {
+    int number = 0;
+    std::vector<ImageShape> outside;  // what was drawn before the block
+    Repeat repeat;
+  };
+  std::vector<OpenBlock> blocks_;
+  double offsetA_ = 0, offsetB_ = 0, scaleA_ = 1, scaleB_ = 1;
+  bool mirrorA_ = false, mirrorB_ = false;
+  bool loadMirrorX_ = false, loadMirrorY_ = false;
+  double loadRotation_ = 0, loadScale_ = 1;
+  bool negative_ = false;
+  double apertureUnit_ = kUnitsPerInch;  // of the aperture in use
+  bool inCuttingMacro_ = false;
+  bool primitiveOff_ = false;
+  std::vector<ImageShape> out_;
 };
 
 }  // namespace
@@ -1090,6 +1356,7 @@ GerberReadResult readGerber(const QByteArray& bytes, std::uint8_t layer) {
   try {
     GerberParser parser(layer);
     result.objects = parser.run(bytes);
+    result.skipped = parser.skipped_;
     tidyImportedZones(result.objects);
   } catch (const Refusal& r) {
     result.objects.clear();

@@ -4,13 +4,15 @@
 //
 // Every file is hostile input: limits are checked, numbers of any length
 // are read without overflow, and a feature outside the supported subset
-// (step and repeat, image rotation, clear polarity that would draw,
-// incremental coordinates, unsupported macro primitives) stops the read
-// with a message naming the feature and the line, instead of giving a board
-// that silently differs from the file.
+// (image rotation, incremental coordinates, unsupported macro primitives)
+// stops the read with a message naming the feature and the line, instead of
+// giving a board that silently differs from the file. Clear polarity is
+// imported as the layer's final image. A broken aperture or macro
+// definition is an error only where a flash or draw uses it.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -21,16 +23,19 @@ namespace tracora {
 inline constexpr qsizetype kMaxGerberBytes = 9000000;
 inline constexpr int kMaxRegionVertices = 99999;
 inline constexpr int kMaxMacroNameLength = 100;
-inline constexpr int kMaxApertureParameters = 10;
+// Far beyond any real aperture; only a bound on memory.
+inline constexpr int kMaxApertureParameters = 100000;
 inline constexpr int kMaxMacroPrimitives = 1000;
-inline constexpr int kMaxMacroVariables = 100;
+inline constexpr int kMaxMacroVariables = 100000;
 inline constexpr int kMaxMacros = 1000;
 // Coordinates and sizes beyond this (1 m) cannot belong to a board.
 inline constexpr double kMaxImportCoordinate = 10000000.0;
 
 struct GerberReadResult {
   std::vector<LayoutObject> objects;
-  QString error;  // empty on success; then objects are complete
+  QString error;  // empty when read; then objects hold the file's image
+  // "line N: reason" of every statement left out (nothing of it imported).
+  QStringList skipped;
   bool ok() const { return error.isEmpty(); }
 };
 

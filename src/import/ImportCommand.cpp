@@ -55,21 +55,14 @@ int runGerberImportCommand(const QString& outputFile, const QStringList& assignm
     err << "tracora: " << error.toStdString() << '\n';
     return 2;
   }
-  // An input that cannot be opened is a different failure from one refused.
-  for (const QString& path : sources.gerber)
-    if (!path.isEmpty() && !QFileInfo(path).isReadable()) {
-      err << "tracora: " << path.toStdString() << ": the file does not exist or cannot be read\n";
-      return 2;
-    }
-  if (!sources.drill.isEmpty() && !QFileInfo(sources.drill).isReadable()) {
-    err << "tracora: " << sources.drill.toStdString() << ": the file does not exist or cannot be read\n";
-    return 2;
-  }
   ImportedArtwork art = importArtwork(sources);
   if (!art.ok()) {
     err << "tracora: " << art.error.toStdString() << '\n';
-    return 1;
+    return art.nothingReadable ? 2 : 1;
   }
+  // What was left out is named; the rest is still written.
+  for (const QString& s : art.skipped) err << "tracora: skipped: " << s.toStdString() << '\n';
+  const bool complete = art.skipped.isEmpty();
   Project project;
   project.boards.push_back(std::make_unique<Board>(boardOfArtwork(std::move(art))));
   project.activeBoard = 0;
@@ -77,7 +70,7 @@ int runGerberImportCommand(const QString& outputFile, const QStringList& assignm
     err << "tracora: " << outputFile.toStdString() << ": " << error.toStdString() << '\n';
     return 1;
   }
-  return 0;
+  return complete ? 0 : 1;
 }
 
 }  // namespace tracora

@@ -20,9 +20,10 @@ int importRowOfName(const QString& name);
 // argument cannot be understood.
 bool parseImportAssignments(const QStringList& assignments, ImportSources& sources, QString& error);
 
-// Exit code: 0 written, 1 a file was refused or the output could not be
-// written, 2 the arguments or an input file could not be read. Reasons go
-// to `err`.
+// Exit code: 0 everything imported and written; 1 something was left out
+// (the board is still written, each item named) or the output could not be
+// written; 2 the arguments or no input file could be read. Reasons go to
+// `err`.
 int runGerberImportCommand(const QString& outputFile, const QStringList& assignments, std::ostream& err);
 
 }  // namespace tracora

@@ -21,7 +21,7 @@ QStringList pluginArguments(const PluginFacts& f) {
 }
 
 PluginOutcome runPlugin(const QString& program, const QByteArray& objects, const PluginFacts& facts,
-                        const std::function<void()>& whileWaiting, int answerWaitMs) {
+                        const std::function<bool()>& whileWaiting, int answerWaitMs) {
   PluginOutcome out;
   QTemporaryDir dir;  // private to this user, removed with everything in it
   if (!dir.isValid()) {
@@ -52,8 +52,14 @@ PluginOutcome runPlugin(const QString& program, const QByteArray& objects, const
   }
   // waitForFinished answers false for a process that has already ended (for
   // instance while whileWaiting ran the event loop), so the state decides.
+  auto cancelled = [&] { return whileWaiting && !whileWaiting(); };
   while (process.state() != QProcess::NotRunning && !process.waitForFinished(50))
-    if (whileWaiting) whileWaiting();
+    if (cancelled()) {
+      process.kill();
+      process.waitForFinished(5000);
+      out.kind = PluginOutcome::Kind::Cancelled;
+      return out;
+    }
   QFile::remove(input);
   if (process.exitStatus() == QProcess::CrashExit) {
     out.kind = PluginOutcome::Kind::Crashed;
@@ -65,7 +71,10 @@ PluginOutcome runPlugin(const QString& program, const QByteArray& objects, const
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(answer) && waited.elapsed() < answerWaitMs) {
-      if (whileWaiting) whileWaiting();
+      if (cancelled()) {
+        out.kind = PluginOutcome::Kind::Cancelled;
+        return out;
+      }
       QThread::msleep(100);
     }
     QFile f(answer);

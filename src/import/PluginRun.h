@@ -29,7 +29,7 @@ struct PluginFacts {
 QStringList pluginArguments(const PluginFacts& facts);
 
 struct PluginOutcome {
-  enum class Kind { Finished, FailedToStart, Crashed };
+  enum class Kind { Finished, FailedToStart, Crashed, Cancelled };
   Kind kind = Kind::Finished;
   int exitCode = 0;                 // low byte, as a signed number 0..255
   std::optional<QByteArray> answer;  // the answer file, when the code asks for one and it came
@@ -37,9 +37,11 @@ struct PluginOutcome {
 };
 
 // Runs the program with the objects and waits for it; `whileWaiting` is
-// called often (the window keeps its events flowing there). The answer file
-// is read for the exit codes 1 to 4, waiting up to `answerWaitMs` for it.
+// called often (the window keeps its events flowing there) and answers false
+// when the user cancelled: the program is then ended and nothing is read.
+// The answer file is read for the exit codes 1 to 4, waiting up to
+// `answerWaitMs` for it.
 PluginOutcome runPlugin(const QString& program, const QByteArray& objects, const PluginFacts& facts,
-                        const std::function<void()>& whileWaiting = {}, int answerWaitMs = 5000);
+                        const std::function<bool()>& whileWaiting = {}, int answerWaitMs = 5000);
 
 }  // namespace tracora

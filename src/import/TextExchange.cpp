@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "model/GeometryTransform.h"
 #include "model/PadShape.h"
 #include "model/Rounding.h"
+#include "model/TextStrokes.h"
 
 namespace tracora {
 namespace {
@@ -217,6 +218,12 @@ struct Missing {
   QByteArray name;
 };
 
+// Inside a text only "\\|" and "\\\\" are escapes; any other backslash is
+// itself, so a text ending in one does not swallow the bar.
+bool isEscape(const QByteArray& t, qsizetype i) {
+  return t[i] == '\\' && i + 1 < t.size() && (t[i + 1] == '|' || t[i + 1] == '\\');
+}
+
 // One statement with its blanks and tabs outside texts removed; the texts
 // (unescaped) kept apart so that no look-up can see inside them.
 class Statement {
@@ -226,7 +233,7 @@ class Statement {
     for (qsizetype i = 0; i < raw.size(); ++i) {
       const char c = raw[i];
       if (inText) {
-        if (c == '\\' && i + 1 < raw.size()) {
+        if (isEscape(raw, i)) {
           texts_.back() += raw[++i];
         } else if (c == '|') {
           inText = false;
@@ -247,19 +254,23 @@ class Statement {
     }
     const qsizetype comma = plain_.indexOf(',');
     keyword_ = comma < 0 ? plain_ : plain_.left(comma);
+    // Every parameter once, so that a look-up does not search the statement.
+    for (qsizetype at = comma; at >= 0;) {
+      const qsizetype next = plain_.indexOf(',', at + 1);
+      const qsizetype end = next < 0 ? plain_.size() : next;
+      const qsizetype eq = plain_.indexOf('=', at + 1);
+      if (eq > at && eq < end) values_.try_emplace(plain_.mid(at + 1, eq - at - 1), plain_.mid(eq + 1, end - eq - 1));
+      at = next;
+    }
   }
 
   const QByteArray& keyword() const { return keyword_; }
 
-  // The value text after ",NAME=" (parameter names start after a comma).
+  // The value text after ",NAME=" (the first parameter of that name).
   std::optional<QByteArray> value(const QByteArray& name) const {
-    const QByteArray key = ',' + name + '=';
-    const qsizetype at = plain_.indexOf(key);
-    if (at < 0) return std::nullopt;
-    const qsizetype start = at + key.size();
-    qsizetype end = plain_.indexOf(',', start);
-    if (end < 0) end = plain_.size();
-    return plain_.mid(start, end - start);
+    const auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
   }
   std::optional<long long> integer(const QByteArray& name) const {
     const auto v = value(name);
@@ -306,6 +317,7 @@ class Statement {
  private:
   QByteArray plain_, keyword_;
   std::vector<QByteArray> texts_;
+  std::map<QByteArray, QByteArray> values_;
 };
 
 // Statements end at a ';' outside texts.
@@ -317,7 +329,7 @@ std::vector<QByteArray> statements(const QByteArray& text) {
     const char c = text[i];
     if (c == '\r' || c == '\n') continue;  // line breaks are dropped when lines are joined
     current += c;
-    if (inText && c == '\\' && i + 1 < text.size()) {
+    if (inText && isEscape(text, i)) {
       current += text[++i];
       continue;
     }
@@ -383,7 +395,7 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
         const std::int32_t width = clampInt(s.integer("WIDTH", d.trackWidth));
         o = track ? LayoutObject::makeTrack(width, layerOf(s, d.activeLayer))
                   : LayoutObject::makeZone(width, layerOf(s, d.activeLayer));
-        o.clearance = clampInt(s.integer("CLEAR", track ? kDefaultClearance : d.clearance));
+        o.clearance = clampInt(s.integer("CLEAR", d.clearance));
         o.cutout = s.boolean("CUTOUT", false);
         o.solderMask = s.boolean("SOLDERMASK", false);
         if (track) {
@@ -405,15 +417,15 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
         if (pad) {
           const long long form = s.integer("FORM", 1);
           const double size = double(s.required("SIZE")), drill = double(s.required("DRILL"));
-          o = LayoutObject::makePad(c, layerOf(s, 1), std::uint8_t(form >= 1 && form <= 9 ? form : 1),
+          o = LayoutObject::makePad(c, layerOf(s, d.activeLayer), std::uint8_t(form >= 1 && form <= 9 ? form : 1),
                                     float(std::clamp(drill / 2, 0.0, 1e8)), float(std::clamp(size / 2, 0.0, 1e8)));
           o.via = s.boolean("VIA", false);
           o.option = s.boolean("THERMAL_TRACKS_INDIVIDUAL", false);
         } else {
           const double sx = double(s.required("SIZE_X")), sy = double(s.required("SIZE_Y"));
-          o = LayoutObject::makeSmd(c, float(std::clamp(sx, 0.0, 1e8)), layerOf(s, 1), float(std::clamp(sy, 0.0, 1e8)));
+          o = LayoutObject::makeSmd(c, float(std::clamp(sx, 0.0, 1e8)), layerOf(s, d.activeLayer), float(std::clamp(sy, 0.0, 1e8)));
         }
-        o.clearance = clampInt(s.integer("CLEAR", kDefaultClearance));
+        o.clearance = clampInt(s.integer("CLEAR", d.clearance));
         o.solderMask = s.boolean("SOLDERMASK", true);
         o.thermal = s.boolean("THERMAL", false);
         o.spokes = clampInt(s.integer("THERMAL_TRACKS", pad ? 0x55555555LL : 85));
@@ -430,10 +442,10 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
         }
       } else if (k == "CIRCLE") {
         const PointF c = s.pointValue("CENTER").value_or(PointF{0, 0});
-        const double r = double(s.required("RADIUS")), w = double(s.required("WIDTH"));
-        o = LayoutObject::makeCircle(c, float(roundHalfEven(r + w / 2)), layerOf(s, 1),
+        const double r = double(s.required("RADIUS")), w = double(s.integer("WIDTH", d.trackWidth));
+        o = LayoutObject::makeCircle(c, float(roundHalfEven(r + w / 2)), layerOf(s, d.activeLayer),
                                      float(std::max(0.0, roundHalfEven(r - w / 2))));
-        o.clearance = clampInt(s.integer("CLEAR", kDefaultClearance));
+        o.clearance = clampInt(s.integer("CLEAR", d.clearance));
         o.cutout = s.boolean("CUTOUT", false);
         o.solderMask = s.boolean("SOLDERMASK", false);
         o.spokes = std::int32_t(((s.integer("START", 0) % 360000) + 360000) % 360000);
@@ -442,15 +454,17 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
       } else if (k == "TEXT" || k == "ID_TEXT" || k == "VALUE_TEXT") {
         const double height = double(s.required("HEIGHT"));
         o = LayoutObject::makeText(s.pointValue("POS").value_or(PointF{0, 0}), s.text("TEXT"),
-                                   s.boolean("MIRROR_VERT", false), s.boolean("MIRROR_HORZ", false), layerOf(s, 1),
+                                   s.boolean("MIRROR_VERT", false), s.boolean("MIRROR_HORZ", false), layerOf(s, d.activeLayer),
                                    std::int32_t(std::clamp<long long>(s.integer("STYLE", 1), 0, 2)),
                                    float(std::clamp<long long>(s.integer("THICKNESS", 1), 0, 2)),
                                    float(std::clamp(height, 0.0, 1e8)),
                                    std::int32_t(((s.integer("ROTATION", 0) % 360) + 360) % 360));
         if (k == "ID_TEXT") o.form = 1;
         if (k == "VALUE_TEXT") o.form = 2;
+        // Without strokes a text would be invisible, unpickable and never written out.
+        generateStrokes(o);
         if (o.isComponentText()) o.option = s.boolean("VISIBLE", true);
-        o.clearance = clampInt(s.integer("CLEAR", kDefaultClearance));
+        o.clearance = clampInt(s.integer("CLEAR", d.clearance));
         o.cutout = s.boolean("CUTOUT", false);
         o.solderMask = s.boolean("SOLDERMASK", false);
         if (k == "ID_TEXT" && inComponent) lastIdText = long(result.objects.size());

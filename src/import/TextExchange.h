@@ -5,7 +5,8 @@
 // statements. Texts are written between bars; a bar or a backslash inside
 // a text is written with a backslash before it, and the reader finds the
 // end of a statement and the parameters only outside texts, so no text can
-// end a statement early or pose as a parameter.
+// end a statement early or pose as a parameter. When reading, only "\\|" and
+// "\\\\" are escapes; any other backslash in a text stays itself.
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,8 @@ namespace tracora {
 // components bracketed.
 QByteArray writeExchange(const ObjectList& board, bool selectedOnly);
 
+// What objects get for a layer, width or clearance their statement omits:
+// the active layer and the current tool values.
 struct ExchangeDefaults {
   std::uint8_t activeLayer = 3;
   std::int32_t trackWidth = 2540;

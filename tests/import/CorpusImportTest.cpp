@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every Gerber and drill file of other programs in the corpus either imports
-// to objects that gerbv's picture of the same file confirms, or is refused
-// with a message that names the line and the feature.
+// to objects that gerbv's picture of the same file confirms, or is refused,
+// or leaves out statements, with a message that names the line and the
+// feature.
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
+#include <algorithm>
 #include <map>
 
 #include "CorpusPictures.h"
@@ -19,82 +21,38 @@ namespace {
 
 const QString kCorpus = QStringLiteral(TRACORA_CORPUS_DIR);
 
-// Files refused, and what their message must say. Everything else must
-// import and match gerbv.
+// Files refused or imported with statements left out, and what the message
+// (or one of the notes of what was left out) must say. Everything else must
+// import completely and match gerbv.
 const std::map<QString, QString> kRefused = {
-    {"gerbv/example/am-test/am-test.gbx", "line 30: macro primitive 7 (thermal)"},
-    {"gerbv/example/amacro-ref/1.grb", "exposure off"},
-    {"gerbv/example/amacro-ref/gerbv_am_expression_bug.ger", "exposure off"},
-    {"gerbv/example/amacro-ref/jj1.drl", "routing (G00)"},
-    {"gerbv/example/dan/top_sr.gbx", "step and repeat (%SR)"},
-    {"gerbv/example/ekf/ekf.gap", "neither"},
-    {"gerbv/example/ekf/ekf_08.apt", "neither"},
-    {"gerbv/example/ekf/l1.off", "neither"},
-    {"gerbv/example/ekf2/d1.grb", "aperture D125 has a parameter that is no number"},
-    {"gerbv/example/ekf2/gnd.grb", "D125"},
-    {"gerbv/example/ekf2/l0.grb", "D125"},
-    {"gerbv/example/ekf2/l1.grb", "D125"},
-    {"gerbv/example/ekf2/l2.grb", "D125"},
-    {"gerbv/example/ekf2/l3.grb", "D125"},
-    {"gerbv/example/ekf2/l4.grb", "D125"},
-    {"gerbv/example/ekf2/l5.grb", "D125"},
-    {"gerbv/example/ekf2/pow.grb", "D125"},
-    {"gerbv/example/ekf2/pow3.grb", "D125"},
-    {"gerbv/example/ekf2/resplan.grb", "D125"},
-    {"gerbv/example/ekf2/sieb0.grb", "D125"},
-    {"gerbv/example/ekf2/sieb1.grb", "D125"},
-    {"gerbv/example/ekf2/stp0.grb", "D125"},
-    {"gerbv/example/ekf2/stp1.grb", "D125"},
-    {"gerbv/example/ekf2/drill0.exc", "tool number 0"},
-    {"gerbv/example/ekf2/drill1.exc", "tool number 0"},
-    {"gerbv/example/ekf2/drill20.exc", "tool number 0"},
-    {"gerbv/example/ekf2/drill30.exc", "tool number 0"},
-    {"gerbv/example/jj/l1-orig.grb", "clear polarity (%LPC)"},
-    {"gerbv/example/numpres/numpres.pcb.output_componentmask.grb", "negative image polarity (%IP)"},
-    {"gerbv/example/numpres/numpres.pcb.output_soldermask.grb", "negative image polarity (%IP)"},
-    {"gerbv/example/pick-and-place/LED.xy", "neither"},
-    {"gerbv/example/polarity/6_vbat.gbr", "unknown parameter"},
-    {"gerbv/example/protel-pnp/Pick_Place_for_SE_SG_IF_V2.csv", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRL", "neither"},
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRR", "tool number -1"},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRR", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.LDP", "neither"},
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.REP", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.RUL", "neither"},
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.apr", "neither"},
-    {"gerbv/example/thermal/bpB.GP1", "macro primitive 7 (thermal)"},
-    {"gerbv/example/thermal/dsp.GP1", "macro primitive 7 (thermal)"},
-    {"gerbv/example/uwe/example.gbr", "exposure off"},
-    {"gerbv/example/exposure/example.grb", "exposure off"},
+    {"gerbv/example/polarity/6_vbat.gbr", "unknown parameter"},
     {"gerbv/test/inputs/empty.xnc", "neither"},
     {"gerbv/test/inputs/include-file-1.gbx", "neither"},
-    {"gerbv/test/inputs/parse_aperture_strtok.1.poc", "no number"},
+    {"gerbv/test/inputs/parse_aperture_strtok.1.poc", "line 6: include file (%IF)"},
     {"gerbv/test/inputs/parse_aperture_strtok.2.poc", "neither"},
-    {"gerbv/test/inputs/test-aperture-circle-1.gbx", "line 20: drawing with an aperture that has a hole"},
-    {"gerbv/test/inputs/test-aperture-obround-1.gbx", "line 26: an arc drawn with a non-circular aperture"},
-    {"gerbv/test/inputs/test-aperture-rectangle-1.gbx", "line 20: drawing with an aperture that has a hole"},
     {"gerbv/test/inputs/test-circular-interpolation-1.gbx", "line 18: arc whose end point is not on its circle"},
-    {"gerbv/test/inputs/test-drill-repeat-1.exc", "repeated holes (R)"},
-    {"gerbv/test/inputs/test-drill-slot-drilled-g85.exc", "drilled slots (G85)"},
+    {"gerbv/test/inputs/test-aperture-obround-1.gbx", "line 26: an arc drawn with a non-circular aperture"},
+    {"gerbv/test/inputs/test-aperture-rectangle-1.gbx", "line 26: an arc drawn with a non-circular aperture"},
     {"gerbv/test/inputs/test-image-justify-1.gbx", "(%IJ)"},
     {"gerbv/test/inputs/test-image-justify-2.gbx", "(%IJ)"},
     {"gerbv/test/inputs/test-image-offset-1.gbx", "(%IO)"},
     {"gerbv/test/inputs/test-image-offset-2.gbx", "(%IO)"},
-    {"gerbv/test/inputs/test-image-polarity-1.gbx", "negative image polarity (%IP)"},
     {"gerbv/test/inputs/test-image-rotation-1.gbx", "image rotation (%IR)"},
     {"gerbv/test/inputs/test-include-file-1.gbx", "(%IO)"},
     {"gerbv/test/inputs/test-layer-axis-select-1.gbx", "axis select (%AS)"},
     {"gerbv/test/inputs/test-layer-knockout-1.gbx", "knockout (%KO)"},
     {"gerbv/test/inputs/test-layer-knockout-2.gbx", "knockout (%KO)"},
-    {"gerbv/test/inputs/test-layer-mirror-image-1.gbx", "mirror image (%MI)"},
-    {"gerbv/test/inputs/test-layer-mode-1.gbx", "macro primitive 7 (thermal)"},
-    {"gerbv/test/inputs/test-layer-offset-1.gbx", "image offset (%OF)"},
     {"gerbv/test/inputs/test-layer-rotation-1.gbx", "unknown parameter '%RO'"},
-    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", "scale factor (%SF)"},
-    {"gerbv/test/inputs/test-layer-step-and_repeat-1.gbx", "step and repeat (%SR)"},
-    {"gerbv/test/inputs/test-layer-step-and_repeat-2.gbx", "step and repeat (%SR)"},
-    {"gerbv/test/inputs/test-merge-a.gbx", "clear polarity (%LPC)"},
-    {"gerbv/test/inputs/test-merge-b.gbx", "clear polarity (%LPC)"},
-    {"gerbv/test/inputs/test-out-of-bounds-drill-tool.exc", "tool number 10950"},
+};
+
+// Drill files with routed paths, which gerbv does not draw: the number of
+// milled tracks on layer O they must give.
+const std::map<QString, int> kRoutedTracks = {
+    {"gerbv/example/amacro-ref/jj1.drl", 3},
 };
 
 // Drill files whose number format gerbv guesses differently from what the
@@ -106,6 +64,9 @@ const std::map<QString, int> kGerbvGuessesNumbersOtherwise = {
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.TXT", 0},
     {"gerbv/test/inputs/LimeSDR-QPCIe_1v2-RoundHoles.drl", 0},
     {"gerbv/test/inputs/test-drill-trailing-zero-suppression.exc", 0},
+    // Holes drilled with a tool 0 the file defines, which gerbv reads otherwise.
+    {"gerbv/example/ekf2/drill20.exc", 0},
+    {"gerbv/example/ekf2/drill30.exc", 0},
 };
 
 // Hit lines of a drill file: the lines that start with X or Y.
@@ -124,6 +85,24 @@ const std::map<QString, long> kKnownDifferences = {
     // Two flashes with holes overlap: in the image the second covers the
     // first one's hole, on the board a pad's drill goes through everything.
     {"gerbv/test/inputs/test-aperture-circle-flash-1.gbx", 120},
+    // Long tracks two pixels wide whose second row of pixels each renderer
+    // puts on the other side, counted along their whole length; and tracks
+    // ending inside the hole of a pad, which the image fills there and the
+    // board leaves open.
+    {"gerbv/example/ekf2/l0.grb", 6500},
+    {"gerbv/example/ekf2/l1.grb", 5300},
+    {"gerbv/example/ekf2/l2.grb", 2000},
+    {"gerbv/example/ekf2/l3.grb", 3000},
+    {"gerbv/example/ekf2/l4.grb", 1700},
+    {"gerbv/example/ekf2/l5.grb", 1000},
+    {"gerbv/example/ekf2/stp0.grb", 700},
+    {"gerbv/example/ekf2/stp1.grb", 700},
+    // Hatching of thin diagonal lines a pixel or two apart: the two
+    // renderers put the pixels of each line on either side.
+    {"gerbv/example/jj/l1-orig.grb", 300},
+    // Lines drawn with a round aperture stretched by %SF end in ellipses in
+    // the image, in round caps on the board.
+    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 300},
     // Thick tracks one pixel apart along their length: gerbv leaves the gap
     // open, we close it.
     {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 200},
@@ -136,6 +115,7 @@ struct Imported {
   bool gerber = false;
   std::vector<LayoutObject> objects;
   QString error;
+  QStringList skipped;
 };
 
 Imported importFile(const QByteArray& bytes) {
@@ -145,6 +125,7 @@ Imported importFile(const QByteArray& bytes) {
     GerberReadResult g = readGerber(bytes, Layer::C1);
     r.objects = std::move(g.objects);
     r.error = g.error;
+    r.skipped = g.skipped;
   } else if (looksLikeExcellon(bytes)) {
     DrillImportOptions options;
     options.numbers = detectDrillNumbers(bytes);
@@ -161,7 +142,10 @@ QStringList corpusFiles() {
   QDirIterator it(kCorpus, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    if (!path.endsWith(QStringLiteral("NOTICE"))) files << path;
+    const QString name = it.fileName();
+    // The licence and origin notes beside the files.
+    if (name != QStringLiteral("NOTICE") && name != QStringLiteral("COPYING") && name != QStringLiteral("README.md"))
+      files << path;
   }
   files.sort();
   return files;
@@ -171,7 +155,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
   ASSERT_TRUE(test::gerbvAvailable()) << "gerbv is needed (scripts/setup.sh installs it)";
   const QStringList files = corpusFiles();
   ASSERT_GT(files.size(), 100) << "corpus missing under " << kCorpus.toStdString();
-  int imported = 0, refused = 0;
+  int imported = 0, refused = 0, partial = 0;
   for (const QString& path : files) {
     const QString name = path.mid(kCorpus.size() + 1);
     SCOPED_TRACE(name.toStdString());
@@ -190,16 +174,37 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       }
       continue;
     }
+    if (!r.skipped.isEmpty()) {
+      ++partial;
+      const QString notes = r.skipped.join(QLatin1Char('\n'));
+      if (expected == kRefused.end())
+        ADD_FAILURE() << "left out: " << notes.toStdString();
+      else
+        EXPECT_TRUE(notes.contains(expected->second)) << notes.toStdString();
+      continue;
+    }
     ++imported;
     EXPECT_TRUE(expected == kRefused.end()) << "expected a refusal: " << expected->second.toStdString();
-    if (r.objects.empty()) continue;  // gerbv shows an empty picture as well
+    if (r.objects.empty()) {
+      // Nothing imported: gerbv must see nothing either.
+      QString log;
+      EXPECT_EQ(test::gerbvDarkPixelsOfWholeFile(path, &log), 0) << "imports to nothing; gerbv: " << log.toStdString();
+      continue;
+    }
+    if (const auto routed = kRoutedTracks.find(name); routed != kRoutedTracks.end()) {
+      EXPECT_EQ(std::count_if(r.objects.begin(), r.objects.end(),
+                              [](const LayoutObject& o) { return o.type == Kind::Track && o.layer == Layer::O; }),
+                routed->second);
+      continue;
+    }
     if (kGerbvGuessesNumbersOtherwise.count(name)) {
       // Hits within 0.03 mm of an earlier one drill the same hole.
       EXPECT_LE(int(r.objects.size()), hitLines(bytes));
       EXPECT_GE(int(r.objects.size()), hitLines(bytes) * 95 / 100);
       continue;
     }
-    const test::PictureWindow window = test::windowAround(r.objects, 20, 4000);
+    const bool negative = bytes.toUpper().contains("%IPNEG");
+    const test::PictureWindow window = test::windowAround(r.objects, 20, 4000, negative ? 0 : 10);
     QString log;
     // Files of other programs may draw gerbv's complaints (ours may not).
     const QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
@@ -221,7 +226,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
         << d.differing << " of " << d.compared << " pixels differ at" << d.where.toStdString() << " ("
         << window.pxPerMm << " px/mm)";
   }
-  std::printf("corpus: %d imported, %d refused\n", imported, refused);
+  std::printf("corpus: %d imported, %d imported in part, %d refused\n", imported, partial, refused);
 }
 
 }  // namespace

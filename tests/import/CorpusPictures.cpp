@@ -2,15 +2,17 @@
 #include "CorpusPictures.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
+#include "GerbvReader.h"
 #include "checks/ObjectBounds.h"
 #include "view/ShapeBatch.h"
 
 namespace tracora::test {
 
-PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx) {
+PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx, int marginPx) {
   GeometryContext context;
   std::int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
   for (const LayoutObject& o : objects) {
@@ -27,7 +29,7 @@ PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPe
   if (longer * pxPerMm > maxSidePx - 40) pxPerMm = std::floor((maxSidePx - 40) / std::max(longer, 1.0) * 25.4) / 25.4;
   PictureWindow w;
   w.pxPerMm = pxPerMm;
-  w.marginPx = 10;
+  w.marginPx = marginPx;
   const double margin = w.marginPx * w.unitsPerPx();
   w.left = minX - std::int64_t(std::lround(margin));
   w.bottom = minY - std::int64_t(std::lround(margin));
@@ -67,6 +69,21 @@ QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWi
     painter.drawPolyline(line);
   }
   return picture;
+}
+
+long gerbvDarkPixelsOfWholeFile(const QString& path, QString* log) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("whole.png"));
+  if (!runGerbv({"-x", "png", "-B", "0", "-D", "254", "-b", "#000000", "-f", "#FFFFFFFF", "-o", png, path}, log))
+    return -1;
+  const QImage grey = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+  if (grey.isNull()) return -1;
+  long dark = 0;
+  for (int j = 0; j < grey.height(); ++j) {
+    const uchar* row = grey.constScanLine(j);
+    for (int i = 0; i < grey.width(); ++i) dark += row[i] > 127;
+  }
+  return dark;
 }
 
 }  // namespace tracora::test

@@ -12,8 +12,9 @@
 namespace tracora::test {
 
 // A window around the objects (file coordinates) with a margin, at most
-// `maxSidePx` pixels on its longer side.
-PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx);
+// `maxSidePx` pixels on its longer side. A negative image needs no margin:
+// gerbv paints its whole picture dark.
+PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx, int marginPx = 10);
 
 // The objects white on black, as the view shapes them; through-hole pads
 // show their drill as a hole, as a Gerber aperture with a hole does.
@@ -21,5 +22,10 @@ PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPe
 // draws a drill file. Tracks thinner than a pixel are drawn one pixel wide, as
 // gerbv does.
 QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWindow& window);
+
+// Dark pixels of gerbv's picture of the whole file in the window gerbv
+// chooses itself (10 px/mm); -1 when gerbv failed (log says why). A file
+// that draws nothing gives 0.
+long gerbvDarkPixelsOfWholeFile(const QString& path, QString* log);
 
 }  // namespace tracora::test

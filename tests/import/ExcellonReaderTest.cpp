@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 
 #include "import/ExcellonReader.h"
 
@@ -92,19 +93,75 @@ TEST(ExcellonReader, HitsDrillPadsMakeViasAndTurnOblongTracksIntoPads) {
   EXPECT_FLOAT_EQ(out[1].size2, 4000);
 }
 
+TEST(ExcellonReader, SlotsRoutesRepeatsPatternsAndOffsets) {
+  DrillNumbers n;
+  n.suppression = ZeroSuppression::Decimal;
+  n.metric = true;
+  QString error;
+  // Tool 0 and the unused tool 7 (unreadable) are ignored.
+  const auto out = drill(
+      "M48\nMETRIC\nT1C1.0\nT7CXYZ\nT0C0.1\n%\nG93X100.0Y0\nT1\n"
+      "X0Y0G85X1.0Y0\n"           // a slot exactly twice the tool: an oblong pad
+      "X10.0Y0G85X20.0Y0\n"       // a long slot: milled on O
+      "G00X0Y10.0\nM15\nG01X5.0Y10.0\nY15.0\nM16\n"  // a route
+      "G05\nX0Y20.0\nR2X1.0\n"  // a hole and two repeats
+      "M25\nX0Y30.0\nM01\nM02X5.0Y0\nM08\nT0\nM30\n",
+      n, &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(out.size(), 8u);
+  EXPECT_EQ(out[0].type, Kind::Pad);
+  EXPECT_EQ(out[0].form, 4);
+  EXPECT_FLOAT_EQ(out[0].x, 1005000);
+  EXPECT_FLOAT_EQ(out[0].size2, 5000);
+  for (int k : {1, 2}) {
+    EXPECT_EQ(out[size_t(k)].type, Kind::Track);
+    EXPECT_EQ(out[size_t(k)].layer, Layer::O);
+    EXPECT_EQ(out[size_t(k)].width, 10000);
+  }
+  EXPECT_EQ(out[2].points.size(), 3u);
+  EXPECT_FLOAT_EQ(out[2].points[2].y, 150000);
+  // The hole, its two repeats, the pattern's hole and the pattern again, all moved by the zero set.
+  const std::pair<float, float> holes[] = {
+      {1000000, 200000}, {1010000, 200000}, {1020000, 200000}, {1000000, 300000}, {1050000, 300000}};
+  for (size_t k = 3; k < 8; ++k) {
+    EXPECT_TRUE(out[k].isBareHole()) << k;
+    EXPECT_FLOAT_EQ(out[k].x, holes[k - 3].first) << k;
+    EXPECT_FLOAT_EQ(out[k].y, holes[k - 3].second) << k;
+  }
+}
+
+TEST(ExcellonReader, RoutedArcsFollowTheirCircle) {
+  DrillNumbers n;
+  n.suppression = ZeroSuppression::Decimal;
+  n.metric = true;
+  // A quarter turn anticlockwise about (0, 10 mm) from (0, 0) to (10, 10) mm, once by
+  // radius and once by centre offset.
+  for (const QByteArray& arc : {QByteArray("G03X10.0Y10.0A10.0\n"), QByteArray("G03X10.0Y10.0I0J10.0\n")}) {
+    QString error;
+    const auto out = drill("T1C1.0\nT1\nG00X0Y0\nM15\n" + arc + "M16\n", n, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(out.size(), 1u) << arc.toStdString();
+    ASSERT_GT(out[0].points.size(), 3u);
+    for (PointF p : out[0].points) EXPECT_NEAR(std::hypot(p.x, p.y - 100000.0), 100000.0, 50) << arc.toStdString();
+    EXPECT_FLOAT_EQ(out[0].points.back().x, 100000);
+    EXPECT_FLOAT_EQ(out[0].points.back().y, 100000);
+    // Anticlockwise from the bottom: the middle lies below the chord, at 45 degrees.
+    const PointF mid = out[0].points[out[0].points.size() / 2];
+    EXPECT_GT(mid.x, mid.y + 30000);
+  }
+}
+
 TEST(ExcellonReader, HostileFilesAreRefusedWithTheLineAndLeaveTheObjects) {
   struct Case {
     QByteArray text;
     const char* message;
   } cases[] = {
-      {"T201C0.1\n", "line 1: tool number 201"},
       {"T1C0.1\nT0\nX1Y1\n", "line 3: drill hit before any tool"},
-      {"T1C0.1\nT1\nX1Y1G85X2Y2\n", "line 3: drilled slots (G85)"},
-      {"T1C0.1\nT1\nR5X1Y1\n", "repeated holes"},
-      {"T1C0.1\nT1\nG00X1Y1\n", "routing"},
+      {"T1C0.1\nT1\nR20000X1Y1\n", "more than 10 000 repeated holes"},
       {"T1C0.1\nT1\nX" + QByteArray(400, '9') + "Y1\n", "coordinate"},
-      {"T1C" + QByteArray(400, '9') + "\n", "cannot be read"},
-      {"T1C99999\n", "larger than 500 mm"},
+      {"T1C" + QByteArray(400, '9') + "\nT1\nX1Y1\n", "line 3: tool T1 cannot be used: line 1:"},
+      {"T1C99999\nT1\nX1Y1\n", "larger than 500 mm"},
+      {"T1C0.1\nT1\nG91\n", "incremental"},
       {"T1C0.1\nT1\nX9000.0Y0\n", "beyond"},
   };
   DrillNumbers n;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,6 +56,17 @@ TEST(PluginRun, CrashStartFailureAndMissingAnswerAreToldApart) {
   EXPECT_EQ(silent.kind, PluginOutcome::Kind::Finished);
   EXPECT_EQ(silent.exitCode, 2);
   EXPECT_FALSE(silent.answer.has_value());
+}
+
+TEST(PluginRun, ARunningPluginCanBeCancelled) {
+  QTemporaryDir dir;
+  const QString p = plugin(dir, "import time\ntime.sleep(60)\nsys.exit(2)\n");
+  QElapsedTimer clock;
+  clock.start();
+  const PluginOutcome out = runPlugin(p, "", {}, [&clock] { return clock.elapsed() < 300; });
+  EXPECT_EQ(out.kind, PluginOutcome::Kind::Cancelled);
+  EXPECT_LT(clock.elapsed(), 20000);
+  EXPECT_FALSE(out.answer.has_value());
 }
 
 TEST(PluginRun, ExitCodesMapToActions) {

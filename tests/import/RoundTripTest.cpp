@@ -21,6 +21,8 @@
 #include "import/ImportCommand.h"
 #include "io/AtomicFileWrite.h"
 #include "io/ProjectFile.h"
+#include "model/GeometryTransform.h"
+#include "GerbvReader.h"
 
 namespace tracora {
 namespace {
@@ -33,8 +35,7 @@ Board generated() {
 
 TEST(ImportRoundTrip, OurGerberCopperReadsBackToTheSamePicture) {
   Board b = generated();
-  // A ground plane is written as the board dark with the clearances clear;
-  // that is refused by name (below), so this board has none.
+  // Without a ground plane every object reads back as itself.
   b.header.groundPlane = {};
   GerberOptions o;
   for (GerberKind kind : {GerberKind::CopperTop, GerberKind::CopperBottom, GerberKind::SilkTop}) {
@@ -52,11 +53,48 @@ TEST(ImportRoundTrip, OurGerberCopperReadsBackToTheSamePicture) {
   }
 }
 
-TEST(ImportRoundTrip, AGroundPlaneLayerIsRefusedByName) {
-  Board b = generated();
-  b.header.groundPlane[Layer::C1 - 1] = 1;
-  const GerberReadResult r = readGerber(gerberLayerFile(b, GerberKind::CopperTop, GerberOptions{}, true).bytes, 1);
-  EXPECT_TRUE(r.error.contains(QLatin1String("clear polarity (%LPC)"))) << r.error.toStdString();
+// A ground plane is written dark with its clearances clear: the import
+// takes the layer's final image, and writing that again gives gerbv the same
+// picture as the original file.
+TEST(ImportRoundTrip, GroundPlaneLayersWriteTheSamePictureAfterImport) {
+  ASSERT_TRUE(test::gerbvAvailable()) << "gerbv is needed (scripts/setup.sh installs it)";
+  QTemporaryDir dir;
+  for (const std::uint32_t seed : {11u, 29u}) {
+    Board b;
+    gen::generateBoard(b, 300, seed, true);
+    b.header.groundPlane[Layer::C1 - 1] = 1;
+    b.header.groundPlane[Layer::C2 - 1] = 1;
+    const OutputFrame frame = OutputFrame::forBoard(b.header, true, false);
+    const test::PictureWindow window = test::PictureWindow::ofBoard(frame, 20);
+    for (GerberKind kind : {GerberKind::CopperTop, GerberKind::CopperBottom}) {
+      SCOPED_TRACE(QStringLiteral("seed %1, %2").arg(seed).arg(gerberKindInfo(kind).layerName).toStdString());
+      const GerberOutput first = gerberLayerFile(b, kind, GerberOptions{}, true);
+      ASSERT_TRUE(first.ok());
+      const GerberReadResult r = readGerber(first.bytes, gerberKindInfo(kind).layer);
+      ASSERT_TRUE(r.ok()) << r.error.toStdString();
+      EXPECT_TRUE(r.skipped.isEmpty()) << r.skipped.join(' ').toStdString();
+      // The imported objects on a board of the same frame, without a plane of its own.
+      BoardHeader header = b.header;
+      header.groundPlane = {};
+      Board again("again", header);
+      for (LayoutObject o : r.objects) {
+        translate(o, -double(frame.offsetX()), -double(frame.offsetY()));
+        again.objects.append(std::move(o));
+      }
+      const GerberOutput second = gerberLayerFile(again, kind, GerberOptions{}, true);
+      ASSERT_TRUE(second.ok());
+      const QString firstPath = dir.filePath("first.gbr"), secondPath = dir.filePath("second.gbr");
+      ASSERT_TRUE(writeFileAtomically(firstPath, first.bytes, nullptr));
+      ASSERT_TRUE(writeFileAtomically(secondPath, second.bytes, nullptr));
+      QString log;
+      const QImage before = test::gerbvPicture(firstPath, window, &log);
+      const QImage after = test::gerbvPicture(secondPath, window, &log);
+      ASSERT_FALSE(before.isNull() || after.isNull()) << log.toStdString();
+      const test::PictureDifference d = test::compareAwayFromEdges(after, before, window);
+      EXPECT_GT(d.dark, 1000);
+      EXPECT_LE(d.differing, test::kStrayPixelBound) << d.differing << " differ at" << d.where.toStdString();
+    }
+  }
 }
 
 // Every drilled pad of the board comes back from our drill file as a hole of
@@ -123,15 +161,19 @@ TEST(ImportCommand, ExitCodesFollowTheOutcome) {
   const QString top = dir.filePath("top.gbr"), drill = dir.filePath("holes.xln"), bad = dir.filePath("bad.gbr");
   ASSERT_TRUE(writeFileAtomically(top, gerberLayerFile(b, GerberKind::CopperTop, GerberOptions{}, true).bytes, nullptr));
   ASSERT_TRUE(writeFileAtomically(drill, excellonText(b, tracora::ExcellonOptions{}, true).text, nullptr));
-  ASSERT_TRUE(writeFileAtomically(bad, "%FSLAX24Y24*%\n%SRX3Y3I1J1*%\n", nullptr));
+  // Line 4 flashes an aperture never defined; the flash of line 6 is imported.
+  ASSERT_TRUE(writeFileAtomically(bad, "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD11*X0Y0D03*\nD10*\nX100Y100D03*\nM02*\n",
+                                  nullptr));
   const QString out = dir.filePath("out.trc6");
   struct Case {
     QStringList args;
     int code;
-    const char* message;  // nullptr: nothing on stderr
+    std::string message;  // empty: nothing on stderr
   } cases[] = {
-      {{"C1=" + top, "drill=" + drill}, 0, nullptr},
-      {{"C1=" + bad}, 1, "line 2: step and repeat"},
+      {{"C1=" + top, "drill=" + drill}, 0, ""},
+      {{"C1=" + bad}, 1, "bad.gbr: line 4: aperture D11 is not defined"},
+      {{"C1=" + top, "C2=" + drill}, 1, "skipped: " + drill.toStdString() + ": line 13: parameter block without closing"},
+      {{"C1=" + drill}, 2, "holes.xln: line 13"},
       {{"C1=" + dir.filePath("missing.gbr")}, 2, "does not exist"},
       {{"Q7=" + top}, 2, "LAYER=FILE"},
       {{"C1=" + top, "c1=" + top}, 2, "given twice"},
@@ -140,12 +182,13 @@ TEST(ImportCommand, ExitCodesFollowTheOutcome) {
     std::ostringstream err;
     QFile::remove(out);
     EXPECT_EQ(runGerberImportCommand(out, c.args, err), c.code) << c.args.join(' ').toStdString();
-    if (c.message) {
-      EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-    } else {
+    if (c.message.empty()) {
       EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_NE(err.str().find(c.message), std::string::npos) << c.message << " in " << err.str();
     }
-    EXPECT_EQ(QFile::exists(out), c.code == 0);
+    // Whatever could be read is written.
+    EXPECT_EQ(QFile::exists(out), c.code != 2);
   }
   // The written project holds one board with the copper and the drilled pads.
   QFile f(out);

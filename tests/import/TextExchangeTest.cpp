@@ -26,9 +26,47 @@ TEST(TextExchange, StatementsSpanLinesAndBlanksOnlyCountInTexts) {
   EXPECT_EQ(one.objects[0].text, "a b;c|d\\e");
   EXPECT_EQ(three.objects[0].text, one.objects[0].text);
   // A parameter name inside a text is text, not a parameter.
-  const auto trick = readExchange("TEXT,HEIGHT=5000,TEXT=|,LAYER=7,|;");
+  ExchangeDefaults d;
+  d.activeLayer = 4;
+  const auto trick = readExchange("TEXT,HEIGHT=5000,TEXT=|,LAYER=7,|;", d);
   ASSERT_EQ(trick.objects.size(), 1u);
-  EXPECT_EQ(trick.objects[0].layer, 1);
+  EXPECT_EQ(trick.objects[0].layer, 4);
+}
+
+TEST(TextExchange, OnlyBarAndBackslashAreEscapedInTexts) {
+  // Any other backslash is itself; a text ending in a (written) backslash
+  // ends at its bar, and the next statement is read.
+  const auto r = readExchange("TEXT,HEIGHT=5000,TEXT=|C:\\dir\\n\\\\|;TRACK,LAYER=1,WIDTH=1,P0=0/0,P1=1/1;");
+  ASSERT_EQ(r.objects.size(), 2u);
+  EXPECT_EQ(r.objects[0].text, "C:\\dir\\n\\");
+  EXPECT_EQ(r.objects[1].type, Kind::Track);
+  const auto bar = readExchange("TEXT,HEIGHT=5000,TEXT=|a\\|b|;");
+  ASSERT_EQ(bar.objects.size(), 1u);
+  EXPECT_EQ(bar.objects[0].text, "a|b");
+}
+
+TEST(TextExchange, TextsReadGetTheirStrokes) {
+  const auto r = readExchange("TEXT,LAYER=2,POS=0/0,HEIGHT=20000,TEXT=|AB|;");
+  ASSERT_EQ(r.objects.size(), 1u);
+  EXPECT_FALSE(r.objects[0].strokes.empty());
+}
+
+TEST(TextExchange, OmittedLayerWidthAndClearanceComeFromTheTools) {
+  ExchangeDefaults d;
+  d.activeLayer = 4;
+  d.trackWidth = 1234;
+  d.clearance = 777;
+  const auto r = readExchange("TRACK,P0=0/0,P1=1/1;ZONE,P0=0/0,P1=9/0,P2=9/9;PAD,SIZE=10,DRILL=5;SMDPAD,SIZE_X=5,SIZE_Y=5;"
+                              "CIRCLE,RADIUS=1000;TEXT,HEIGHT=5000,TEXT=|x|;", d);
+  ASSERT_EQ(r.objects.size(), 6u) << r.error.toStdString();
+  for (const LayoutObject& o : r.objects) {
+    EXPECT_EQ(o.layer, 4);
+    EXPECT_EQ(o.clearance, 777);
+  }
+  EXPECT_EQ(r.objects[0].width, 1234);
+  EXPECT_EQ(r.objects[1].width, 1234);
+  // The circle's line is the tool width about its radius.
+  EXPECT_FLOAT_EQ(r.objects[4].size1 - r.objects[4].size2, 1234);
 }
 
 TEST(TextExchange, PadsConnectBothWaysByPadId) {

@@ -2,6 +2,7 @@
 // The Gerber import from the File menu: the dialog fills a new board or the
 // current one, each import is one undo step, and refusals change nothing.
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -95,15 +96,38 @@ class GerberImportDialogTest : public QObject {
     QCOMPARE(w->project().active()->objects.size(), before);
   }
 
+  // A file with a statement that cannot be read: its row says why, the rest
+  // is imported, and the summary names the line left out.
+  void partialImportNamesWhatWasLeftOut() {
+    auto w = f.makeWindow();
+    const QString partial = f.path("partial.gbr");
+    QVERIFY(writeFileAtomically(partial, "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.05*%\nD11*\nX0Y0D03*\nD10*\nX10000Y0D03*\n",
+                                nullptr));
+    const size_t boards = w->project().boardCount();
+    QString tooltip;
+    QVERIFY(runImport(*w, [&](GerberImportDialog* d) {
+      d->setRowFile(0, partial);
+      for (const QLineEdit* field : d->findChildren<QLineEdit*>())
+        if (field->text() == partial) tooltip = field->toolTip();
+    }));
+    QVERIFY2(tooltip.contains(QStringLiteral("line 5: aperture D11 is not defined")), qPrintable(tooltip));
+    QCOMPARE(w->project().boardCount(), boards + 1);
+    QCOMPARE(w->project().active()->objects.size(), size_t(1));
+    QVERIFY(!f.prompts.texts().isEmpty());
+    QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("Not imported:")));
+    QVERIFY(f.prompts.texts().last().contains(partial + QStringLiteral(": line 5: aperture D11 is not defined")));
+  }
+
   void refusedFilesChangeNothing() {
     auto w = f.makeWindow();
     const QString bad = f.path("repeat.gbr"), noFormat = f.path("plain.txt");
-    QVERIFY(writeFileAtomically(bad, "%FSLAX24Y24*%\n%MOIN*%\n%SRX2Y2I1J1*%\n", nullptr));
+    QVERIFY(writeFileAtomically(bad, "%FSLAX24Y24*%\n%MOIN*%\nG91*\n", nullptr));
     QVERIFY(writeFileAtomically(noFormat, "hello\n", nullptr));
     const size_t boards = w->project().boardCount();
     f.prompts.asked.clear();
     QVERIFY(runImport(*w, [&](GerberImportDialog* d) { d->setRowFile(0, bad); }));
-    QVERIFY(f.prompts.texts().last().contains(QStringLiteral("line 3: step and repeat (%SR)")));
+    QVERIFY(!f.prompts.texts().isEmpty());
+    QVERIFY(f.prompts.texts().last().contains(QStringLiteral("line 3: incremental coordinates (G91)")));
     QCOMPARE(w->project().boardCount(), boards);
     f.prompts.answers = {Answer::No};
     QVERIFY(runImport(*w, [&](GerberImportDialog* d) { d->setRowFile(0, noFormat); }));
@@ -195,7 +219,8 @@ class GerberImportDialogTest : public QObject {
       int code;
     } runs[] = {{{"--import-gerber=" + out, "C1=" + top, "drill=" + drill}, 0},
                 {{"--import-gerber=" + out, "C1=" + f.path("missing.gbr")}, 2},
-                {{"--import-gerber=" + out, "C1=" + drill}, 1}};
+                {{"--import-gerber=" + out, "C1=" + drill}, 2},
+                {{"--import-gerber=" + out, "C1=" + top, "C2=" + drill}, 1}};
     for (const Run& r : runs) {
       QProcess p;
       p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());

@@ -228,6 +228,8 @@ void GerberImportDialog::reparse(int row) {
   objects.clear();
   const QString path = files_[size_t(row)]->text();
   QFile file(path);
+  // Why the row's file, or part of it, is not imported.
+  QString reason;
   if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.read(row == kDrillRow ? kMaxExcellonBytes : kMaxGerberBytes);
     if (row == kDrillRow) {
@@ -235,12 +237,23 @@ void GerberImportDialog::reparse(int row) {
       DrillImportOptions o;
       o.numbers = *sources().numbers;
       std::vector<LayoutObject> holes;
-      if (applyExcellon(bytes, o, holes).isEmpty()) objects = std::move(holes);
+      reason = applyExcellon(bytes, o, holes);
+      if (reason.isEmpty()) objects = std::move(holes);
     } else {
       GerberReadResult r = readGerber(bytes, std::uint8_t(row + 1));
-      if (r.ok()) objects = std::move(r.objects);
+      if (r.ok()) {
+        objects = std::move(r.objects);
+        if (!r.skipped.isEmpty())
+          reason = t("Not imported:", "Nicht importiert:", "Non importé :") + QLatin1Char('\n') + r.skipped.join(QLatin1Char('\n'));
+      } else {
+        reason = r.error;
+      }
     }
+  } else if (!path.isEmpty()) {
+    reason = file.errorString();
   }
+  files_[size_t(row)]->setToolTip(reason);
+  names_[size_t(row)]->setToolTip(reason);
   // Names of rows whose file gave nothing are grey.
   names_[size_t(row)]->setEnabled(!objects.empty());
   rebuildPreview();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPointer>
+#include <QProgressDialog>
 
 #include "app/MainWindow.h"
 #include "app/import/GerberImportDialog.h"
@@ -71,6 +72,16 @@ class ImportCommands : public QObject {
     }
   }
 
+  // Statements without layer, width or clearance take the active layer and
+  // the current tool values.
+  ExchangeDefaults exchangeDefaults() {
+    ExchangeDefaults d;
+    if (const Board* b = window_.project().active()) d.activeLayer = b->header.activeLayerCode();
+    d.trackWidth = window_.editor().settings.trackWidth;
+    d.clearance = window_.editor().settings.clearance;
+    return d;
+  }
+
   // Runs only as the user's own action from the menu.
   void runPluginCommand() {
     Board* board = window_.project().active();
@@ -108,8 +119,18 @@ class ImportCommands : public QObject {
     facts.originX = h.originX;
     facts.originY = -qint64(h.originY);
     facts.all = !selectedVisible || (!board->objects.empty() && allSelectedVisible);
-    const PluginOutcome out = runPlugin(program, writeExchange(board->objects, anySelected), facts,
-                                        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    // A box that lets the user end a plug-in that does not end by itself.
+    QProgressDialog box(t("The plug-in is running...", "Das Plugin läuft...", "Le plugin est en cours..."),
+                        t("Cancel", "Abbrechen", "Annuler"), 0, 0, &window_);
+    box.setWindowTitle(QStringLiteral("Tracora"));
+    box.setWindowModality(Qt::WindowModal);
+    box.setMinimumDuration(500);
+    const PluginOutcome out = runPlugin(program, writeExchange(board->objects, anySelected), facts, [&box] {
+      QCoreApplication::processEvents();
+      return !box.wasCanceled();
+    });
+    box.reset();
+    if (out.kind == PluginOutcome::Kind::Cancelled) return;
     if (out.kind == PluginOutcome::Kind::FailedToStart) {
       prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
                       t("The plug-in could not be started: %1", "Das Plugin konnte nicht gestartet werden: %1",
@@ -132,7 +153,7 @@ class ImportCommands : public QObject {
                         Buttons::Ok);
         return;
       }
-      ExchangeReadResult read = readExchange(*out.answer);
+      ExchangeReadResult read = readExchange(*out.answer, exchangeDefaults());
       if (!read.error.isEmpty()) {
         prompts.message(MessageKind::Error, QStringLiteral("Tracora"), QStringLiteral("Fehlerhafte Ausgabedatei!"),
                         Buttons::Ok);
@@ -166,9 +187,7 @@ class ImportCommands : public QObject {
     QFile f(path);
     ExchangeReadResult read;
     if (f.open(QIODevice::ReadOnly) && f.size() < 64 * 1024 * 1024) {
-      ExchangeDefaults d;
-      d.activeLayer = window_.project().active()->header.activeLayerCode();
-      read = readExchange(f.readAll(), d);
+      read = readExchange(f.readAll(), exchangeDefaults());
     }
     if (read.objects.empty()) {
       window_.prompts().message(MessageKind::Information, QStringLiteral("Tracora"),
@@ -219,15 +238,8 @@ class ImportCommands : public QObject {
 
   // True when the artwork is on the board.
   bool importNow() {
-    ImportSources sources = dialog_->sources();
-    // A file the user kept although it looks invalid brings no objects.
-    for (QString& path : sources.gerber) {
-      QFile f(path);
-      if (!path.isEmpty() && (!f.open(QIODevice::ReadOnly) || !looksLikeGerber(f.read(kMaxGerberBytes)))) path.clear();
-    }
-    if (QFile f(sources.drill); !sources.drill.isEmpty() &&
-                                (!f.open(QIODevice::ReadOnly) || !looksLikeExcellon(f.read(kMaxExcellonBytes))))
-      sources.drill.clear();
+    // A file the user kept although it cannot be read is named in the summary.
+    const ImportSources sources = dialog_->sources();
     ImportedArtwork art = importArtwork(sources);
     Prompts& prompts = window_.prompts();
     if (!art.ok()) {
@@ -246,11 +258,18 @@ class ImportCommands : public QObject {
                           Buttons::OkCancel) != Answer::Ok)
         return false;
     }
+    const QStringList skipped = art.skipped;
     replaceActiveBoardObjects(window_.editor(), std::move(art));
     project.modified = true;
     window_.refresh();
     emit window_.boardResized();
     emit window_.elementsChanged();
+    // The summary of what was left out; the rest is on the board.
+    if (!skipped.isEmpty())
+      prompts.message(MessageKind::Warning, QStringLiteral("Gerber-Import"),
+                      t("Not imported:", "Nicht importiert:", "Non importé :") + QLatin1Char('\n') +
+                          skipped.join(QLatin1Char('\n')),
+                      Buttons::Ok);
     return true;
   }
 
