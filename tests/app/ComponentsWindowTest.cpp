@@ -361,6 +361,7 @@ class ComponentsWindowTest : public QObject {
   // Another macro folder chosen in the settings shows at once.
   void changedMacroFolderTakesEffect() {
     MacroLibraryPanel& panel = tools_->macros();
+    panel.setLibraryFolders({});  // only the macro folder's own entries below
     const QString other = f_->path("Other macros");
     QVERIFY(QDir().mkpath(other + "/Mine"));
     QVERIFY(QFile::copy(macroPath("Resistors THT/R-axial-10.16.lmk"), other + "/Mine/R.lmk"));

@@ -53,7 +53,7 @@ void collect(QMenu* menu, std::vector<QAction*>& into) {
 
 // Items that open a dialog of their own; the dialogs have their own tests.
 bool asksFirst(const QString& name) {
-  static const QStringList names = {"M_TileArrange", "Benennen1", "Bauteil1", "Eigenschaften1", "AngleUser"};
+  static const QStringList names = {"M_TileArrange", "Kacheln2", "Benennen1", "Bauteil1", "Eigenschaften1", "AngleUser"};
   return names.contains(name);
 }
 

@@ -79,7 +79,9 @@ for f in ./usr/bin/tracora ./usr/share/tracora/SPRACHE.INI ./usr/share/tracora/m
          ./usr/share/mime/packages/tracora.xml ./usr/share/icons/hicolor/scalable/apps/tracora.svg \
          ./usr/share/doc/tracora/copyright ./usr/share/doc/tracora/changelog.gz \
          ./usr/share/man/man1/tracora.1.gz; do
-  awk '{print $NF}' "$work/contents" | grep -qxF "$f" || fail "the package lacks $f"
+  # awk reads the whole listing: grep -q would stop early and, under pipefail,
+  # fail the pipe by the writer's broken pipe.
+  awk -v f="$f" '$NF == f { found = 1 } END { exit !found }' "$work/contents" || fail "the package lacks $f"
 done
 # The maintainer is a real address of the project, and the licence is
 # named by its Debian short name, its text left to common-licenses.
