@@ -66,11 +66,13 @@ class CommandsWhileDrawingTest : public QObject {
     const char* name;
     std::function<void()> start;
     std::vector<PointF> kept;  // the vertices the finished element keeps
+    // Only Select all gives the commands something to act on while drawing.
+    bool drawing = false;
   };
   struct Command {
     QString name;
     std::function<void()> run;
-    bool reachesDrawing = false;  // may take, move or edit what is drawn
+    bool editsDrawing = false;  // a key of the drawing tool, Undo, Redo
   };
 
   std::unique_ptr<BoardWindow> w_;
@@ -84,6 +86,12 @@ class CommandsWhileDrawingTest : public QObject {
   void click(PointF p) {
     press(p);
     release(p);
+  }
+  // ESC, the button a drag held, ESC again (Standard).
+  void finishUp() {
+    key(Qt::Key_Escape);
+    release({0, 0});
+    key(Qt::Key_Escape);
   }
   void key(int k) { QTest::keyClick(&w_->area->canvas(), Qt::Key(k)); }
   ModeController& modes() { return w_->editing->modes(); }
@@ -119,19 +127,19 @@ class CommandsWhileDrawingTest : public QObject {
            modes().setMouseMode(MouseMode::Track);
            click({100000, -100000});
            w_->send(QEvent::MouseMove, w_->pixel(150000, -100000), Qt::NoButton, Qt::NoButton);
-         }, {}},
+         }, {}, true},
         {"a track with two vertices", [this] {
            modes().setMouseMode(MouseMode::Track);
            click({100000, -100000});
            click({300000, -100000});
            w_->send(QEvent::MouseMove, w_->pixel(300000, -150000), Qt::NoButton, Qt::NoButton);
-         }, {{100000, -100000}, {300000, -100000}}},
+         }, {{100000, -100000}, {300000, -100000}}, true},
         {"a zone with three vertices", [this] {
            modes().setMouseMode(MouseMode::Zone);
            click({100000, -100000});
            click({400000, -100000});
            click({400000, -300000});
-         }, {{100000, -100000}, {400000, -100000}, {400000, -300000}}},
+         }, {{100000, -100000}, {400000, -100000}, {400000, -300000}}, true},
         {"a selection being moved", [this] {
            click({200000, -200000});
            press({200000, -200000});
@@ -157,7 +165,7 @@ class CommandsWhileDrawingTest : public QObject {
            modes().setMouseMode(MouseMode::Circle);
            press({700000, -300000});
            drag({750000, -300000});
-         }, {}},
+         }, {}, true},
     };
   }
 
@@ -174,27 +182,28 @@ class CommandsWhileDrawingTest : public QObject {
     std::vector<Command> out;
     for (QAction* a : actions) {
       if (asksFirst(a->objectName())) continue;
-      const bool reaches = a->objectName().contains("Delete") || a->objectName().contains("Cut");
-      out.push_back({a->objectName(), [a] { a->trigger(); }, reaches});
+      const bool history = a->objectName().contains("Undo") || a->objectName().contains("Redo");
+      out.push_back({a->objectName(), [a] { a->trigger(); }, history});
     }
     // The context menu as a right click at the pad would build it.
     QMenu probe;
-    fillPopupMenu(probe, w_->editor(), *w_->area, {0, {200000, -200000}, false}, w_->editing->hooks(), Language::English);
+    const PopupContext atPad{0, {200000, -200000}, false};
+    fillPopupMenu(probe, w_->editor(), *w_->area, atPad, w_->editing->hooks(), Language::English);
     std::vector<QAction*> items;
     collect(&probe, items);
     for (QAction* a : items) {
       const QString name = a->objectName();
       if (asksFirst(name)) continue;
-      out.push_back({name, [this, name] {
+      out.push_back({name, [this, name, atPad] {
                        QMenu menu;
-                       fillPopupMenu(menu, w_->editor(), *w_->area, {0, {200000, -200000}, false},
-                                     w_->editing->hooks(), Language::English);
+                       fillPopupMenu(menu, w_->editor(), *w_->area, atPad, w_->editing->hooks(), Language::English);
                        if (auto* a = menu.findChild<QAction*>(name); a && a->isEnabled()) a->trigger();
-                     }, name.contains("Ausschneiden") || name.contains("schen")});
+                     }});
     }
     for (int k : {int(Qt::Key_Delete), int(Qt::Key_Right), int(Qt::Key_0), int(Qt::Key_F9), int(Qt::Key_F11),
                   int(Qt::Key_F12), int(Qt::Key_Space)})
-      out.push_back({QStringLiteral("key %1").arg(k), [this, k] { key(k); }, k == Qt::Key_Delete});
+      out.push_back({QStringLiteral("key %1").arg(k), [this, k] { key(k); },
+                     k == Qt::Key_Delete || k == Qt::Key_F9 || k == Qt::Key_F11});
     return out;
   }
 
@@ -207,8 +216,16 @@ class CommandsWhileDrawingTest : public QObject {
     const std::vector<Command> list = commands();
     QVERIFY(list.size() > 30);
     for (const Interaction& i : all) {
+      // The interaction alone, ended as a command ends it.
+      resetBoard();
+      i.start();
+      w_->editor().endInteraction();
+      finishUp();
+      const std::vector<std::string> drawn = shape(w_->objects());
+      const size_t drawnSteps = w_->board().history.undo.size();
       for (const Command& c : list) {
         for (const bool selectAllFirst : {false, true}) {
+          if (selectAllFirst && !i.drawing) continue;
           const QByteArray what = QByteArray(selectAllFirst ? "Select all, " : "") + c.name.toUtf8() + " during " +
                                   i.name;
           resetBoard();
@@ -216,12 +233,9 @@ class CommandsWhileDrawingTest : public QObject {
           i.start();
           if (selectAllFirst) w_->window->menu().selectAll->trigger();
           c.run();
-          // The click that places what Paste or Duplicate took, then ESC
-          // and the button the drag held.
+          // The click that places what Paste or Duplicate took.
           if (w_->editor().mode == MouseMode::Place) click({700000, -400000});
-          key(Qt::Key_Escape);
-          release({0, 0});
-          key(Qt::Key_Escape);
+          finishUp();
 
           Editor& e = w_->editor();
           QVERIFY2(!e.interactionHeld(), what);
@@ -234,17 +248,19 @@ class CommandsWhileDrawingTest : public QObject {
           }
           for (const LayoutObject& o : e.clipboard)
             if (o.type == Kind::Track) QVERIFY2(o.points.size() >= 2, what);
-          if (!i.kept.empty() && !selectAllFirst && !c.reachesDrawing)
-            QVERIFY2(hasPath(w_->objects(), i.kept), what);
-          // The drawing, the command and the placing make a step each at most;
-          // undoing them all brings back the board as it was.
+          if (!i.kept.empty() && !selectAllFirst && !c.editsDrawing) QVERIFY2(hasPath(w_->objects(), i.kept), what);
+          // The drawing, the command and the placing make a step each at
+          // most. Undoing the command's steps leaves the board as the
+          // interaction alone left it; undoing all brings back the start.
           const size_t added = w_->board().history.undo.size();
           QVERIFY2(added <= 3, what);
-          for (size_t n = 0; n < added; ++n) {
-            if (n + 1 == added && !i.kept.empty())
-              QVERIFY2(hasPath(w_->objects(), i.kept), what + " (the drawing's step took the command along)");
-            QVERIFY2(e.undo(), what);
+          size_t undone = 0;
+          if (!c.editsDrawing) {
+            QVERIFY2(added >= drawnSteps, what);
+            for (; undone < added - drawnSteps; ++undone) QVERIFY2(e.undo(), what);
+            QVERIFY2(shape(w_->objects()) == drawn, what + ": the drawing's step took the command along");
           }
+          for (; undone < added; ++undone) QVERIFY2(e.undo(), what);
           QVERIFY2(shape(w_->objects()) == before, what);
         }
       }

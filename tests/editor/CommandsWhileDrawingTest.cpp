@@ -55,8 +55,9 @@ struct Interaction {
 struct Command {
   const char* name;
   std::function<void(Editor&, ModeController&)> run;
-  // It may move or take the elements drawn, or edit the drawing itself.
-  bool reachesDrawing = false;
+  // It may take or move what was drawn (after Select all), or it edits the
+  // drawing itself (a key of the tool).
+  enum Reach { None, TakesDrawn, EditsDrawing } reach = None;
 };
 
 struct CommandsWhileDrawing : Sketch {
@@ -130,14 +131,21 @@ TEST_F(CommandsWhileDrawing, EndTheInteractionFirstAndKeepEveryObject) {
   const auto key = [](Key k) {
     return [k](Editor&, ModeController& m) { m.key({k, false, false, false}); };
   };
+  const auto taken = Command::TakesDrawn;
   const std::vector<Command> commands = {
-      {"select all, cut", [](Editor& e, ModeController&) { selectAll(e); cutSelection(e); }, true},
-      {"select all, delete", [](Editor& e, ModeController&) { selectAll(e); deleteSelection(e); }, true},
-      {"select all, copy, paste", [](Editor& e, ModeController&) { selectAll(e); copySelection(e); startPaste(e); }, true},
-      {"select all, duplicate", [](Editor& e, ModeController&) { selectAll(e); duplicateSelection(e); }, true},
-      {"select all, rotate", [](Editor& e, ModeController&) { selectAll(e); rotateSelection(e); }, true},
-      {"select all, group", [](Editor& e, ModeController&) { selectAll(e); groupSelection(e); }, true},
-      {"select by name", [](Editor& e, ModeController&) { selectByName(e, "n"); deleteSelection(e); }, true},
+      {"select all, cut", [](Editor& e, ModeController&) { selectAll(e); cutSelection(e); }, taken},
+      {"select all, delete", [](Editor& e, ModeController&) { selectAll(e); deleteSelection(e); }, taken},
+      {"select all, copy, paste",
+       [](Editor& e, ModeController&) {
+         selectAll(e);
+         copySelection(e);
+         startPaste(e);
+       },
+       taken},
+      {"select all, duplicate", [](Editor& e, ModeController&) { selectAll(e); duplicateSelection(e); }, taken},
+      {"select all, rotate", [](Editor& e, ModeController&) { selectAll(e); rotateSelection(e); }, taken},
+      {"select all, group", [](Editor& e, ModeController&) { selectAll(e); groupSelection(e); }, taken},
+      {"select by name", [](Editor& e, ModeController&) { selectByName(e, "n"); deleteSelection(e); }, taken},
       {"cut", [](Editor& e, ModeController&) { cutSelection(e); }},
       {"delete", [](Editor& e, ModeController&) { deleteSelection(e); }},
       {"paste", [](Editor& e, ModeController&) { startPaste(e); }},
@@ -158,14 +166,23 @@ TEST_F(CommandsWhileDrawing, EndTheInteractionFirstAndKeepEveryObject) {
       {"delete outside", [](Editor& e, ModeController&) { deleteOutsideBoard(e); }},
       {"via option", [](Editor& e, ModeController&) { toggleViaOption(e); }},
       {"arrow key", key(Key::Right)},
-      {"delete key", key(Key::Delete), true},
-      {"F9", key(Key::F9)},
-      {"F11", key(Key::F11)},
+      {"delete key", key(Key::Delete), Command::EditsDrawing},
+      {"F9", key(Key::F9), Command::EditsDrawing},
+      {"F11", key(Key::F11), Command::EditsDrawing},
       {"F12", key(Key::F12)},
   };
   for (const Interaction& i : interactions) {
     for (const Command& c : commands) {
       SCOPED_TRACE(std::string(c.name) + " during " + i.name);
+      // The interaction alone, ended by ESC.
+      reset();
+      selectElement(editor, 0, true);
+      i.start(*this);
+      modes->key({Key::Escape, false, false, false});
+      if (nodeDrag) nodeDrag->release();
+      const std::vector<std::string> drawn = shape(objects());
+      const size_t drawnSteps = board().history.undo.size();
+
       reset();
       selectElement(editor, 0, true);
       const std::vector<std::string> before = shape(objects());
@@ -190,18 +207,21 @@ TEST_F(CommandsWhileDrawing, EndTheInteractionFirstAndKeepEveryObject) {
       for (const LayoutObject& o : editor.clipboard)
         if (o.type == Kind::Track) EXPECT_GE(o.points.size(), 2u) << "in the clipboard";
       // What the interaction made is still there.
-      if (!i.kept.empty() && !c.reachesDrawing)
+      if (!i.kept.empty() && c.reach == Command::None)
         EXPECT_TRUE(hasPath(objects(), i.kept) || hasPath(editor.clipboard, i.kept));
 
       // One step per action at most: the drawing, the command, the placing.
       const size_t added = board().history.undo.size() - stepsBefore;
       EXPECT_LE(added, 3u);
-      // Undoing the command keeps the finished element; undoing all brings
-      // back the board as it was.
-      for (size_t n = 0; n < added; ++n) {
-        if (n + 1 == added && !i.kept.empty() && std::string(i.name) != "node drag")
-          EXPECT_TRUE(hasPath(objects(), i.kept)) << "the drawing's step took the command along";
-        ASSERT_TRUE(editor.undo());
+      // Undoing the command's steps leaves the board as the drawing alone
+      // left it; undoing all brings back the board as it was.
+      if (c.reach != Command::EditsDrawing) {
+        ASSERT_GE(added, drawnSteps);
+        for (size_t n = drawnSteps; n < added; ++n) ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(shape(objects()), drawn) << "the drawing's step took the command along";
+        for (size_t n = 0; n < drawnSteps; ++n) ASSERT_TRUE(editor.undo());
+      } else {
+        for (size_t n = 0; n < added; ++n) ASSERT_TRUE(editor.undo());
       }
       EXPECT_EQ(shape(objects()), before);
     }
