@@ -81,15 +81,20 @@ void polylineShapes(ShapeSink& sink, const std::vector<PointF>& pts, std::int32_
     sink.line(std::move(path), half, false);
     return;
   }
-  // A square end: the copper band itself (cut off square at both ends) is
-  // the shape, with round ends added where the track has them.
-  ClipperLib::ClipperOffset band(2.0, tolerance);
-  band.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenButt);
-  Paths copper;
-  band.Execute(copper, half);
-  for (Path& p : copper) sink.polygon(std::move(p), 0, true);
-  if (!flatStart) sink.disc({double(path.front().X), double(path.front().Y)}, half);
-  if (!flatEnd) sink.disc({double(path.back().X), double(path.back().Y)}, half);
+  // A flat end is square and reaches half the width beyond its point, as
+  // drawn and written to Gerber: the square-capped band of the end's half
+  // segment covers the round end of the line there.
+  auto squareEnd = [&](CPoint end, CPoint inner) {
+    const CPoint mid((end.X + inner.X) / 2, (end.Y + inner.Y) / 2);
+    ClipperLib::ClipperOffset band(2.0, tolerance);
+    band.AddPath(Path{mid, end}, ClipperLib::jtSquare, ClipperLib::etOpenSquare);
+    Paths copper;
+    band.Execute(copper, half);
+    for (Path& p : copper) sink.polygon(std::move(p), 0, true);
+  };
+  if (flatStart) squareEnd(path.front(), path[1]);
+  if (flatEnd) squareEnd(path.back(), path[path.size() - 2]);
+  sink.line(std::move(path), half, false);
 }
 
 void padShapes(ShapeSink& sink, const LayoutObject& pad) {
@@ -130,18 +135,22 @@ void circleShapes(ShapeSink& sink, const LayoutObject& c, double tolerance) {
   const double r1 = c.size1;
   double r0 = c.size2;
   if (r1 - r0 < kMinLineWidth) r0 = r1 - kMinLineWidth;
-  if (c.filled()) {
-    sink.disc({c.x, c.y}, r1);
-    return;
-  }
   const double start = c.startAngle() / 1000.0, stop = c.stopAngle() / 1000.0;
   double sweep = stop - start;
   const bool full = sweep == 0;
   if (full) sweep = 360;
   if (sweep < 0) sweep += 360;
   const double mid = (r0 + r1) / 2, half = (r1 - r0) / 2;
-  if (mid <= 0) {
+  if (mid <= 0 || (c.filled() && full)) {
     sink.disc({c.x, c.y}, r1);
+    return;
+  }
+  if (c.filled()) {
+    // The arc closed by its chord, with the line's half width around it.
+    const int n = std::max(2, int(std::ceil(segmentsFor(mid, tolerance) * sweep / 360.0)));
+    Path p;
+    for (int i = 0; i <= n; ++i) p.push_back(clip(pointOnCircle(c, mid, start + sweep * i / n)));
+    sink.polygon(std::move(p), half);
     return;
   }
   if (full) {
@@ -175,7 +184,8 @@ void objectShapes(ShapeSink& sink, const LayoutObject& o, double tolerance) {
       const double half = std::max(o.width, kMinLineWidth) / 2.0;
       if (p.size() >= 3) {
         Paths simple;
-        ClipperLib::SimplifyPolygon(p, simple, ClipperLib::pftNonZero);
+        // A zone that crosses itself is filled by the even-odd rule, as drawn.
+        ClipperLib::SimplifyPolygon(p, simple, ClipperLib::pftEvenOdd);
         for (Path& s : simple) sink.polygon(std::move(s), half, true);
         // The edges themselves, so that a degenerate (flat) zone keeps its band.
         p.push_back(p.front());

@@ -9,38 +9,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <numbers>
 
 #include "BoardFixture.h"
+#include "checks/GeosOracle.h"
 #include "cam/MillingJobs.h"
 #include "cam/MillingOutlines.h"
 #include "generator/BoardGenerator.h"
 #include "io/ProjectFile.h"
-#include "model/GeometryGrow.h"
-#include "model/PadShape.h"
 
 namespace tracora {
 namespace {
 
 constexpr double kMicrometre = 10;  // units
-constexpr int kQuadSegs = 64;
-
-void geosMessage(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::vfprintf(stderr, fmt, ap);
-  va_end(ap);
-  std::fputc('\n', stderr);
-}
+constexpr int kQuadSegs = 128;
 
 class Geos {
  public:
-  Geos() : h_(GEOS_init_r()) { GEOSContext_setErrorHandler_r(h_, geosMessage); }
-  ~Geos() { GEOS_finish_r(h_); }
+  Geos() : oracle(256, 0.1), h_(oracle.h()) {}
   GEOSContextHandle_t h() const { return h_; }
+  test::Geos oracle;
 
   using Ptr = std::unique_ptr<GEOSGeometry, std::function<void(GEOSGeometry*)>>;
   Ptr own(GEOSGeometry* g) const {
@@ -85,79 +75,26 @@ class Geos {
   GEOSContextHandle_t h_;
 };
 
-// Each object's copper as GEOS builds it from the object's own description,
-// grown by d (d = 0: the copper itself).
+// The clockwise turn in degrees of a pad or SMD pad read from its first
+// edge (a board from a file carries no other record of it).
+double turnOf(const LayoutObject& o) {
+  if (!o.isPadLike() || o.points.size() < 3) return 0;
+  const bool octagon = o.type == Kind::Pad && (o.form == 2 || o.form == 5 || o.form == 8);
+  const PointF p = o.points[octagon ? 1 : 0], q = o.points[octagon ? 2 : 1];
+  double degrees = std::atan2(double(q.y) - p.y, double(q.x) - p.x) * 180 / std::numbers::pi;
+  if (o.type == Kind::Pad && o.form == 7) degrees += 90;
+  return -degrees;
+}
+
+// Each object's copper as GEOS builds it from the object's own data (see
+// GeosOracle.h), grown by d (d = 0: the copper itself).
 void copperOf(const Geos& g, const LayoutObject& o, double d, std::vector<GEOSGeometry*>& out) {
-  auto add = [&](GEOSGeometry* x) {
-    if (x && !GEOSisEmpty_r(g.h(), x))
-      out.push_back(x);
-    else if (x)
-      GEOSGeom_destroy_r(g.h(), x);
-  };
-  auto stroke = [&](const std::vector<PointF>& pts, double width, bool flatStart, bool flatEnd) {
-    const double half = std::max(width, 100.0) / 2;
-    std::vector<PointD> p;
-    for (PointF q : pts) p.push_back({std::round(q.x), std::round(q.y)});
-    if (p.empty()) return;
-    bool single = true;
-    for (const PointD& q : p) single = single && q.x == p[0].x && q.y == p[0].y;
-    if (single) return add(g.buffer(g.point(p[0]), half + d));
-    if (!flatStart && !flatEnd) return add(g.buffer(g.line(p), half + d));
-    GEOSGeometry* band = g.buffer(g.line(p), half, GEOSBUF_CAP_FLAT);
-    add(d != 0 ? g.buffer(band, d) : band);
-    if (!flatStart) add(g.buffer(g.point(p.front()), half + d));
-    if (!flatEnd) add(g.buffer(g.point(p.back()), half + d));
-  };
-  auto poly = [&](const std::vector<PointF>& pts, double grow) {
-    std::vector<PointD> p;
-    for (PointF q : pts) p.push_back({std::round(q.x), std::round(q.y)});
-    GEOSGeometry* v = g.validPolygon(p);
-    add(grow != 0 ? g.buffer(v, grow) : v);
-  };
-  switch (o.type) {
-    case Kind::Pad: {
-      std::vector<PointF> buf;
-      const auto& pts = grownPadPoints(o, 0, buf);
-      if (o.form == 1)
-        add(g.buffer(g.point({o.x, o.y}), distance(toPointD(pts[0]), toPointD(pts[1])) / 2 + d));
-      else if (o.form == 4 || o.form == 7)
-        stroke({pts[0], pts[1]}, distance(toPointD(pts[0]), toPointD(pts[1])), false, false);
-      else
-        poly(pts, d);
-      break;
-    }
-    case Kind::Smd: {
-      std::vector<PointF> buf;
-      poly(grownSmdCorners(o, 0, buf), d);
-      break;
-    }
-    case Kind::Track: stroke(o.points, o.width, o.hasFlatStart(), o.hasFlatEnd()); break;
-    case Kind::Zone: poly(o.points, std::max(o.width, 100) / 2.0 + d); break;
-    case Kind::Circle: {
-      const double r1 = o.size1, r0 = std::min<double>(o.size2, r1 - 100);
-      if (o.filled()) {
-        add(g.buffer(g.point({o.x, o.y}), r1 + d));
-        break;
-      }
-      const double a0 = o.startAngle() / 1000.0;
-      double sweep = o.stopAngle() / 1000.0 - a0;
-      const bool full = sweep == 0;
-      if (full) sweep = 360;
-      if (sweep < 0) sweep += 360;
-      const int n = std::max(8, int(sweep * 20));
-      std::vector<PointD> p;
-      for (int i = 0; i < (full ? n : n + 1); ++i) {
-        const double a = (a0 + sweep * i / n) * std::numbers::pi / 180;
-        p.push_back({o.x + (r0 + r1) / 2 * std::cos(a), o.y + (r0 + r1) / 2 * std::sin(a)});
-      }
-      add(g.buffer(g.line(p, full), (r1 - r0) / 2 + d));
-      break;
-    }
-    case Kind::Text:
-      for (const LayoutObject& s : o.strokes) stroke(s.points, s.width, false, false);
-      break;
-    default: break;
-  }
+  GEOSGeometry* copper = g.oracle.copper(o, turnOf(o)).release();
+  if (d != 0) copper = g.buffer(copper, d);
+  if (copper && !GEOSisEmpty_r(g.h(), copper))
+    out.push_back(copper);
+  else if (copper)
+    GEOSGeom_destroy_r(g.h(), copper);
 }
 
 Geos::Ptr unionOf(const Geos& g, std::span<const LayoutObject* const> objects, double d) {
@@ -360,6 +297,30 @@ TEST(MillingGeos, SmallShapesGiveTheExpectedOutlines) {
          b.objects.append(LayoutObject::makeSmd({500000, -150000}, 15000, Layer::C1, 9000));
        },
        5},
+      // The half disc reaches 1.6 mm below its centre with the cutter, the
+      // pad's top 1.8 mm: two outlines. As a full disc it would swallow the pad.
+      {"a filled arc segment beside a pad",
+       [](Board& b) {
+         LayoutObject half = LayoutObject::makeCircle({300000, -150000}, 30000, Layer::C1, 0);
+         half.option = 1;
+         half.spokes = 0;
+         half.width = 180000;
+         b.objects.append(std::move(half));
+         test::addPad(b, 300000, -150000 - 21000, 2000, 6000);
+       },
+       2},
+      // A zone crossing itself (a five-pointed star) is filled by the
+      // even-odd rule: its middle is free and gets an outline of its own.
+      {"a star-shaped zone",
+       [](Board& b) {
+         LayoutObject star = LayoutObject::makeZone(1000, Layer::C1);
+         for (int k = 0; k < 5; ++k) {
+           const double a = (k * 2 % 5) * 2 * std::numbers::pi / 5 + std::numbers::pi / 2;
+           star.addPoint({float(300000 + 60000 * std::cos(a)), float(-150000 + 60000 * std::sin(a))});
+         }
+         b.objects.append(std::move(star));
+       },
+       2},
   };
   for (const Shape& shape : shapes) {
     Board b = test::emptyBoard();
@@ -373,11 +334,14 @@ TEST(MillingGeos, ExampleBoardBothSides) {
   ReadResult read = readProjectFile(QStringLiteral(TRACORA_EXAMPLE_FILE), {});
   ASSERT_TRUE(read.ok()) << read.error.toStdString();
   const Board& b = *read.project->boards.front();
+  int compared = 0;
   for (int layer : {int(Layer::C1), int(Layer::C2)}) {
     const auto objects = pointers(b, layer);
     if (objects.empty()) continue;
     checkAgainstGeos(objects, {layer == Layer::C1 ? "example C1" : "example C2", 2000, 2, 25, false});
+    ++compared;
   }
+  EXPECT_GT(compared, 0) << "the example has copper on neither side";
 }
 
 TEST(MillingGeos, GeneratedBoardWithSeveralPassesAndOverlaps) {

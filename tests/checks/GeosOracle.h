@@ -96,8 +96,14 @@ class Geos {
         return area(ring, 0);
       }
       case Kind::Smd: {
+        // An SMD pad is centred between its first and third corner.
+        if (o.points.size() < 3) return empty();
+        const P c{(double(o.points[0].x) + o.points[2].x) / 2, (double(o.points[0].y) + o.points[2].y) / 2};
         const double ex = o.size1 / 2.0, ey = o.size2 / 2.0;
-        return area({place({-ex, ey}), place({ex, ey}), place({ex, -ey}), place({-ex, -ey})}, 0);
+        auto at = [&](P p) {
+          return P{c.x + p.x * std::cos(turn) - p.y * std::sin(turn), c.y + p.x * std::sin(turn) + p.y * std::cos(turn)};
+        };
+        return area({at({-ex, ey}), at({ex, ey}), at({ex, -ey}), at({-ex, -ey})}, 0);
       }
       case Kind::Track: {
         std::vector<P> line;

@@ -69,6 +69,11 @@ class MillingCommands : public QObject {
       connect(a, &QAction::triggered, this, [this] { exportJobs(); });
     }
     buildPreviewPanel();
+    // The outlines belong to the board they were made for: New, Open, Close
+    // and another board take them away.
+    connect(&w, &MainWindow::boardEntered, this, [this](Board&) {
+      if (!preview.outlines.empty()) deletePreview();
+    });
   }
 
   MillingPreview preview;
