@@ -82,9 +82,6 @@ int hitLines(const QByteArray& bytes) {
 // Files where our board differs from the file's image in a known way, and
 // the differing pixels that way gives today.
 const std::map<QString, long> kKnownDifferences = {
-    // Two flashes with holes overlap: in the image the second covers the
-    // first one's hole, on the board a pad's drill goes through everything.
-    {"gerbv/test/inputs/test-aperture-circle-flash-1.gbx", 120},
     // Long tracks two pixels wide whose second row of pixels each renderer
     // puts on the other side, counted along their whole length; and tracks
     // ending inside the hole of a pad, which the image fills there and the
