@@ -79,7 +79,9 @@ TEST(KicadFootprint, PadsBecomeTheirExactObjects) {
     const PointD centre = c.kind == Kind::Smd ? smdCentre(*main) : PointD{main->x, main->y};
     EXPECT_NEAR(centre.x, 10000, 0.01);
     EXPECT_NEAR(centre.y, -20000, 0.01);  // y turns upwards
-    if (c.kind == Kind::Pad) EXPECT_EQ(main->form, c.form);
+    if (c.kind == Kind::Pad) {
+      EXPECT_EQ(main->form, c.form);
+    }
     EXPECT_NEAR(main->size1, c.size1, 0.01);
     EXPECT_NEAR(main->size2, c.size2, 0.01);
     EXPECT_EQ(main->component, 1);
@@ -89,9 +91,13 @@ TEST(KicadFootprint, PadsBecomeTheirExactObjects) {
       if (!isCopperLayer(o.layer) || o.isComponentText() || o.isMaskOnlyZone()) continue;
       ++copper;
       EXPECT_EQ(o.clearance, kDefaultClearance);
-      if (c.extraCopper) EXPECT_EQ(o.groups.size(), 1u);
+      if (c.extraCopper) {
+        EXPECT_EQ(o.groups.size(), 1u);
+      }
       // Only pads open the mask; the rest of a shape opens it by a mask-only zone.
-      if (!o.isPadLike()) EXPECT_EQ(o.solderMask, 0);
+      if (!o.isPadLike()) {
+        EXPECT_EQ(o.solderMask, 0);
+      }
     }
     EXPECT_EQ(copper, 1 + c.extraCopper);
     EXPECT_EQ(openings, c.openings);
