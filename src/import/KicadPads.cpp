@@ -67,6 +67,22 @@ PadLayers padLayers(const SNode* layers) {
   return p;
 }
 
+// Copper that completes a pad's shape carries no mask opening of its own
+// (only pads may): the opening over the whole shape is a mask-only zone.
+void completeShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, ReadState& state,
+                   const std::string& name) {
+  copperOf(b, s, f, layer, false);
+  if (!mask || !isOuterCopperLayer(layer)) return;
+  std::vector<PointD> outline;
+  if (!maskOutline(s, 0, outline)) outline = shapePolygon(s);
+  if (outline.size() < 3) return;
+  LayoutObject z = LayoutObject::makeZone(0, layer);
+  for (const PointD& q : outline) z.points.push_back(toF(f.place(q)));
+  z.maskOnly = 1;
+  z.name = name;
+  state.add(std::move(z));
+}
+
 }  // namespace
 
 void readPad(const SNode& pad, ReadState& state) {
@@ -218,7 +234,7 @@ void readPad(const SNode& pad, ReadState& state) {
     b.add(std::move(p), false);
     const bool copperRing = !copper.empty() && std::max(s.w, s.h) > std::min(drillX, drillY) + 0.5;
     for (std::uint8_t l : copperRing ? copper : std::vector<std::uint8_t>{}) {
-      copperOf(b, s, shapeFrame, l, l == Layer::C2 ? objectLayers.maskBottom : objectLayers.maskTop);
+      completeShape(b, s, shapeFrame, l, l == Layer::C2 ? objectLayers.maskBottom : objectLayers.maskTop, state, label);
       if (s.primitives) readPrimitives(b, s, shapeFrame, l, false, state);
     }
     b.finish();
@@ -259,7 +275,7 @@ void readPad(const SNode& pad, ReadState& state) {
             b.smd(shapeFrame, {0, 0}, s.w, s.h, l, m);
           if (s.primitives) readPrimitives(b, s, shapeFrame, l, m, state);
         } else {
-          copperOf(b, s, shapeFrame, l, m);
+          completeShape(b, s, shapeFrame, l, m, state, label);
         }
       }
     b.finish();
@@ -309,7 +325,7 @@ void readPad(const SNode& pad, ReadState& state) {
     double cw = 0, ch = 0;
     coreSize(s, cw, ch);
     b.smd(shapeFrame, {0, 0}, cw, ch, l, mask);
-    if (s.form != Form::Rect) copperOf(b, s, shapeFrame, l, mask);
+    if (s.form != Form::Rect) completeShape(b, s, shapeFrame, l, mask, state, label);
   }
   b.finish();
 }

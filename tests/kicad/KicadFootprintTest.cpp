@@ -43,31 +43,32 @@ TEST(KicadFootprint, PadsBecomeTheirExactObjects) {
     std::uint8_t form;       // through-hole form
     double size1, size2;     // units
     size_t extraCopper;      // objects beside the main one
+    size_t openings;         // mask-only zones over the whole shape
     const char* loss;        // "" for none
   };
   const Case cases[] = {
       {"(pad \"1\" smd rect (at 1 2) (size 1.5 0.6) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\"))", Kind::Smd, 0, 15000,
-       6000, 0, ""},
+       6000, 0, 0, ""},
       {"(pad \"1\" thru_hole circle (at 1 2) (size 1.7 1.7) (drill 1) (layers *.Cu *.Mask))", Kind::Pad, 1, 8500,
-       5000, 0, ""},
+       5000, 0, 0, ""},
       {"(pad \"1\" thru_hole rect (at 1 2) (size 1.7 1.7) (drill 1) (layers *.Cu *.Mask))", Kind::Pad, 3, 8500,
-       5000, 0, ""},
+       5000, 0, 0, ""},
       {"(pad \"1\" thru_hole oval (at 1 2) (size 2.4 1.2) (drill 0.6) (layers *.Cu *.Mask))", Kind::Pad, 4, 6000,
-       3000, 0, ""},
+       3000, 0, 0, ""},
       // An oval that is no 2:1 oblong: a round pad and a track per copper layer.
       {"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill 0.7) (layers *.Cu *.Mask))", Kind::Pad, 1, 6000,
-       3500, 4, ""},
+       3500, 4, 2, ""},
       {"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill oval 0.6 1.1) (layers *.Cu *.Mask))", Kind::Pad, 1,
-       6000, 3000, 4, "oval drill (made round)"},
+       6000, 3000, 4, 2, "oval drill (made round)"},
       // A rounded rectangle: the SMD pad inside and a zone stroked to the corners.
       {"(pad \"1\" smd roundrect (at 1 2) (size 1 0.8) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\") "
        "(roundrect_rratio 0.25))",
-       Kind::Smd, 0, 10000 - 4000 * (1 - std::sqrt(0.5)), 8000 - 4000 * (1 - std::sqrt(0.5)), 1, ""},
+       Kind::Smd, 0, 10000 - 4000 * (1 - std::sqrt(0.5)), 8000 - 4000 * (1 - std::sqrt(0.5)), 1, 1, ""},
       {"(pad \"1\" smd circle (at 1 2) (size 1 1) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\"))", Kind::Smd, 0,
-       10000 * std::sqrt(0.5), 10000 * std::sqrt(0.5), 1, ""},
+       10000 * std::sqrt(0.5), 10000 * std::sqrt(0.5), 1, 1, ""},
       {"(pad \"\" np_thru_hole circle (at 1 2) (size 3 3) (drill 3) (layers *.Cu *.Mask))", Kind::Pad, 1, 15000,
-       15000, 0, ""},
-      {"(pad \"1\" connect rect (at 1 2) (size 1 2) (layers \"F.Cu\" \"F.Mask\"))", Kind::Smd, 0, 10000, 20000, 0,
+       15000, 0, 0, ""},
+      {"(pad \"1\" connect rect (at 1 2) (size 1 2) (layers \"F.Cu\" \"F.Mask\"))", Kind::Smd, 0, 10000, 20000, 0, 0,
        "paste: SMD pad without paste opening"},
   };
   for (const Case& c : cases) {
@@ -79,18 +80,28 @@ TEST(KicadFootprint, PadsBecomeTheirExactObjects) {
     const PointD centre = c.kind == Kind::Smd ? smdCentre(*main) : PointD{main->x, main->y};
     EXPECT_NEAR(centre.x, 10000, 0.01);
     EXPECT_NEAR(centre.y, -20000, 0.01);  // y turns upwards
-    if (c.kind == Kind::Pad) EXPECT_EQ(main->form, c.form);
+    if (c.kind == Kind::Pad) {
+      EXPECT_EQ(main->form, c.form);
+    }
     EXPECT_NEAR(main->size1, c.size1, 0.01);
     EXPECT_NEAR(main->size2, c.size2, 0.01);
     EXPECT_EQ(main->component, 1);
-    size_t copper = 0;
-    for (const LayoutObject& o : fp.objects) copper += isCopperLayer(o.layer) && !o.isComponentText();
-    EXPECT_EQ(copper, 1 + c.extraCopper);
-    for (const LayoutObject& o : fp.objects)
-      if (isCopperLayer(o.layer)) {
-        EXPECT_EQ(o.clearance, kDefaultClearance);
-        if (c.extraCopper) EXPECT_EQ(o.groups.size(), 1u);
+    size_t copper = 0, openings = 0;
+    for (const LayoutObject& o : fp.objects) {
+      openings += o.isMaskOnlyZone();
+      if (!isCopperLayer(o.layer) || o.isComponentText() || o.isMaskOnlyZone()) continue;
+      ++copper;
+      EXPECT_EQ(o.clearance, kDefaultClearance);
+      if (c.extraCopper) {
+        EXPECT_EQ(o.groups.size(), 1u);
       }
+      // Only pads open the mask; the rest of a shape opens it by a mask-only zone.
+      if (!o.isPadLike()) {
+        EXPECT_EQ(o.solderMask, 0);
+      }
+    }
+    EXPECT_EQ(copper, 1 + c.extraCopper);
+    EXPECT_EQ(openings, c.openings);
     EXPECT_EQ(fp.losses, c.loss[0] ? std::vector<std::string>{c.loss} : std::vector<std::string>{});
   }
 }
