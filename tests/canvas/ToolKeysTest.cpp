@@ -392,6 +392,7 @@ class ToolKeysTest : public QObject {
     w.move(p.x, p.y);
     const QImage before = w.surface->grab().toImage();
     w.editing->modes().setMouseMode(MouseMode::Text);
+    w.surface->grab();  // the board is drawn with the text at its start
     w.move(p.x + 10000, p.y);
     w.move(p.x, p.y);
     const LayoutObject& text = w.objects().back();
@@ -418,7 +419,7 @@ class ToolKeysTest : public QObject {
     QCOMPARE(w.objects()[0].visible, std::uint8_t(1));
   }
 
-  void arrowKeysSizeTheToolFieldsAtOnceAndEnterGivesTheKeysBack() {
+  void arrowKeysSizeTheToolFieldsAtOnce() {
     Window w;
     auto* outer = w.named<LengthSpin>("SE_Aussen");
     auto* drill = w.named<LengthSpin>("SE_Innen");
@@ -429,7 +430,13 @@ class ToolKeysTest : public QObject {
     QCOMPARE(outer->units(), before + 100);
     w.key(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier);
     QCOMPARE(drill->units(), drillBefore - 1000);
-    // A value typed into a field and ENTER: taken, and the board has the keys again.
+  }
+
+  void enterInAToolFieldTakesTheValueAndGivesTheKeysBack() {
+    Window w;
+    auto* outer = w.named<LengthSpin>("SE_Aussen");
+    QVERIFY(outer);
+    actionNamed(w.window.get(), "SB_Circle")->trigger();
     outer->setFocus();
     outer->selectAll();
     QTest::keyClicks(outer, "2.5");
