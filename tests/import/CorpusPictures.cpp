@@ -74,7 +74,9 @@ QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWi
 long gerbvDarkPixelsOfWholeFile(const QString& path, QString* log) {
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("whole.png"));
-  if (!runGerbv({"-x", "png", "-B", "0", "-D", "254", "-b", "#000000", "-f", "#FFFFFFFF", "-o", png, path}, log))
+  // A file of another program may draw gerbv's complaints; its picture counts.
+  if (!runGerbv({"-x", "png", "-B", "0", "-D", "254", "-b", "#000000", "-f", "#FFFFFFFF", "-o", png, path}, log,
+                GerbvComplaints::Allow))
     return -1;
   const QImage grey = QImage(png).convertToFormat(QImage::Format_Grayscale8);
   if (grey.isNull()) return -1;
