@@ -10,66 +10,15 @@ set -euo pipefail
 
 tracora=$1
 shot=${2:-}
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-app_pid=
-xvfb_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The server picks a free display itself and writes its number to the file,
-# so parallel runs never race for the same one.
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 300); do
-  [[ -s $work/display ]] && { display=:$(head -n1 "$work/display"); break; }
-  sleep 0.1
-done
-[[ -n $display ]] || { echo "Xvfb did not report a display" >&2; exit 1; }
-export DISPLAY=$display
-# A loaded machine may take seconds to bring the server up.
-xvfb_up=
-for _ in $(seq 300); do xdotool getmouselocation >/dev/null 2>&1 && { xvfb_up=1; break; }; sleep 0.1; done
-[[ -n $xvfb_up ]] || { echo "Xvfb did not start on $display" >&2; exit 1; }
-
-# Its own settings: a fresh data folder, English, the window at a known place.
-export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
-mkdir -p "$XDG_DATA_HOME/Tracora60"
-cat > "$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<'INI'
-[Window]
-WindowMax=0
-WindowX=0
-WindowY=0
-WindowW=1400
-WindowH=1000
-INI
-QT_QPA_PLATFORM=xcb "$tracora" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^Tracora' 2>/dev/null | head -n1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "the window did not show" >&2; cat "$work/app.log" >&2; exit 1; }
-xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1400 1000
-sleep 0.5
+source "$(dirname "$0")/window_session.sh"
+start_window || exit 1
 
 alive() {
   kill -0 "$app_pid" 2>/dev/null || { echo "the program ended $1" >&2; cat "$work/app.log" >&2; exit 1; }
 }
 act() {
   alive "before: xdotool $*"
-  xdotool "$@"
+  x xdotool "$@"
   sleep 0.2
 }
 at() { act mousemove --window "$window" "$1" "$2"; }
@@ -113,19 +62,19 @@ alive "after the origin key while a track was drawn"
 key ctrl+s
 dialog=
 for _ in $(seq 100); do
-  dialog=$(xdotool search --onlyvisible --name '^(Speichern unter|Save as)$' 2>/dev/null | head -n1 || true)
+  dialog=$(x xdotool search --onlyvisible --name '^(Speichern unter|Save as)$' 2>/dev/null | head -n1 || true)
   [[ -n $dialog ]] && break
   sleep 0.1
 done
 [[ -n $dialog ]] || { echo "the save dialog did not open" >&2; alive "before saving"; exit 1; }
 sleep 0.5
 act key ctrl+a
-xdotool type --delay 20 "$work/drawn.trc6"
+x xdotool type --delay 20 "$work/drawn.trc6"
 sleep 0.3
 act key Return
 for _ in $(seq 100); do [[ -s $work/drawn.trc6 ]] && break; sleep 0.1; done
 if [[ -n $shot ]] && command -v import >/dev/null; then
-  import -window root "$shot"
+  x import -window root "$shot"
 fi
 [[ -s $work/drawn.trc6 ]] || { echo "nothing was saved" >&2; cat "$work/app.log" >&2; exit 1; }
 alive "after saving"
