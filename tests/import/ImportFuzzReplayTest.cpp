@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
+#include "../fuzzregress/FuzzInputs.h"
 
 #include "import/ExcellonReader.h"
 #include "import/GerberReader.h"
@@ -15,18 +14,8 @@
 namespace tracora {
 namespace {
 
-QList<QByteArray> inputs(const char* folder) {
-  QList<QByteArray> out;
-  const QDir dir(QStringLiteral(TRACORA_FUZZ_DIR "/") + QLatin1String(folder));
-  for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-    if (name.endsWith(QStringLiteral(".md"))) continue;
-    QFile f(dir.filePath(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    out << f.readAll();
-  }
-  // A loop over nothing would check nothing.
-  EXPECT_FALSE(out.isEmpty()) << "no inputs in " << dir.path().toStdString();
-  return out;
+QList<QByteArray> inputs(const char* folder, test::EmptyFolder empty = test::EmptyFolder::Fails) {
+  return test::fuzzInputs(QStringLiteral(TRACORA_FUZZ_DIR "/") + QLatin1String(folder), empty);
 }
 
 void replayGerber(const QByteArray& bytes) {

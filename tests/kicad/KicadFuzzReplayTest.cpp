@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
+#include "../fuzzregress/FuzzInputs.h"
 
 #include "import/KicadFootprint.h"
 
@@ -14,15 +13,8 @@ using namespace tracora;
 
 namespace {
 
-QList<QByteArray> inputs(const char* folder) {
-  QList<QByteArray> out;
-  const QDir dir(QStringLiteral(TRACORA_FUZZ_DIR "/") + QLatin1String(folder));
-  for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-    if (name.endsWith(QStringLiteral(".md"))) continue;
-    QFile f(dir.filePath(name));
-    if (f.open(QIODevice::ReadOnly)) out << f.readAll();
-  }
-  return out;
+QList<QByteArray> inputs(const char* folder, test::EmptyFolder empty = test::EmptyFolder::Fails) {
+  return test::fuzzInputs(QStringLiteral(TRACORA_FUZZ_DIR "/") + QLatin1String(folder), empty);
 }
 
 }  // namespace
@@ -38,11 +30,20 @@ TEST(KicadFuzzReplay, SeedsRead) {
 }
 
 TEST(KicadFuzzReplay, CrashInputsReturnCleanly) {
-  for (const QByteArray& b : inputs("crashes-kicad")) {
+  // The fuzzer has found no crash yet: every seed cut short stands in as
+  // hostile input beside whatever it finds later.
+  QList<QByteArray> hostile = inputs("crashes-kicad", test::EmptyFolder::Allowed);
+  for (const QByteArray& seed : inputs("corpus-kicad"))
+    for (qsizetype n = 0; n < seed.size(); n += 7) hostile << seed.left(n);
+  ASSERT_FALSE(hostile.isEmpty());
+  int refused = 0;
+  for (const QByteArray& b : hostile) {
     const FootprintImport fp = readKicadFootprint(b);
     if (!fp.ok()) {
+      ++refused;
       EXPECT_FALSE(fp.error.isEmpty());
       EXPECT_TRUE(fp.objects.empty());
     }
   }
+  EXPECT_GT(refused, 0);
 }
