@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <iostream>
 
+#include "app/DrcSettingsIni.h"
 #include "app/Settings.h"
 #include "cam/BatchExport.h"
 #include "platform/Folders.h"
@@ -17,6 +18,7 @@ int runBatchExport(const QString& projectFile, const QString& exportFolder) {
   std::unique_ptr<QSettings> ini;
   if (QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile())
     ini = openSettingsFile(folders.data);
+  if (ini) usePlaneEdgeDistanceOf(*ini);
   return runCamBatchExport(batchExportRequest(projectFile, exportFolder, ini.get()), std::cerr);
 }
 

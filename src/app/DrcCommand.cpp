@@ -10,6 +10,7 @@
 #include "app/DrcSettingsIni.h"
 #include "app/Settings.h"
 #include "checks/DesignRuleCheck.h"
+#include "checks/PlaneArea.h"
 #include "io/ProjectFile.h"
 #include "model/Ansi.h"
 #include "platform/Folders.h"
@@ -48,7 +49,9 @@ DrcSettings settingsFor(const DrcCommandOptions& options) {
   const Folders folders = Folders::locate();
   // Only read: a settings object that is never given a value writes nothing.
   if (!QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile()) return DrcSettings{};
-  return readDrcSettings(*openSettingsFile(folders.data));
+  const DrcSettings settings = readDrcSettings(*openSettingsFile(folders.data));
+  setPlaneEdgeDistance(settings.boardEdgeDistance);
+  return settings;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "cam/GerberObjectWriter.h"
 #include "checks/GroundPlane.h"
+#include "checks/PlaneArea.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -62,11 +63,12 @@ class LayerRecipe {
     }
     if (isCopperKind(kind_)) {
       if (hasGroundPlane(board_.header, layer_)) {
-        darkBoardRegion(file_);
+        const PlaneArea area = planeArea(board_);
+        planeRegion(area);
         file_.setClearPolarity();
         clearancePass();
         file_.setDarkPolarity();
-        thermalPass();
+        thermalPass(area);
       }
       normalPass();
       if (options_.punchHoles) holePass();
@@ -99,11 +101,34 @@ class LayerRecipe {
     });
   }
 
-  void thermalPass() {
+  // The plane's area: the board rectangle, or inside a closed outline its
+  // contours in order, holes with clear polarity.
+  void planeRegion(const PlaneArea& area) {
+    if (!area.clipped) {
+      darkBoardRegion(file_);
+      return;
+    }
+    bool clear = false;
+    for (const PlaneContour& c : area.contours) {
+      if (c.hole != clear) {
+        clear = c.hole;
+        if (clear)
+          file_.setClearPolarity();
+        else
+          file_.setDarkPolarity();
+      }
+      std::vector<OutputPoint> points;
+      for (PointD p : c.points) points.push_back(file_.frame().unmirrored(p.x, p.y));
+      file_.polygonRegion(points);
+    }
+    if (clear) file_.setDarkPolarity();
+  }
+
+  void thermalPass(const PlaneArea& area) {
     forEachOnLayer([&](const LayoutObject& o) {
       if (!hasPlaneSpokes(o)) return;
-      if (o.type == Kind::Pad) writer_.writePadThermal(o, layer_);
-      if (o.type == Kind::Smd) writer_.writeSmdThermal(o);
+      if (o.type == Kind::Pad) writer_.writePadThermal(o, layer_, &area);
+      if (o.type == Kind::Smd) writer_.writeSmdThermal(o, &area);
     });
   }
 

@@ -14,6 +14,7 @@
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
 #include "OutlineShapes.h"
+#include "PlaneArea.h"
 #include "PolygonPredicates.h"
 #include "model/GeometryBounds.h"
 #include "model/Rounding.h"
@@ -343,6 +344,37 @@ class Run {
         if (!(gap.distance < e)) continue;
         add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}));
         break;
+      }
+    }
+    planeToBoardEdge(edges);
+  }
+
+  // The plane's copper: its area against every edge line, once per plane
+  // layer and line. Within a closed outline the area keeps the distance by
+  // construction; on a board without one it runs to the board's edge.
+  void planeToBoardEdge(const std::vector<CopperShape>& edges) {
+    const std::int32_t e = s_.boardEdgeDistance;
+    std::optional<PlaneArea> area;
+    CopperShape boundary;
+    for (int layer : kCopperLayers) {
+      if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
+      if (!area) {
+        area = planeArea(board_);
+        for (const PlaneContour& c : area->contours)
+          for (size_t i = 0; i < c.points.size(); ++i)
+            boundary.addSegment(c.points[i], c.points[(i + 1) % c.points.size()], 0);
+      }
+      if (boundary.isEmpty()) return;
+      for (const CopperShape& edge : edges) {
+        ShapeGap gap = shapeGap(boundary, edge, e);
+        // A line wholly inside the area lies in plane copper.
+        const PointD start = edge.points.empty() ? edge.parts.front().arc.first() : edge.points.front();
+        if (!(gap.distance < e) && area->contains(start)) {
+          gap.distance = 0;
+          gap.a = gap.b = start;
+        }
+        if (!(gap.distance < e)) continue;
+        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), layer, {}));
       }
     }
   }

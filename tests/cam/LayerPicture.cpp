@@ -2,6 +2,8 @@
 #include "LayerPicture.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,9 +154,32 @@ class LayerPainter {
     b.fill(painter_, kDark);
   }
 
+  // The plane's area: within a closed outline on O (a track that ends where
+  // it starts, as the generator draws it) everything farther than the
+  // board-edge distance (0.3 mm) from the outline; else the board rectangle.
+  QPainterPath planeArea() const {
+    QPainterPath board;
+    board.addRect(QRectF(t_.map(0, 0), t_.map(board_.header.width, -double(board_.header.height))).normalized());
+    for (const LayoutObject& o : board_.objects) {
+      if (o.layer != Layer::O || o.type != Kind::Track || o.points.size() < 4 || !(o.points.front() == o.points.back()))
+        continue;
+      QPolygonF ring;
+      for (PointF p : o.points) ring << t_.map(p);
+      QPainterPath inside;
+      inside.addPolygon(ring);
+      QPainterPathStroker band;
+      band.setWidth(t_.length(2 * 3000));
+      band.setJoinStyle(Qt::RoundJoin);
+      band.setCapStyle(Qt::RoundCap);
+      return inside.subtracted(band.createStroke(inside)).intersected(board);
+    }
+    return board;
+  }
+
   void copperLayer() {
     if (board_.header.groundPlaneOn(layer_)) {
-      wholeBoard(kDark);
+      const QPainterPath area = planeArea();
+      painter_.fillPath(area, kDark);
       ShapeBatch cut = batch(), spokes = batch();
       forEachOnLayer([&](const LayoutObject& o) {
         if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
@@ -168,7 +193,10 @@ class LayerPainter {
         }
       });
       cut.fill(painter_, kClear);
+      painter_.save();
+      painter_.setClipPath(area, Qt::IntersectClip);
       spokes.fill(painter_, kDark);
+      painter_.restore();
     }
     objects();
     if (options_.punchHoles) {

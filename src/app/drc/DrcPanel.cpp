@@ -20,6 +20,7 @@
 #include "app/PanelWidgets.h"
 #include "app/UiText.h"
 #include "app/DrcCommand.h"
+#include "checks/PlaneArea.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -127,7 +128,13 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
       grid->addWidget(c.value, row, 1);
       const size_t k = checks_.size();
       connect(c.value, &QDoubleSpinBox::valueChanged, this, [this, k](double v) {
-        if (!showing_) units_[k] = roundToInt32(mil_ ? v * kUnitsPerMil : v * kUnitsPerMm);
+        if (showing_) return;
+        units_[k] = roundToInt32(mil_ ? v * kUnitsPerMil : v * kUnitsPerMm);
+        // The ground plane keeps this distance from the outline: redrawn at once.
+        if (kValues[k] == &DrcSettings::boardEdgeDistance) {
+          setPlaneEdgeDistance(units_[k]);
+          emit markersChanged();
+        }
       });
     }
     checks_.push_back(c);
@@ -195,6 +202,7 @@ void DrcPanel::setSettings(const DrcSettings& s) {
     checks_[i].value->setValue(mil_ ? units / kUnitsPerMil : units / kUnitsPerMm);
   }
   showing_ = false;
+  setPlaneEdgeDistance(s.boardEdgeDistance);
 }
 
 void DrcPanel::setMil(bool mil) {
