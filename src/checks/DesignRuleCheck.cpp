@@ -15,6 +15,7 @@
 #include "OutlinePolygon.h"
 #include "OutlineShapes.h"
 #include "PlaneArea.h"
+#include "PlaneNearby.h"
 #include "PolygonPredicates.h"
 #include "model/GeometryBounds.h"
 #include "model/Rounding.h"
@@ -405,66 +406,33 @@ class Run {
                 roundToInt32(std::max(gap.a.x, gap.b.x)), roundToInt32(std::max(gap.a.y, gap.b.y))};
   }
 
+  // Copper closer to the plane than the rule. An object whose clearance is
+  // the rule or more keeps the plane that far by the plane's definition;
+  // the others are measured against the plane built around them: those
+  // without clearance where they do not touch it (islands in a cleared
+  // area), those with a smaller clearance wherever the plane comes near.
   void planeDistance(int layer) {
     const std::int32_t d = s_.copperDistance;
-    GeometryContext ctx = ctx_;
-    ctx.currentLayer = layer;
-    ctx.spokesEnabled = false;
-    std::vector<size_t> cleared, bound;
-    for (size_t i = 0; i < list_.size(); ++i) {
+    PlaneNearby plane(board_, layer);
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
       const LayoutObject& o = list_[i];
-      if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone()) continue;
+      if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone() || o.cutout) continue;
       if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
-      if (o.clearance > 0 || o.cutout) cleared.push_back(i);
-      else bound.push_back(i);
-    }
-    std::vector<FixedPolygon> areas(cleared.size());
-    std::vector<Rect> areaRects(cleared.size());
-    for (size_t k = 0; k < cleared.size(); ++k) {
-      const LayoutObject& o = list_[cleared[k]];
-      const std::int32_t grow = o.cutout ? 0 : std::int32_t(std::min<std::int64_t>(2LL * o.clearance, INT32_MAX / 2));
-      buildOutlinePolygon(areas[k], o, 1.0, ctx, grow);
-      areaRects[k] = fixedToUnits(areas[k].bounds());
-    }
-    const SpatialIndex index(areaRects);
-    std::vector<std::uint32_t> found;
-    size_t done = 0;
-    for (size_t qi : bound) {
-      if (!step(done++)) return;
-      const FixedPolygon outline = outlinePolygon(list_[qi], 1.0, ctx);
-      if (outline.isEmpty()) continue;
-      index.query(fixedToUnits(outline.bounds()), found);
-      FixedPolygon grownOutline;
-      for (std::uint32_t k : found) {
-        if (!containsAll(outline, areas[k])) continue;
-        if (grownOutline.isEmpty()) buildOutlinePolygon(grownOutline, list_[qi], 1.0, ctx, 2 * d - 10);
-        if (containsAll(grownOutline, areas[k])) continue;
-        const std::vector<FixedPoint> points = crossings(grownOutline, areas[k]);
-        if (points.empty()) continue;
-        FixedRect box;
-        for (FixedPoint p : points) box.include(p);
-        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(fixedToUnits(box), 2 * d), layer,
-                  {list_[qi].id(), list_[cleared[k]].id()}));
+      if (o.clearance >= d || !takesPart(i)) continue;
+      const CopperShape copper = plane.copperOf(o);
+      const ShapeGap gap = plane.gap(copper, d);
+      if (!(gap.distance < d) || (o.clearance == 0 && gap.distance <= 0)) continue;
+      if (o.clearance == 0) {
+        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}));
+        continue;
       }
-    }
-    for (size_t k = 0; k < cleared.size(); ++k) {
-      if (!step(done++)) return;
-      const LayoutObject& o = list_[cleared[k]];
-      if (o.cutout || o.clearance >= d) continue;
-      FixedPolygon grownOutline;
-      buildOutlinePolygon(grownOutline, o, 1.0, ctx, 2 * d - 10);
-      index.query(fixedToUnits(grownOutline.bounds()), found);
-      bool covered = false;
-      for (std::uint32_t m : found)
-        if (m != k && containsAll(grownOutline, areas[m])) covered = true;
-      if (covered || !touchesRect(fixedArea_, grownOutline)) continue;
       const Rect marker = widenedTo(clearanceBounds(o, ctx_), 2 * d);
       if (o.type == Kind::Track) {
         DrcEntry e = entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()});
         e.segments = trackHighlight(o);
-        add(std::move(e), false);
+        add(std::move(e));
       } else {
-        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), false);
+        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}));
       }
     }
   }
