@@ -57,6 +57,7 @@ mapfile -t model < <(objects "$root"/src/model/*.cpp)
 mapfile -t io < <(objects "$root"/src/io/*.cpp)
 # The Gerber reader clips clear polarity with the object outlines of checks/.
 mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/GerberImage.cpp \
+                              "$root"/src/import/ObjectArea.cpp "$root"/src/import/FlashShapes.cpp \
                               "$root"/src/import/ExcellonReader.cpp "$root"/src/import/TextExchange.cpp \
                               "$root"/src/checks/OutlinePolygon.cpp "$root"/src/checks/OutlineShapes.cpp \
                               "$root"/src/checks/FixedPolygon.cpp "$root"/src/checks/ThermalSpokes.cpp \
