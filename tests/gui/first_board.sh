@@ -47,10 +47,9 @@ export_parts "$out/blinker-parts.txt"
 shot done
 
 # The routed track runs from one connected pad centre to the other.
-"$saved_objects" "$project" | awk -v ax="$r_x" -v ay="$r_y" -v bx="$d_x" -v by="$d_y" '
-  $1 == "track" && NF == 11 && !outline { outline = 1; x0 = $2; y0 = $3
-    for (i = 2; i <= NF; i += 2) { if ($i < x0) x0 = $i; if ($(i + 1) < y0) y0 = $(i + 1) }; next }
-  function near(x, y, mx, my) { return (x - x0 - mx * 10000) ^ 2 + (y - y0 - my * 10000) ^ 2 <= 4 }
+"$saved_objects" "$project" | awk -v corner="$(outline_corner "$project")" -v ax="$r_x" -v ay="$r_y" -v bx="$d_x" -v by="$d_y" '
+  BEGIN { split(corner, c, " ") }
+  function near(x, y, mx, my) { return (x - c[1] - mx * 10000) ^ 2 + (y - c[2] - my * 10000) ^ 2 <= 4 }
   $1 == "track" && ((near($2, $3, ax, ay) && near($(NF - 1), $NF, bx, by)) ||
                     (near($2, $3, bx, by) && near($(NF - 1), $NF, ax, ay))) { routed++ }
   END { exit routed == 1 ? 0 : 1 }' || fail "no single track runs from the resistor's pad to the LED's"

@@ -71,7 +71,7 @@ board_w=40 board_h=30
 # the dark working space it is the largest light shape.
 find_board() {
   at 5 "$((screen_h - 5))"
-  x import -window "$window" "$work/screen.png"
+  x import -window root "$work/screen.png"
   local box
   box=$(convert "$work/screen.png" -colorspace gray -threshold 40% -negate \
           -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
@@ -163,14 +163,28 @@ save_project() {
   sleep 0.5
 }
 
+# The lower left corner of the saved board's outline in units: the largest
+# closed track of four sides.
+outline_corner() {
+  "$saved_objects" "$1" | awk '
+    $1 == "track" && NF == 11 && $2 == $10 && $3 == $11 {
+      x0 = x1 = $2; y0 = y1 = $3
+      for (i = 2; i <= NF; i += 2) {
+        if ($i < x0) x0 = $i; if ($i > x1) x1 = $i; if ($(i + 1) < y0) y0 = $(i + 1); if ($(i + 1) > y1) y1 = $(i + 1)
+      }
+      if ((x1 - x0) * (y1 - y0) > best) { best = (x1 - x0) * (y1 - y0); corner = x0 " " y0 }
+    }
+    END { print corner }'
+}
+
 # The pads of the saved board in mm from the outline's lower left corner,
 # one "X Y" a line, in the order they were placed.
 saved_pads() {
-  "$saved_objects" "$1" | awk '
-    $1 == "track" && NF == 11 && !outline { outline = 1; x0 = $2; y0 = $3
-      for (i = 2; i <= NF; i += 2) { if ($i < x0) x0 = $i; if ($(i + 1) < y0) y0 = $(i + 1) } }
-    $1 == "pad" || $1 == "smd" { px[++n] = $2; py[n] = $3 }
-    END { for (i = 1; i <= n; i++) printf "%.4f %.4f\n", (px[i] - x0) / 10000, (py[i] - y0) / 10000 }'
+  local corner
+  corner=$(outline_corner "$1")
+  "$saved_objects" "$1" | awk -v corner="$corner" '
+    BEGIN { split(corner, c, " ") }
+    $1 == "pad" || $1 == "smd" { printf "%.4f %.4f\n", ($2 - c[1]) / 10000, ($3 - c[2]) / 10000 }'
 }
 
 # The canvas takes the keys: a click on a free corner of the board in Edit
@@ -210,13 +224,18 @@ autoroute() {
   key Escape
 }
 
-# Options > DRC-Panel, the macro library hidden, "Complete...".
+# Options > DRC-Panel, the macro library hidden and the board zoomed to the
+# wider drawing area, "Complete...".
 run_check() {
   menu alt+o
   key Down Down Down Return  # DRC-Panel
   menu alt+o
   key Down Return  # Macro-Library off
   sleep 0.5
+  menu alt+o
+  key b  # Zoom board
+  sleep 0.5
+  find_board
   click "${drc_complete[@]}"
   sleep 2
   shot check
