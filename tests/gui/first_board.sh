@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # "Your first board" through the real window under Xvfb, in English: a new
 # board with an outline, a resistor and an LED dragged from the macro
-# library with their IDs and values, one connection drawn between them and
-# routed by the autorouter, the design rule check, then Gerber, drill and
-# part list written. The files must hold what was done: the routed track
-# from pad to pad, a clean check, copper and drill files that gerbv renders,
-# a hit per pad in the drill file and both parts in the part list.
+# library with their IDs and values, one connection drawn between them, the
+# design rule check listing it unrouted, the connection routed by the
+# autorouter and the check clean, then Gerber, drill and part list written.
+# The files must hold what was done: the routed track from pad to pad, a
+# clean check, copper and drill files that gerbv renders, a hit per pad in
+# the drill file and both parts in the part list.
 # Usage: first_board.sh TRACORA SAVED_OBJECTS [SCREENSHOT.png]
 set -euo pipefail
 
@@ -38,8 +39,12 @@ echo "pads (mm from the outline's corner):"; printf '  %s\n' "${pads[@]}"
 read -r r_x r_y <<<"$(printf '%s\n' "${pads[0]}" "${pads[1]}" | sort -g -k1,1 | tail -n1)"
 read -r d_x d_y <<<"$(printf '%s\n' "${pads[2]}" "${pads[3]}" | sort -g -k1,1 | head -n1)"
 connect_pads "$r_x" "$r_y" "$d_x" "$d_y"
+open_check
+check_board check-findings
+((findings)) || fail "the window's check does not list the unrouted connection"
 autoroute "$r_x" "$r_y" "$d_x" "$d_y"
-run_check
+check_board check
+((!findings)) || fail "the window's check lists findings on the routed board"
 save_project "$project"
 export_gerber
 export_drill "$out/blinker.drl"

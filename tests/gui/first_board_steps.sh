@@ -8,12 +8,10 @@
 # nothing unless the caller defines it first.
 type -t shot >/dev/null || shot() { :; }
 
-# Places in the docked panels, window pixels at 1366x768: any row of the
-# macro tree, the middle of the macro preview, and the "Complete..." button
-# of the DRC panel while the macro library is hidden.
+# Places in the docked macro library, window pixels at 1366x768: any row of
+# its tree, the middle of its preview.
 macro_tree=(1100 250)
 macro_preview=(1164 530)
-drc_complete=(1163 505)
 
 fail() {
   echo "FAIL: $*" >&2
@@ -81,6 +79,21 @@ find_board() {
           END { print box }')
   read -r -a board_px <<<"$box"
   ((${#board_px[@]} == 4 && board_px[2] - board_px[0] > 100)) || fail "the board outline is not on the screen"
+}
+
+# The DRC panel's list of findings (drc_list: left top width height): the
+# largest white shape in the right quarter of the window, a selected row's
+# highlight taken as white.
+find_drc_list() {
+  x import -window root "$work/screen.png"
+  read -r -a drc_list <<<"$(convert "$work/screen.png" -fuzz 3% -fill white -opaque 'rgb(48,140,198)' \
+      -fill black +opaque white \
+      -define connected-components:verbose=true -define connected-components:area-threshold=100 \
+      -connected-components 4 null: |
+    awk -v x0="$((screen_w * 3 / 4))" '$NF != "srgb(0,0,0)" { split($2, g, /[x+]/)
+      if (g[3] >= x0 && g[1] * g[2] > best) { best = g[1] * g[2]; box = g[3] " " g[4] " " g[1] " " g[2] } }
+      END { print box }')"
+  ((${#drc_list[@]} == 4)) || fail "the DRC panel's list is not on the screen"
 }
 
 # Window pixel of a point given in mm from the outline's lower left corner;
@@ -225,8 +238,8 @@ autoroute() {
 }
 
 # Options > DRC-Panel, the macro library hidden and the board zoomed to the
-# wider drawing area, "Complete...".
-run_check() {
+# wider drawing area.
+open_check() {
   menu alt+o
   key Down Down Down Return  # DRC-Panel
   menu alt+o
@@ -236,9 +249,20 @@ run_check() {
   key b  # Zoom board
   sleep 0.5
   find_board
-  click "${drc_complete[@]}"
+}
+
+# "Complete..." checks the whole board; `findings` says whether its list
+# shows any (dark text on the white list).
+check_board() {
+  find_drc_list
+  # "Complete..." lies two rows above the list of findings.
+  click "$((drc_list[0] + 61))" "$((drc_list[1] - 47))"
   sleep 2
-  shot check
+  at 5 "$((screen_h - 5))"
+  shot "$1"
+  x import -window root "$work/screen.png"
+  findings=$(convert "$work/screen.png" -crop "${drc_list[2]}x${drc_list[3]}+${drc_list[0]}+${drc_list[1]}" \
+               -colorspace gray -threshold 50% -format '%[fx:mean < 0.999 ? 1 : 0]' info:)
 }
 
 # File > Export > Gerber Export...: copper, silkscreen, outline and solder
