@@ -4,7 +4,9 @@
 # folder of its own with the German language file (the hotkeys the tests
 # press are the German ones, whatever lies beside the build), its own
 # settings and its own X server. `start_window` brings both up and leaves the
-# window's id in `window`; `x` runs a client on that server.
+# window's id in `window`; `x` runs a client on that server. A script may set
+# `language` (1 English, 2 French), `screen` (WIDTHxHEIGHT) and the array
+# `app_args` (the program's arguments) before.
 for tool in Xvfb xauth xdotool; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
@@ -24,21 +26,24 @@ cleanup() {
 trap cleanup EXIT
 
 # The program runs from a folder of its own with the language file it needs:
-# the hotkeys below are the German ones, whatever lies beside the build.
+# the hotkeys are those of that language, whatever lies beside the build.
+language=${language:-0}
+screen=${screen:-1400x1000}
+screen_w=${screen%x*} screen_h=${screen#*x}
 mkdir -p "$work/bin"
 cp "$tracora" "$work/bin/tracora"
-printf '[Sprache]\r\nSprache=0\r\n' >"$work/bin/SPRACHE.INI"
+printf '[Sprache]\r\nSprache=%s\r\n' "$language" >"$work/bin/SPRACHE.INI"
 
 # Its own settings: a fresh data folder, the window at a known place.
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$XDG_DATA_HOME/Tracora60"
-cat >"$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<'INI'
+cat >"$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<INI
 [Window]
 WindowMax=0
 WindowX=0
 WindowY=0
-WindowW=1400
-WindowH=1000
+WindowW=$screen_w
+WindowH=$screen_h
 INI
 
 # Its own X server with its own authority file: the server picks a free
@@ -54,7 +59,7 @@ start_x() {
   # The server takes every cookie of the file, whatever display it names.
   xauth -f "$auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
   : >"$work/display"
-  Xvfb -displayfd 3 -auth "$auth" -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -auth "$auth" -screen 0 ${screen}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=
   for _ in $(seq 300); do
@@ -70,7 +75,7 @@ start_x() {
   return 1
 }
 start_app() {
-  DISPLAY=$display XAUTHORITY=$auth QT_QPA_PLATFORM=xcb "$work/bin/tracora" >"$work/app.log" 2>&1 &
+  DISPLAY=$display XAUTHORITY=$auth QT_QPA_PLATFORM=xcb "$work/bin/tracora" ${app_args[@]+"${app_args[@]}"} >"$work/app.log" 2>&1 &
   app_pid=$!
   window=
   for _ in $(seq 300); do
@@ -93,6 +98,6 @@ for attempt in 1 2 3; do
   stop_x
 done
 [[ -n $started ]] || return 1
-x xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1400 1000
+x xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" "$screen_w" "$screen_h"
 sleep 0.5
 }
