@@ -17,11 +17,13 @@ namespace {
 
 // One byte per pixel: 1 where the grey level is above the middle.
 std::vector<std::uint8_t> darkPixels(const QImage& picture) {
-  const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-  std::vector<std::uint8_t> out(size_t(grey.width()) * size_t(grey.height()));
-  for (int j = 0; j < grey.height(); ++j) {
-    const uchar* row = grey.constScanLine(j);
-    for (int i = 0; i < grey.width(); ++i) out[size_t(j) * size_t(grey.width()) + size_t(i)] = row[i] > 127;
+  const QImage rgb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+  const size_t w = size_t(rgb.width()), h = size_t(rgb.height());
+  std::vector<std::uint8_t> out(w * h);
+  for (size_t j = 0; j < h; ++j) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(int(j)));
+    std::uint8_t* dark = out.data() + j * w;
+    for (size_t i = 0; i < w; ++i) dark[i] = qGray(row[i]) > 127;
   }
   return out;
 }
