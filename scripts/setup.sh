@@ -23,6 +23,8 @@ packages=(
   hershey-fonts-data
   xdotool imagemagick
   python3-pil
+  # The zip writer of the fabrication package.
+  libzip-dev
   # Pictures, printing and their independent readers.
   qt6-svg-dev libgif-dev libpng-dev libjpeg-dev
   poppler-utils librsvg2-bin

@@ -28,6 +28,7 @@
 #include "app/RecentFiles.h"
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
+#include "app/cam/FabricationCommands.h"
 #include "app/import/ImportCommands.h"
 #include "app/cam/MillingCommands.h"
 #include "model/Ansi.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
+  installFabricationCommands(*this);
   installPropertiesPanel(*this);
   installElementBrowser(*this);
   installTextCommands(*this);

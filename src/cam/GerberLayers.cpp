@@ -50,13 +50,24 @@ void darkBoardRegion(GerberFile& f) {
   f.endRegion();
 }
 
+std::vector<std::string> x2FileAttributes(GerberKind kind, const GerberOptions& o) {
+  const GerberX2Info& x2 = o.x2;
+  return {"%TF.GenerationSoftware," + x2.software + "*%",
+          "%TF.CreationDate," + x2.creationDate + "*%",
+          "%TF.ProjectId," + x2.projectName + "," + x2.projectGuid + "," + x2.revision + "*%",
+          "%TF.SameCoordinates," + x2.projectGuid + "*%",
+          "%TF.FileFunction," + gerberFileFunction(kind, x2.copperLayers) + "*%",
+          std::string("%TF.FilePolarity,") + (gerberFileIsNegative(kind, o) ? "Negative" : "Positive") + "*%"};
+}
+
 class LayerRecipe {
  public:
   LayerRecipe(const Board& board, GerberKind kind, const GerberOptions& options, GerberFile& file)
       : board_(board), kind_(kind), layer_(gerberKindInfo(kind).layer), options_(options), file_(file),
-        writer_(file) {}
+        writer_(file), x2_(options.x2.enabled) {}
 
   void write() {
+    if (x2_ && kind_ == GerberKind::Outline) file_.setApertureFunction(ApertureFunction::Profile);
     if (kind_ == GerberKind::Outline && options_.includeFrame) {
       file_.setPenwidth(kFrameLineWidth);
       traceFrame(file_);
@@ -64,13 +75,19 @@ class LayerRecipe {
     if (isCopperKind(kind_)) {
       if (hasGroundPlane(board_.header, layer_)) {
         const PlaneArea area = planeArea(board_);
+        function(ApertureFunction::Conductor);
         planeRegion(area);
         file_.setClearPolarity();
+        function(ApertureFunction::None);
         clearancePass();
         file_.setDarkPolarity();
+        function(ApertureFunction::Conductor);
         thermalPass(area);
       }
+      writer_.markCopperFunctions(x2_);
       normalPass();
+      writer_.markCopperFunctions(false);
+      function(ApertureFunction::None);
       if (options_.punchHoles) holePass();
     } else if (isSolderMaskKind(kind_)) {
       maskPass();
@@ -178,18 +195,46 @@ class LayerRecipe {
     });
   }
 
+  void function(ApertureFunction f) {
+    if (x2_) file_.setApertureFunction(f);
+  }
+
   const Board& board_;
   GerberKind kind_;
   int layer_;
   const GerberOptions& options_;
   GerberFile& file_;
   GerberObjectWriter writer_;
+  bool x2_;
 };
 
 }  // namespace
 
 const GerberKindInfo& gerberKindInfo(GerberKind kind) { return kKinds[size_t(int(kind) - 1)]; }
 const std::array<GerberKindInfo, kGerberKindCount>& allGerberKinds() { return kKinds; }
+
+std::string gerberFileFunction(GerberKind kind, int copperLayers) {
+  switch (kind) {
+    case GerberKind::CopperTop: return "Copper,L1,Top";
+    case GerberKind::CopperBottom: return "Copper,L" + std::to_string(copperLayers) + ",Bot";
+    case GerberKind::CopperInner1: return "Copper,L2,Inr";
+    case GerberKind::CopperInner2: return "Copper,L3,Inr";
+    case GerberKind::SilkTop: return "Legend,Top";
+    case GerberKind::SilkBottom: return "Legend,Bot";
+    case GerberKind::SolderMaskTop: return "Soldermask,Top";
+    case GerberKind::SolderMaskBottom: return "Soldermask,Bot";
+    case GerberKind::SmdMaskTop: return "Paste,Top";
+    case GerberKind::SmdMaskBottom: return "Paste,Bot";
+    case GerberKind::Outline: return "Profile,NP";
+  }
+  return "Other,Unknown";
+}
+
+bool gerberFileIsNegative(GerberKind kind, const GerberOptions& o) {
+  if (isSolderMaskKind(kind)) return !o.invertedSolderMask;
+  if (isSmdMaskKind(kind)) return o.invertedSmdMask;
+  return false;
+}
 
 bool gerberKindHasContent(const Board& board, GerberKind kind) {
   if (kind == GerberKind::Outline) return true;
@@ -203,6 +248,7 @@ bool gerberKindHasContent(const Board& board, GerberKind kind) {
 
 GerberOutput gerberLayerFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin) {
   GerberFile file(gerberKindInfo(kind).layerName, OutputFrame::forBoard(board.header, useOrigin, options.mirror));
+  if (options.x2.enabled) file.setFileAttributes(x2FileAttributes(kind, options));
   LayerRecipe(board, kind, options, file).write();
   return file.finish();
 }

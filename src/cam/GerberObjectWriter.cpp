@@ -26,6 +26,12 @@ Vec turnClockwise(Vec p, Vec c, double a) {
   return {c.x + std::cos(r) * dx - std::sin(r) * dy, c.y + std::sin(r) * dx + std::cos(r) * dy};
 }
 
+ApertureFunction copperFunction(const LayoutObject& o) {
+  if (o.type == Kind::Pad) return o.isVia() ? ApertureFunction::ViaPad : ApertureFunction::ComponentPad;
+  if (o.type == Kind::Smd) return ApertureFunction::SmdPad;
+  return ApertureFunction::Conductor;
+}
+
 }  // namespace
 
 const std::vector<OutputPoint>& GerberObjectWriter::outPoints(const std::vector<PointF>& points) {
@@ -35,6 +41,7 @@ const std::vector<OutputPoint>& GerberObjectWriter::outPoints(const std::vector<
 }
 
 void GerberObjectWriter::writeObject(const LayoutObject& o, std::int32_t a, bool solid) {
+  if (copperFunctions_) file_.setApertureFunction(copperFunction(o));
   switch (o.type) {
     case Kind::Pad:
       if (!solid && o.isBareHole()) return;

@@ -17,6 +17,10 @@ class GerberObjectWriter {
  public:
   explicit GerberObjectWriter(GerberFile& file) : file_(file) {}
 
+  // On copper: every object tells its aperture function (pads, via pads,
+  // SMD pads, conductors) as it is written.
+  void markCopperFunctions(bool on) { copperFunctions_ = on; }
+
   // The object grown by offset on every side. solid: areas that are
   // normally hatched or left open (bare holes) are written whole, as the
   // clearance pass needs them.
@@ -43,6 +47,7 @@ class GerberObjectWriter {
 
   GerberFile& file_;
   std::vector<OutputPoint> buffer_;
+  bool copperFunctions_ = false;
 };
 
 }  // namespace tracora

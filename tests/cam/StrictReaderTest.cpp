@@ -83,6 +83,7 @@ TEST_F(StrictGerberReader, ReadsEveryLayerWithoutWarnings) {
     o.punchHoles = mirrored;
     o.includeFrame = true;
     o.invertedSolderMask = o.invertedSmdMask = mirrored;
+    if (mirrored) o.x2 = gerberX2Info(QStringLiteral("strict"), 4);  // the attributes must not disturb a reader
     for (const GerberKindInfo& k : allGerberKinds()) {
       const QString path = out.filePath(QStringLiteral("%1%2").arg(mirrored ? "m" : "p", k.defaultSuffix));
       ASSERT_TRUE(writeFileAtomically(path, gerberLayerFile(b, k.kind, o, !mirrored).bytes, nullptr));
