@@ -31,6 +31,8 @@ packages=(
   # KiCad's footprint library and its reader (pcbnew for /usr/bin/python3),
   # the oracle of the footprint import.
   kicad kicad-footprints
+  # Its demo boards: real nets for the netlist import oracle.
+  kicad-demos
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.
