@@ -179,7 +179,13 @@ void MainWindow::connectMenu() {
   connect(m.projectInfo, &QAction::triggered, this, &MainWindow::editProjectInfo);
   connect(m.deleteOutside, &QAction::triggered, this, [this] {
     if (Board* board = project().active()) emit leavingBoard(*board);  // the header gets the active layer
-    deleteOutsideBoard(editor_);
+    const size_t deleted = deleteOutsideBoard(editor_);
+    // Said also when nothing was found, so that the user knows it ran.
+    prompts_.message(MessageKind::Information, tracora::text(TextId::MessageCaption, language_),
+                     textIn(language_, "Gelöschte Elemente außerhalb der Platine: %1",
+                            "Elements outside the board deleted: %1", "Éléments hors de la carte effacés : %1")
+                         .arg(deleted),
+                     Buttons::Ok);
   });
   connect(m.generalSettings, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::General); });
   connect(m.helpIndex, &QAction::triggered, this, [this] { showHelp(0); });

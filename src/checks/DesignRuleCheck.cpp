@@ -161,6 +161,12 @@ class Run {
     return e;
   }
 
+  static DrcEntry measured(DrcEntry e, double value, std::int32_t limit) {
+    e.measured = std::max(0.0, value);
+    e.limit = limit;
+    return e;
+  }
+
   void holesTooClose() {
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
     const double reach = s_.holeDistance / 2.0 + 2;
@@ -179,7 +185,8 @@ class Run {
       const double gap = roundHalfEven(roundHalfEven(dist) - double(a.size2) - double(b.size2));
       if (gap < s_.holeDistance) {
         const Rect u = squareAround(a.x, a.y, a.size2).united(squareAround(b.x, b.y, b.size2));
-        add(entry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}));
+        add(measured(entry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}),
+                     gap, s_.holeDistance));
       }
     });
   }
@@ -192,13 +199,16 @@ class Run {
       if (drill < 1 || !takesPart(i)) continue;
       const Rect drillSquare = squareAround(o.x, o.y, o.size2);
       if (s_.drillMin && drill < s_.drillMinimum)
-        add(entry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}));
+        add(measured(entry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}),
+                     drill, s_.drillMinimum));
       if (s_.drillMax && drill > s_.drillMaximum)
-        add(entry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}));
+        add(measured(entry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}),
+                     drill, s_.drillMaximum));
       const double ring = roundHalfEven((2.0 * o.size1 - drill) / 2);
       if (s_.ringMin && ring >= 1 && ring < s_.ringMinimum)
-        add(entry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
-                  o.layer, {o.id()}));
+        add(measured(entry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
+                           o.layer, {o.id()}),
+                     ring, s_.ringMinimum));
     }
   }
 
@@ -232,6 +242,7 @@ class Run {
       if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) continue;
       DrcEntry e = silkscreen ? entry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
                               : entry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
+      e = measured(std::move(e), *w, std::int32_t(minimum));
       if (o.type == Kind::Track) e.segments = trackHighlight(o);
       add(std::move(e));
     }
@@ -309,7 +320,7 @@ class Run {
       // The marker spans the nearest points of the two coppers.
       const Rect marker = widenedTo(nearRect(gap), 2 * d);
       if (!marker.intersects(area_) || !remember(marker)) return;
-      add(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), false);
+      add(measured(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), gap.distance, d), false);
     });
   }
 
@@ -343,7 +354,8 @@ class Run {
       for (std::uint32_t k : found) {
         const ShapeGap gap = shapeGap(copper, edges[k], e);
         if (!(gap.distance < e)) continue;
-        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}));
+        add(measured(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}),
+                     gap.distance, e));
         break;
       }
     }
@@ -423,16 +435,18 @@ class Run {
       const ShapeGap gap = plane.gap(copper, d);
       if (!(gap.distance < d) || (o.clearance == 0 && gap.distance <= 0)) continue;
       if (o.clearance == 0) {
-        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}));
+        add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}),
+                     gap.distance, d));
         continue;
       }
       const Rect marker = widenedTo(clearanceBounds(o, ctx_), 2 * d);
       if (o.type == Kind::Track) {
-        DrcEntry e = entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()});
+        DrcEntry e = measured(entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()}),
+                              o.clearance, d);
         e.segments = trackHighlight(o);
         add(std::move(e));
       } else {
-        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}));
+        add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), o.clearance, d));
       }
     }
   }
