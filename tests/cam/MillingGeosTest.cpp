@@ -338,7 +338,7 @@ TEST(MillingGeos, ExampleBoardBothSides) {
   for (int layer : {int(Layer::C1), int(Layer::C2)}) {
     const auto objects = pointers(b, layer);
     if (objects.empty()) continue;
-    checkAgainstGeos(objects, {layer == Layer::C1 ? "example C1" : "example C2", 2000, 2, 25, false});
+    checkAgainstGeos(objects, {layer == Layer::C1 ? "example C1" : "example C2", 2000, 2, 25});
     ++compared;
   }
   EXPECT_GT(compared, 0) << "the example has copper on neither side";
