@@ -9,6 +9,7 @@
 
 #include "cam/MillingJobs.h"
 #include "generator/BoardGenerator.h"
+#include "io/ProjectFile.h"
 
 namespace tracora {
 namespace {
@@ -67,6 +68,31 @@ void BM_IsolationJobOneSide(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IsolationJobOneSide)->Arg(6000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The bundled example, both sides, with a 0.2 mm cutter and the dialog's
+// other defaults: must stay under 0.1 s.
+void BM_MillingOutlinesExample(benchmark::State& state) {
+  static const ReadResult read = readProjectFile(QStringLiteral(TRACORA_EXAMPLE_FILE), {});
+  if (!read.ok()) {
+    state.SkipWithError("the example cannot be read");
+    return;
+  }
+  const Board& b = *read.project->boards.front();
+  const MillingSettings s;
+  const std::vector<const LayoutObject*> top = isolationObjects(b, s, Layer::C1);
+  const std::vector<const LayoutObject*> bottom = isolationObjects(b, s, Layer::C2);
+  MillingOutlineOptions options;
+  options.width = 2000;
+  options.overlap = s.overlap;
+  options.passes = s.passes;
+  size_t outlines = 0;
+  for (auto _ : state) {
+    outlines = millingOutlines(top, options).outlines.size() + millingOutlines(bottom, options).outlines.size();
+  }
+  state.counters["copper"] = double(top.size() + bottom.size());
+  state.counters["outlines"] = double(outlines);
+}
+BENCHMARK(BM_MillingOutlinesExample)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tracora

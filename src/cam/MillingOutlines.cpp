@@ -207,6 +207,16 @@ void objectShapes(ShapeSink& sink, const LayoutObject& o, double tolerance) {
 }
 
 // Offsets are grouped by their distance: one offset run per distance.
+//
+// Curves become chords whose corners lie on the curve, inside it by up to
+// the tolerance. Every outward curve (discs, round ends and joins) is
+// therefore built the tolerance further out, so the union of the shapes
+// holds the true union and its boundary stays within the tolerance of the
+// true one. Built on the curve, two grown shapes that cross at a shallow
+// angle would leave the free wedge between them running on past the true
+// crossing by the tolerance divided by the sine of half that angle: many
+// times the tolerance. Holes (the inside of a ring) stay on their curve, so
+// they are no larger than the true ones.
 struct OffsetGroups final : ShapeSink {
   double grow2;  // the cutter's share: grow / 2
   double tolerance;
@@ -220,15 +230,15 @@ struct OffsetGroups final : ShapeSink {
     ClipperLib::CleanPolygon(p, 1.415);
     if (p.size() < 3) return;
     if (!oriented && !ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
-    closed[cInt(roundToInt64(delta + grow2))].push_back(std::move(p));
+    closed[cInt(roundToInt64(delta + grow2 + tolerance))].push_back(std::move(p));
   }
   void line(Path&& p, double halfWidth, bool loop) override {
-    const cInt d = cInt(roundToInt64(halfWidth + grow2));
+    const cInt d = cInt(roundToInt64(halfWidth + grow2 + tolerance));
     if (d <= 0) return;
     (loop ? closedLines : openLines)[d].push_back(std::move(p));
   }
   void disc(PointD c, double r) override {
-    Path p = circlePath(c, r + grow2, tolerance);
+    Path p = circlePath(c, r + grow2 + tolerance, tolerance);
     if (!p.empty()) direct.push_back(std::move(p));
   }
   void ring(PointD c, double outer, double inner) override {
@@ -240,7 +250,7 @@ struct OffsetGroups final : ShapeSink {
     direct.push_back(std::move(hole));
   }
   void arc(Path&& p, double halfWidth, double radius) override {
-    const cInt d = cInt(roundToInt64(halfWidth + grow2));
+    const cInt d = cInt(roundToInt64(halfWidth + grow2 + tolerance));
     if (d <= 0) return;
     if (double(d) < 0.9 * radius) {
       openLines[d].push_back(std::move(p));

@@ -45,7 +45,7 @@ struct MillingOutlineOptions {
   int overlap = 25;        // percent, 0 .. 99
   int passes = 1;          // 1 .. 10
   // Largest distance between a true arc and its chords, units.
-  double arcTolerance = 2.5;
+  double arcTolerance = 0.5;
 };
 
 // The total grow of pass k (0-based): w + round(2 k w (100 - overlap) / 100)

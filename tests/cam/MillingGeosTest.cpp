@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The isolation outlines against an independent geometry library: GEOS
 // buffers every copper object of a side by the cutter radius (its own
-// buffer, round joins and caps, 64 segments a quarter circle) and unions
+// buffer, round joins and caps, 512 segments a quarter circle) and unions
 // them; our outlines must run along that union's boundary within 1 µm, keep
 // clear of copper by the cutter radius less 1 µm, and enclose all copper.
 
@@ -24,7 +24,7 @@ namespace tracora {
 namespace {
 
 constexpr double kMicrometre = 10;  // units
-constexpr int kQuadSegs = 128;
+constexpr int kQuadSegs = 512;
 
 class Geos {
  public:
@@ -149,9 +149,9 @@ struct Case {
   int passes;
   int overlap;
   // Every point of every outline within 1 µm of the union's boundary. Where
-  // two grown shapes nearly touch, the free wedge between them ends wherever
-  // the two polygonal arcs happen to meet, so on full boards the area test
-  // below takes its place in that direction.
+  // two grown shapes cross at a shallow angle, an error of the chords is
+  // magnified along the free wedge between them, so the oracle's chords stay
+  // within 0.05 µm of its arcs.
   bool strict = true;
 };
 
@@ -206,12 +206,18 @@ size_t checkAgainstGeos(std::span<const LayoutObject* const> objects, const Case
     EXPECT_FALSE(GEOSisEmpty_r(g.h(), lines.get()));
     if (c.strict)
       EXPECT_TRUE(within(g, lines.get(), theirs.get(), kMicrometre)) << "an outline strays from the union's boundary";
-    // The areas differ only by slivers thinner than 2 µm.
+    // The areas differ only by slivers: neither reaches more than 1 µm past
+    // the other. (Measured by growing each side: GEOS, shrinking a thin
+    // ring-shaped difference, can return its filled shell.)
     Geos::Ptr ours2 = areaOf(g, ours, pass);
-    Geos::Ptr diff = g.own(GEOSSymDifference_r(g.h(), ours2.get(), area.get()));
-    Geos::Ptr core = g.own(GEOSBuffer_r(g.h(), diff.get(), -kMicrometre, 8));
-    double coreArea = 0;
-    GEOSArea_r(g.h(), core.get(), &coreArea);
+    auto beyond = [&](const GEOSGeometry* a, const GEOSGeometry* b) {
+      Geos::Ptr grown = g.own(GEOSBuffer_r(g.h(), b, kMicrometre, 8));
+      Geos::Ptr out = g.own(GEOSDifference_r(g.h(), a, grown.get()));
+      double x = 0;
+      GEOSArea_r(g.h(), out.get(), &x);
+      return x;
+    };
+    const double coreArea = beyond(ours2.get(), area.get()) + beyond(area.get(), ours2.get());
     EXPECT_LT(coreArea, 1.0) << "the milled area differs from the union by more than a sliver";
     EXPECT_TRUE(within(g, theirs.get(), lines.get(), kMicrometre)) << "part of the union's boundary has no outline";
     double clearance = 0;
@@ -338,7 +344,7 @@ TEST(MillingGeos, ExampleBoardBothSides) {
   for (int layer : {int(Layer::C1), int(Layer::C2)}) {
     const auto objects = pointers(b, layer);
     if (objects.empty()) continue;
-    checkAgainstGeos(objects, {layer == Layer::C1 ? "example C1" : "example C2", 2000, 2, 25, false});
+    checkAgainstGeos(objects, {layer == Layer::C1 ? "example C1" : "example C2", 2000, 2, 25});
     ++compared;
   }
   EXPECT_GT(compared, 0) << "the example has copper on neither side";
@@ -349,13 +355,13 @@ TEST(MillingGeos, GeneratedBoardWithSeveralPassesAndOverlaps) {
   gen::generateBoard(b, 700, 7, false);
   const auto objects = pointers(b, Layer::C1);
   ASSERT_GT(objects.size(), 150u);
-  checkAgainstGeos(objects, {"generated, 3 passes, 25 %", 2000, 3, 25, false});
-  checkAgainstGeos(objects, {"generated, zero width", 0, 1, 25, false});
+  checkAgainstGeos(objects, {"generated, 3 passes, 25 %", 2000, 3, 25});
+  checkAgainstGeos(objects, {"generated, zero width", 0, 1, 25});
   Board small;
   gen::generateBoard(small, 400, 11, true);
   const auto bottom = pointers(small, Layer::C2);
   ASSERT_GT(bottom.size(), 50u);
-  checkAgainstGeos(bottom, {"generated C2, 2 passes, 60 %, 0.4 mm", 4000, 2, 60, false});
+  checkAgainstGeos(bottom, {"generated C2, 2 passes, 60 %, 0.4 mm", 4000, 2, 60});
 }
 
 }  // namespace
