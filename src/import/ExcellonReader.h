@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,8 +48,13 @@ struct DrillImportOptions {
   bool createVias = true;
 };
 
-// Applies the hits of the file to `objects`. On error `objects` is left as
-// it was and the message says why.
-QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects);
+// Applies the hits of the file to `objects`, statement by statement: a
+// statement that cannot be read (an unknown or unsupported code, a malformed
+// coordinate, a hit without a tool) is left out and named in `skipped` as
+// "line N: reason", and the rest is applied. On error (nothing usable was
+// read, or incremental coordinates) `objects` is left as it was and the
+// message says why.
+QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects,
+                      QStringList* skipped = nullptr);
 
 }  // namespace tracora

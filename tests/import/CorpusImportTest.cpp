@@ -127,7 +127,7 @@ Imported importFile(const QByteArray& bytes) {
     DrillImportOptions options;
     options.numbers = detectDrillNumbers(bytes);
     options.createVias = false;
-    r.error = applyExcellon(bytes, options, r.objects);
+    r.error = applyExcellon(bytes, options, r.objects, &r.skipped);
   } else {
     r.error = QStringLiteral("neither a Gerber file nor a drill file");
   }
