@@ -273,7 +273,11 @@ class DrillApplier {
 
 bool looksLikeExcellon(const QByteArray& bytes) {
   if (bytes.size() >= kMaxExcellonBytes) return false;
-  for (const Line& l : drillLines(bytes))
+  const std::vector<Line> lines = drillLines(bytes);
+  // A file that opens with the header mark is one, even without tools: it
+  // drills nothing.
+  if (!lines.empty() && lines.front().text == "M48") return true;
+  for (const Line& l : lines)
     if (toolDefinition(l.text)) return true;
   return false;
 }

@@ -31,7 +31,8 @@ struct DrillNumbers {
   ZeroSuppression suppression = ZeroSuppression::None;
 };
 
-// True when at least one tool definition is found.
+// True when at least one tool definition is found, or the file opens with
+// the header mark M48.
 bool looksLikeExcellon(const QByteArray& bytes);
 // mm when a line holds "METRIC" or "M71".
 bool detectMetric(const QByteArray& bytes);

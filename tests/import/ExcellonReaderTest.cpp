@@ -223,5 +223,11 @@ TEST(ExcellonReader, AStatementThatCannotBeReadIsLeftOutByLineAndTheRestDrilled)
   EXPECT_EQ(objects.size(), 1u);
 }
 
+TEST(ExcellonReader, AHeaderWithoutToolsIsADrillFileWithoutHoles) {
+  EXPECT_TRUE(looksLikeExcellon("; written by a program\nM48\nMETRIC\n%\nM30\n"));
+  EXPECT_FALSE(looksLikeExcellon("M09*\n"));
+  EXPECT_FALSE(looksLikeExcellon("X100Y100\nM30\n"));
+}
+
 }  // namespace
 }  // namespace tracora
