@@ -191,11 +191,13 @@ ImportedArtwork importArtwork(const ImportSources& sources, ImportProgress* prog
       DrillImportOptions options;
       options.numbers = sources.numbers.value_or(detectDrillNumbers(bytes));
       options.createVias = sources.createVias;
-      error = applyExcellon(bytes, options, art.objects);
+      QStringList left;
+      error = applyExcellon(bytes, options, art.objects, &left);
       if (error.isEmpty())
         ++read;
       else
         art.skipped << QStringLiteral("%1: %2").arg(sources.drill, error);
+      for (const QString& l : left) art.skipped << QStringLiteral("%1: %2").arg(sources.drill, l);
     }
   }
   if (read == 0) {

@@ -21,11 +21,53 @@ constexpr double kPadCapture = 300;
 constexpr double kTrackCapture = 100;
 constexpr double kHoleLimit = 5000000;
 
+// A statement that cannot be read is left out and named; a fatal refusal
+// (every later position would be wrong) refuses the file.
 struct Refusal {
   QString message;
+  bool fatal = false;
 };
 [[noreturn]] void refuse(int line, const QString& what) {
   throw Refusal{QStringLiteral("line %1: %2").arg(line).arg(what)};
+}
+[[noreturn]] void refuseFile(int line, const QString& what) {
+  throw Refusal{QStringLiteral("line %1: %2").arg(line).arg(what), true};
+}
+
+// Beyond this many statements left out the file is taken for no drill file.
+constexpr int kMaxSkippedStatements = 1000;
+
+// Words of the header and machine commands that change no hole: units and
+// formats (read elsewhere), tool changer, feeds, speeds, messages, modes.
+bool harmlessWord(const QByteArray& t) {
+  static const char* const words[] = {
+      "M48", "M95", "%", "M30", "M00", "M71", "M72", "INCH", "METRIC", "FMAT", "ICI,OFF", "VER", "ATC", "DETECT",
+      "OSTOP", "AFS", "BLKD", "CCW", "CP", "DN", "DTMDIST", "EXDA", "FSB", "HPCK", "LSTOP", "NCSL", "OM48",
+      "PCKPARAM", "PF", "PPR", "PVS", "RC", "RD", "RH", "RP", "RSB", "SBK", "SG", "SIXM", "TCST", "UP", "G90",
+      "G04", "M06", "M08", "M09", "M18", "M45", "M47", "M50", "M51", "M52", "M60", "M61", "M62", "M63", "M99",
+      "M02", "G81", "G05", "Z", "TYPE", "FILE_FORMAT", "R,"};
+  for (const char* w : words)
+    if (t.startsWith(w)) return true;
+  // An optional block mark with nothing after it.
+  return t == "/";
+}
+
+// Codes that change holes in a way this reader does not follow.
+QString unsupportedCode(const QByteArray& t) {
+  static const struct {
+    const char* code;
+    const char* what;
+  } codes[] = {{"G32", "routed circle"}, {"G33", "routed circle"}, {"G34", "routed circle"},
+               {"G35", "routed circle"}, {"G36", "cutter compensation"}, {"G37", "cutter compensation"},
+               {"G38", "cutter compensation"}, {"G39", "cutter compensation"}, {"G40", "cutter compensation"},
+               {"G41", "cutter compensation"}, {"G42", "cutter compensation"}, {"G45", "pattern copy"},
+               {"G46", "pattern copy"}, {"G47", "pattern copy"}, {"G48", "pattern copy"},
+               {"G82", "dual in-line package"}, {"G83", "eight-pin can"}, {"G84", "circle of holes"},
+               {"G87", "routed step slot"}, {"M70", "swapped axes"}, {"M80", "mirror image in X"},
+               {"M90", "mirror image in Y"}, {"M97", "drilled text"}, {"M98", "drilled text"}};
+  for (const auto& c : codes)
+    if (t.startsWith(c.code)) return QStringLiteral("%1 (%2) is not supported").arg(QLatin1String(c.code), QLatin1String(c.what));
+  return {};
 }
 
 struct Line {
@@ -231,7 +273,11 @@ class DrillApplier {
 
 bool looksLikeExcellon(const QByteArray& bytes) {
   if (bytes.size() >= kMaxExcellonBytes) return false;
-  for (const Line& l : drillLines(bytes))
+  const std::vector<Line> lines = drillLines(bytes);
+  // A file that opens with the header mark is one, even without tools: it
+  // drills nothing.
+  if (!lines.empty() && lines.front().text == "M48") return true;
+  for (const Line& l : lines)
     if (toolDefinition(l.text)) return true;
   return false;
 }
@@ -345,14 +391,15 @@ class DrillWalk {
     const QByteArray& t = l.text;
     line_ = l.number;
     if (t.startsWith("G91") || t.startsWith("ICI,ON"))
-      refuse(line_, QStringLiteral("incremental coordinates are not supported"));
+      refuseFile(line_, QStringLiteral("incremental coordinates are not supported"));
     if (t.startsWith('T') && t.size() > 1 && std::isdigit(static_cast<unsigned char>(t[1]))) {
       selectTool(toolNumber(t, line_));
       return;
     }
     if (t.startsWith("G93")) {  // zero set: later coordinates are relative to it
-      originX_ = value(wordAt(t, 'X'), 0);
-      originY_ = value(wordAt(t, 'Y'), 0);
+      const double x = value(wordAt(t, 'X'), 0), y = value(wordAt(t, 'Y'), 0);
+      originX_ = x;
+      originY_ = y;
       return;
     }
     if (t.startsWith("M25")) {  // a pattern starts
@@ -367,6 +414,7 @@ class DrillWalk {
     if (t.startsWith("M02") && (t.contains('X') || t.contains('Y'))) {  // the pattern again, moved
       const double dx = value(wordAt(t, 'X'), 0), dy = value(wordAt(t, 'Y'), 0);
       const std::vector<Hit> again = pattern_;
+      for (const Hit& h : again) checkHole(h.x + dx, h.y + dy);
       for (const Hit& h : again) drill(h.x + dx, h.y + dy, h.radius);
       return;
     }
@@ -388,6 +436,7 @@ class DrillWalk {
       repeatHit(t);
       return;
     }
+    if (const QString unsupported = unsupportedCode(t); !unsupported.isEmpty()) refuse(line_, unsupported);
     int g = -1;
     if (t.startsWith("G0")) g = t.size() > 2 ? t[2] - '0' : -1;
     if (g >= 0 && g <= 3) {
@@ -396,8 +445,12 @@ class DrillWalk {
     }
     const qsizetype slot = t.indexOf("G85");
     const bool hasX = t.contains('X'), hasY = t.contains('Y');
-    if (!hasX && !hasY) return;
-    if (!(t.startsWith('X') || t.startsWith('Y') || g >= 0)) return;
+    const bool moves = t.startsWith('X') || t.startsWith('Y') || (g >= 0 && g <= 3);
+    if (!moves || (!hasX && !hasY)) {
+      if (!(g >= 0 && g <= 3) && !toolDefinition(t) && !harmlessWord(t))
+        refuse(line_, QStringLiteral("unknown code '%1'").arg(QString::fromLatin1(t.left(30))));
+      return;
+    }
     const QByteArray first = slot >= 0 ? t.left(slot) : t;
     moveTo(first);
     if (slot >= 0) {
@@ -421,6 +474,9 @@ class DrillWalk {
 
   void finish() { endPath(); }
 
+  // Holes, slots and routed paths made.
+  int made() const { return made_; }
+
  private:
   struct Hit {
     double x, y, radius;
@@ -433,13 +489,17 @@ class DrillWalk {
     return v;
   }
 
+  // A statement that cannot be read moves nothing.
   void moveTo(const QByteArray& t) {
+    double x = x_, y = y_;
+    if (const auto vx = wordAt(t, 'X')) x = value(vx, 0) + originX_;
+    if (const auto vy = wordAt(t, 'Y')) y = value(vy, 0) + originY_;
+    if (std::fabs(x) > kMaxImportCoordinate || std::fabs(y) > kMaxImportCoordinate)
+      refuse(line_, QStringLiteral("coordinate beyond 1 m"));
     lastX_ = x_;
     lastY_ = y_;
-    if (const auto vx = wordAt(t, 'X')) x_ = value(vx, 0) + originX_;
-    if (const auto vy = wordAt(t, 'Y')) y_ = value(vy, 0) + originY_;
-    if (std::fabs(x_) > kMaxImportCoordinate || std::fabs(y_) > kMaxImportCoordinate)
-      refuse(line_, QStringLiteral("coordinate beyond 1 m"));
+    x_ = x;
+    y_ = y;
   }
 
   void selectTool(int n) {
@@ -458,8 +518,15 @@ class DrillWalk {
   }
 
   void drill(double x, double y, double r) {
+    checkHole(x, y);
     if (recording_) pattern_.push_back({x, y, r});
     applier_.hit(x, y, r, line_);
+    ++made_;
+  }
+
+  // A hole can lie anywhere on the board, which is at most 500 mm.
+  void checkHole(double x, double y) const {
+    if (!(std::fabs(x) < kHoleLimit && std::fabs(y) < kHoleLimit)) refuse(line_, QStringLiteral("drill hit beyond 500 mm"));
   }
 
   // "R<n>X<dx>Y<dy>": n more hits, each moved on from the one before.
@@ -470,11 +537,11 @@ class DrillWalk {
     if (n > 10000) refuse(line_, QStringLiteral("more than 10 000 repeated holes"));
     const double dx = value(wordAt(t, 'X'), 0), dy = value(wordAt(t, 'Y'), 0);
     const double r = radius();
+    // The holes lie on a line: its far end decides whether all fit.
+    checkHole(x_ + n * dx, y_ + n * dy);
     for (int k = 0; k < n; ++k) {
       x_ += dx;
       y_ += dy;
-      if (std::fabs(x_) > kMaxImportCoordinate || std::fabs(y_) > kMaxImportCoordinate)
-        refuse(line_, QStringLiteral("coordinate beyond 1 m"));
       drill(x_, y_, r);
     }
   }
@@ -490,6 +557,7 @@ class DrillWalk {
                                                horizontal ? 4 : 7, float(r), float(r));
       pad.clearance = kDefaultClearance;
       applier_.add(std::move(pad));
+      ++made_;
       return;
     }
     route({{float(ax), float(ay)}, {float(bx), float(by)}}, r);
@@ -538,6 +606,7 @@ class DrillWalk {
     track.clearance = kDefaultClearance;
     track.points = std::move(points);
     applier_.add(std::move(track));
+    ++made_;
   }
 
   DrillNumbers numbers_;
@@ -550,14 +619,17 @@ class DrillWalk {
   double x_ = 0, y_ = 0, lastX_ = 0, lastY_ = 0, originX_ = 0, originY_ = 0;
   bool routing_ = false, down_ = false, recording_ = false;
   int motion_ = 0;
+  int made_ = 0;
   std::vector<PointF> path_;
   std::vector<Hit> pattern_;
 };
 
 }  // namespace
 
-QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects) {
+QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects,
+                      QStringList* skipped) {
   if (bytes.size() >= kMaxExcellonBytes) return QStringLiteral("the file is larger than 1 000 000 bytes");
+  QStringList left;
   try {
     const std::vector<Line> lines = drillLines(bytes);
     std::vector<LayoutObject> work = objects;
@@ -565,8 +637,19 @@ QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options
     DrillWalk walk(options, applier);
     walk.tools(lines);
     // A definition in the body selects its tool as well.
-    for (const Line& l : lines) walk.line(l);
+    for (const Line& l : lines) {
+      try {
+        walk.line(l);
+      } catch (const Refusal& r) {
+        if (r.fatal) throw;
+        if (left.size() >= kMaxSkippedStatements)
+          throw Refusal{QStringLiteral("more than %1 statements cannot be read").arg(kMaxSkippedStatements)};
+        left << r.message;
+      }
+    }
     walk.finish();
+    // Nothing usable and something unreadable: this is no drill file we can read.
+    if (walk.made() == 0 && !left.isEmpty()) return left.join(QStringLiteral("; "));
     applier.finish();
     objects = std::move(work);
   } catch (const Refusal& r) {
@@ -574,6 +657,7 @@ QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options
   } catch (const std::bad_alloc&) {
     return QStringLiteral("the file needs more memory than is available");
   }
+  if (skipped) *skipped = left;
   return {};
 }
 

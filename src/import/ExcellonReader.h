@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,7 +31,8 @@ struct DrillNumbers {
   ZeroSuppression suppression = ZeroSuppression::None;
 };
 
-// True when at least one tool definition is found.
+// True when at least one tool definition is found, or the file opens with
+// the header mark M48.
 bool looksLikeExcellon(const QByteArray& bytes);
 // mm when a line holds "METRIC" or "M71".
 bool detectMetric(const QByteArray& bytes);
@@ -47,8 +49,13 @@ struct DrillImportOptions {
   bool createVias = true;
 };
 
-// Applies the hits of the file to `objects`. On error `objects` is left as
-// it was and the message says why.
-QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects);
+// Applies the hits of the file to `objects`, statement by statement: a
+// statement that cannot be read (an unknown or unsupported code, a malformed
+// coordinate, a hit without a tool) is left out and named in `skipped` as
+// "line N: reason", and the rest is applied. On error (nothing usable was
+// read, or incremental coordinates) `objects` is left as it was and the
+// message says why.
+QString applyExcellon(const QByteArray& bytes, const DrillImportOptions& options, std::vector<LayoutObject>& objects,
+                      QStringList* skipped = nullptr);
 
 }  // namespace tracora

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/GeometryTransform.h"
 #include "model/PadShape.h"
@@ -228,6 +230,9 @@ bool isEscape(const QByteArray& t, qsizetype i) {
 // (unescaped) kept apart so that no look-up can see inside them.
 class Statement {
  public:
+  // The look-up table points into this statement's own text.
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
   explicit Statement(const QByteArray& raw) {
     bool inText = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -254,12 +259,16 @@ class Statement {
     }
     const qsizetype comma = plain_.indexOf(',');
     keyword_ = comma < 0 ? plain_ : plain_.left(comma);
-    // Every parameter once, so that a look-up does not search the statement.
+    // Every parameter once, so that a look-up does not search the statement:
+    // a track of n vertices is n look-ups in a table of views into the text.
+    values_.reserve(size_t(plain_.count(',')));
+    const std::string_view all(plain_.constData(), size_t(plain_.size()));
     for (qsizetype at = comma; at >= 0;) {
       const qsizetype next = plain_.indexOf(',', at + 1);
       const qsizetype end = next < 0 ? plain_.size() : next;
       const qsizetype eq = plain_.indexOf('=', at + 1);
-      if (eq > at && eq < end) values_.try_emplace(plain_.mid(at + 1, eq - at - 1), plain_.mid(eq + 1, end - eq - 1));
+      if (eq > at && eq < end)  // the first of a name counts
+        values_.try_emplace(all.substr(size_t(at + 1), size_t(eq - at - 1)), all.substr(size_t(eq + 1), size_t(end - eq - 1)));
       at = next;
     }
   }
@@ -268,9 +277,9 @@ class Statement {
 
   // The value text after ",NAME=" (the first parameter of that name).
   std::optional<QByteArray> value(const QByteArray& name) const {
-    const auto it = values_.find(name);
+    const auto it = values_.find(std::string_view(name.constData(), size_t(name.size())));
     if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return QByteArray(it->second.data(), qsizetype(it->second.size()));
   }
   std::optional<long long> integer(const QByteArray& name) const {
     const auto v = value(name);
@@ -317,7 +326,7 @@ class Statement {
  private:
   QByteArray plain_, keyword_;
   std::vector<QByteArray> texts_;
-  std::map<QByteArray, QByteArray> values_;
+  std::unordered_map<std::string_view, std::string_view> values_;  // into plain_
 };
 
 // Statements end at a ';' outside texts.
@@ -480,7 +489,9 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
     result.error = QStringLiteral("a required value (%1) is missing or not a number").arg(QString::fromLatin1(m.name));
   }
   // Connections by PAD_ID, both ways, without duplicates; ids of the objects
-  // themselves, so nothing can point outside the list.
+  // themselves, so nothing can point outside the list. A pair is looked up
+  // in a set, not in the connection lists: a pad may have thousands.
+  std::set<std::pair<size_t, size_t>> linked;
   for (const auto& [from, id] : connectionsTo) {
     const auto to = padIds.find(id);
     if (to == padIds.end() || to->second == from || from >= result.objects.size() ||
@@ -489,8 +500,9 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
     LayoutObject& a = result.objects[from];
     LayoutObject& b = result.objects[to->second];
     if (!a.isPadLike() || !b.isPadLike()) continue;
-    if (std::find(a.connections.begin(), a.connections.end(), b.id()) == a.connections.end()) a.connections.push_back(b.id());
-    if (std::find(b.connections.begin(), b.connections.end(), a.id()) == b.connections.end()) b.connections.push_back(a.id());
+    if (!linked.insert({std::min(from, to->second), std::max(from, to->second)}).second) continue;
+    a.connections.push_back(b.id());
+    b.connections.push_back(a.id());
   }
   return result;
 }

@@ -23,14 +23,18 @@ const QString kCorpus = QStringLiteral(TRACORA_CORPUS_DIR);
 
 // Files refused or imported with statements left out, and what the message
 // (or one of the notes of what was left out) must say. Everything else must
-// import completely and match gerbv.
+// import completely and match gerbv. The files that are neither Gerber nor
+// drill files: SE_SG_IF_V2.DRL is the drill file in EIA punched-tape code
+// (its ASCII twin is the .TXT), .DRR a drill report, .LDP a list of layer
+// pairs, .RUL design rules, include-file-1.gbx a fragment that another file
+// includes (no format, no apertures), parse_aperture_strtok.2.poc a lone
+// "M09*".
 const std::map<QString, QString> kRefused = {
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRL", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.DRR", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.LDP", "neither"},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.RUL", "neither"},
     {"gerbv/example/polarity/6_vbat.gbr", "unknown parameter"},
-    {"gerbv/test/inputs/empty.xnc", "neither"},
     {"gerbv/test/inputs/include-file-1.gbx", "neither"},
     {"gerbv/test/inputs/parse_aperture_strtok.1.poc", "line 6: include file (%IF)"},
     {"gerbv/test/inputs/parse_aperture_strtok.2.poc", "neither"},
@@ -127,7 +131,7 @@ Imported importFile(const QByteArray& bytes) {
     DrillImportOptions options;
     options.numbers = detectDrillNumbers(bytes);
     options.createVias = false;
-    r.error = applyExcellon(bytes, options, r.objects);
+    r.error = applyExcellon(bytes, options, r.objects, &r.skipped);
   } else {
     r.error = QStringLiteral("neither a Gerber file nor a drill file");
   }

@@ -176,5 +176,58 @@ TEST(ExcellonReader, HostileFilesAreRefusedWithTheLineAndLeaveTheObjects) {
   }
 }
 
+TEST(ExcellonReader, AStatementThatCannotBeReadIsLeftOutByLineAndTheRestDrilled) {
+  const QByteArray head = "M48\nINCH\nT1C0.04\nT2C0.0.4\n%\nT1\n";  // lines 1 to 6
+  struct Case {
+    QByteArray body;  // from line 7
+    const char* skipped;
+    std::vector<PointF> holes;  // inches
+  } cases[] = {
+      {"X010000Y010000\nQ77\nX020000Y010000\n", "line 8: unknown code 'Q77'", {{1, 1}, {2, 1}}},
+      {"X010000Y010000\nX030000Y--1\nY030000\n", "line 8: coordinate '--1' cannot be read", {{1, 1}, {1, 3}}},
+      {"X010000Y010000\nX01.0.0Y0\nX020000\n", "line 8: number '01.0.0' cannot be read", {{1, 1}, {2, 1}}},
+      {"X010000Y010000\nX900000000Y0\nX020000\n", "line 8: coordinate beyond 1 m", {{1, 1}, {2, 1}}},
+      {"T2\nX010000Y010000\nT1\nX020000Y010000\n", "line 8: tool T2 cannot be used", {{2, 1}}},
+      {"T0\nX010000Y010000\nT1\nX020000Y010000\n", "line 8: drill hit before any tool was selected", {{2, 1}}},
+      {"M70\nX010000Y010000\n", "line 7: M70 (swapped axes) is not supported", {{1, 1}}},
+      {"X010000Y010000\nG84X020000Y010000\n", "line 8: G84 (circle of holes) is not supported", {{1, 1}}},
+  };
+  DrillNumbers n;
+  n.suppression = ZeroSuppression::Trailing;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.toStdString());
+    DrillImportOptions o;
+    o.numbers = n;
+    std::vector<LayoutObject> objects;
+    QStringList skipped;
+    const QString error = applyExcellon(head + c.body + "M30\n", o, objects, &skipped);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(skipped.size(), 1) << skipped.join(' ').toStdString();
+    EXPECT_TRUE(skipped[0].startsWith(QLatin1String(c.skipped))) << skipped[0].toStdString();
+    ASSERT_EQ(objects.size(), c.holes.size());
+    for (size_t k = 0; k < objects.size(); ++k) {
+      EXPECT_NEAR(objects[k].x, c.holes[k].x * 254000, 1);
+      EXPECT_NEAR(objects[k].y, c.holes[k].y * 254000, 1);
+    }
+  }
+  // Header words and machine commands change no hole and are no fault.
+  DrillImportOptions o;
+  o.numbers = n;
+  std::vector<LayoutObject> objects;
+  QStringList skipped;
+  EXPECT_TRUE(applyExcellon("M48\nINCH,LZ\nVER,1\nFMAT,2\nICI,OFF\nATC,ON\nT1C0.04F200S65\n%\nG90\nG05\nM71\nT1\n"
+                            "X010000Y010000\nM09\nM30\n",
+                            o, objects, &skipped)
+                  .isEmpty());
+  EXPECT_TRUE(skipped.isEmpty()) << skipped.join(' ').toStdString();
+  EXPECT_EQ(objects.size(), 1u);
+}
+
+TEST(ExcellonReader, AHeaderWithoutToolsIsADrillFileWithoutHoles) {
+  EXPECT_TRUE(looksLikeExcellon("; written by a program\nM48\nMETRIC\n%\nM30\n"));
+  EXPECT_FALSE(looksLikeExcellon("M09*\n"));
+  EXPECT_FALSE(looksLikeExcellon("X100Y100\nM30\n"));
+}
+
 }  // namespace
 }  // namespace tracora

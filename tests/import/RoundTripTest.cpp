@@ -164,6 +164,11 @@ TEST(ImportCommand, ExitCodesFollowTheOutcome) {
   // Line 4 flashes an aperture never defined; the flash of line 6 is imported.
   ASSERT_TRUE(writeFileAtomically(bad, "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD11*X0Y0D03*\nD10*\nX100Y100D03*\nM02*\n",
                                   nullptr));
+  // Line 8 holds a code no drill file knows; the holes around it are drilled.
+  const QString partDrill = dir.filePath("part.xln"), noDrill = dir.filePath("none.xln");
+  ASSERT_TRUE(writeFileAtomically(partDrill, "M48\nINCH\nT1C0.04\n%\nT1\nX010000Y010000\nX020000Y010000\nQ77\n"
+                                             "X030000Y010000\nM30\n", nullptr));
+  ASSERT_TRUE(writeFileAtomically(noDrill, "M48\nINCH\nT1C0.04\n%\nT1\nX--1Y010000\nM30\n", nullptr));
   const QString out = dir.filePath("out.trc6");
   struct Case {
     QStringList args;
@@ -174,6 +179,8 @@ TEST(ImportCommand, ExitCodesFollowTheOutcome) {
       {{"C1=" + bad}, 1, "bad.gbr: line 4: aperture D11 is not defined"},
       {{"C1=" + top, "C2=" + drill}, 1, "skipped: " + drill.toStdString() + ": line 13: parameter block without closing"},
       {{"C1=" + drill}, 2, "holes.xln: line 13"},
+      {{"C1=" + top, "drill=" + partDrill}, 1, "skipped: " + partDrill.toStdString() + ": line 8: unknown code 'Q77'"},
+      {{"drill=" + noDrill}, 2, "none.xln: line 6: coordinate '--1' cannot be read"},
       {{"C1=" + dir.filePath("missing.gbr")}, 2, "does not exist"},
       {{"Q7=" + top}, 2, "LAYER=FILE"},
       {{"C1=" + top, "c1=" + top}, 2, "given twice"},

@@ -118,6 +118,27 @@ class GerberImportDialogTest : public QObject {
     QVERIFY(f.prompts.texts().last().contains(partial + QStringLiteral(": line 5: aperture D11 is not defined")));
   }
 
+  // The same for a drill file: the holes around the statement are drilled.
+  void partialDrillFileNamesWhatWasLeftOut() {
+    auto w = f.makeWindow();
+    const QString drill = f.path("partial.xln");
+    QVERIFY(writeFileAtomically(
+        drill, "M48\nINCH\nT1C0.04\n%\nT1\nX010000Y010000\nX020000Y010000\nQ77\nX030000Y010000\nM30\n", nullptr));
+    const size_t boards = w->project().boardCount();
+    QString tooltip;
+    QVERIFY(runImport(*w, [&](GerberImportDialog* d) {
+      d->setRowFile(7, drill);  // the drill file row
+      for (const QLineEdit* field : d->findChildren<QLineEdit*>())
+        if (field->text() == drill) tooltip = field->toolTip();
+    }));
+    QVERIFY2(tooltip.contains(QStringLiteral("line 8: unknown code 'Q77'")), qPrintable(tooltip));
+    QCOMPARE(w->project().boardCount(), boards + 1);
+    QCOMPARE(w->project().active()->objects.size(), size_t(3));
+    QVERIFY(!f.prompts.texts().isEmpty());
+    QVERIFY(f.prompts.texts().last().startsWith(QStringLiteral("Not imported:")));
+    QVERIFY(f.prompts.texts().last().contains(drill + QStringLiteral(": line 8: unknown code 'Q77'")));
+  }
+
   void refusedFilesChangeNothing() {
     auto w = f.makeWindow();
     const QString bad = f.path("repeat.gbr"), noFormat = f.path("plain.txt");

@@ -237,8 +237,11 @@ void GerberImportDialog::reparse(int row) {
       DrillImportOptions o;
       o.numbers = *sources().numbers;
       std::vector<LayoutObject> holes;
-      reason = applyExcellon(bytes, o, holes);
+      QStringList left;
+      reason = applyExcellon(bytes, o, holes, &left);
       if (reason.isEmpty()) objects = std::move(holes);
+      if (!left.isEmpty())
+        reason = t("Not imported:", "Nicht importiert:", "Non importé :") + QLatin1Char('\n') + left.join(QLatin1Char('\n'));
     } else {
       GerberReadResult r = readGerber(bytes, std::uint8_t(row + 1));
       if (r.ok()) {
