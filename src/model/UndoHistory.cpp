@@ -155,11 +155,27 @@ UndoStep UndoStep::revert(Board& board) {
         break;
     }
   }
+  // Named before the record is gone: the forward step is the same action.
+  forward.label_ = label();
   before_.applyTo(board);
   ops_.clear();
   lastRecorded_ = {};
   lastRecordedWhole_ = false;
   return forward;
+}
+
+UndoLabel UndoStep::label() const {
+  if (label_) return *label_;
+  size_t added = 0, removed = 0, changed = 0;
+  for (const Op& op : ops_) {
+    if (op.kind == OpKind::Insert) added += op.positions.size();
+    else if (op.kind == OpKind::Remove) removed += op.positions.size();
+    else changed += op.before.size();
+  }
+  // Drawing adds an object and then shapes it: that is still adding.
+  if (added && !removed) return {UndoAction::Add, added};
+  if (removed && !added && !changed) return {UndoAction::Delete, removed};
+  return {UndoAction::Change, added + removed + changed};
 }
 
 size_t UndoStep::objectCount() const {
