@@ -9,6 +9,10 @@ for tool in Xvfb xauth xdotool; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
+# The screen's size; a test may set it before sourcing this file.
+screen_w=${screen_w:-1400}
+screen_h=${screen_h:-1000}
+
 work=$(mktemp -d)
 app_pid=
 xvfb_pid=
@@ -32,13 +36,13 @@ printf '[Sprache]\r\nSprache=0\r\n' >"$work/bin/SPRACHE.INI"
 # Its own settings: a fresh data folder, the window at a known place.
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$XDG_DATA_HOME/Tracora60"
-cat >"$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<'INI'
+cat >"$XDG_DATA_HOME/Tracora60/TRACORA60.INI" <<INI
 [Window]
 WindowMax=0
 WindowX=0
 WindowY=0
-WindowW=1400
-WindowH=1000
+WindowW=$screen_w
+WindowH=$screen_h
 INI
 
 # Its own X server with its own authority file: the server picks a free
@@ -54,7 +58,7 @@ start_x() {
   # The server takes every cookie of the file, whatever display it names.
   xauth -f "$auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
   : >"$work/display"
-  Xvfb -displayfd 3 -auth "$auth" -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -auth "$auth" -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=
   for _ in $(seq 300); do
@@ -93,6 +97,6 @@ for attempt in 1 2 3; do
   stop_x
 done
 [[ -n $started ]] || return 1
-x xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1400 1000
+x xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" "$screen_w" "$screen_h"
 sleep 0.5
 }

@@ -88,8 +88,9 @@ QString hintOf(const QString& text) {
 ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editing)
     : QObject(&area), window_(window), area_(area), editing_(editing), language_(window.language()) {
   // Four rows, so that a window 1366 pixels wide shows every control and
-  // none goes into an overflow menu: the modes; the file, panel and edit
-  // commands; the tool values; the layers with the ground plane.
+  // none goes into an overflow menu: the modes; the file and panel
+  // commands; the edit commands with the tool values; the layers with the
+  // ground plane and the snap buttons.
   QToolBar* tools = window.toolPanel();
   auto* modes = new QToolBar(t(TextId::ToolPanelTitle), &window);
   modes->setObjectName(QStringLiteral("P_Modes"));
@@ -97,14 +98,13 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   window.insertToolBar(tools, modes);
   window.insertToolBarBreak(tools);
   buildModeButtons(*modes);
+  if (auto* edit = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"))) window.insertToolBarBreak(edit);
   auto* values = new QToolBar(t(TextId::ToolPanelTitle), &window);
   values->setObjectName(QStringLiteral("P_ToolValues"));
   values->setMovable(false);
-  window.addToolBarBreak();
   window.addToolBar(values);
   buildToolValues(*values);
   buildFavourites(*values);
-  addSnapButtons(*values, window, editing);
   auto* layers = new QToolBar(t(TextId::ToolPanelTitle), &window);
   layers->setObjectName(QStringLiteral("GP_Layer"));
   layers->setMovable(false);
@@ -112,6 +112,7 @@ ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editi
   window.addToolBar(layers);
   buildLayerPanel(*layers);
   buildGroundPlanePanel(*layers);
+  addSnapButtons(*layers, window, editing);
 
   helpLine_ = new QLabel(window.statusBar());
   helpLine_->setObjectName(QStringLiteral("L_Hilfetext"));
