@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window on a 1366 x 768 screen with every side panel open, through the
-# real window under Xvfb: the window keeps to the screen, so the status bar
-# and the board tabs along its bottom are on screen, and its bottom rows are
-# the window's, not the bare screen.
+# real window under Xvfb: the window's layout needs no more than the screen
+# and the window keeps to it, so the status bar and the board tabs along its
+# bottom are on screen; its bottom rows are the window's, not the bare screen.
+# (Seen failing with QT_SCALE_FACTOR=1.5, which cuts the status bar off.)
 # Usage: small_screen.sh TRACORA [SCREENSHOT.png]
 set -euo pipefail
 
@@ -38,6 +39,17 @@ echo "window ${WIDTH}x${HEIGHT} at ${X},${Y}"
   { echo "the window does not fit the screen: ${WIDTH}x${HEIGHT} at ${X},${Y}" >&2; exit 1; }
 (( WIDTH == screen_w && HEIGHT == screen_h )) ||
   { echo "the window did not take the whole screen: ${WIDTH}x${HEIGHT}" >&2; exit 1; }
+
+# The smallest size the window's layout allows, as it tells the X server:
+# larger than the screen, the bottom of the window (tabs, status bar) would
+# be cut off however the window is placed.
+command -v xprop >/dev/null || { echo "missing: xprop (x11-utils)" >&2; exit 1; }
+hints=$(x xprop -id "$window" WM_NORMAL_HINTS)
+read -r min_w min_h < <(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints")
+echo "minimum ${min_w}x${min_h}"
+[[ -n $min_w && -n $min_h ]] || { echo "the window gives no minimum size: $hints" >&2; exit 1; }
+(( min_w <= screen_w && min_h <= screen_h )) ||
+  { echo "the window needs ${min_w}x${min_h}, more than the screen" >&2; exit 1; }
 
 command -v import >/dev/null || { echo "missing: import (ImageMagick)" >&2; exit 1; }
 x import -window root "$work/screen.png"
