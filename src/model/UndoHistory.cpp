@@ -114,6 +114,8 @@ void UndoStep::recordRemove(std::vector<size_t> positions, std::vector<ObjectLis
 
 UndoStep UndoStep::revert(Board& board) {
   UndoStep forward(UndoBoardState::of(board), true);
+  // Named before the record is taken apart: the forward step is the same action.
+  forward.label_ = label();
   ObjectList& list = board.objects;
   for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
     switch (op->kind) {
@@ -155,8 +157,6 @@ UndoStep UndoStep::revert(Board& board) {
         break;
     }
   }
-  // Named before the record is gone: the forward step is the same action.
-  forward.label_ = label();
   before_.applyTo(board);
   ops_.clear();
   lastRecorded_ = {};
