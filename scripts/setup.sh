@@ -21,7 +21,7 @@ packages=(
   nodejs
   qt6-translations-l10n
   hershey-fonts-data
-  xdotool imagemagick
+  xdotool imagemagick x11-utils
   python3-pil
   # The zip writer of the fabrication package.
   libzip-dev

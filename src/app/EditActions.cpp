@@ -8,6 +8,7 @@
 #include "app/BoardPropertiesDialog.h"
 #include "app/MainWindow.h"
 #include "app/UiText.h"
+#include "app/UndoCaptions.h"
 #include "app/ValueEntryDialog.h"
 #include "editor/BoardEditCommands.h"
 #include "editor/Clipboard.h"
@@ -106,6 +107,21 @@ void EditActions::updateStates() {
   };
   enable({m.undo, t.undo}, s.undo);
   enable({m.redo, t.redo}, s.redo);
+  // Undo and Redo say what they take back or do again.
+  const Language language = window_.language();
+  const Board* b = editor_.board();
+  const auto newest = [b](bool redo) -> const UndoStep* {
+    if (!b) return nullptr;
+    const auto& stack = redo ? b->history.redo : b->history.undo;
+    return stack.empty() ? nullptr : stack.back().get();
+  };
+  const std::pair<QAction*, QAction*> pairs[] = {{m.undo, t.undo}, {m.redo, t.redo}};
+  for (int redo = 0; redo < 2; ++redo) {
+    const QString command = text(redo ? TextId::MenuRedo : TextId::MenuUndo, language);
+    const QString caption = undoCaption(command, newest(redo), language);
+    pairs[redo].first->setText(caption);
+    pairs[redo].second->setText(QString(caption).remove(QLatin1Char('&')));
+  }
   enable({m.copy, t.copy, m.cut, t.cut, m.duplicate, t.duplicate, m.deleteSelection, t.deleteSelection, m.rotate,
           t.rotate, m.mirrorHorizontal, t.mirrorHorizontal, m.mirrorVertical, t.mirrorVertical, m.snapToGrid,
           t.snapToGrid, m.changeSide, name_},

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainMenu.h"
 
+#include "app/EditKeys.h"
+
 namespace tracora {
 namespace {
 
@@ -48,7 +50,7 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   m.newProject = b.item(m.file, "M_New", TextId::MenuNew, QKeySequence::New);
   m.open = b.item(m.file, "M_Open", TextId::MenuOpen, QKeySequence::Open);
   m.save = b.item(m.file, "M_Save", TextId::MenuSave, QKeySequence::Save);
-  m.saveAs = b.item(m.file, "M_SaveAs", TextId::MenuSaveAs);
+  m.saveAs = b.item(m.file, "M_SaveAs", TextId::MenuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   m.file->addSeparator();
   b.later(m.file, "M_SaveAsMacro", TextId::MenuSaveAsMacro);
   m.file->addSeparator();
@@ -72,7 +74,7 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   b.later(m.file, "M_PrinterSetup", TextId::MenuPrinterSetup);
   b.later(m.file, "M_Print", TextId::MenuPrint, QKeySequence::Print);
   m.recentSeparator = m.file->addSeparator();
-  m.exit = b.item(m.file, "M_Exit", TextId::MenuExit);
+  m.exit = b.item(m.file, "M_Exit", TextId::MenuExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   m.edit = b.menu(bar, "M_Edit", TextId::MenuEdit);
   m.undo = b.item(m.edit, "M_Undo", TextId::MenuUndo, QKeySequence::Undo);
@@ -83,7 +85,7 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   m.copy = b.item(m.edit, "M_Copy", TextId::MenuCopy, QKeySequence::Copy);
   m.cut = b.item(m.edit, "M_Cut", TextId::MenuCut, QKeySequence::Cut);
   m.paste = b.item(m.edit, "M_Paste", TextId::MenuPaste, QKeySequence::Paste);
-  m.duplicate = b.item(m.edit, "M_Duplicate", TextId::MenuDuplicate);
+  m.duplicate = b.item(m.edit, "M_Duplicate", TextId::MenuDuplicate, editKeys::duplicate());
   m.deleteSelection = b.item(m.edit, "M_Delete", TextId::MenuDelete, QKeySequence::Delete);
   m.edit->addSeparator();
   m.selectAll = b.item(m.edit, "M_SelectAll", TextId::MenuSelectAll, QKeySequence::SelectAll);
@@ -104,10 +106,11 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   m.saveBoard = b.item(m.board, "M_SaveBoard", TextId::MenuSaveBoard);
 
   m.functions = b.menu(bar, "M_Functions", TextId::MenuFunctions);
-  m.rotate = b.item(m.functions, "M_Rotate", TextId::MenuRotate);
+  m.rotate = b.item(m.functions, "M_Rotate", TextId::MenuRotate, editKeys::rotate());
   m.functions->addSeparator();
-  m.mirrorHorizontal = b.item(m.functions, "M_MirrorHorizontal", TextId::MenuMirrorHorizontal);
-  m.mirrorVertical = b.item(m.functions, "M_MirrorVertical", TextId::MenuMirrorVertical);
+  m.mirrorHorizontal =
+      b.item(m.functions, "M_MirrorHorizontal", TextId::MenuMirrorHorizontal, editKeys::mirrorHorizontal());
+  m.mirrorVertical = b.item(m.functions, "M_MirrorVertical", TextId::MenuMirrorVertical, editKeys::mirrorVertical());
   m.functions->addSeparator();
   m.buildGroup = b.item(m.functions, "M_BuildGroup", TextId::MenuBuildGroup);
   m.splitGroup = b.item(m.functions, "M_SplitGroup", TextId::MenuSplitGroup);
@@ -123,7 +126,7 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
     m.setToLayer[i]->setData(int(i + 1));  // the layer code
   }
   m.functions->addSeparator();
-  m.snapToGrid = b.item(m.functions, "M_SnapToGrid", TextId::MenuSnapToGrid);
+  m.snapToGrid = b.item(m.functions, "M_SnapToGrid", TextId::MenuSnapToGrid, editKeys::snapToGrid());
   m.functions->addSeparator();
   b.later(m.functions, "M_TileArrange", TextId::MenuTileArrange);
 
@@ -156,10 +159,10 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   for (QAction* panel : {m.macroPanel, m.propertiesPanel, m.drcPanel, m.componentsPanel, m.selectorPanel})
     panel->setCheckable(true);
   m.options->addSeparator();
-  b.later(m.options, "M_ZoomBoard", TextId::MenuZoomBoard);
-  b.later(m.options, "M_ZoomObjects", TextId::MenuZoomObjects);
-  b.later(m.options, "M_ZoomSelection", TextId::MenuZoomSelection);
-  b.later(m.options, "M_ZoomPrevious", TextId::MenuZoomPrevious);
+  b.later(m.options, "M_ZoomBoard", TextId::MenuZoomBoard, editKeys::zoomBoard());
+  b.later(m.options, "M_ZoomObjects", TextId::MenuZoomObjects, editKeys::zoomObjects());
+  b.later(m.options, "M_ZoomSelection", TextId::MenuZoomSelection, editKeys::zoomSelection());
+  b.later(m.options, "M_ZoomPrevious", TextId::MenuZoomPrevious, editKeys::zoomPrevious());
 
   m.help = b.menu(bar, "M_Help", TextId::MenuHelp);
   m.helpIndex = b.item(m.help, "M_HelpIndex", TextId::MenuHelpIndex, QKeySequence::HelpContents);

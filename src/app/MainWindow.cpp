@@ -210,7 +210,9 @@ void MainWindow::refresh() {
       tabs_->addTab(tabCaption);
   }
   tabs_->setCurrentIndex(p.activeBoard);
-  setWindowTitle(caption());
+  // The [*] shows the mark of a changed project.
+  setWindowTitle(caption() + QStringLiteral("[*]"));
+  setWindowModified(p.modified);
   // Another board, project or file brings its own selection and stacks.
   if (editActions_) editActions_->updateStates();
   drawingArea_->update();
@@ -248,12 +250,15 @@ void MainWindow::newProject() {
   // What is drawn on the old boards ends before they go.
   if (Board* board = project().active()) emit leavingBoard(*board);
   run([&] { session_.newProject(choice); });
+  emit boardMade();
 }
 
 void MainWindow::addBoard() {
   NewBoardDialog dialog(language_, settings_.mil, prompts_, this);
-  if (const std::optional<NewBoardChoice> choice = dialog.ask())
-    run([&] { session_.addBoardFromChoice(*choice); });
+  const std::optional<NewBoardChoice> choice = dialog.ask();
+  if (!choice) return;
+  run([&] { session_.addBoardFromChoice(*choice); });
+  emit boardMade();
 }
 
 void MainWindow::editProjectInfo() {

@@ -99,6 +99,8 @@ class MainWindow : public QMainWindow {
   void elementsChanged();
   // The active board's size changed (resize, Undo, Redo): the canvas follows.
   void boardResized();
+  // New project or Add board made the active board: it is shown whole.
+  void boardMade();
   // The window is being destroyed: whatever holds the editor lets go now.
   void closing();
 

@@ -100,6 +100,10 @@ size_t BoardChange::removeAt(const std::vector<size_t>& positions) {
   return n;
 }
 
+void BoardChange::name(UndoAction action, size_t count) {
+  if (ownsStep_ && step_) step_->setLabel({action, count});
+}
+
 void BoardChange::setOrigin(std::int32_t x, std::int32_t y) {
   if (board_->header.originX == x && board_->header.originY == y) return;
   recording();

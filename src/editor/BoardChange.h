@@ -53,6 +53,10 @@ class BoardChange {
     return removeAt(board_->objects.positionsWhere(pred));
   }
 
+  // Names the undo step this change opened (a change that joins another
+  // one's step leaves that step's name alone).
+  void name(UndoAction action, size_t count);
+
   void setOrigin(std::int32_t x, std::int32_t y);
   void setSize(std::int32_t width, std::int32_t height);
   // Switches the inner layers I1 and I2 (their visibility follows; switched

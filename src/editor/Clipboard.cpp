@@ -227,6 +227,7 @@ void placeClipboard(Editor& editor, PointF d) {
     return;
   }
   BoardChange change = editor.change();
+  change.name(UndoAction::Paste, clip.size());
   editor.selectionChanged({false, clearSelectionFlags(*b)});
   const ObjectList& list = b->objects;
 

@@ -23,21 +23,6 @@ bool passes(int layer, BrowserLayers filter) {
   }
 }
 
-QString shapeName(int shape, Language language) {
-  switch (shape) {
-    case 1: return textIn(language, "Rund", "Round", "Rond");
-    case 2: return textIn(language, "Achteck", "Octagon", "Octogone");
-    case 3: return textIn(language, "Quadrat", "Square", "Carré");
-    case 4: return textIn(language, "Abgerundet-horizontal", "Rounded-horizontal", "Arrondi-horizontal");
-    case 5: return textIn(language, "Achteck-horizontal", "Octagon-horizontal", "Octogone-horizontal");
-    case 6: return textIn(language, "Rechteck-horizontal", "Rectangle-horizontal", "Rectangle-horizontal");
-    case 7: return textIn(language, "Abgerundet-vertikal", "Rounded-vertical", "Arrondi-vertical");
-    case 8: return textIn(language, "Achteck-vertikal", "Octagon-vertical", "Octogone-vertical");
-    case 9: return textIn(language, "Rechteck-vertikal", "Rectangle-vertical", "Rectangle-vertical");
-    default: return QString::number(shape);
-  }
-}
-
 QString length(std::int64_t units, bool mil) {
   return mil ? QString::number(units / 254.0, 'f', 1) : QString::number(units / 10000.0, 'f', 2);
 }
@@ -53,6 +38,21 @@ struct Key {
 };
 
 }  // namespace
+
+QString padShapeName(int shape, Language language) {
+  switch (shape) {
+    case 1: return textIn(language, "Rund", "Round", "Rond");
+    case 2: return textIn(language, "Achteck", "Octagon", "Octogone");
+    case 3: return textIn(language, "Quadrat", "Square", "Carré");
+    case 4: return textIn(language, "Abgerundet-horizontal", "Rounded-horizontal", "Arrondi-horizontal");
+    case 5: return textIn(language, "Achteck-horizontal", "Octagon-horizontal", "Octogone-horizontal");
+    case 6: return textIn(language, "Rechteck-horizontal", "Rectangle-horizontal", "Rectangle-horizontal");
+    case 7: return textIn(language, "Abgerundet-vertikal", "Rounded-vertical", "Arrondi-vertical");
+    case 8: return textIn(language, "Achteck-vertikal", "Octagon-vertical", "Octogone-vertical");
+    case 9: return textIn(language, "Rechteck-vertikal", "Rectangle-vertical", "Rectangle-vertical");
+    default: return QString::number(shape);
+  }
+}
 
 QStringList browserTypeNames(Language l) {
   return {textIn(l, "Alle Pads", "All Pads", "Toutes les pastilles"), textIn(l, "Vias", "Vias", "Vias"),
@@ -166,7 +166,7 @@ std::vector<BrowserGroup> browseElements(const ObjectList& list, BrowserType typ
   for (size_t i : order) {
     QString caption;
     if (byShape)
-      caption = shapeName(int(keys[i].k1), language);
+      caption = padShapeName(int(keys[i].k1), language);
     else if (type == BrowserType::SmdPads)
       caption = length(keys[i].k1, mil) + QStringLiteral(" x ") + length(keys[i].k2, mil) + unit(mil);
     else

@@ -21,6 +21,8 @@ struct BrowserGroup {
   std::vector<ObjectId> members;  // in board order
 };
 
+// The name of a pad shape (form 1 … 9) in the lists and menus.
+QString padShapeName(int form, Language language);
 QStringList browserTypeNames(Language language);
 QStringList browserSortingNames(BrowserType type, Language language);
 QStringList browserLayerNames(Language language);

@@ -213,6 +213,7 @@ void nameSelection(Editor& editor, const std::string& name) {
     if (b->objects[i].selected && b->objects[i].name != n) renamed.push_back(i);
   if (renamed.empty()) return;
   BoardChange change = editor.change();
+  change.name(UndoAction::Rename, renamed.size());
   for (size_t i : renamed) change.modify(i).name = n;
 }
 

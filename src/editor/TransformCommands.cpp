@@ -397,6 +397,7 @@ void commitMove(Editor& editor, PointF d) {
   if (selected.empty()) return;
   const auto attached = attachedTrackVertices(editor, padsAmong(board->objects, selected));
   BoardChange change = editor.change();
+  change.name(UndoAction::Move, selected.size());
   change.expectModifies(selected.size());
   for (size_t i : selected) translate(change.reposition(i), d.x, d.y);
   moveVertices(change, attached, [&](PointF p, size_t) {
@@ -420,6 +421,7 @@ void rotateSelection(Editor& editor, bool opposite) {
   const PointTurn offsetTurn({0, 0}, a);
 
   BoardChange change = editor.change();
+  change.name(UndoAction::Rotate, selected.size());
   change.expectModifies(selected.size());
   for (size_t i : selected) {
     LayoutObject& o = change.reposition(i);
@@ -456,6 +458,7 @@ void mirrorSelection(Editor& editor, MirrorAxis axis) {
   const PointD c = rectCentre(boundsOfSelection(*board));
   const auto attached = attachedTrackVertices(editor, padsAmong(board->objects, selected));
   BoardChange change = editor.change();
+  change.name(UndoAction::Mirror, selected.size());
   change.expectModifies(selected.size());
   for (size_t i : selected) mirrorObject(change.reposition(i), axis, c);
   moveVertices(change, attached, [&](PointF p, size_t) {
@@ -479,6 +482,7 @@ void alignToGrid(Editor& editor) {
   const auto attached = attachedTrackVertices(editor, padsAmong(list, selected));
 
   BoardChange change = editor.change();
+  change.name(UndoAction::AlignToGrid, selected.size());
   std::unordered_map<size_t, PointD> padOffsets;
   forEachSelectedUnit(list, [&](const std::vector<size_t>& unit, size_t reached) {
     // A unit goes onto the grid by its first pad, so its pads stay on the
@@ -514,6 +518,7 @@ void alignSelection(Editor& editor, AlignKind kind) {
   const PointD bc = rectCentre(b);
 
   BoardChange change = editor.change();
+  change.name(UndoAction::Align, selectedPositions(list).size());
   forEachSelectedUnit(list, [&](const std::vector<size_t>& unit, size_t) {
     const Rect u = boundsOf(list, unit, ctx);
     if (u.isEmpty()) return;
@@ -538,6 +543,7 @@ void flipSide(Editor& editor) {
   if (!board) return;
   const ObjectList& list = board->objects;
   BoardChange change = editor.change();
+  change.name(UndoAction::ChangeSide, selectedPositions(list).size());
   for (size_t i : selectedPositions(list)) {
     std::uint8_t to = 0;
     switch (list[i].layer) {
@@ -558,6 +564,7 @@ void setLayer(Editor& editor, std::uint8_t layer) {
   if ((layer == Layer::I1 || layer == Layer::I2) && !board->header.innerLayers) return;
   const ObjectList& list = board->objects;
   BoardChange change = editor.change();
+  change.name(UndoAction::SetLayer, selectedPositions(list).size());
   const bool copper = isCopperLayer(layer);
   const bool maskLayer = isOuterCopperLayer(layer);
   for (size_t i : selectedPositions(list)) {

@@ -114,6 +114,8 @@ void UndoStep::recordRemove(std::vector<size_t> positions, std::vector<ObjectLis
 
 UndoStep UndoStep::revert(Board& board) {
   UndoStep forward(UndoBoardState::of(board), true);
+  // Named before the record is taken apart: the forward step is the same action.
+  forward.label_ = label();
   ObjectList& list = board.objects;
   for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
     switch (op->kind) {
@@ -160,6 +162,20 @@ UndoStep UndoStep::revert(Board& board) {
   lastRecorded_ = {};
   lastRecordedWhole_ = false;
   return forward;
+}
+
+UndoLabel UndoStep::label() const {
+  if (label_) return *label_;
+  size_t added = 0, removed = 0, changed = 0;
+  for (const Op& op : ops_) {
+    if (op.kind == OpKind::Insert) added += op.positions.size();
+    else if (op.kind == OpKind::Remove) removed += op.positions.size();
+    else changed += op.before.size();
+  }
+  // Drawing adds an object and then shapes it: that is still adding.
+  if (added && !removed) return {UndoAction::Add, added};
+  if (removed && !added && !changed) return {UndoAction::Delete, removed};
+  return {UndoAction::Change, added + removed + changed};
 }
 
 size_t UndoStep::objectCount() const {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ObjectList.h"
@@ -35,6 +36,18 @@ struct UndoBoardState {
   friend bool operator==(const UndoBoardState&, const UndoBoardState&) = default;
   static UndoBoardState of(const Board& board);
   void applyTo(Board& board) const;
+};
+
+// What a step did, for the captions of Undo and Redo: the command's own
+// name where it gave one, else what the record shows (objects added,
+// deleted or changed), with the number of objects.
+enum class UndoAction : std::uint8_t {
+  Change, Add, Delete, Move, Rotate, Mirror, Paste, AlignToGrid, Align, ChangeSide, SetLayer, Rename
+};
+struct UndoLabel {
+  UndoAction action = UndoAction::Change;
+  size_t count = 0;
+  friend bool operator==(const UndoLabel&, const UndoLabel&) = default;
 };
 
 class UndoStep {
@@ -65,6 +78,9 @@ class UndoStep {
   UndoStep revert(Board& board);
 
   bool empty(const Board& board) const { return ops_.empty() && before_ == UndoBoardState::of(board); }
+  // Names the step; a step turned back and forth keeps its name.
+  void setLabel(UndoLabel label) { label_ = label; }
+  UndoLabel label() const;
   bool projectModifiedBefore() const { return projectModifiedBefore_; }
   // Rough heap size, for the benchmark's account.
   size_t objectCount() const;
@@ -91,6 +107,7 @@ class UndoStep {
 
   UndoBoardState before_;
   bool projectModifiedBefore_ = false;
+  std::optional<UndoLabel> label_;
   std::vector<Op> ops_;
   // The object recorded last: a drag changes one object many times. Any
   // other repeat is recorded again, which reverts correctly in reverse order.

@@ -123,7 +123,7 @@ class BoardCommandsTest : public QObject {
     QVERIFY(p.board(0).objects.empty());
     QVERIFY(p.fileName.isEmpty());
     QVERIFY(!p.modified);
-    QCOMPARE(w_->windowTitle(), QString("Tracora 6.0"));
+    QCOMPARE(w_->windowTitle(), QString("Tracora 6.0[*]"));
   }
 
   void newProjectCancelledAtThePromptKeepsEverything() {

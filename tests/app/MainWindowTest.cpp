@@ -141,7 +141,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(p.board(0).header.activeLayerCode(), Layer::C2);
     QCOMPARE(p.board(0).header.originY, -1000000);
     QVERIFY(!p.modified);
-    QCOMPARE(w->windowTitle(), QString("Tracora 6.0"));
+    QCOMPARE(w->windowTitle(), QString("Tracora 6.0[*]"));
     QVERIFY(w->findChild<QWidget*>("PaintBox1"));
     auto* tabs = w->findChild<QTabBar*>("TabSet1");
     QVERIFY(tabs);
@@ -370,7 +370,7 @@ class MainWindowTest : public QObject {
     actionNamed(w.get(), "M_Open")->trigger();
     QCOMPARE(f_->prompts.lastRequest.defaultSuffix, QString("trc6"));
     QCOMPARE(w->project().boardCount(), size_t(2));
-    QCOMPARE(w->windowTitle(), "Tracora 6.0 - [" + file + "]");
+    QCOMPARE(w->windowTitle(), "Tracora 6.0 - [" + file + "][*]");
     QCOMPARE(w->findChild<QTabBar*>("TabSet1")->tabText(1), QString("Bottom "));
     QCOMPARE(w->settings().recentFiles, QStringList{file});
     QCOMPARE(w->settings().folder(FolderKind::Layout).last, f_->dir.path());
@@ -513,7 +513,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(QFile::exists(old), oldKept);
     QCOMPARE(w->settings().recentFiles.value(0), f_->path("amp.trc6"));
     QVERIFY(!w->project().modified);
-    QVERIFY(w->windowTitle().endsWith("amp.trc6]"));
+    QVERIFY(w->windowTitle().endsWith("amp.trc6][*]"));
   }
 
   void failedSaveKeepsNameAndFlag() {

@@ -118,6 +118,49 @@ TEST_F(Fixture, StepsOverARepositionedObjectGoBackInTurn) {
   EXPECT_EQ(file(), reshaped);
 }
 
+TEST_F(Fixture, AStepIsNamedByItsCommandOrByWhatItRecordedAndKeepsItsNameThroughUndoAndRedo) {
+  const auto newest = [this](bool redo) {
+    const auto& stack = redo ? board().history.redo : board().history.undo;
+    return stack.back()->label();
+  };
+  {
+    BoardChange c = editor.change();
+    c.append(LayoutObject::makeTrack(8000, Layer::C1));
+    c.modify(c.objects().size() - 1).width = 9000;  // drawing shapes what it added
+  }
+  EXPECT_EQ(newest(false), (UndoLabel{UndoAction::Add, 1}));
+  {
+    BoardChange c = editor.change();
+    c.removeAt({0, 1, 2});
+  }
+  EXPECT_EQ(newest(false), (UndoLabel{UndoAction::Delete, 3}));
+  {
+    BoardChange c = editor.change();
+    c.modify(0).width += 1;
+    c.modify(1).width += 1;
+  }
+  EXPECT_EQ(newest(false), (UndoLabel{UndoAction::Change, 2}));
+  {
+    BoardChange c = editor.change();
+    c.name(UndoAction::Move, 5);
+    c.reposition(0);
+    // A change joining the open one leaves its name alone.
+    BoardChange inner = editor.change();
+    inner.name(UndoAction::Rotate, 1);
+    inner.modify(1).width += 1;
+  }
+  EXPECT_EQ(newest(false), (UndoLabel{UndoAction::Move, 5}));
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(newest(true), (UndoLabel{UndoAction::Move, 5}));
+  EXPECT_EQ(newest(false), (UndoLabel{UndoAction::Change, 2}));
+  ASSERT_TRUE(editor.undo());
+  ASSERT_TRUE(editor.undo());
+  // An undone delete is still a delete when it is redone.
+  EXPECT_EQ(newest(true), (UndoLabel{UndoAction::Delete, 3}));
+  ASSERT_TRUE(editor.redo());
+  EXPECT_EQ(newest(false), (UndoLabel{UndoAction::Delete, 3}));
+}
+
 TEST_F(Fixture, ARefreshRunsOncePerChangeAndTheProjectIsModified) {
   project.modified = false;
   {

@@ -11,6 +11,10 @@ for tool in Xvfb xauth xdotool; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
+# The screen's size; a test may set `screen`, or `screen_w` and `screen_h`,
+# before sourcing this file.
+screen=${screen:-${screen_w:-1400}x${screen_h:-1000}}
+
 work=$(mktemp -d)
 app_pid=
 xvfb_pid=
@@ -28,7 +32,6 @@ trap cleanup EXIT
 # The program runs from a folder of its own with the language file it needs:
 # the hotkeys are those of that language, whatever lies beside the build.
 language=${language:-0}
-screen=${screen:-1400x1000}
 screen_w=${screen%x*} screen_h=${screen#*x}
 mkdir -p "$work/bin"
 cp "$tracora" "$work/bin/tracora"
@@ -59,7 +62,7 @@ start_x() {
   # The server takes every cookie of the file, whatever display it names.
   xauth -f "$auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
   : >"$work/display"
-  Xvfb -displayfd 3 -auth "$auth" -screen 0 ${screen}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -auth "$auth" -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   display=
   for _ in $(seq 300); do

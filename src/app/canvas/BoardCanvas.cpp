@@ -119,6 +119,12 @@ void BoardCanvas::zoomBoard() {
   afterViewChange();
 }
 
+void BoardCanvas::showWholeBoard() {
+  if (!board()) return;
+  view_.zoomBoard();
+  afterViewChange();
+}
+
 void BoardCanvas::zoomObjects(const BoardExtent& all) {
   Board* b = board();
   if (!b || all.width() < 50 || all.height() < 50) return;

@@ -56,6 +56,8 @@ class BoardCanvas : public QAbstractScrollArea {
   // Zoom commands; those that the user can take back push the history.
   void setZoom(double zoom);
   void zoomBoard();
+  // A board just made is shown whole, with nothing to go back to.
+  void showWholeBoard();
   void zoomObjects(const BoardExtent& all);
   void zoomSelection(const BoardExtent& selection, const BoardExtent& all, double percent = 80);
   void zoomPrevious();

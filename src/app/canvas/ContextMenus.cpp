@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 
+#include "app/EditKeys.h"
 #include "app/canvas/DrawingArea.h"
 #include "editor/Clipboard.h"
 #include "editor/CommandStates.h"
@@ -14,9 +15,12 @@ namespace tracora {
 namespace {
 
 QAction* addItem(QMenu& menu, Editor& editor, const char* name, const QString& caption, bool enabled,
-                 const std::function<void()>& command) {
+                 const std::function<void()>& command, const QKeySequence& key = {}) {
   QAction* a = menu.addAction(caption);
   a->setObjectName(QString::fromLatin1(name));
+  // The key the menu bar's item has, shown here to be learnt.
+  a->setShortcut(key);
+  a->setShortcutVisibleInContextMenu(true);
   a->setEnabled(enabled && bool(command));
   // A drawing or drag in progress ends first, as ESC would end it.
   if (command)
@@ -60,20 +64,28 @@ void fillPopupMenu(QMenu& menu, Editor& editor, DrawingArea& area, const PopupCo
   const auto t = [language](TextId id) { return text(id, language); };
   const bool sel = s.selection;
 
-  addItem(menu, editor, "Kopieren2", t(TextId::MenuCopy), sel, [&editor] { copySelection(editor); });
-  addItem(menu, editor, "Ausschneiden2", t(TextId::MenuCut), sel, [&editor] { cutSelection(editor); });
-  addItem(menu, editor, "Einfgen2", t(TextId::MenuPaste), s.paste, [&editor] { startPaste(editor); });
-  addItem(menu, editor, "Duplizieren2", t(TextId::MenuDuplicate), sel, [&editor] { duplicateSelection(editor); });
-  addItem(menu, editor, "Lschen2", t(TextId::MenuDelete), sel, [&editor] { deleteSelection(editor); });
+  addItem(menu, editor, "Kopieren2", t(TextId::MenuCopy), sel, [&editor] { copySelection(editor); },
+          QKeySequence::Copy);
+  addItem(menu, editor, "Ausschneiden2", t(TextId::MenuCut), sel, [&editor] { cutSelection(editor); },
+          QKeySequence::Cut);
+  addItem(menu, editor, "Einfgen2", t(TextId::MenuPaste), s.paste, [&editor] { startPaste(editor); },
+          QKeySequence::Paste);
+  addItem(menu, editor, "Duplizieren2", t(TextId::MenuDuplicate), sel, [&editor] { duplicateSelection(editor); },
+          editKeys::duplicate());
+  addItem(menu, editor, "Lschen2", t(TextId::MenuDelete), sel, [&editor] { deleteSelection(editor); },
+          QKeySequence::Delete);
   menu.addSeparator();
-  addItem(menu, editor, "Rotieren2", t(TextId::MenuRotate), sel, hooks.rotate);
+  addItem(menu, editor, "Rotieren2", t(TextId::MenuRotate), sel, hooks.rotate, editKeys::rotate());
   const auto mirror = [&hooks](MirrorAxis axis) -> std::function<void()> {
     if (!hooks.mirror) return {};
     return [mirror = hooks.mirror, axis] { mirror(axis); };
   };
-  addItem(menu, editor, "HSpiegeln2", t(TextId::MenuMirrorHorizontal), sel, mirror(MirrorAxis::Horizontal));
-  addItem(menu, editor, "VSpiegeln2", t(TextId::MenuMirrorVertical), sel, mirror(MirrorAxis::Vertical));
-  addItem(menu, editor, "AmRasterausrichten3", t(TextId::MenuSnapToGrid), sel, [&editor] { alignToGrid(editor); });
+  addItem(menu, editor, "HSpiegeln2", t(TextId::MenuMirrorHorizontal), sel, mirror(MirrorAxis::Horizontal),
+          editKeys::mirrorHorizontal());
+  addItem(menu, editor, "VSpiegeln2", t(TextId::MenuMirrorVertical), sel, mirror(MirrorAxis::Vertical),
+          editKeys::mirrorVertical());
+  addItem(menu, editor, "AmRasterausrichten3", t(TextId::MenuSnapToGrid), sel, [&editor] { alignToGrid(editor); },
+          editKeys::snapToGrid());
   addItem(menu, editor, "Layerwechseln2", t(TextId::MenuChangeSide), sel, hooks.changeSide);
   QMenu* layers = menu.addMenu(t(TextId::MenuSetToLayer));
   layers->setObjectName(QStringLiteral("AufLayer1"));

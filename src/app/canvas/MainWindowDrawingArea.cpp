@@ -76,6 +76,10 @@ DrawingArea* installDrawingArea(MainWindow& window) {
   }
   QObject::connect(&window, &MainWindow::boardEntered, area, [&canvas](Board&) { canvas.enterBoard(); });
   QObject::connect(&window, &MainWindow::leavingBoard, area, [&canvas](Board&) { canvas.storeViewState(); });
+  // Once the window has laid itself out, so that the canvas has its size.
+  QObject::connect(&window, &MainWindow::boardMade, area, [&canvas] {
+    QMetaObject::invokeMethod(&canvas, [&canvas] { canvas.showWholeBoard(); }, Qt::QueuedConnection);
+  });
   // A new size (or origin) from an edit, Undo or Redo: reload the view at the same zoom and scroll.
   QObject::connect(&window, &MainWindow::boardResized, area, [&canvas] { canvas.enterBoard(); });
   QObject::connect(&window, &MainWindow::settingsChanged, area,

@@ -22,12 +22,15 @@
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/KeyPanel.h"
+#include "app/canvas/LayerButtonTexts.h"
+#include "app/canvas/ToolValueTexts.h"
 #include "app/canvas/LengthSpin.h"
 #include "app/canvas/ModeCursors.h"
 #include "app/canvas/PadGlyph.h"
 #include "app/canvas/SnapButtons.h"
 #include "app/canvas/SpinKnob.h"
 #include "editor/ConnectionTools.h"
+#include "editor/ElementBrowser.h"
 #include "editor/HelpLine.h"
 #include "editor/LayerKeys.h"
 #include "editor/ModeController.h"
@@ -84,24 +87,41 @@ QString hintOf(const QString& text) {
 
 ModePanel::ModePanel(MainWindow& window, DrawingArea& area, CanvasEditing& editing)
     : QObject(&area), window_(window), area_(area), editing_(editing), language_(window.language()) {
-  QToolBar* modes = window.toolPanel();
+  // Four rows, so that a window 1366 pixels wide shows every control and
+  // none goes into an overflow menu: the modes; the file and panel
+  // commands; the edit commands with the tool values; the layers with the
+  // ground plane and the snap buttons.
+  QToolBar* tools = window.toolPanel();
+  auto* modes = new QToolBar(t(TextId::ToolPanelTitle), &window);
+  modes->setObjectName(QStringLiteral("P_Modes"));
+  modes->setMovable(false);
+  window.insertToolBar(tools, modes);
+  window.insertToolBarBreak(tools);
   buildModeButtons(*modes);
-  addSnapButtons(*modes, window, editing);
+  if (auto* edit = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"))) window.insertToolBarBreak(edit);
+  auto* values = new QToolBar(t(TextId::ToolPanelTitle), &window);
+  values->setObjectName(QStringLiteral("P_ToolValues"));
+  values->setMovable(false);
+  window.addToolBar(values);
+  buildToolValues(*values);
+  buildFavourites(*values);
   auto* layers = new QToolBar(t(TextId::ToolPanelTitle), &window);
   layers->setObjectName(QStringLiteral("GP_Layer"));
   layers->setMovable(false);
   window.addToolBarBreak();
   window.addToolBar(layers);
-  buildToolValues(*layers);
-  buildFavourites(*layers);
   buildLayerPanel(*layers);
   buildGroundPlanePanel(*layers);
+  addSnapButtons(*layers, window, editing);
 
   helpLine_ = new QLabel(window.statusBar());
   helpLine_->setObjectName(QStringLiteral("L_Hilfetext"));
   window.statusBar()->addWidget(helpLine_, 1);
   keyPanel_ = new KeyPanel(area.canvas(), window.editor(), editing, language_, window.statusBar());
   window.statusBar()->addWidget(keyPanel_);
+  activeLayerNote_ = new QLabel(window.statusBar());
+  activeLayerNote_->setObjectName(QStringLiteral("L_ActiveLayer"));
+  window.statusBar()->addPermanentWidget(activeLayerNote_);
   area.canvas().QAbstractScrollArea::viewport()->installEventFilter(this);
 
   if (QAction* reset = window.menuBar()->findChild<QAction*>(QStringLiteral("M_ResetSolderMask"))) {
@@ -158,7 +178,7 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
   padMenu->setObjectName(QStringLiteral("LAForm_Popup"));
   auto* shapes = new QActionGroup(padMenu);
   for (int form = 1; form <= 9; ++form) {
-    QAction* a = padMenu->addAction(QPixmap::fromImage(padShapeGlyph(form, false)), QString::number(form));
+    QAction* a = padMenu->addAction(QPixmap::fromImage(padShapeGlyph(form, false)), padShapeName(form, language_));
     a->setObjectName(QStringLiteral("LAForm%1").arg(form));
     a->setCheckable(true);
     a->setChecked(form == 1);
@@ -182,9 +202,12 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
     syncToolValues();
   });
   modeAction(MouseMode::Pad)->setMenu(padMenu);
-  // The shape glyph beside the caption.
-  if (auto* padButton = qobject_cast<QToolButton*>(bar.widgetForAction(modeAction(MouseMode::Pad))))
+  // The shape glyph beside the caption; the arrow opens the menu at once,
+  // a click on the button itself chooses the mode.
+  if (auto* padButton = qobject_cast<QToolButton*>(bar.widgetForAction(modeAction(MouseMode::Pad)))) {
     padButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    padButton->setPopupMode(QToolButton::MenuButtonPopup);
+  }
   // The rectangle button's menu: a closed track or a zone.
   auto* rectMenu = new QMenu(&bar);
   rectMenu->setObjectName(QStringLiteral("Popup_Rechteck"));
@@ -198,6 +221,8 @@ void ModePanel::buildModeButtons(QToolBar& bar) {
   asTrack->setChecked(true);
   connect(rectangleZone_, &QAction::toggled, this, [this](bool on) { window_.editor().settings.rectangleAsZone = on; });
   modeAction(MouseMode::Rectangle)->setMenu(rectMenu);
+  if (auto* rectButton = qobject_cast<QToolButton*>(bar.widgetForAction(modeAction(MouseMode::Rectangle))))
+    rectButton->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void ModePanel::buildToolValues(QToolBar& bar) {
@@ -389,6 +414,14 @@ void ModePanel::writeFavourites(FavouriteKind kind) {
   ini->endGroup();
 }
 
+QIcon ModePanel::layerIcon(int layer, bool hidden, const ColourScheme& scheme) const {
+  // The disabled button (the active layer's) shows the colour too: grey would look switched off.
+  const QPixmap glyph = QPixmap::fromImage(layerGlyph(layer, language_, hidden, scheme));
+  QIcon icon(glyph);
+  icon.addPixmap(glyph, QIcon::Disabled);
+  return icon;
+}
+
 void ModePanel::buildLayerPanel(QToolBar& bar) {
   const ColourScheme scheme = window_.currentColourScheme();
   for (int layer = 1; layer <= 7; ++layer) {
@@ -404,7 +437,7 @@ void ModePanel::buildLayerPanel(QToolBar& bar) {
     });
     auto* shown = new QToolButton(&bar);
     shown->setObjectName(QStringLiteral("SB_Layer%1").arg(layer));
-    shown->setIcon(QPixmap::fromImage(layerGlyph(layer, language_, false, scheme)));
+    shown->setIcon(layerIcon(layer, false, scheme));
     shown->setCheckable(true);
     connect(shown, &QToolButton::toggled, this, [this, layer](bool on) {
       if (!syncing_) showLayer(window_.editor(), layer, on);
@@ -449,6 +482,7 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
   clearance_ = new LengthSpin(0, 10, 1, 0.1, groundPanel_);
   clearance_->setObjectName(QStringLiteral("SE_FreistanzOffset"));
   clearance_->setToolTip(hintOf(t(TextId::HintClearance)));
+  clearance_->setStatusTip(hintOf(t(TextId::HintClearance)));
   row->addWidget(clearance_);
   row->addWidget(addKnob(*clearance_));
   cutoutPolygon_ = button("SB_Sperrflaeche_Polygon", TextId::HintCutoutPolygon);
@@ -478,6 +512,19 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
     window_.editor().settings.cutoutRectangle = on;
     sync();
   });
+}
+
+void ModePanel::describeToolValues(MouseMode mode) {
+  tipsMode_ = mode;
+  const std::pair<LengthSpin*, ToolValue> fields[] = {
+      {trackWidth_, ToolValue::TrackWidth}, {padOuter_, ToolValue::PadOuter}, {padDrill_, ToolValue::PadDrill},
+      {smdX_, ToolValue::SmdX},             {smdY_, ToolValue::SmdY}};
+  // The status tip: the help line says it while the pointer is on the field.
+  for (const auto& [spin, value] : fields) {
+    const QString what = toolValueText(value, mode, language_);
+    spin->setToolTip(what);
+    spin->setStatusTip(what);
+  }
 }
 
 void ModePanel::chooseMode(MouseMode mode) {
@@ -722,13 +769,28 @@ void ModePanel::sync() {
       QToolButton* shown = visibleButtons_[size_t(layer - 1)];
       active->setVisible(!inner || h.innerLayers);
       shown->setVisible(!inner || h.innerLayers);
-      active->setChecked(h.activeLayerCode() == layer);
-      if (shown->isChecked() != h.visible(layer))
-        shown->setIcon(QPixmap::fromImage(layerGlyph(layer, language_, !h.visible(layer), scheme)));
+      const bool isActive = h.activeLayerCode() == layer;
+      active->setChecked(isActive);
+      const QColor colour = scheme.colour(layer);
+      if (shown->isChecked() != h.visible(layer) || layerColours_[size_t(layer - 1)] != colour.rgb())
+        shown->setIcon(layerIcon(layer, !h.visible(layer), scheme));
       shown->setChecked(h.visible(layer));
-      shown->setEnabled(h.activeLayerCode() != layer);
+      // The active layer cannot be hidden; its button keeps its colour all the same.
+      shown->setEnabled(!isActive);
+      if (layerColours_[size_t(layer - 1)] != colour.rgb()) {
+        layerColours_[size_t(layer - 1)] = colour.rgb();
+        // Pressed, the layer's button takes the layer's colour.
+        const QColor ink = colour.lightness() > 140 ? Qt::black : Qt::white;
+        active->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: %1; color: %2; "
+                                             "font-weight: bold; border: 1px solid palette(shadow); }")
+                                  .arg(colour.name(), ink.name()));
+      }
+      const QString tip = layerButtonTip(layer, h.visible(layer), isActive, language_);
+      active->setToolTip(tip);
+      shown->setToolTip(tip);
     }
     const int active = h.activeLayerCode();
+    activeLayerNote_->setText(activeLayerNote(active, language_));
     const bool copper = isCopperLayer(active);
     const bool planeOn = h.groundPlaneOn(active);
     groundPlane_->setEnabled(copper);
@@ -737,6 +799,7 @@ void ModePanel::sync() {
     cutoutPolygon_->setVisible(planeOn);
     cutoutRectangle_->setVisible(planeOn);
   }
+  if (tipsMode_ != editor.mode) describeToolValues(editor.mode);
   cutoutPolygon_->setChecked(editor.mode == MouseMode::Zone && editor.settings.cutoutZone);
   cutoutRectangle_->setChecked(editor.mode == MouseMode::Rectangle && editor.settings.cutoutRectangle);
   for (QToolButton* b : activeButtons_) b->parentWidget()->setEnabled(!photo);

@@ -8,9 +8,11 @@
 // and the "Reset solder mask..." command. It follows the editor: every
 // change of mode, layer or selection refreshes the buttons.
 
+#include <QIcon>
 #include <QObject>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "editor/Favourites.h"
 #include "editor/MouseMode.h"
@@ -30,6 +32,7 @@ class QWidget;
 namespace tracora {
 
 class CanvasEditing;
+struct ColourScheme;
 class DrawingArea;
 class MainWindow;
 class LengthSpin;
@@ -74,6 +77,9 @@ class ModePanel : public QObject {
   SpinKnob* addKnob(LengthSpin& spin);
   void afterToolEdit();
   QString t(TextId id) const;
+  QIcon layerIcon(int layer, bool hidden, const ColourScheme& scheme) const;
+  // The tool tips and help-line texts of the length fields, for the mode.
+  void describeToolValues(MouseMode mode);
 
   MainWindow& window_;
   DrawingArea& area_;
@@ -85,6 +91,9 @@ class ModePanel : public QObject {
   QAction* rectangleZone_ = nullptr;
   std::array<QToolButton*, 7> activeButtons_{};
   std::array<QToolButton*, 7> visibleButtons_{};
+  std::array<QRgb, 7> layerColours_{};  // the colours the buttons show
+  QLabel* activeLayerNote_ = nullptr;
+  std::optional<MouseMode> tipsMode_;  // the mode the length fields describe
   QAction* transparent_ = nullptr;
   QWidget* groundPanel_ = nullptr;
   QToolButton* groundPlane_ = nullptr;
