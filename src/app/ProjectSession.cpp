@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProjectSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -152,8 +153,24 @@ bool ProjectSession::save() {
   return saveUnder(project_.fileName, false);
 }
 
+namespace {
+
+// The name Save As proposes for a project never saved: its title, or
+// "Untitled", with ".trc6", in the folder rather than the folder's name.
+QString proposedFileName(const Project& project, Language language) {
+  QString name = fromAnsi(project.info.title).trimmed();
+  // Characters that file systems refuse become "_".
+  for (QChar& c : name)
+    if (QStringLiteral("<>:\"/\\|?*").contains(c) || c.unicode() < 32) c = '_';
+  if (name.isEmpty()) name = textIn(language, "Unbenannt", "Untitled", "Sans titre");
+  return name + QStringLiteral(".trc6");
+}
+
+}  // namespace
+
 bool ProjectSession::saveAs() {
-  const QString start = project_.fileName.isEmpty() ? startFolder(settings_, FolderKind::Layout) : project_.fileName;
+  const QString start = project_.fileName.isEmpty() ? QDir(startFolder(settings_, FolderKind::Layout)).filePath(proposedFileName(project_, language_))
+                                                    : project_.fileName;
   const QString path =
       prompts_.saveFileName({text(TextId::SaveAsCaption), start, layoutFilter(), QStringLiteral("trc6")});
   if (path.isEmpty()) return false;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "checks/ObjectBounds.h"
+#include "editor/ComponentIds.h"
 #include "editor/ComponentSession.h"
 #include "editor/Selection.h"
 #include "editor/TransformCommands.h"
@@ -195,6 +196,16 @@ std::uint16_t placeMacro(Editor& editor, const ObjectList& macro, PointF at, con
     copies.push_back(std::move(copy));
   }
   if (copies.empty()) return 0;
+  if (options.asComponent) {
+    std::unordered_set<std::string> taken = takenComponentIds(board->objects);
+    for (LayoutObject& c : copies) {
+      if (!c.component || !c.isIdText()) continue;
+      const std::string prefix = componentIdPrefix(c.text);
+      if (prefix.empty()) continue;
+      c.text = nextFreeComponentId(prefix, taken);
+      if (options.strokes) options.strokes(c);
+    }
+  }
   std::vector<LayoutObject*> pointers;
   for (LayoutObject& c : copies) pointers.push_back(&c);
   rewireCopies(pointers, oldToNew);

@@ -43,11 +43,14 @@ bool macroHasSeveralComponents(const ObjectList& macro);
 struct MacroPlacement {
   bool asComponent = true;  // keep component numbers (shifted to new ones), else none
   bool vias = false;        // every through-hole pad on copper becomes a via
+  // Regenerates an ID text that got the next free number of its prefix.
+  StrokeGenerator strokes;
 };
 // Drops the macro on the active board at `at` (one undo step): copies of its
 // shown objects, selected, with new group and component numbers, grouped
-// when they come from several units. Returns the component number of the
-// dropped part when it is exactly one component, else 0.
+// when they come from several units; as components their IDs get the next
+// free number of their prefix ("R?" -> "R3"). Returns the component number
+// of the dropped part when it is exactly one component, else 0.
 std::uint16_t placeMacro(Editor& editor, const ObjectList& macro, PointF at, const MacroPlacement& options);
 
 // --- the library folder ---

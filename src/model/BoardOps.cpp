@@ -128,7 +128,7 @@ NewBoardPlan planNewBoard(const NewBoardInput& in, bool originAtTop) {
       const std::int32_t w = units(in.widthMm), h = units(in.heightMm), d = units(in.distanceMm);
       plan.width = w + 2 * d;
       plan.height = h + 2 * d;
-      LayoutObject t = LayoutObject::makeTrack(0, Layer::O);
+      LayoutObject t = LayoutObject::makeTrack(kNewBoardOutlineWidth, Layer::O);
       t.clearance = 0;
       const float fd = float(d), fw = float(w), fh = float(h);
       t.points = {{fd, -fd}, {fd + fw, -fd}, {fd + fw, -fd - fh}, {fd, -fd - fh}, {fd, -fd}};
@@ -140,7 +140,10 @@ NewBoardPlan planNewBoard(const NewBoardInput& in, bool originAtTop) {
       const std::int32_t dia = units(in.diameterMm), d = units(in.distanceMm);
       const double r = dia / 2.0;
       plan.width = plan.height = dia + 2 * d;
-      LayoutObject c = LayoutObject::makeCircle({float(d + r), float(-(d + r))}, float(r), Layer::O, float(r));
+      // The line runs along the diameter asked for.
+      const double half = kNewBoardOutlineWidth / 2.0;
+      LayoutObject c =
+          LayoutObject::makeCircle({float(d + r), float(-(d + r))}, float(r + half), Layer::O, float(r - half));
       c.clearance = 0;
       plan.outline = std::move(c);
       plan.origin = originAtTop ? std::pair{d, -d} : std::pair{d, -d - dia};

@@ -46,11 +46,14 @@ struct NewBoardInput {
 struct NewBoardPlan {
   std::int32_t width = 0;  // workspace, units
   std::int32_t height = 0;
-  std::optional<LayoutObject> outline;  // on layer O, clearance 0
+  std::optional<LayoutObject> outline;  // on layer O, kNewBoardOutlineWidth wide, clearance 0
   std::optional<std::pair<std::int32_t, std::int32_t>> origin;
   bool tooBig() const;  // either side over 500 mm
 };
 inline constexpr std::int32_t kMaxWorkspaceUnits = 5000000;
+// The planned outline's line width: 0.001 mm, the thinnest line the Gerber
+// export writes as it is (a width of 0 would be raised to it with a warning).
+inline constexpr std::int32_t kNewBoardOutlineWidth = 10;
 NewBoardPlan planNewBoard(const NewBoardInput& input, bool originAtTop);
 // Adds the planned board (unless it is too big) and its outline object.
 int addPlannedBoard(Project& project, const std::string& name, const NewBoardPlan& plan, bool originAtTop);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -47,7 +48,7 @@ class CamCommandsTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("written");
-    QTest::newRow("first filter as offered") << "board" << -1 << "board.drl";
+    QTest::newRow("xln as first offered") << "board" << -1 << "board.xln";
     QTest::newRow("drl chosen") << "board" << 0 << "board.drl";
     QTest::newRow("xln chosen") << "board" << 1 << "board.xln";
     QTest::newRow("own extension kept") << "board.txt" << 1 << "board.txt";
@@ -84,6 +85,22 @@ class CamCommandsTest : public QObject {
     auto w = f_->makeWindow();
     saveDrillFile(*w, "board", -1);
     QCOMPARE(f_->prompts.lastRequest.filterIndex, 0);
+  }
+
+  // The dialog proposes the board's name with the extension the command-line
+  // export writes, in the folder of the manufacturing files; both filters
+  // are on offer.
+  void drillDialogProposesTheBoardsName() {
+    auto w = f_->makeWindow();
+    saveDrillFile(*w, "board", -1);
+    const FileDialogRequest first = f_->prompts.lastRequest;
+    QCOMPARE(QFileInfo(first.startPath).fileName(), QString("Board 1.xln"));
+    QCOMPARE(first.filterIndex, 1);
+    QCOMPARE(first.filter.split(";;").size(), 2);
+    // A saved project gives its name.
+    w->project().fileName = f_->path("amplifier.trc6");
+    saveDrillFile(*w, "board", -1);
+    QCOMPARE(QFileInfo(f_->prompts.lastRequest.startPath).fileName(), QString("amplifier.xln"));
   }
 
   // The real dialog: it starts with the filter asked for, and a name typed

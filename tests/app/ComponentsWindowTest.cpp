@@ -132,12 +132,14 @@ class ComponentsWindowTest : public QObject {
     QDragEnterEvent enter(pixel, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
+    // The macro's "R?" arrives numbered, focused and selected for typing over.
     const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       QCOMPARE(d->objectName(), QString("BezWertDlg"));
-      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("R?"));
+      auto* id = d->findChild<QLineEdit*>("E_Bez");
+      QCOMPARE(id->text(), QString("R1"));
+      QCOMPARE(d->focusWidget(), id);
+      QCOMPARE(id->selectedText(), QString("R1"));
       QVERIFY(d->findChild<QAbstractButton*>("B_Aufloesen")->isEnabled());
-      d->findChild<QLineEdit*>("E_Bez")->setText("R1");
-      emit d->findChild<QLineEdit*>("E_Bez")->textEdited("R1");
       d->findChild<QAbstractButton*>("B_OK")->click();
     });
     QDropEvent drop(QPointF(pixel), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
@@ -163,6 +165,15 @@ class ComponentsWindowTest : public QObject {
     QVERIFY(tools_->list().isVisible());
     QCOMPARE(tools_->list().model().rowCount(), 1);
     QCOMPARE(tools_->list().model().entries()[0].id, std::string("R1"));
+    // The next one is R2.
+    const DialogWatch second = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("R2"));
+      d->findChild<QAbstractButton*>("B_OK")->click();
+    });
+    dropMacro(panel.currentFile(), QPoint(500, 250));
+    QVERIFY(second.handled());
+    QCOMPARE(tools_->list().model().rowCount(), 2);
+    QCOMPARE(tools_->list().model().entries()[1].id, std::string("R2"));
   }
 
   // Two selected components: a changed value goes to both after "Yes", and
@@ -173,8 +184,13 @@ class ComponentsWindowTest : public QObject {
     const QByteArray before = writeProject(w_->project());
     f_->prompts.answers = {Answer::Yes};
     const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
+      // Neither the first part's ID nor its value stands for all of them.
+      auto* id = d->findChild<QLineEdit*>("E_Bez");
       auto* value = d->findChild<QLineEdit*>("E_Wert");
-      QCOMPARE(value->text(), QString("10k"));
+      QCOMPARE(id->text(), QString());
+      QCOMPARE(id->placeholderText(), QString("various"));
+      QCOMPARE(value->text(), QString());
+      QCOMPARE(value->placeholderText(), QString("various"));
       value->setFocus();
       value->selectAll();
       QTest::keyClicks(value, "4k7");
@@ -185,11 +201,22 @@ class ComponentsWindowTest : public QObject {
     QVERIFY(dialog.handled());
     QCOMPARE(f_->prompts.texts().back(), QString("Apply changes for all selected components ?"));
     int changed = 0;
-    for (const LayoutObject& o : board().objects)
+    std::vector<std::string> ids;
+    for (const LayoutObject& o : board().objects) {
       if (o.isValueText()) changed += o.text == "4k7";
+      if (o.isIdText()) ids.push_back(o.text);
+    }
     QCOMPARE(changed, 2);
+    QCOMPARE(ids, (std::vector<std::string>{"R1", "R2"}));  // untouched, so unchanged
     QVERIFY(w_->editor().undo());
     QCOMPARE(writeProject(w_->project()), before);
+    // The next opening starts at the ID again, whatever had the focus last.
+    const DialogWatch again = whenDialogOpens([](QWidget* d) {
+      QCOMPARE(d->focusWidget(), d->findChild<QLineEdit*>("E_Bez"));
+      d->findChild<QAbstractButton*>("B_Cancel")->click();
+    });
+    tools_->editComponent(1);
+    QVERIFY(again.handled());
   }
 
   // Cancel leaves nothing behind; a refused text keeps the last good one.

@@ -15,6 +15,7 @@
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "WindowFixture.h"
+#include "app/FileFolders.h"
 #include "model/Ansi.h"
 
 using namespace tracora;
@@ -514,6 +515,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->settings().recentFiles.value(0), f_->path("amp.trc6"));
     QVERIFY(!w->project().modified);
     QVERIFY(w->windowTitle().endsWith("amp.trc6][*]"));
+  }
+
+  // Save As of a project never saved proposes a file name in the last
+  // folder: the project's title, else "Untitled", in the window's language.
+  void saveAsProposesTitleOrUntitled() {
+    struct Case {
+      Language language;
+      std::string title;
+      QString proposed;
+    };
+    const Case cases[] = {{Language::English, "", "Untitled.trc6"},
+                          {Language::German, "", "Unbenannt.trc6"},
+                          {Language::French, "", "Sans titre.trc6"},
+                          {Language::English, "Amp: v2", "Amp_ v2.trc6"}};
+    for (const Case& c : cases) {
+      auto w = f_->makeWindow(c.language);
+      w->project().info.title = c.title;
+      f_->prompts.paths.clear();  // the user cancels
+      actionNamed(w.get(), "M_SaveAs")->trigger();
+      const QFileInfo start(f_->prompts.lastRequest.startPath);
+      QCOMPARE(start.fileName(), c.proposed);
+      QCOMPARE(start.absolutePath(), QDir(startFolder(w->settings(), FolderKind::Layout)).absolutePath());
+      QVERIFY(w->project().fileName.isEmpty());
+    }
   }
 
   void failedSaveKeepsNameAndFlag() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "EditorTestBoard.h"
+#include "editor/ComponentIds.h"
 #include "editor/MacroLibrary.h"
 #include "io/MacroFile.h"
 
@@ -132,6 +133,33 @@ TEST(MacroLibrary, DroppingTwiceGivesTwoComponentsAndDisjointGroups) {
   // Only the second drop is selected.
   EXPECT_FALSE(b.objects()[0].selected);
   EXPECT_TRUE(b.objects()[9].selected);
+}
+
+// The macro's "R?" becomes the smallest free number of its prefix on the
+// board, letter case ignored, and the label is drawn anew.
+TEST(MacroLibrary, DroppedComponentsGetTheNextFreeId) {
+  EditorBoard b;
+  LayoutObject taken = text("r2", 1, 1, 0, 0);
+  taken.component = 1;
+  b.add(taken);
+  ObjectList resistor = twoPadPart();
+  resistor[3].text = "R?";
+  ObjectList ic = twoPadPart();
+  ic[3].text = "U?";
+  int drawn = 0;
+  MacroPlacement options;
+  options.strokes = [&drawn](LayoutObject&) { ++drawn; };
+  std::vector<std::string> ids;
+  for (const ObjectList* m : {&resistor, &resistor, &ic, &resistor}) {
+    const std::uint16_t n = placeMacro(b.editor, *m, {100000, -100000}, options);
+    for (const LayoutObject& o : b.objects())
+      if (o.component == n && o.isIdText()) ids.push_back(o.text);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"R1", "R3", "U1", "R4"}));
+  EXPECT_EQ(drawn, 4);
+  EXPECT_EQ(componentIdPrefix("REF**"), "REF");
+  EXPECT_EQ(componentIdPrefix("C12"), "C");
+  EXPECT_EQ(componentIdPrefix("?"), "");
 }
 
 TEST(MacroLibrary, WithoutComponentThereAreNoLabels) {

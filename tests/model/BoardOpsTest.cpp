@@ -143,6 +143,7 @@ TEST(BoardOps, NewBoardDialogComputations) {
   EXPECT_EQ(pts[2], (PointF{1800000, -1200000}));
   EXPECT_EQ(plan.outline->layer, Layer::O);
   EXPECT_EQ(plan.outline->clearance, 0);
+  EXPECT_EQ(plan.outline->width, kNewBoardOutlineWidth);
   EXPECT_EQ(plan.origin, (std::pair{200000, -1200000}));
   EXPECT_EQ(planNewBoard(rect, true).origin, (std::pair{200000, -200000}));
 
@@ -160,7 +161,8 @@ TEST(BoardOps, NewBoardDialogComputations) {
   ASSERT_TRUE(circle.outline);
   EXPECT_EQ(circle.outline->x, 600000.0f);
   EXPECT_EQ(circle.outline->y, -600000.0f);
-  EXPECT_EQ(circle.outline->size1, circle.outline->size2);
+  EXPECT_EQ(circle.outline->size1 - circle.outline->size2, float(kNewBoardOutlineWidth));
+  EXPECT_EQ(circle.outline->size1 + circle.outline->size2, 1000000.0f);  // the mid radius is the diameter's half
   EXPECT_EQ(circle.origin, (std::pair{100000, -1100000}));
   const int index = addPlannedBoard(p, "Round", circle, false);
   EXPECT_EQ(p.board(size_t(index)).objects.size(), 1u);

@@ -120,14 +120,32 @@ class CamCommands : public QObject {
   QString chooseDrillFile() {
     FileDialogRequest request;
     request.caption = text(TextId::DrillDialogCaption, language());
-    request.startPath = gerberFolder();
     request.filter = text(TextId::DrillFileFilter, language());
     int& stored = window_.settings().excellonFileExtension;
-    request.filterIndex = std::max(stored, 1) - 1;
+    // Until the user picks one, ".xln" as the command-line export writes it.
+    const QStringList filters = request.filter.split(QStringLiteral(";;"));
+    int xln = 0;
+    for (int i = 0; i < filters.size(); ++i)
+      if (filterExtension(filters[i]) == QLatin1String("xln")) xln = i;
+    request.filterIndex = stored > 0 ? std::min<int>(stored, int(filters.size())) - 1 : xln;
+    request.startPath =
+        QDir(gerberFolder()).filePath(drillFileBaseName() + '.' + filterExtension(filters.value(request.filterIndex)));
     const SaveChoice choice = prompts_.saveFile(request);
     if (choice.path.isEmpty()) return {};
     stored = choice.filterIndex + 1;
     return withFilterExtension(choice.path, request.filter, choice.filterIndex);
+  }
+
+  // The board's name as the Gerber files get it: the project's name (the
+  // board's for a project never saved), with the board in brackets when
+  // the project has several.
+  QString drillFileBaseName() {
+    const Project& p = window_.project();
+    const QString boardName = GerberExportDialog::boardSuffixFor(fromAnsi(board()->tabCaption()));
+    if (p.fileName.isEmpty()) return boardName;
+    QString name = QFileInfo(p.fileName).completeBaseName();
+    if (p.boardCount() > 1) name += QStringLiteral("-[") + boardName + ']';
+    return name;
   }
 
   void drillList() {

@@ -52,6 +52,7 @@ void GerberExportDialog::build() {
     kinds_[i]->setObjectName(QString::fromLatin1(kKindNames[i]));
     names_[i] = new QLineEdit(this);
     names_[i]->setReadOnly(true);
+    kinds_[i]->setEnabled(false);  // until a board shows what it holds
     files->addWidget(kinds_[i], int(i), 0);
     files->addWidget(names_[i], int(i), 1);
     connect(kinds_[i], &QCheckBox::toggled, this, &GerberExportDialog::refreshStates);
@@ -151,6 +152,9 @@ void GerberExportDialog::prepare(const GerberExportContext& context) {
   for (const GerberKindInfo& k : allGerberKinds()) {
     QCheckBox* box = kinds_[index(k.kind)];
     const bool enabled = gerberKindHasContent(*context.board, k.kind);
+    // A layer that holds objects is ticked when it comes to hold them; one
+    // the user unticked since stays so.
+    if (enabled && !box->isEnabled()) box->setChecked(true);
     box->setEnabled(enabled);
     if (!enabled) box->setChecked(false);
   }
@@ -168,6 +172,9 @@ void GerberExportDialog::refreshStates() {
   for (size_t i = 0; i < kinds_.size(); ++i) {
     names_[i]->setVisible(kinds_[i]->isChecked());
     names_[i]->setText(prefix_->text() + settings_.suffixes[i]);
+    // The whole name shows: the field is as wide as its text.
+    const QMargins m = names_[i]->textMargins() + names_[i]->contentsMargins();
+    names_[i]->setMinimumWidth(names_[i]->fontMetrics().horizontalAdvance(names_[i]->text()) + m.left() + m.right() + 12);
     any = any || kinds_[i]->isChecked();
   }
   auto checked = [this](GerberKind k) { return kinds_[index(k)]->isChecked(); };

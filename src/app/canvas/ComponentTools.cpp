@@ -249,6 +249,7 @@ void ComponentTools::dropMacro(const QString& path, QPointF pixel) {
   MacroPlacement options;
   options.asComponent = macros_->asComponent();
   options.vias = macros_->viasOn();
+  options.strokes = labelStrokeGenerator();
   const std::uint16_t n = placeMacro(editor, macros_->macro(), at, options);
   if (options.asComponent && n != 0 && !macroHasSeveralComponents(macros_->macro())) {
     {

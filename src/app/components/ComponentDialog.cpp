@@ -171,7 +171,10 @@ void ComponentDialog::build() {
     emit liveChanged();
   });
   for (QLineEdit* e : {id_, value_})
-    connect(e, &QLineEdit::textEdited, this, [this, e] { lookChanged(e); });
+    connect(e, &QLineEdit::textEdited, this, [this, e] {
+      labelsTyped_[e == id_ ? 0 : 1] = true;
+      lookChanged(e);
+    });
   connect(height_, &QDoubleSpinBox::valueChanged, this, [this] { lookChanged(height_); });
   for (QComboBox* c : {style_, weight_, idLayer_, valueLayer_})
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] { lookChanged(c); });
@@ -215,8 +218,15 @@ void ComponentDialog::fill() {
   initialising_ = true;
   const LabelLook& look = session_->look();
   const PlacementFields& p = session_->placement();
-  id_->setText(fromAnsi(look.idText));
-  value_->setText(fromAnsi(look.valueText));
+  // Several components: their IDs and values differ, so the fields start
+  // empty and change nothing unless typed into.
+  const bool several = session_->multi();
+  const QString various = several ? textIn(language_, "verschiedene", "various", "divers") : QString();
+  id_->setText(several ? QString() : fromAnsi(look.idText));
+  value_->setText(several ? QString() : fromAnsi(look.valueText));
+  id_->setPlaceholderText(various);
+  value_->setPlaceholderText(various);
+  labelsTyped_ = {false, false};
   lastId_ = id_->text();
   lastValue_ = value_->text();
   idLayer_->setCurrentIndex(layerIndex(look.idLayer));
@@ -244,7 +254,10 @@ void ComponentDialog::presetVisibility(bool id, bool value) {
 
 void ComponentDialog::showEvent(QShowEvent* event) {
   for (QWidget* w : findChildren<QWidget*>()) w->setPalette(QPalette());
-  (lastFocus_ ? lastFocus_ : id_)->setFocus();
+  // The ID is what one types first: focused and selected, so that typing
+  // replaces it.
+  id_->setFocus();
+  id_->selectAll();
   QDialog::showEvent(event);
 }
 
@@ -259,7 +272,9 @@ void ComponentDialog::highlight(QWidget* control) {
 LabelLook ComponentDialog::lookFromControls(bool* refused) {
   LabelLook look = session_->look();
   QString message;
-  for (auto [edit, last, target] : {std::tuple{id_, &lastId_, &look.idText}, std::tuple{value_, &lastValue_, &look.valueText}}) {
+  for (auto [edit, last, target, typed] : {std::tuple{id_, &lastId_, &look.idText, labelsTyped_[0]},
+                                            std::tuple{value_, &lastValue_, &look.valueText, labelsTyped_[1]}}) {
+    if (session_->multi() && !typed) continue;
     if (auto bytes = encodeComponentText(edit->text(), language_, &message)) {
       *target = *bytes;
       *last = edit->text();
@@ -344,7 +359,6 @@ void ComponentDialog::accept() {
       return;
     }
   }
-  lastFocus_ = focusWidget();
   const bool all = askApplyToAll();
   session_->accept(placementFromControls(), all);
   idVisibleDefault_ = idVisible_->isChecked();
@@ -354,7 +368,6 @@ void ComponentDialog::accept() {
 }
 
 void ComponentDialog::reject() {
-  lastFocus_ = focusWidget();
   if (session_) session_->reject();
   session_.reset();
   QDialog::reject();

@@ -3,9 +3,11 @@
 // The component dialog (TBezWertDlg): labels, their look and visibility,
 // the pick-and-place data, automatic label placement, breaking up, and
 // applying changes to several selected components. Created once, it keeps
-// the last focused control and whether the pick-and-place section is open.
+// whether the pick-and-place section is open; it always opens with the ID
+// focused.
 
 #include <QDialog>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -83,7 +85,7 @@ class ComponentDialog : public QDialog {
   bool expanded_ = false;
   bool idVisibleDefault_ = true;
   bool valueVisibleDefault_ = true;
-  QWidget* lastFocus_ = nullptr;
+  std::array<bool, 2> labelsTyped_{};  // ID, value typed into since the dialog opened
 
   QLineEdit* id_ = nullptr;
   QLineEdit* value_ = nullptr;

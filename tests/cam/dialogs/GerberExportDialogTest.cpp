@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -52,6 +53,7 @@ class GerberDialog : public ::testing::Test {
 TEST_F(GerberDialog, CancelOnOverwriteSkipsOnlyThatFile) {
   GerberExportDialog d(Language::English, prompts_, GerberSettings::defaults());
   d.prepare(context_);
+  for (const GerberKindInfo& k : allGerberKinds()) d.setKindChecked(k.kind, false);
   for (GerberKind k : {GerberKind::CopperTop, GerberKind::CopperBottom, GerberKind::SilkTop})
     d.setKindChecked(k, true);
   QFile existing(QDir(dir_.path()).filePath("amp_copper_top.gbr"));
@@ -64,6 +66,39 @@ TEST_F(GerberDialog, CancelOnOverwriteSkipsOnlyThatFile) {
   EXPECT_EQ(memo.count("-> "), 2);
   EXPECT_TRUE(memo.trimmed().endsWith("2 files created."));
   EXPECT_EQ(QFileInfo(existing).size(), 0);  // left as it was
+}
+
+// The layers that hold objects start ticked; one unticked stays so at the
+// next opening; each file name shows whole.
+TEST_F(GerberDialog, LayersWithObjectsStartTickedAndNamesShowWhole) {
+  Board small("Small", BoardHeader::forSize(400000, 300000));
+  LayoutObject t = LayoutObject::makeTrack(3000, Layer::C1);
+  t.points = {{10000, -10000}, {90000, -10000}};
+  small.objects.append(t);
+  context_.board = &small;
+  context_.projectFile = "/somewhere/a project with a long name.trc6";
+  GerberExportDialog d(Language::English, prompts_, GerberSettings::defaults());
+  d.prepare(context_);
+  auto box = [&d](const char* name) { return d.findChild<QCheckBox*>(name); };
+  EXPECT_TRUE(box("CB_K1")->isChecked());
+  EXPECT_FALSE(box("CB_K2")->isChecked());
+  EXPECT_FALSE(box("CB_B1")->isChecked());
+  box("CB_K1")->setChecked(false);
+  context_.board = &board_;  // every layer in use
+  d.prepare(context_);
+  EXPECT_FALSE(box("CB_K1")->isChecked());
+  EXPECT_TRUE(box("CB_K2")->isChecked());
+  EXPECT_TRUE(box("CB_B1")->isChecked());
+  d.show();
+  QApplication::processEvents();
+  int shown = 0;
+  for (QLineEdit* name : d.findChildren<QLineEdit*>()) {
+    if (!name->isVisible() || !name->isReadOnly()) continue;
+    ++shown;
+    const int room = name->contentsRect().width() - name->textMargins().left() - name->textMargins().right();
+    EXPECT_GE(room, name->fontMetrics().horizontalAdvance(name->text())) << name->text().toStdString();
+  }
+  EXPECT_GE(shown, 3);
 }
 
 TEST_F(GerberDialog, MissingFolderWritesNothing) {
