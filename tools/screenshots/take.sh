@@ -54,13 +54,15 @@ mapfile -t pads < <(saved_pads "$project")
 read -r r_x r_y <<<"$(printf '%s\n' "${pads[0]}" "${pads[1]}" | sort -g -k1,1 | tail -n1)"
 read -r d_x d_y <<<"$(printf '%s\n' "${pads[2]}" "${pads[3]}" | sort -g -k1,1 | head -n1)"
 connect_pads "$r_x" "$r_y" "$d_x" "$d_y"
+open_check
+check_board check-findings
 autoroute "$r_x" "$r_y" "$d_x" "$d_y"
 # The plane on the active (bottom) copper, then the photo view of it.
 focus_canvas
 click "${ground_plane_button[@]}"
 sleep 1
 shot plane
-run_check
+check_board check
 focus_canvas
 key v
 sleep 1
