@@ -22,10 +22,11 @@ language=1
 screen=1366x768
 source "$root/tests/gui/window_session.sh"
 
-# Each picture is the whole window, stored small: 256 colours are plenty for
-# a window's flat colours.
+# Each picture is the whole screen, which the window fills: its dialogs and
+# menus are windows of their own. Stored small: 256 colours are plenty for a
+# window's flat colours.
 save_window() {
-  x import -window "$window" "$work/shot.png"
+  x import -window root "$work/shot.png"
   convert "$work/shot.png" -strip -colors 256 -define png:compression-level=9 "PNG8:$1"
   echo "$(basename "$1")"
 }
