@@ -132,9 +132,12 @@ new_board() {
 }
 
 # Opens FOLDER in the macro tree and chooses MACRO by typing their names.
+# A click on the chosen row would rename it after a moment: Esc ends that,
+# Home starts the search at the top.
 choose_macro() {
   click "${macro_tree[@]}"
   sleep 1
+  key Escape Home
   type_text "$1"
   key Right Down
   sleep 1
