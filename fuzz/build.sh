@@ -8,6 +8,7 @@
 #   template_picture_fuzzer                       (seeds: corpus-template)
 #   custom_colours_fuzzer                         (no seeds needed)
 #   kicad_footprint_fuzzer                        (seeds: corpus-kicad)
+#   kicad_netlist_fuzzer, tango_netlist_fuzzer    (seeds: corpus-netlist-kicad, -tango)
 #
 #   fuzz/build.sh
 #   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
@@ -57,12 +58,14 @@ mapfile -t model < <(objects "$root"/src/model/*.cpp)
 mapfile -t io < <(objects "$root"/src/io/*.cpp)
 # The Gerber reader clips clear polarity with the object outlines of checks/.
 mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/GerberImage.cpp \
+                              "$root"/src/import/ObjectArea.cpp "$root"/src/import/FlashShapes.cpp \
                               "$root"/src/import/ExcellonReader.cpp "$root"/src/import/TextExchange.cpp \
                               "$root"/src/checks/OutlinePolygon.cpp "$root"/src/checks/OutlineShapes.cpp \
                               "$root"/src/checks/FixedPolygon.cpp "$root"/src/checks/ThermalSpokes.cpp \
                               "$root"/src/checks/ObjectBounds.cpp)
 mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
                              "$root"/src/import/PolygonInset.cpp)
+mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 
 fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"
@@ -72,4 +75,6 @@ fuzzer excellon_reader_fuzzer ExcellonReaderFuzzer.cpp "${model[@]}" "${import[@
 fuzzer text_exchange_fuzzer TextExchangeFuzzer.cpp "${model[@]}" "${import[@]}"
 fuzzer template_picture_fuzzer TemplatePictureFuzzer.cpp "${view[@]}"
 fuzzer kicad_footprint_fuzzer KicadFootprintFuzzer.cpp "${model[@]}" "${io[@]}" "${kicad[@]}" -lpolyclipping
+fuzzer kicad_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"(export "'
+fuzzer tango_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"[\n"'
 fuzzer custom_colours_fuzzer CustomColoursFuzzer.cpp "$root"/src/io/CustomColourFile.cpp

@@ -23,12 +23,16 @@ packages=(
   hershey-fonts-data
   xdotool imagemagick
   python3-pil
+  # The zip writer of the fabrication package.
+  libzip-dev
   # Pictures, printing and their independent readers.
   qt6-svg-dev libgif-dev libpng-dev libjpeg-dev
   poppler-utils librsvg2-bin
   # KiCad's footprint library and its reader (pcbnew for /usr/bin/python3),
   # the oracle of the footprint import.
   kicad kicad-footprints
+  # Its demo boards: real nets for the netlist import oracle.
+  kicad-demos
 )
 # Node.js builds from outside Debian bring npm along and conflict with
 # Debian's own npm package.

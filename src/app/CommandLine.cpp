@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "app/OutputCommands.h"
+#include <algorithm>
 #include <cmath>
 
 namespace tracora {
@@ -151,6 +152,26 @@ CommandLine parseCommandLine(const QStringList& args) {
     }
     return cl;
   }
+  if (std::any_of(args.begin(), args.end(), [](const QString& a) { return a.startsWith(QLatin1String("--fab=")); })) {
+    cl.mode = CommandLine::Mode::Fabrication;
+    for (const QString& a : args) {
+      bool ok = true;
+      if (a.startsWith(QLatin1String("--fab="))) {
+        cl.fabZip = a.mid(int(qstrlen("--fab="))).trimmed();
+      } else if (a.startsWith(QLatin1String("--board="))) {
+        cl.fabBoard = a.mid(int(qstrlen("--board="))).toInt(&ok);
+        if (!ok || cl.fabBoard < 1) cl.error = QStringLiteral("--board takes a board number from 1, not \"%1\"").arg(a.mid(8));
+      } else if (cl.file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+        cl.file = a;
+      } else {
+        cl.error = QStringLiteral("unexpected argument for --fab: %1").arg(a);
+      }
+    }
+    if (cl.error.isEmpty() && cl.fabZip.isEmpty()) cl.error = QStringLiteral("--fab needs the zip to write");
+    if (cl.error.isEmpty() && cl.file.isEmpty()) cl.error = QStringLiteral("--fab needs a project file");
+    if (!cl.error.isEmpty()) cl.mode = CommandLine::Mode::Invalid;
+    return cl;
+  }
   // The project is the first argument that is not the export switch; the
   // switch is normally second, but either order is accepted.
   QString folder;
@@ -204,6 +225,7 @@ QString usageText() {
       "       tracora --import-gerber=OUT.trc6 LAYER=FILE...\n"
       "       tracora --mill=FOLDER [--gcode] [--mill-sides=C1,C2] [--mill-width=MM] FILE\n"
       "       tracora --convert-footprints=OUTDIR PATH...\n"
+      "       tracora --fab=OUT.zip FILE [--board=N]\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -227,6 +249,8 @@ QString usageText() {
       "  --gcode                          with --mill: write G-code (.nc) as well\n"
       "  --mill-sides=C1,C2               with --mill: the copper sides to isolate\n"
       "  --mill-width=MM                  with --mill: the milling width in mm\n"
+      "  --fab=OUT.zip FILE               write the fabrication package of FILE's active\n"
+      "                                   board (or board N of --board=N) and check it\n"
       "  --convert-footprints=OUTDIR PATH...\n"
       "                                   convert KiCad footprints (.kicad_mod files or\n"
       "                                   .pretty folders) into macro files in OUTDIR; one\n"

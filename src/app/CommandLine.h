@@ -9,7 +9,7 @@ namespace tracora {
 
 struct CommandLine {
   enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill,
-                    ConvertFootprints };
+                    ConvertFootprints, Fabrication };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -33,6 +33,10 @@ struct CommandLine {
   bool millSidesGiven = false;
   bool millSides[2] = {false, false};
   int millWidth = -1;
+  // --fab=OUT.zip: the fabrication package of FILE's board N (1-based; 0 =
+  // the active board).
+  QString fabZip;
+  int fabBoard = 0;
 };
 
 // `arguments` without the program name. The first argument is the project

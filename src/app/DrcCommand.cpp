@@ -10,6 +10,8 @@
 #include "app/DrcSettingsIni.h"
 #include "app/Settings.h"
 #include "checks/DesignRuleCheck.h"
+#include "checks/PlaneArea.h"
+#include "checks/DrcFindingText.h"
 #include "io/ProjectFile.h"
 #include "model/Ansi.h"
 #include "platform/Folders.h"
@@ -48,7 +50,9 @@ DrcSettings settingsFor(const DrcCommandOptions& options) {
   const Folders folders = Folders::locate();
   // Only read: a settings object that is never given a value writes nothing.
   if (!QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile()) return DrcSettings{};
-  return readDrcSettings(*openSettingsFile(folders.data));
+  const DrcSettings settings = readDrcSettings(*openSettingsFile(folders.data));
+  setPlaneEdgeDistance(settings.boardEdgeDistance);
+  return settings;
 }
 
 }  // namespace
@@ -72,6 +76,7 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
   for (const std::unique_ptr<Board>& board : read.project->boards) {
     const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board));
     const QString boardName = fromAnsi(board->name);
+    const DrcFindingText words(*board, Language::English);
     QJsonArray findings;
     for (const DrcEntry& e : result.entries) {
       const double x = ((double(e.marker.minX) + e.marker.maxX) / 2 - board->header.originX) / kUnitsPerMm;
@@ -93,14 +98,18 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
                                     (e.marker.maxX - board->header.originX) / kUnitsPerMm,
                                     (e.marker.maxY - board->header.originY) / kUnitsPerMm};
         f["objects"] = QJsonArray::fromStringList(names);
+        f["description"] = words.text(e);
+        if (e.measured) {
+          f["measured_mm"] = *e.measured / kUnitsPerMm;
+          f["limit_mm"] = e.limit / kUnitsPerMm;
+        }
         findings.append(f);
       } else {
-        QString line = QStringLiteral("%1: %2 (%3) at %4, %5 mm on %6")
-                           .arg(boardName, QLatin1String(findingName(e.message)), message)
-                           .arg(x, 0, 'f', 4)
-                           .arg(y, 0, 'f', 4)
-                           .arg(QLatin1String(layerName(e.layer)));
-        if (!names.isEmpty()) line += QStringLiteral(" [%1]").arg(names.join(QStringLiteral(", ")));
+        const QString line = QStringLiteral("%1: %2 (%3) at %4, %5 mm on %6")
+                                 .arg(boardName, QLatin1String(findingName(e.message)), words.text(e))
+                                 .arg(x, 0, 'f', 4)
+                                 .arg(y, 0, 'f', 4)
+                                 .arg(QLatin1String(layerName(e.layer)));
         std::fprintf(out, "%s\n", line.toUtf8().constData());
       }
     }

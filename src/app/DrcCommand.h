@@ -10,8 +10,8 @@
 
 namespace tracora {
 
-// How a finding names an object: its name, else its position in mm from
-// the board's origin ("(x; y)").
+// How the JSON "objects" field names an object: its name, else its position
+// in mm from the board's origin ("(x; y)").
 QString drcObjectLabel(const LayoutObject& object, const BoardHeader& header);
 
 struct DrcCommandOptions {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DrcSettingsIni.h"
 
+#include "checks/PlaneArea.h"
+
 namespace tracora {
 namespace {
 
@@ -55,5 +57,7 @@ void writeDrcSettings(QSettings& ini, const DrcSettings& s) {
   for (const BoolKey& k : kBools) ini.setValue(path(k.key), s.*k.field ? 1 : 0);
   for (const IntKey& k : kInts) ini.setValue(path(k.key), int(s.*k.field));
 }
+
+void usePlaneEdgeDistanceOf(QSettings& ini) { setPlaneEdgeDistance(readDrcSettings(ini).boardEdgeDistance); }
 
 }  // namespace tracora

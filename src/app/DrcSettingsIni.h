@@ -12,5 +12,8 @@ namespace tracora {
 // Missing or unreadable keys keep their defaults.
 DrcSettings readDrcSettings(QSettings& ini);
 void writeDrcSettings(QSettings& ini, const DrcSettings& settings);
+// The stored board-edge distance also keeps the ground plane inside the
+// board's outline: headless outputs take it from here.
+void usePlaneEdgeDistanceOf(QSettings& ini);
 
 }  // namespace tracora

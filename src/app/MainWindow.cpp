@@ -28,6 +28,7 @@
 #include "app/RecentFiles.h"
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
+#include "app/cam/FabricationCommands.h"
 #include "app/import/ImportCommands.h"
 #include "app/cam/MillingCommands.h"
 #include "model/Ansi.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   connectMenu();
   installCamCommands(*this);
+  installFabricationCommands(*this);
   installPropertiesPanel(*this);
   installElementBrowser(*this);
   installTextCommands(*this);
@@ -177,7 +179,13 @@ void MainWindow::connectMenu() {
   connect(m.projectInfo, &QAction::triggered, this, &MainWindow::editProjectInfo);
   connect(m.deleteOutside, &QAction::triggered, this, [this] {
     if (Board* board = project().active()) emit leavingBoard(*board);  // the header gets the active layer
-    deleteOutsideBoard(editor_);
+    const size_t deleted = deleteOutsideBoard(editor_);
+    // Said also when nothing was found, so that the user knows it ran.
+    prompts_.message(MessageKind::Information, tracora::text(TextId::MessageCaption, language_),
+                     textIn(language_, "Gelöschte Elemente außerhalb der Platine: %1",
+                            "Elements outside the board deleted: %1", "Éléments hors de la carte effacés : %1")
+                         .arg(deleted),
+                     Buttons::Ok);
   });
   connect(m.generalSettings, &QAction::triggered, this, [this] { openGeneralSettings(SettingsPage::General); });
   connect(m.helpIndex, &QAction::triggered, this, [this] { showHelp(0); });

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <iostream>
 
+#include "app/DrcSettingsIni.h"
 #include "app/Settings.h"
 #include "cam/ComponentExport.h"
 #include "io/AtomicFileWrite.h"
@@ -151,6 +152,7 @@ int runOutputCommands(const QString& projectFile, const QStringList& switches) {
   std::unique_ptr<QSettings> ini;
   if (QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile())
     ini = openSettingsFile(folders.data);
+  if (ini) usePlaneEdgeDistanceOf(*ini);
   ColourScheme scheme = ColourScheme::standard();
   bool camOrigin = true;
   if (ini) {

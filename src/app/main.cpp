@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/PhotoCommand.h"
 #include "app/OutputCommands.h"
+#include "app/FabricationCommand.h"
 #include "app/MillingCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/ComponentTools.h"
@@ -108,6 +109,13 @@ int main(int argc, char** argv) {
       QGuiApplication app(argc, argv);
       nameApplication();
       return tracora::runOutputCommands(commandLine.file, commandLine.outputSwitches);
+    }
+    case Mode::Fabrication: {
+      // The check paints the layers: GUI classes, but no display.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      QGuiApplication app(argc, argv);
+      nameApplication();
+      return tracora::runFabricationCommand(commandLine);
     }
     case Mode::Mill: {
       QCoreApplication app(argc, argv);

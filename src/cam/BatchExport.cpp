@@ -92,6 +92,7 @@ int runCamBatchExport(const BatchExportRequest& request, std::ostream& err) {
     print(err, text(TextId::CouldNotWriteFile, kLanguage).arg(QDir::toNativeSeparators(drillPath), why));
     return 1;
   }
+  if (request.checkWritten && !request.checkWritten(*board, job, report, drillPath, err)) return 1;
   return 0;
 }
 

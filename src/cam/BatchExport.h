@@ -4,9 +4,11 @@
 // project, without a display and without touching the settings file.
 
 #include <QString>
+#include <functional>
 #include <ostream>
 
 #include "cam/CamSettings.h"
+#include "cam/GerberExportRun.h"
 
 namespace tracora {
 
@@ -16,6 +18,11 @@ struct BatchExportRequest {
   bool camOrigin = true;  // "use origin in CAM export"
   GerberSettings gerber = GerberSettings::defaults();
   ExcellonOptions excellon;
+  // Called once the files are written, to check them; false fails the run
+  // (the findings are on err).
+  std::function<bool(const Board& board, const GerberExportJob& job, const GerberExportReport& written,
+                     const QString& drillPath, std::ostream& err)>
+      checkWritten;
 };
 
 // Reads the project and writes, for its active board, every Gerber file of

@@ -40,6 +40,7 @@ std::vector<Candidate> candidates(const Board& board, const DrillQuery& q) {
     if (q.selectedOnly && !o.selected) continue;
     const bool via = o.via != 0;
     if (via ? !q.vias : !q.simpleHoles) continue;
+    if (q.plating != DrillPlating::Any && isPlatedHole(o) != (q.plating == DrillPlating::Plated)) continue;
     const double d = roundHalfEven(2.0 * double(o.size2) / unit) * unit;
     if (!(d > 0) || d > 2e9) continue;
     Candidate c{&o, std::int32_t(d), d / 2, 0, 0, 0, 0};
@@ -96,15 +97,23 @@ void mergeHoles(std::vector<Candidate>& c) {
 
 DrillList collectDrills(const Board& board, const DrillQuery& query) {
   std::vector<Candidate> c = candidates(board, query);
-  mergeHoles(c);
-
   DrillList tools;
   auto toolFor = [&](std::int32_t diameter) -> DrillTool& {
     auto it = std::lower_bound(tools.begin(), tools.end(), diameter,
                                [](const DrillTool& t, std::int32_t d) { return t.diameter < d; });
-    if (it == tools.end() || it->diameter != diameter) it = tools.insert(it, DrillTool{diameter, {}});
+    if (it == tools.end() || it->diameter != diameter) it = tools.insert(it, DrillTool{diameter, {}, {}});
     return *it;
   };
+  if (query.drilledSlots) {
+    std::erase_if(c, [&](const Candidate& k) {
+      if (!isSlot(*k.pad)) return false;
+      toolFor(query.singleTool ? 0 : k.diameter)
+          .drilledSlots.push_back(DrillSlot{k.pad->id(), k.pad->points[0], k.pad->points[1]});
+      return true;
+    });
+  }
+  mergeHoles(c);
+
   for (const Candidate& k : c) {
     if (!k.present) continue;
     DrillTool& tool = toolFor(query.singleTool ? 0 : k.diameter);
@@ -130,6 +139,12 @@ int countSilkscreenDrills(const Board& board) {
   for (const LayoutObject& o : board.objects)
     if (o.type == Kind::Pad && isSilkscreenLayer(o.layer) && roundHalfEven(o.size2) != 0) ++n;
   return n;
+}
+
+bool isPlatedHole(const LayoutObject& pad) { return pad.layer != Layer::O && !pad.isBareHole(); }
+
+bool isSlot(const LayoutObject& pad) {
+  return pad.type == Kind::Pad && (pad.form == 4 || pad.form == 7) && pad.isBareHole() && pad.points.size() >= 2;
 }
 
 size_t holeCount(const DrillList& drills) {

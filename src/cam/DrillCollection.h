@@ -12,12 +12,20 @@ namespace tracora {
 
 enum class DrillRounding { Exact = 0, TenthMm = 1, FifthMm = 2 };
 
+// Plated holes have copper around them; a bare hole (drill at least as big
+// as the pad) and any hole on the outline layer are not plated.
+enum class DrillPlating { Any, Plated, Unplated };
+
 struct DrillQuery {
   bool simpleHoles = true;  // pads that are not vias
   bool vias = true;
   bool singleTool = false;  // one tool of diameter 0 holding every hole
   DrillRounding rounding = DrillRounding::Exact;
   bool selectedOnly = false;
+  DrillPlating plating = DrillPlating::Any;
+  // Bare oblong pads (the slots of a drill file) as slots from one end of
+  // their centre line to the other instead of round holes at their centre.
+  bool drilledSlots = false;
 };
 
 struct DrillHole {
@@ -26,9 +34,15 @@ struct DrillHole {
   std::int32_t diameter = 0;
 };
 
+struct DrillSlot {
+  ObjectId pad;
+  PointF start, end;
+};
+
 struct DrillTool {
   std::int32_t diameter = 0;  // units; 0 in the single-tool form
   std::vector<DrillHole> holes;
+  std::vector<DrillSlot> drilledSlots;  // in the board's list order
 };
 
 // Tools in ascending order of diameter; holes inside a tool in drilling
@@ -41,5 +55,9 @@ DrillList collectDrills(const Board& board, const DrillQuery& query);
 int countSilkscreenDrills(const Board& board);
 
 size_t holeCount(const DrillList& drills);
+
+bool isPlatedHole(const LayoutObject& pad);
+// A bare oblong pad: milled as a slot along its centre line.
+bool isSlot(const LayoutObject& pad);
 
 }  // namespace tracora

@@ -52,7 +52,8 @@ std::string unitLine(const DrillNumberFormat& f) {
 }  // namespace
 
 ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool useOrigin, ObjectSpan span) {
-  const DrillList drills = collectDrills(board, DrillQuery{o.simpleHoles, o.vias, false, DrillRounding::Exact, false});
+  const DrillList drills = collectDrills(
+      board, DrillQuery{o.simpleHoles, o.vias, false, DrillRounding::Exact, false, o.plating, o.drilledSlots});
   const bool inch = o.format.unit == DrillUnit::Inch24;
   const OutputFrame frame =
       OutputFrame::forBoard(board.header, useOrigin, o.side == DrillSide::BottomGerber);
@@ -64,6 +65,7 @@ ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool u
     line(out, formatComment(o.format.unit));
   }
   line(out, "M48");
+  for (const std::string& a : o.attributeComments) line(out, a);
   // Without the digit split a reader guesses it, and a 3.2 coordinate read
   // as 3.3 lands ten times too close. So it is declared whatever the
   // switches; "Suppress comments" leaves out only the descriptive lines.
@@ -84,20 +86,30 @@ ExcellonOutput excellonText(const Board& board, const ExcellonOptions& o, bool u
   if (!o.suppressG90) line(out, "G90");
 
   ExcellonOutput result;
+  auto coordinates = [&](PointF p) -> std::optional<std::string> {
+    std::int64_t x = frame.x(p.x);
+    if (o.side == DrillSide::BottomHpgl) x = (span.right + frame.offsetX()) - x + (span.left + frame.offsetX());
+    const std::int64_t y = frame.y(p.y);
+    const auto xs = formatDrillNumber(x, o.format);
+    const auto ys = formatDrillNumber(y, o.format);
+    if (!xs || !ys) {
+      result.holeOutOfRange = std::pair{double(x) / 10000.0, double(y) / 10000.0};
+      return std::nullopt;
+    }
+    return "X" + *xs + "Y" + *ys;
+  };
   for (size_t k = 0; k < drills.size(); ++k) {
     line(out, toolNumber(k + 1));
     for (const DrillHole& h : drills[k].holes) {
-      std::int64_t x = frame.x(h.centre.x);
-      if (o.side == DrillSide::BottomHpgl)
-        x = (span.right + frame.offsetX()) - x + (span.left + frame.offsetX());
-      const std::int64_t y = frame.y(h.centre.y);
-      const auto xs = formatDrillNumber(x, o.format);
-      const auto ys = formatDrillNumber(y, o.format);
-      if (!xs || !ys) {
-        result.holeOutOfRange = std::pair{double(x) / 10000.0, double(y) / 10000.0};
-        return result;
-      }
-      line(out, "X" + *xs + "Y" + *ys);
+      const auto at = coordinates(h.centre);
+      if (!at) return result;
+      line(out, *at);
+    }
+    for (const DrillSlot& s : drills[k].drilledSlots) {
+      // A drilled slot: the first hit, G85, the last hit.
+      const auto from = coordinates(s.start), to = coordinates(s.end);
+      if (!from || !to) return result;
+      line(out, *from + "G85" + *to);
     }
   }
   line(out, "M30");

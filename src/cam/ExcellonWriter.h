@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cam/DrillCollection.h"
 #include "cam/DrillNumberFormat.h"
@@ -29,6 +31,10 @@ struct ExcellonOptions {
   bool m71Units = false;      // "M71"/"M72" instead of "METRIC"/"INCH"
   bool suppressG90 = false;
   bool suppressComments = false;
+  DrillPlating plating = DrillPlating::Any;
+  bool drilledSlots = false;  // bare oblong pads as G85 slots
+  // Lines written right after M48 ("; #@! TF.FileFunction,Plated,1,2,PTH").
+  std::vector<std::string> attributeComments;
 };
 
 // Left and right edge (board units) of all objects; needed for BottomHpgl.

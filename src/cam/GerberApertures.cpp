@@ -9,16 +9,29 @@ namespace {
 constexpr int kFirstNumber = 10;
 
 bool sameSizes(const Aperture& a, const Aperture& b) {
-  return a.kind == b.kind && a.hole == b.hole && a.size == b.size && a.sizeX == b.sizeX && a.sizeY == b.sizeY;
+  return a.kind == b.kind && a.function == b.function && a.hole == b.hole && a.size == b.size &&
+         a.sizeX == b.sizeX && a.sizeY == b.sizeY;
 }
 
 std::uint64_t hashOf(const Aperture& a) {
-  std::uint64_t h = std::uint64_t(a.kind) * 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (std::uint64_t(a.kind) * 8 + std::uint64_t(a.function)) * 0x9E3779B97F4A7C15ull;
   for (std::int32_t v : {a.hole, a.size, a.sizeX, a.sizeY}) h = (h ^ std::uint32_t(v)) * 0x100000001B3ull;
   return h;
 }
 
 }  // namespace
+
+const char* apertureFunctionName(ApertureFunction f) {
+  switch (f) {
+    case ApertureFunction::Conductor: return "Conductor";
+    case ApertureFunction::ComponentPad: return "ComponentPad";
+    case ApertureFunction::SmdPad: return "SMDPad,CuDef";
+    case ApertureFunction::ViaPad: return "ViaPad";
+    case ApertureFunction::Profile: return "Profile";
+    case ApertureFunction::None: break;
+  }
+  return "";
+}
 
 std::int32_t ApertureList::atLeastMinimum(std::int32_t extent) {
   if (extent >= kMinApertureUnits) return extent;
@@ -46,7 +59,9 @@ int ApertureList::rectangle(std::int32_t sizeX, std::int32_t sizeY) {
   return findOrCreate(Aperture{ApertureKind::Rectangle, 0, 0, 0, x, y});
 }
 
-int ApertureList::findOrCreate(const Aperture& a) {
+int ApertureList::findOrCreate(const Aperture& asked) {
+  Aperture a = asked;
+  a.function = function_;
   std::vector<int>& bucket = byHash_[hashOf(a)];
   for (int i : bucket)
     if (sameSizes(apertures_[std::size_t(i)], a)) return apertures_[std::size_t(i)].number;

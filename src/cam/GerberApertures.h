@@ -11,6 +11,13 @@ namespace tracora {
 
 enum class ApertureKind : std::uint8_t { RoundPen = 0, RoundPad = 1, Rectangle = 3 };
 
+// What an aperture draws, for the .AperFunction attribute; apertures of
+// different functions are different apertures even when their sizes agree.
+enum class ApertureFunction : std::uint8_t { None, Conductor, ComponentPad, SmdPad, ViaPad, Profile };
+
+// The attribute value ("SMDPad,CuDef" ...); empty for None.
+const char* apertureFunctionName(ApertureFunction f);
+
 struct Aperture {
   ApertureKind kind = ApertureKind::RoundPen;
   int number = 0;
@@ -18,6 +25,7 @@ struct Aperture {
   std::int32_t size = 0;   // round pen: diameter; round pad: outer radius
   std::int32_t sizeX = 0;  // rectangles: extent in output X
   std::int32_t sizeY = 0;  // rectangles: extent in output Y
+  ApertureFunction function = ApertureFunction::None;
 };
 
 // Smallest aperture extent the file can express (0.001 mm); smaller or
@@ -31,6 +39,8 @@ class ApertureList {
   int roundPen(std::int32_t diameter);
   int roundPad(std::int32_t holeRadius, std::int32_t outerRadius);
   int rectangle(std::int32_t sizeX, std::int32_t sizeY);
+  // The function of the apertures asked for from now on.
+  void useFunction(ApertureFunction f) { function_ = f; }
 
   const std::vector<Aperture>& all() const { return apertures_; }
   bool empty() const { return apertures_.empty(); }
@@ -44,6 +54,7 @@ class ApertureList {
   std::vector<Aperture> apertures_;
   std::unordered_map<std::uint64_t, std::vector<int>> byHash_;  // hash -> indexes
   int clamped_ = 0;
+  ApertureFunction function_ = ApertureFunction::None;
 };
 
 }  // namespace tracora

@@ -35,6 +35,7 @@ GerberExportReport runGerberExport(const GerberExportJob& job, Language language
                              .arg(QFileInfo(path).fileName())
                              .arg(out.clampedApertures);
     report.written << path;
+    report.writtenKinds.push_back(kind);
   }
   return report;
 }

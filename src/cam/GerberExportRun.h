@@ -24,6 +24,7 @@ struct GerberExportJob {
 
 struct GerberExportReport {
   QStringList written;   // full paths, in order
+  std::vector<GerberKind> writtenKinds;  // the kind of each written file
   QStringList warnings;  // e.g. apertures raised to the smallest size
   QString error;         // the failure that ended the run; empty on success
   bool ok() const { return error.isEmpty(); }

@@ -71,8 +71,20 @@ void GerberFile::operation(OutputPoint p, const char* code) {
 void GerberFile::moveTo(OutputPoint p) { operation(p, "D02*"); }
 void GerberFile::lineTo(OutputPoint p) { operation(p, "D01*"); }
 void GerberFile::flash() { line("D03*"); }
-void GerberFile::beginRegion() { line("G36*"); }
-void GerberFile::endRegion() { line("G37*"); }
+void GerberFile::setApertureFunction(ApertureFunction f) {
+  function_ = f;
+  apertures_.useFunction(f);
+}
+
+void GerberFile::beginRegion() {
+  if (function_ != ApertureFunction::None) line(std::string("%TA.AperFunction,") + apertureFunctionName(function_) + "*%");
+  line("G36*");
+}
+
+void GerberFile::endRegion() {
+  line("G37*");
+  if (function_ != ApertureFunction::None) line("%TD.AperFunction*%");
+}
 void GerberFile::setClearPolarity() { setPolarity(Polarity::Clear); }
 void GerberFile::setDarkPolarity() { setPolarity(Polarity::Dark); }
 
@@ -134,14 +146,14 @@ void GerberFile::writeArc(OutputPoint c, OutputPoint s, OutputPoint e, bool fill
   arc();
   if (!fill) return;
   const bool fullCircle = sx == ex && sy == ey;
-  line("G36*");
+  beginRegion();
   arc();
   if (!fullCircle) {
     // The chord closes the contour; a region must end where it starts.
     coordinates(sx, sy);
     body_.append("D01*\r\n");
   }
-  line("G37*");
+  endRegion();
   if (!fullCircle) {
     // The chord itself, stroked with the ring's pen.
     coordinates(ex, ey);
@@ -183,6 +195,7 @@ GerberOutput GerberFile::finish() {
     head.append(t);
     head.append("\r\n");
   };
+  for (const std::string& a : fileAttributes_) headLine(a);
   const std::string digits = std::to_string(integerDigits) + std::to_string(kDecimals);
   headLine("%FSLAX" + digits + "Y" + digits + "*%");
   headLine("%MOMM*%");
@@ -190,7 +203,14 @@ GerberOutput GerberFile::finish() {
   headLine("G71*");
   headLine("G01*");
   if (apertures_.empty()) headLine("%ADD10C,2.540*%");
+  ApertureFunction declared = ApertureFunction::None;
   for (const Aperture& a : apertures_.all()) {
+    if (a.function != declared) {
+      declared = a.function;
+      headLine(declared == ApertureFunction::None ? std::string("%TD.AperFunction*%")
+                                                  : std::string("%TA.AperFunction,") +
+                                                        apertureFunctionName(declared) + "*%");
+    }
     std::string d = "%ADD" + std::to_string(a.number);
     switch (a.kind) {
       case ApertureKind::RoundPen: d += "C," + gerberMillimetres(a.size); break;
@@ -201,6 +221,7 @@ GerberOutput GerberFile::finish() {
     }
     headLine(d + "*%");
   }
+  if (declared != ApertureFunction::None) headLine("%TD*%");
   out.bytes.reserve(qsizetype(head.size() + body_.size()));
   out.bytes.append(head.data(), qsizetype(head.size()));
   out.bytes.append(body_.data(), qsizetype(body_.size()));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cam/GerberApertures.h"
 #include "cam/OutputFrame.h"
@@ -32,6 +33,12 @@ class GerberFile {
   GerberFile(std::string layerName, const OutputFrame& frame);
 
   const OutputFrame& frame() const { return frame_; }
+
+  // Gerber X2 file attributes ("%TF...*%"), written first in the header.
+  void setFileAttributes(std::vector<std::string> lines) { fileAttributes_ = std::move(lines); }
+  // The .AperFunction of what is drawn from now on: apertures get it in
+  // their definition, regions around their G36 ... G37.
+  void setApertureFunction(ApertureFunction f);
 
   void moveTo(OutputPoint p);
   void lineTo(OutputPoint p);
@@ -79,6 +86,8 @@ class GerberFile {
   int selected_ = -1;
   Polarity polarity_ = Polarity::Dark;
   std::int64_t largestCoordinate_ = 0;
+  std::vector<std::string> fileAttributes_;
+  ApertureFunction function_ = ApertureFunction::None;
 };
 
 // Size in units as the file writes it: mm with three decimals.

@@ -3,6 +3,7 @@
 
 #include "cam/GerberObjectWriter.h"
 #include "checks/GroundPlane.h"
+#include "checks/PlaneArea.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -49,26 +50,44 @@ void darkBoardRegion(GerberFile& f) {
   f.endRegion();
 }
 
+std::vector<std::string> x2FileAttributes(GerberKind kind, const GerberOptions& o) {
+  const GerberX2Info& x2 = o.x2;
+  return {"%TF.GenerationSoftware," + x2.software + "*%",
+          "%TF.CreationDate," + x2.creationDate + "*%",
+          "%TF.ProjectId," + x2.projectName + "," + x2.projectGuid + "," + x2.revision + "*%",
+          "%TF.SameCoordinates," + x2.projectGuid + "*%",
+          "%TF.FileFunction," + gerberFileFunction(kind, x2.copperLayers) + "*%",
+          std::string("%TF.FilePolarity,") + (gerberFileIsNegative(kind, o) ? "Negative" : "Positive") + "*%"};
+}
+
 class LayerRecipe {
  public:
   LayerRecipe(const Board& board, GerberKind kind, const GerberOptions& options, GerberFile& file)
       : board_(board), kind_(kind), layer_(gerberKindInfo(kind).layer), options_(options), file_(file),
-        writer_(file) {}
+        writer_(file), x2_(options.x2.enabled) {}
 
   void write() {
+    if (x2_ && kind_ == GerberKind::Outline) file_.setApertureFunction(ApertureFunction::Profile);
     if (kind_ == GerberKind::Outline && options_.includeFrame) {
       file_.setPenwidth(kFrameLineWidth);
       traceFrame(file_);
     }
     if (isCopperKind(kind_)) {
       if (hasGroundPlane(board_.header, layer_)) {
-        darkBoardRegion(file_);
+        const PlaneArea area = planeArea(board_);
+        function(ApertureFunction::Conductor);
+        planeRegion(area);
         file_.setClearPolarity();
+        function(ApertureFunction::None);
         clearancePass();
         file_.setDarkPolarity();
-        thermalPass();
+        function(ApertureFunction::Conductor);
+        thermalPass(area);
       }
+      writer_.markCopperFunctions(x2_);
       normalPass();
+      writer_.markCopperFunctions(false);
+      function(ApertureFunction::None);
       if (options_.punchHoles) holePass();
     } else if (isSolderMaskKind(kind_)) {
       maskPass();
@@ -99,11 +118,34 @@ class LayerRecipe {
     });
   }
 
-  void thermalPass() {
+  // The plane's area: the board rectangle, or inside a closed outline its
+  // contours in order, holes with clear polarity.
+  void planeRegion(const PlaneArea& area) {
+    if (!area.clipped) {
+      darkBoardRegion(file_);
+      return;
+    }
+    bool clear = false;
+    for (const PlaneContour& c : area.contours) {
+      if (c.hole != clear) {
+        clear = c.hole;
+        if (clear)
+          file_.setClearPolarity();
+        else
+          file_.setDarkPolarity();
+      }
+      std::vector<OutputPoint> points;
+      for (PointD p : c.points) points.push_back(file_.frame().unmirrored(p.x, p.y));
+      file_.polygonRegion(points);
+    }
+    if (clear) file_.setDarkPolarity();
+  }
+
+  void thermalPass(const PlaneArea& area) {
     forEachOnLayer([&](const LayoutObject& o) {
       if (!hasPlaneSpokes(o)) return;
-      if (o.type == Kind::Pad) writer_.writePadThermal(o, layer_);
-      if (o.type == Kind::Smd) writer_.writeSmdThermal(o);
+      if (o.type == Kind::Pad) writer_.writePadThermal(o, layer_, &area);
+      if (o.type == Kind::Smd) writer_.writeSmdThermal(o, &area);
     });
   }
 
@@ -153,18 +195,46 @@ class LayerRecipe {
     });
   }
 
+  void function(ApertureFunction f) {
+    if (x2_) file_.setApertureFunction(f);
+  }
+
   const Board& board_;
   GerberKind kind_;
   int layer_;
   const GerberOptions& options_;
   GerberFile& file_;
   GerberObjectWriter writer_;
+  bool x2_;
 };
 
 }  // namespace
 
 const GerberKindInfo& gerberKindInfo(GerberKind kind) { return kKinds[size_t(int(kind) - 1)]; }
 const std::array<GerberKindInfo, kGerberKindCount>& allGerberKinds() { return kKinds; }
+
+std::string gerberFileFunction(GerberKind kind, int copperLayers) {
+  switch (kind) {
+    case GerberKind::CopperTop: return "Copper,L1,Top";
+    case GerberKind::CopperBottom: return "Copper,L" + std::to_string(copperLayers) + ",Bot";
+    case GerberKind::CopperInner1: return "Copper,L2,Inr";
+    case GerberKind::CopperInner2: return "Copper,L3,Inr";
+    case GerberKind::SilkTop: return "Legend,Top";
+    case GerberKind::SilkBottom: return "Legend,Bot";
+    case GerberKind::SolderMaskTop: return "Soldermask,Top";
+    case GerberKind::SolderMaskBottom: return "Soldermask,Bot";
+    case GerberKind::SmdMaskTop: return "Paste,Top";
+    case GerberKind::SmdMaskBottom: return "Paste,Bot";
+    case GerberKind::Outline: return "Profile,NP";
+  }
+  return "Other,Unknown";
+}
+
+bool gerberFileIsNegative(GerberKind kind, const GerberOptions& o) {
+  if (isSolderMaskKind(kind)) return !o.invertedSolderMask;
+  if (isSmdMaskKind(kind)) return o.invertedSmdMask;
+  return false;
+}
 
 bool gerberKindHasContent(const Board& board, GerberKind kind) {
   if (kind == GerberKind::Outline) return true;
@@ -178,6 +248,7 @@ bool gerberKindHasContent(const Board& board, GerberKind kind) {
 
 GerberOutput gerberLayerFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin) {
   GerberFile file(gerberKindInfo(kind).layerName, OutputFrame::forBoard(board.header, useOrigin, options.mirror));
+  if (options.x2.enabled) file.setFileAttributes(x2FileAttributes(kind, options));
   LayerRecipe(board, kind, options, file).write();
   return file.finish();
 }

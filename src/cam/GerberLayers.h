@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cam/GerberFile.h"
+#include "cam/GerberX2.h"
 #include "model/Board.h"
 
 namespace tracora {
@@ -51,7 +52,14 @@ struct GerberOptions {
   bool centrePunch = false;   // punched holes as 0.15 mm marks
   bool invertedSolderMask = false;
   bool invertedSmdMask = false;
+  GerberX2Info x2;  // X2 attributes, when enabled
 };
+
+// The X2 file function of the kind ("Copper,L1,Top", "Profile,NP" ...).
+std::string gerberFileFunction(GerberKind kind, int copperLayers);
+// Whether the kind's file draws dark what has no material ("Negative": the
+// openings of a solder mask).
+bool gerberFileIsNegative(GerberKind kind, const GerberOptions& options);
 
 // Whether the kind would write anything besides its header (the enabled
 // state of its check box). The outline is always available.

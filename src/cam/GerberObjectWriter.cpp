@@ -26,6 +26,12 @@ Vec turnClockwise(Vec p, Vec c, double a) {
   return {c.x + std::cos(r) * dx - std::sin(r) * dy, c.y + std::sin(r) * dx + std::cos(r) * dy};
 }
 
+ApertureFunction copperFunction(const LayoutObject& o) {
+  if (o.type == Kind::Pad) return o.isVia() ? ApertureFunction::ViaPad : ApertureFunction::ComponentPad;
+  if (o.type == Kind::Smd) return ApertureFunction::SmdPad;
+  return ApertureFunction::Conductor;
+}
+
 }  // namespace
 
 const std::vector<OutputPoint>& GerberObjectWriter::outPoints(const std::vector<PointF>& points) {
@@ -35,6 +41,7 @@ const std::vector<OutputPoint>& GerberObjectWriter::outPoints(const std::vector<
 }
 
 void GerberObjectWriter::writeObject(const LayoutObject& o, std::int32_t a, bool solid) {
+  if (copperFunctions_) file_.setApertureFunction(copperFunction(o));
   switch (o.type) {
     case Kind::Pad:
       if (!solid && o.isBareHole()) return;
@@ -186,20 +193,29 @@ void GerberObjectWriter::writeFlatEnd(PointF end, PointF inner, std::int32_t pen
   file_.polygonRegion(corners);
 }
 
-void GerberObjectWriter::writePadThermal(const LayoutObject& pad, int layer) {
+void GerberObjectWriter::writePadThermal(const LayoutObject& pad, int layer, const PlaneArea* area) {
   file_.setPenwidth(roundToInt32(double(pad.size1) / 1.5 / 100 * pad.spokePercent));
-  writeSpokes(pad, spokeMaskFor(pad, layer), padRotation(pad));
+  writeSpokes(pad, spokeMaskFor(pad, layer), padRotation(pad), area);
 }
 
-void GerberObjectWriter::writeSmdThermal(const LayoutObject& smd) {
+void GerberObjectWriter::writeSmdThermal(const LayoutObject& smd, const PlaneArea* area) {
   file_.setPenwidth(roundToInt32(std::min(double(smd.size1), double(smd.size2)) / 3 / 100 * smd.spokePercent));
-  writeSpokes(smd, spokeMaskFor(smd, Layer::C1), smdRotation(smd));
+  writeSpokes(smd, spokeMaskFor(smd, Layer::C1), smdRotation(smd), area);
 }
 
-void GerberObjectWriter::writeSpokes(const LayoutObject& pad, std::uint8_t mask, double rotation) {
+void GerberObjectWriter::writeSpokes(const LayoutObject& pad, std::uint8_t mask, double rotation,
+                                     const PlaneArea* area) {
   for (int k = 1; k <= 8; ++k) {
     if (!spokeOn(mask, k)) continue;
     const std::array<PointD, 4> q = spokeQuad(pad, k, rotation);
+    if (area && area->clipped) {
+      for (const std::vector<PointD>& part : clippedToPlane(*area, q)) {
+        std::vector<OutputPoint> corners;
+        for (PointD p : part) corners.push_back(out(p.x, p.y));
+        file_.polygonRegion(corners);
+      }
+      continue;
+    }
     const std::array<OutputPoint, 4> corners = {out(q[0].x, q[0].y), out(q[1].x, q[1].y), out(q[2].x, q[2].y),
                                                 out(q[3].x, q[3].y)};
     file_.polygonRegion(corners);

@@ -14,6 +14,8 @@
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
 #include "OutlineShapes.h"
+#include "PlaneArea.h"
+#include "PlaneNearby.h"
 #include "PolygonPredicates.h"
 #include "model/GeometryBounds.h"
 #include "model/Rounding.h"
@@ -159,6 +161,12 @@ class Run {
     return e;
   }
 
+  static DrcEntry measured(DrcEntry e, double value, std::int32_t limit) {
+    e.measured = std::max(0.0, value);
+    e.limit = limit;
+    return e;
+  }
+
   void holesTooClose() {
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
     const double reach = s_.holeDistance / 2.0 + 2;
@@ -177,7 +185,8 @@ class Run {
       const double gap = roundHalfEven(roundHalfEven(dist) - double(a.size2) - double(b.size2));
       if (gap < s_.holeDistance) {
         const Rect u = squareAround(a.x, a.y, a.size2).united(squareAround(b.x, b.y, b.size2));
-        add(entry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}));
+        add(measured(entry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}),
+                     gap, s_.holeDistance));
       }
     });
   }
@@ -190,13 +199,16 @@ class Run {
       if (drill < 1 || !takesPart(i)) continue;
       const Rect drillSquare = squareAround(o.x, o.y, o.size2);
       if (s_.drillMin && drill < s_.drillMinimum)
-        add(entry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}));
+        add(measured(entry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}),
+                     drill, s_.drillMinimum));
       if (s_.drillMax && drill > s_.drillMaximum)
-        add(entry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}));
+        add(measured(entry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}),
+                     drill, s_.drillMaximum));
       const double ring = roundHalfEven((2.0 * o.size1 - drill) / 2);
       if (s_.ringMin && ring >= 1 && ring < s_.ringMinimum)
-        add(entry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
-                  o.layer, {o.id()}));
+        add(measured(entry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
+                           o.layer, {o.id()}),
+                     ring, s_.ringMinimum));
     }
   }
 
@@ -230,6 +242,7 @@ class Run {
       if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) continue;
       DrcEntry e = silkscreen ? entry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
                               : entry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
+      e = measured(std::move(e), *w, std::int32_t(minimum));
       if (o.type == Kind::Track) e.segments = trackHighlight(o);
       add(std::move(e));
     }
@@ -307,7 +320,7 @@ class Run {
       // The marker spans the nearest points of the two coppers.
       const Rect marker = widenedTo(nearRect(gap), 2 * d);
       if (!marker.intersects(area_) || !remember(marker)) return;
-      add(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), false);
+      add(measured(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), gap.distance, d), false);
     });
   }
 
@@ -341,8 +354,40 @@ class Run {
       for (std::uint32_t k : found) {
         const ShapeGap gap = shapeGap(copper, edges[k], e);
         if (!(gap.distance < e)) continue;
-        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}));
+        add(measured(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}),
+                     gap.distance, e));
         break;
+      }
+    }
+    planeToBoardEdge(edges);
+  }
+
+  // The plane's copper: its area against every edge line, once per plane
+  // layer and line. Within a closed outline the area keeps the distance by
+  // construction; on a board without one it runs to the board's edge.
+  void planeToBoardEdge(const std::vector<CopperShape>& edges) {
+    const std::int32_t e = s_.boardEdgeDistance;
+    std::optional<PlaneArea> area;
+    CopperShape boundary;
+    for (int layer : kCopperLayers) {
+      if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
+      if (!area) {
+        area = planeArea(board_);
+        for (const PlaneContour& c : area->contours)
+          for (size_t i = 0; i < c.points.size(); ++i)
+            boundary.addSegment(c.points[i], c.points[(i + 1) % c.points.size()], 0);
+      }
+      if (boundary.isEmpty()) return;
+      for (const CopperShape& edge : edges) {
+        ShapeGap gap = shapeGap(boundary, edge, e);
+        // A line wholly inside the area lies in plane copper.
+        const PointD start = edge.points.empty() ? edge.parts.front().arc.first() : edge.points.front();
+        if (!(gap.distance < e) && area->contains(start)) {
+          gap.distance = 0;
+          gap.a = gap.b = start;
+        }
+        if (!(gap.distance < e)) continue;
+        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), layer, {}));
       }
     }
   }
@@ -373,66 +418,35 @@ class Run {
                 roundToInt32(std::max(gap.a.x, gap.b.x)), roundToInt32(std::max(gap.a.y, gap.b.y))};
   }
 
+  // Copper closer to the plane than the rule. An object whose clearance is
+  // the rule or more keeps the plane that far by the plane's definition;
+  // the others are measured against the plane built around them: those
+  // without clearance where they do not touch it (islands in a cleared
+  // area), those with a smaller clearance wherever the plane comes near.
   void planeDistance(int layer) {
     const std::int32_t d = s_.copperDistance;
-    GeometryContext ctx = ctx_;
-    ctx.currentLayer = layer;
-    ctx.spokesEnabled = false;
-    std::vector<size_t> cleared, bound;
-    for (size_t i = 0; i < list_.size(); ++i) {
+    PlaneNearby plane(board_, layer);
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
       const LayoutObject& o = list_[i];
-      if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone()) continue;
+      if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone() || o.cutout) continue;
       if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
-      if (o.clearance > 0 || o.cutout) cleared.push_back(i);
-      else bound.push_back(i);
-    }
-    std::vector<FixedPolygon> areas(cleared.size());
-    std::vector<Rect> areaRects(cleared.size());
-    for (size_t k = 0; k < cleared.size(); ++k) {
-      const LayoutObject& o = list_[cleared[k]];
-      const std::int32_t grow = o.cutout ? 0 : std::int32_t(std::min<std::int64_t>(2LL * o.clearance, INT32_MAX / 2));
-      buildOutlinePolygon(areas[k], o, 1.0, ctx, grow);
-      areaRects[k] = fixedToUnits(areas[k].bounds());
-    }
-    const SpatialIndex index(areaRects);
-    std::vector<std::uint32_t> found;
-    size_t done = 0;
-    for (size_t qi : bound) {
-      if (!step(done++)) return;
-      const FixedPolygon outline = outlinePolygon(list_[qi], 1.0, ctx);
-      if (outline.isEmpty()) continue;
-      index.query(fixedToUnits(outline.bounds()), found);
-      FixedPolygon grownOutline;
-      for (std::uint32_t k : found) {
-        if (!containsAll(outline, areas[k])) continue;
-        if (grownOutline.isEmpty()) buildOutlinePolygon(grownOutline, list_[qi], 1.0, ctx, 2 * d - 10);
-        if (containsAll(grownOutline, areas[k])) continue;
-        const std::vector<FixedPoint> points = crossings(grownOutline, areas[k]);
-        if (points.empty()) continue;
-        FixedRect box;
-        for (FixedPoint p : points) box.include(p);
-        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(fixedToUnits(box), 2 * d), layer,
-                  {list_[qi].id(), list_[cleared[k]].id()}));
+      if (o.clearance >= d || !takesPart(i)) continue;
+      const CopperShape copper = plane.copperOf(o);
+      const ShapeGap gap = plane.gap(copper, d);
+      if (!(gap.distance < d) || (o.clearance == 0 && gap.distance <= 0)) continue;
+      if (o.clearance == 0) {
+        add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}),
+                     gap.distance, d));
+        continue;
       }
-    }
-    for (size_t k = 0; k < cleared.size(); ++k) {
-      if (!step(done++)) return;
-      const LayoutObject& o = list_[cleared[k]];
-      if (o.cutout || o.clearance >= d) continue;
-      FixedPolygon grownOutline;
-      buildOutlinePolygon(grownOutline, o, 1.0, ctx, 2 * d - 10);
-      index.query(fixedToUnits(grownOutline.bounds()), found);
-      bool covered = false;
-      for (std::uint32_t m : found)
-        if (m != k && containsAll(grownOutline, areas[m])) covered = true;
-      if (covered || !touchesRect(fixedArea_, grownOutline)) continue;
       const Rect marker = widenedTo(clearanceBounds(o, ctx_), 2 * d);
       if (o.type == Kind::Track) {
-        DrcEntry e = entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()});
+        DrcEntry e = measured(entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()}),
+                              o.clearance, d);
         e.segments = trackHighlight(o);
-        add(std::move(e), false);
+        add(std::move(e));
       } else {
-        add(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), false);
+        add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), o.clearance, d));
       }
     }
   }

@@ -5,6 +5,7 @@
 // that name the objects involved by id.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "PlaneRaster.h"
@@ -67,6 +68,10 @@ struct DrcEntry {
   std::int32_t layer = 0;
   TextId message = TextId::DrcDistance;
   std::vector<ObjectId> objects;  // the objects involved, first the one the check walked (unrouted: both pads)
+  // What a measuring check found and the rule's limit, units (a drill too
+  // big lies above it, everything else below); empty for the others.
+  std::optional<double> measured;
+  std::int32_t limit = 0;
 };
 
 struct DrcResult {

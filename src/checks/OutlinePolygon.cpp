@@ -51,7 +51,7 @@ void padContours(W& w, const LayoutObject& pad, const GeometryContext& ctx, std:
         auto& out = w.begin();
         const int n = arcPointCount(pad.size1 / 2500.0, 12);
         arcPoints(out, {pad.x, pad.y}, toPointD(pts[0]), toPointD(pts[0]), false, n,
-                  distance(toPointD(pts[0]), toPointD(pts[1])));
+                  distance(toPointD(pts[0]), toPointD(pts[1])), ctx.arcError);
         w.end();
       }
       break;
@@ -61,7 +61,7 @@ void padContours(W& w, const LayoutObject& pad, const GeometryContext& ctx, std:
         auto& out = w.begin();
         const double len = distance(toPointD(pts[0]), toPointD(pts[1]));
         stadium(out, roundPoint(pts[0]), roundPoint(pts[1]),
-                roundToInt32(roundHalfEven(len) + 2.0 * lastGrow));
+                roundToInt32(roundHalfEven(len) + 2.0 * lastGrow), false, false, ctx.arcError);
         w.end();
       }
       break;
@@ -101,7 +101,7 @@ void smdContours(W& w, const LayoutObject& smd, const GeometryContext& ctx, std:
 }
 
 template <class W>
-void trackContours(W& w, const LayoutObject& track, std::int32_t grow) {
+void trackContours(W& w, const LayoutObject& track, std::int32_t grow, double arcError) {
   const std::int32_t width = std::max(grownWidth(track, grow), kMinLineWidth);
   const auto& pts = track.points;
   if (pts.empty()) return;
@@ -110,18 +110,18 @@ void trackContours(W& w, const LayoutObject& track, std::int32_t grow) {
     const IntPoint a = roundPoint(pts[i]), b = roundPoint(pts[i + 1]);
     if (a == b) continue;
     any = true;
-    stadium(w.begin(), a, b, width, i + 2 == pts.size() && track.hasFlatEnd(), i == 0 && track.hasFlatStart());
+    stadium(w.begin(), a, b, width, i + 2 == pts.size() && track.hasFlatEnd(), i == 0 && track.hasFlatStart(), arcError);
     w.end();
   }
   if (!any) {
     const IntPoint a = roundPoint(pts[0]);
-    stadium(w.begin(), a, diagonal(a, 100), width);
+    stadium(w.begin(), a, diagonal(a, 100), width, false, false, arcError);
     w.end();
   }
 }
 
 template <class W>
-void zoneBands(W& w, const LayoutObject& zone, std::int32_t grow) {
+void zoneBands(W& w, const LayoutObject& zone, std::int32_t grow, double arcError) {
   const std::int32_t width = std::max(grownWidth(zone, grow), kMinLineWidth);
   const auto& pts = zone.points;
   if (pts.empty()) return;
@@ -130,18 +130,18 @@ void zoneBands(W& w, const LayoutObject& zone, std::int32_t grow) {
     const IntPoint a = roundPoint(pts[i]), b = roundPoint(pts[(i + 1) % pts.size()]);
     if (a == b) continue;
     any = true;
-    stadium(w.begin(), a, b, width);
+    stadium(w.begin(), a, b, width, false, false, arcError);
     w.end();
   }
   if (!any) {
     const IntPoint a = roundPoint(pts[0]);
-    stadium(w.begin(), a, diagonal(a, 1), width);
+    stadium(w.begin(), a, diagonal(a, 1), width, false, false, arcError);
     w.end();
   }
 }
 
 template <class W>
-void circleContours(W& w, const LayoutObject& circle, std::int32_t grow) {
+void circleContours(W& w, const LayoutObject& circle, std::int32_t grow, double arcError) {
   const double r1 = grownOuterRadius(circle, grow);
   double r0 = grownInnerRadius(circle, grow);
   if (r1 - r0 < kMinLineWidth) r0 = r1 - kMinLineWidth;
@@ -158,9 +158,9 @@ void circleContours(W& w, const LayoutObject& circle, std::int32_t grow) {
   if (circle.filled()) {
     auto& out = w.begin();
     out.push_back(os);
-    arcPoints(out, c, d(os), d(oe), false, arcPointCount(r1 / 1000, 3), 2 * r1);
+    arcPoints(out, c, d(os), d(oe), false, arcPointCount(r1 / 1000, 3), 2 * r1, arcError);
     w.end();
-    stadium(w.begin(), me, ms, roundToInt32(2 * b));
+    stadium(w.begin(), me, ms, roundToInt32(2 * b), false, false, arcError);
     w.end();
     return;
   }
@@ -168,24 +168,24 @@ void circleContours(W& w, const LayoutObject& circle, std::int32_t grow) {
   const int n = std::max<std::int64_t>(1, roundToInt64(full * sweep / 360));
   auto& out = w.begin();
   out.push_back(os);
-  arcPoints(out, c, d(os), d(oe), false, n, 2 * r1);
+  arcPoints(out, c, d(os), d(oe), false, n, 2 * r1, arcError);
   out.push_back(ie);
-  arcPoints(out, c, d(ie), d(is), true, n, 2 * r0);
+  arcPoints(out, c, d(ie), d(is), true, n, 2 * r0, arcError);
   w.end();
   const int capPoints = arcPointCount(b / 1000, 8);
   const double capDiameter = roundHalfEven(2 * b);
-  arcPoints(w.begin(), d(me), d(oe), d(oe), false, capPoints, capDiameter);
+  arcPoints(w.begin(), d(me), d(oe), d(oe), false, capPoints, capDiameter, arcError);
   w.end();
-  arcPoints(w.begin(), d(ms), d(os), d(os), false, capPoints, capDiameter);
+  arcPoints(w.begin(), d(ms), d(os), d(os), false, capPoints, capDiameter, arcError);
   w.end();
 }
 
 template <class W>
-void textContours(W& w, const LayoutObject& text, std::int32_t grow) {
+void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcError) {
   for (const LayoutObject& s : text.strokes) {
     const std::int32_t width = grownWidth(s, grow);
     for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-      stadium(w.begin(), roundPoint(s.points[i]), roundPoint(s.points[i + 1]), width);
+      stadium(w.begin(), roundPoint(s.points[i]), roundPoint(s.points[i + 1]), width, false, false, arcError);
       w.end();
     }
   }
@@ -196,10 +196,10 @@ void ownContours(W& w, const LayoutObject& o, const GeometryContext& ctx, std::i
   switch (o.type) {
     case Kind::Pad: padContours(w, o, ctx, grow); break;
     case Kind::Smd: smdContours(w, o, ctx, grow); break;
-    case Kind::Track: trackContours(w, o, grow); break;
-    case Kind::Zone: zoneBands(w, o, grow); break;
-    case Kind::Circle: circleContours(w, o, grow); break;
-    case Kind::Text: textContours(w, o, grow); break;
+    case Kind::Track: trackContours(w, o, grow, ctx.arcError); break;
+    case Kind::Zone: zoneBands(w, o, grow, ctx.arcError); break;
+    case Kind::Circle: circleContours(w, o, grow, ctx.arcError); break;
+    case Kind::Text: textContours(w, o, grow, ctx.arcError); break;
     default: break;
   }
 }

@@ -34,7 +34,8 @@ int arcPointCount(double value, int base) {
   return int(std::clamp<std::int64_t>(n, 1, kMaxArcPoints));
 }
 
-void arcPoints(std::vector<IntPoint>& out, PointD c, PointD s, PointD e, bool reverse, int n, double diameter) {
+void arcPoints(std::vector<IntPoint>& out, PointD c, PointD s, PointD e, bool reverse, int n, double diameter,
+               double arcError) {
   n = std::min(n, kMaxArcPoints);
   if (n <= 0) return;
   const double aS = angleOf(c, s);
@@ -43,6 +44,10 @@ void arcPoints(std::vector<IntPoint>& out, PointD c, PointD s, PointD e, bool re
   double sweep = std::fabs(aS - aE);
   if (std::fabs(sweep - 2 * kPi) > 0.02 && ((!reverse && aS > aE) || (reverse && aS < aE))) sweep = 2 * kPi - sweep;
   const double r = diameter / 2;
+  if (arcError > 0 && r > arcError) {
+    const double step = 2 * std::acos(1 - arcError / r);
+    n = std::clamp(int(std::ceil(sweep / step)), n, kMaxArcPoints);
+  }
   for (int i = 1; i <= n; ++i) {
     const double step = sweep * i / n;
     const double a = reverse ? aS - step : aS + step;
@@ -50,7 +55,8 @@ void arcPoints(std::vector<IntPoint>& out, PointD c, PointD s, PointD e, bool re
   }
 }
 
-void stadium(std::vector<IntPoint>& out, IntPoint p0, IntPoint p1, std::int32_t w, bool flatEnd, bool flatStart) {
+void stadium(std::vector<IntPoint>& out, IntPoint p0, IntPoint p1, std::int32_t w, bool flatEnd, bool flatStart,
+             double arcError) {
   const double c = std::atan2(double(p1.y) - p0.y, double(p1.x) - p0.x);
   const double half = w / 2.0;
   const std::int32_t dx = roundToInt32(std::sin(c) * half), dy = roundToInt32(std::cos(c) * half);
@@ -66,7 +72,7 @@ void stadium(std::vector<IntPoint>& out, IntPoint p0, IntPoint p1, std::int32_t 
   } else {
     const IntPoint right = at(p1, dx, -std::int64_t(dy));
     out.push_back(right);
-    arcPoints(out, toD(p1), toD(right), toD(at(p1, -std::int64_t(dx), dy)), false, m, w);
+    arcPoints(out, toD(p1), toD(right), toD(at(p1, -std::int64_t(dx), dy)), false, m, w, arcError);
   }
   if (flatStart) {
     appendOffset(out, p0, -corner * std::sin(c + 45 * kDegree), corner * std::cos(c + 45 * kDegree));
@@ -74,7 +80,7 @@ void stadium(std::vector<IntPoint>& out, IntPoint p0, IntPoint p1, std::int32_t 
   } else {
     const IntPoint left = at(p0, -std::int64_t(dx), dy);
     out.push_back(left);
-    arcPoints(out, toD(p0), toD(left), toD(at(p0, dx, -std::int64_t(dy))), false, m, w);
+    arcPoints(out, toD(p0), toD(left), toD(at(p0, dx, -std::int64_t(dy))), false, m, w, arcError);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "checks/HatchLines.h"
 #include "checks/OutlinePolygon.h"
 #include "checks/OutlineShapes.h"
+#include "checks/PlaneArea.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryContext.h"
 #include "model/GeometryPick.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr int kRasterSide = 5000;
 constexpr std::int32_t kMinHatchPitch = 5000;
 
-// Fills closed contours by sampling pixel centres (aliased): each contour
-// on its own by the even-odd rule, the value painted over what is there.
+// Fills closed contours by sampling pixel centres (aliased) by the even-odd
+// rule, the value painted over what is there.
 class ContourFiller {
  public:
   explicit ContourFiller(PlaneRaster& r) : r_(r) {}
@@ -33,29 +34,40 @@ class ContourFiller {
       for (IntPoint p : contour) r_.set(r_.pixelOf(p), value);
       return;
     }
+    const std::span<const IntPoint> one[] = {contour};
+    fillEvenOdd(one, value);
+  }
+
+  // Several contours filled together by the even-odd rule (holes stay).
+  void fillEvenOdd(std::span<const std::span<const IntPoint>> contours, PlaneRaster::Cell value) {
     // Crossings of every edge with the pixel-centre rows it spans, grouped
     // by row with a counting sort (most rows hold two).
     long top = long(r_.height()), bottom = -1;
-    for (IntPoint p : contour) {
-      const double y = r_.toPixelY(p.y);
-      top = std::min(top, std::max(long(std::ceil(y)), 0L));
-      bottom = std::max(bottom, std::min(long(std::ceil(y)) - 1, long(r_.height()) - 1));
-    }
+    for (std::span<const IntPoint> contour : contours)
+      for (IntPoint p : contour) {
+        const double y = r_.toPixelY(p.y);
+        top = std::min(top, std::max(long(std::ceil(y)), 0L));
+        bottom = std::max(bottom, std::min(long(std::ceil(y)) - 1, long(r_.height()) - 1));
+      }
     if (top > bottom) return;
     const size_t rows = size_t(bottom - top + 1);
     rowStart_.assign(rows + 1, 0);
     auto forEachCrossing = [&](auto&& emit) {
-      for (size_t i = 0; i < n; ++i) {
-        const IntPoint a = contour[i], b = contour[(i + 1) % n];
-        const double ay = r_.toPixelY(a.y), by = r_.toPixelY(b.y);
-        if (ay == by) continue;
-        const double ax = r_.toPixelX(a.x), bx = r_.toPixelX(b.x);
-        const double lo = std::min(ay, by), hi = std::max(ay, by);
-        // Rows whose centre lies in [lo, hi).
-        const long first = std::max(long(std::ceil(lo)), top);
-        const long last = std::min(long(std::ceil(hi)) - 1, bottom);
-        const double slope = (bx - ax) / (by - ay);
-        for (long y = first; y <= last; ++y) emit(size_t(y - top), float(ax + (double(y) - ay) * slope));
+      for (std::span<const IntPoint> contour : contours) {
+        const size_t n = contour.size();
+        if (n < 3) continue;
+        for (size_t i = 0; i < n; ++i) {
+          const IntPoint a = contour[i], b = contour[(i + 1) % n];
+          const double ay = r_.toPixelY(a.y), by = r_.toPixelY(b.y);
+          if (ay == by) continue;
+          const double ax = r_.toPixelX(a.x), bx = r_.toPixelX(b.x);
+          const double lo = std::min(ay, by), hi = std::max(ay, by);
+          // Rows whose centre lies in [lo, hi).
+          const long first = std::max(long(std::ceil(lo)), top);
+          const long last = std::min(long(std::ceil(hi)) - 1, bottom);
+          const double slope = (bx - ax) / (by - ay);
+          for (long y = first; y <= last; ++y) emit(size_t(y - top), float(ax + (double(y) - ay) * slope));
+        }
       }
     };
     forEachCrossing([&](size_t row, float) { ++rowStart_[row + 1]; });
@@ -105,6 +117,21 @@ class PlanePainter {
     ctx_ = GeometryContext::forBoard(board.header);
     ctx_.currentLayer = layer;
     ctx_.spokesEnabled = false;  // spokes are painted in their own step
+  }
+
+  // The area the plane fills, or (outside) everything but it.
+  void area(const PlaneArea& a, PlaneRaster::Cell value, bool outside) {
+    std::vector<std::vector<IntPoint>> rings;
+    for (const PlaneContour& c : a.contours) {
+      std::vector<IntPoint>& ring = rings.emplace_back();
+      for (PointD p : c.points) ring.push_back(roundPoint(p));
+    }
+    if (outside) {
+      const std::int32_t w = std::max(board_.header.width, 1), h = std::max(board_.header.height, 1);
+      rings.push_back({{-w, h}, {2 * w, h}, {2 * w, -2 * h}, {-w, -2 * h}});
+    }
+    std::vector<std::span<const IntPoint>> spans(rings.begin(), rings.end());
+    filler_.fillEvenOdd(spans, value);
   }
 
   // The area an object removes from the plane.
@@ -237,9 +264,13 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
   PlaneRaster raster(int(roundHalfEven(w / scale)), int(roundHalfEven(h / scale)), board.header.width,
                      board.header.height);
   if (!hasGroundPlane(board.header, layer)) return raster;
-  raster.fill(PlaneRaster::Copper);  // the board rectangle
-
   PlanePainter painter(raster, board, layer);
+  const PlaneArea area = planeArea(board);
+  if (area.clipped)
+    painter.area(area, PlaneRaster::Copper, false);
+  else
+    raster.fill(PlaneRaster::Copper);  // the board rectangle
+
   std::vector<const LayoutObject*> onLayer;
   for (const LayoutObject& o : board.objects)
     if (isOnPlaneLayer(o, layer, board.header)) onLayer.push_back(&o);
@@ -260,6 +291,8 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
     painter.spokes(*o);
     if (!step()) return std::nullopt;
   }
+  // Spokes reaching past the area are no plane.
+  if (area.clipped) painter.area(area, PlaneRaster::Free, true);
   for (const LayoutObject* o : onLayer) {
     painter.copper(*o);
     if (!step()) return std::nullopt;

@@ -28,4 +28,12 @@ TextId helpLine(const EditorState& s, const HelpSituation& h) {
   return TextId::HelpEdit;
 }
 
+QString helpLineText(const EditorState& s, const HelpSituation& h, Language language) {
+  if (s.mode == MouseMode::PhotoView)
+    return textIn(language, "FOTOANSICHT:  Links=Zoom +  |  Rechts=Zoom -  |  Zum Bearbeiten einen anderen Modus wählen",
+                  "PHOTOVIEW:  Left=Zoom +  |  Right=Zoom -  |  Choose another mode to edit again",
+                  "VUE PHOTO:  Gauche=Zoom +  |  Droite=Zoom -  |  Choisir un autre mode pour éditer");
+  return text(helpLine(s, h), language);
+}
+
 }  // namespace tracora

@@ -14,5 +14,8 @@ struct HelpSituation {
 };
 
 TextId helpLine(const EditorState& state, const HelpSituation& situation = {});
+// The help line in the program language; the photo view, which zooms like
+// the Zoom mode, says that it is the photo view.
+QString helpLineText(const EditorState& state, const HelpSituation& situation, Language language);
 
 }  // namespace tracora

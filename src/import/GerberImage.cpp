@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/GerberImage.h"
 
-#include <polyclipping/clipper.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <span>
 
 #include "checks/ObjectBounds.h"
-#include "checks/OutlinePolygon.h"
+#include "import/ObjectArea.h"
 #include "model/GeometryContext.h"
 #include "model/Rounding.h"
 
@@ -19,61 +15,9 @@ namespace {
 using ClipperLib::cInt;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-using CPoint = ClipperLib::IntPoint;
 
 // Cells of the grid that finds which dark shapes a clear one may touch.
 constexpr int kGridCells = 256;
-
-CPoint clip(PointF p) { return CPoint(cInt(roundToInt64(p.x)), cInt(roundToInt64(p.y))); }
-
-Paths combine(const Paths& subject, const Paths& clipPaths, ClipperLib::ClipType type, ClipperLib::PolyFillType fill) {
-  ClipperLib::Clipper c;
-  c.AddPaths(subject, ClipperLib::ptSubject, true);
-  if (!clipPaths.empty()) c.AddPaths(clipPaths, ClipperLib::ptClip, true);
-  Paths out;
-  c.Execute(type, out, fill, fill);
-  return out;
-}
-
-// A circle whose chords stay within one unit of it.
-Path circlePath(double x, double y, double r) {
-  const double step = r > 1 ? 2 * std::acos(std::max(-1.0, 1 - 1 / r)) : std::numbers::pi / 4;
-  const int n = std::clamp(int(std::ceil(2 * std::numbers::pi / step)), 16, 4000);
-  Path p;
-  p.reserve(size_t(n));
-  for (int k = 0; k < n; ++k) {
-    const double a = 2 * std::numbers::pi * k / n;
-    p.push_back(clip(PointF{float(x + r * std::cos(a)), float(y + r * std::sin(a))}));
-  }
-  return p;
-}
-
-// The area an object covers, as outlines (anticlockwise) and holes
-// (clockwise) without overlaps.
-Paths areaOf(const LayoutObject& o) {
-  static const GeometryContext context;
-  if (o.type == Kind::Zone) {
-    // Zones made from regions hold their holes by even-odd filling.
-    Path p;
-    p.reserve(o.points.size());
-    for (PointF q : o.points) p.push_back(clip(q));
-    return p.size() >= 3 ? combine({p}, {}, ClipperLib::ctUnion, ClipperLib::pftEvenOdd) : Paths{};
-  }
-  Paths parts;
-  kindContours(o, context, 0, [&](std::span<const IntPoint> contour) {
-    Path p;
-    p.reserve(contour.size());
-    for (IntPoint q : contour) p.emplace_back(q.x, q.y);
-    // Every contour is a piece of the area, whichever way it runs.
-    if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
-    parts.push_back(std::move(p));
-  });
-  Paths area = combine(parts, {}, ClipperLib::ctUnion, ClipperLib::pftNonZero);
-  // A flash with a hole leaves the hole open.
-  if (o.type == Kind::Pad && o.size2 > 0)
-    area = combine(area, {circlePath(o.x, o.y, o.size2)}, ClipperLib::ctDifference, ClipperLib::pftNonZero);
-  return area;
-}
 
 struct Box {
   cInt minX = 0, minY = 0, maxX = -1, maxY = -1;
@@ -85,7 +29,7 @@ Box boxOf(const Paths& paths) {
   Box b;
   bool first = true;
   for (const Path& p : paths)
-    for (const CPoint& q : p) {
+    for (const ClipperLib::IntPoint& q : p) {
       if (first) {
         b = {q.X, q.Y, q.X, q.Y};
         first = false;
@@ -99,7 +43,7 @@ Box boxOf(const Paths& paths) {
 }
 
 bool areasMeet(const Paths& a, const Paths& b) {
-  for (const Path& p : combine(a, b, ClipperLib::ctIntersection, ClipperLib::pftNonZero))
+  for (const Path& p : combinePaths(a, b, ClipperLib::ctIntersection, ClipperLib::pftNonZero))
     if (std::fabs(ClipperLib::Area(p)) > 1) return true;
   return false;
 }
@@ -129,31 +73,6 @@ class ShapeGrid {
   cInt cell_ = 1;
   std::vector<std::vector<size_t>> cells_;
 };
-
-// A zone per outline of the tree, its holes joined to it by bridges of no
-// width from its first vertex.
-void zonesOf(const ClipperLib::PolyNode& node, std::uint8_t layer, std::vector<LayoutObject>& out) {
-  for (const ClipperLib::PolyNode* outer : node.Childs) {
-    if (outer->Contour.size() < 3) continue;
-    LayoutObject zone = LayoutObject::makeZone(0, layer);
-    zone.clearance = kDefaultClearance;
-    auto append = [&](const Path& p) {
-      for (const CPoint& q : p) zone.points.push_back(PointF{float(q.X), float(q.Y)});
-    };
-    append(outer->Contour);
-    const PointF start = zone.points.front();
-    for (const ClipperLib::PolyNode* hole : outer->Childs) {
-      if (hole->Contour.size() < 3) continue;
-      zone.points.push_back(start);
-      append(hole->Contour);
-      zone.points.push_back(PointF{float(hole->Contour.front().X), float(hole->Contour.front().Y)});
-    }
-    if (!outer->Childs.empty()) zone.points.push_back(start);
-    out.push_back(std::move(zone));
-    // Islands inside the holes.
-    for (const ClipperLib::PolyNode* hole : outer->Childs) zonesOf(*hole, layer, out);
-  }
-}
 
 // The hole of a flash is only what the flash leaves out: another dark shape
 // over it, drawn before or after, covers it in the image. A pad whose hole is
@@ -192,7 +111,7 @@ void closeCoveredHoles(std::vector<ImageShape>& shapes) {
         if (covered || k == i || seen[k] == i || !boxes[k].overlaps(hole)) continue;
         seen[k] = i;
         double shared = 0;
-        for (const Path& p : combine(areaOf(shapes[k].object), holeArea, ClipperLib::ctIntersection, ClipperLib::pftNonZero))
+        for (const Path& p : combinePaths(objectArea(shapes[k].object), holeArea, ClipperLib::ctIntersection, ClipperLib::pftNonZero))
           shared += ClipperLib::Area(p);
         covered = shared > half;
       }
@@ -220,7 +139,7 @@ std::vector<LayoutObject> layerImage(std::vector<ImageShape>&& shapes, std::uint
   std::vector<Box> boxes(n);
   Box extent;
   for (size_t i = 0; i < n; ++i) {
-    areas[i] = areaOf(shapes[i].object);
+    areas[i] = objectArea(shapes[i].object);
     boxes[i] = boxOf(areas[i]);
     if (boxes[i].empty()) continue;
     if (extent.empty())
@@ -255,12 +174,12 @@ std::vector<LayoutObject> layerImage(std::vector<ImageShape>&& shapes, std::uint
   auto applyDark = [&]() {
     if (darkRun.empty()) return;
     image.insert(image.end(), darkRun.begin(), darkRun.end());
-    image = combine(image, {}, ClipperLib::ctUnion, ClipperLib::pftNonZero);
+    image = combinePaths(image, {}, ClipperLib::ctUnion, ClipperLib::pftNonZero);
     darkRun.clear();
   };
   auto applyClear = [&]() {
     if (clearRun.empty()) return;
-    image = combine(image, clearRun, ClipperLib::ctDifference, ClipperLib::pftNonZero);
+    image = combinePaths(image, clearRun, ClipperLib::ctDifference, ClipperLib::pftNonZero);
     clearRun.clear();
   };
   for (size_t i = 0; i < n; ++i) {
@@ -281,14 +200,14 @@ std::vector<LayoutObject> layerImage(std::vector<ImageShape>&& shapes, std::uint
   c.AddPaths(image, ClipperLib::ptSubject, true);
   ClipperLib::PolyTree tree;
   c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  zonesOf(tree, layer, out);
+  zonesOfTree(tree, layer, out);
   return out;
 }
 
 std::vector<LayoutObject> negativeLayerImage(std::vector<ImageShape>&& shapes, std::uint8_t layer) {
   Box extent;
   for (const ImageShape& s : shapes) {
-    const Box b = boxOf(areaOf(s.object));
+    const Box b = boxOf(objectArea(s.object));
     if (b.empty()) continue;
     extent = extent.empty() ? b
                             : Box{std::min(extent.minX, b.minX), std::min(extent.minY, b.minY),

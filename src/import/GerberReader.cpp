@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "import/FlashShapes.h"
 #include "import/GerberImage.h"
 #include "model/GeometryPoints.h"
 #include "model/GeometryTransform.h"
@@ -246,6 +247,7 @@ struct Aperture {
   double unit = 0;  // units per inch or mm, as %MO said where it was defined
   QString error;  // why the definition cannot be used
   std::vector<LayoutObject> block;  // 'B': the image of an aperture block
+  FlashRole role = FlashRole::Guess;  // from its .AperFunction
 };
 
 PointF pt(double x, double y) { return {float(x), float(y)}; }
@@ -333,6 +335,9 @@ class GerberParser {
     lastLine_ = line;
     const QByteArray code = t.left(2);
     const QByteArray rest = t.mid(2);
+    // Apertures and transforms may change: the pads found for apertures
+    // are found again.
+    if (code != "TA" && code != "TO" && code != "TD" && code != "TF") padOfAperture_.clear();
     if (code == "FS") {
       format(rest, line);
     } else if (code == "MO") {
@@ -389,12 +394,35 @@ class GerberParser {
       loadRotation_ = *r;
     } else if (code == "LS") {
       loadScale_ = checkedFactor(parseDecimal(rest).value_or(std::nan("")), 1e-3, 1e3, "load scaling (%LS)", line);
-    } else if (code == "IN" || code == "LN" || code == "IC" || code == "TF" || code == "TA" || code == "TO" ||
-               code == "TD" || code == "G0" || code.startsWith('G') || code == "MO") {
+    } else if (code == "TA" || code == "TO" || code == "TD") {
+      attribute(code, rest);
+    } else if (code == "IN" || code == "LN" || code == "IC" || code == "TF" || code == "G0" || code.startsWith('G') ||
+               code == "MO") {
       // Names and attributes do not change the image.
     } else {
       refuse(line, QStringLiteral("unknown parameter '%%1'").arg(QString::fromLatin1(code)));
     }
+  }
+
+  // Of the attributes only the aperture function is read: it tells pads
+  // from area copper. %TA sets it for the apertures defined after it (and
+  // for regions), %TO for the objects drawn after it, %TD deletes.
+  void attribute(const QByteArray& code, const QByteArray& rest) {
+    const qsizetype comma = rest.indexOf(',');
+    const QByteArray name = comma < 0 ? rest : rest.left(comma);
+    if (code == "TD") {
+      if (rest.isEmpty() || name == ".APERFUNCTION") apertureFunction_.clear(), objectFunction_.clear();
+      return;
+    }
+    if (name != ".APERFUNCTION") return;
+    const QByteArray value = comma < 0 ? QByteArray() : rest.mid(comma + 1).split(',').front();
+    (code == "TA" ? apertureFunction_ : objectFunction_) = value;
+  }
+
+  FlashRole roleOf(const Aperture* a) const {
+    if (!objectFunction_.isEmpty()) return roleOfFunction(objectFunction_);
+    if (a) return a->role;
+    return roleOfFunction(apertureFunction_);
   }
 
   // "%ABD10*%" starts collecting the block's image apart from the layer;
@@ -408,6 +436,7 @@ class GerberParser {
       blocks_.pop_back();
       Aperture a;
       a.type = 'B';
+      a.role = roleOfFunction(apertureFunction_);
       a.block = layerImage(std::move(out_), layer_);
       out_ = std::move(b.outside);
       repeat_ = b.repeat;
@@ -548,6 +577,7 @@ class GerberParser {
       a = Aperture{};
       a.error = r.message;
     }
+    a.role = roleOfFunction(apertureFunction_);
     apertures_.insert(number, std::move(a));
   }
 
@@ -866,8 +896,11 @@ class GerberParser {
     if (a.type == 'R') {
       const double w = a.p[0] * s, h = a.p[1] * s;
       if (roundHalfEven(ax) == roundHalfEven(bx) || roundHalfEven(ay) == roundHalfEven(by)) {
+        const size_t first = out_.size();
         add(LayoutObject::makeSmd(pt((ax + bx) / 2, (ay + by) / 2), float(std::fabs(bx - ax) + w), layer_,
                                   float(std::fabs(by - ay) + h)));
+        // A conductor drawn with a rectangle is no pad.
+        if (roleOf(&a) == FlashRole::Area) settle(first, FlashRole::Area);
         return;
       }
       // The rectangle swept along the segment: its outer corners.
@@ -988,6 +1021,7 @@ class GerberParser {
 
   void closeRegion(int) {
     if (region_.size() >= 3) {
+      const size_t first = out_.size();
       std::vector<PointF> points;
       points.reserve(region_.size());
       for (const PointD& p : region_) points.push_back(pt(p.x, p.y));
@@ -996,6 +1030,7 @@ class GerberParser {
           std::fabs(points.back().y - points.front().y) < 0.5)
         points.pop_back();
       zone(std::move(points));
+      settle(first, roleOf(nullptr));
     }
     region_.clear();
   }
@@ -1012,8 +1047,61 @@ class GerberParser {
 
   void flashAt(double x, double y, int line) {
     const size_t first = out_.size();
+    const FlashRole role = roleOf(&currentAperture(line));
+    if (role == FlashRole::Pad && !clear_ && !negative_) {
+      if (const auto known = padOfAperture_.constFind(current_); known != padOfAperture_.cend()) {
+        if (*known) {
+          LayoutObject pad = **known;
+          pad.assignFreshId();
+          translate(pad, x, y);
+          add(std::move(pad));
+        } else {
+          flashShape(x, y, line);
+          transformFlash(first, x, y);
+          settle(first, FlashRole::Area);
+        }
+        return;
+      }
+    }
     flashShape(x, y, line);
     transformFlash(first, x, y);
+    settle(first, role);
+    if (role == FlashRole::Pad && !clear_ && !negative_) {
+      // The same aperture gives the same shape anywhere.
+      std::optional<LayoutObject> pad;
+      if (out_.size() == first + 1 && out_[first].object.isPadLike()) {
+        pad = out_[first].object;
+        translate(*pad, -x, -y);
+      }
+      padOfAperture_.insert(current_, pad);
+    }
+  }
+
+  // What the objects of a flash or region (from `first` on) stand for:
+  // one pad where the role says pad and a pad draws the shape, zones of the
+  // shape where it says area or no pad draws it, and where it says nothing
+  // octagons are taken for pads. Clear shapes only erase, and a negative
+  // image has no pads.
+  void settle(size_t first, FlashRole role) {
+    if (clear_ || negative_ || first >= out_.size()) return;
+    if (role == FlashRole::Pad) {
+      std::vector<LayoutObject> flash;
+      for (size_t k = first; k < out_.size(); ++k) flash.push_back(out_[k].object);
+      if (std::optional<LayoutObject> pad = padDrawing(flash, layer_)) {
+        out_.resize(first);
+        add(std::move(*pad));
+        return;
+      }
+    }
+    if (role != FlashRole::Guess) {
+      std::vector<LayoutObject> flash;
+      for (size_t k = first; k < out_.size(); ++k) flash.push_back(std::move(out_[k].object));
+      out_.resize(first);
+      for (LayoutObject& z : areaZones(flash, layer_)) add(std::move(z));
+      return;
+    }
+    for (size_t k = first; k < out_.size(); ++k)
+      if (std::optional<LayoutObject> pad = octagonalPad(out_[k].object)) out_[k].object = std::move(*pad);
   }
 
   void flashShape(double x, double y, int line) {
@@ -1312,6 +1400,10 @@ class GerberParser {
   double cx_ = 0, cy_ = 0;
   std::vector<PointD> region_;
   QHash<int, Aperture> apertures_;
+  // The pad a flash of an aperture with a pad function gives at (0, 0);
+  // none when no pad draws its shape.
+  QHash<int, std::optional<LayoutObject>> padOfAperture_;
+  QByteArray apertureFunction_, objectFunction_;
   QHash<QByteArray, std::vector<MacroStatement>> macros_;
   QHash<QByteArray, QString> brokenMacros_;
   struct Repeat {
@@ -1369,49 +1461,7 @@ GerberReadResult readGerber(const QByteArray& bytes, std::uint8_t layer) {
 }
 
 void tidyImportedZones(std::vector<LayoutObject>& objects) {
-  for (LayoutObject& o : objects) {
-    if (o.type != Kind::Zone || o.points.empty()) continue;
-    std::vector<PointF> kept;
-    kept.reserve(o.points.size());
-    for (PointF p : o.points) {
-      if (!kept.empty() && std::fabs(p.x - kept.back().x) < 50 && std::fabs(p.y - kept.back().y) < 50) continue;
-      kept.push_back(p);
-    }
-    if (kept.size() > 1 && std::fabs(kept.back().x - kept.front().x) < 50 &&
-        std::fabs(kept.back().y - kept.front().y) < 50)
-      kept.pop_back();
-    o.points = std::move(kept);
-    if (o.points.size() != 8) continue;
-    // A regular octagon is how octagonal pads are written.
-    auto edge = [&](size_t k) {
-      const PointF a = o.points[k], b = o.points[(k + 1) % 8];
-      return std::hypot(double(b.x) - a.x, double(b.y) - a.y);
-    };
-    const double first = edge(0);
-    if (first <= 0 || first > 900000) continue;
-    bool regular = true;
-    for (size_t k = 1; k < 8 && regular; ++k) regular = std::fabs(edge(k) - first) <= first * 0.01;
-    if (!regular) continue;
-    double minX = o.points[0].x, maxX = minX, minY = o.points[0].y, maxY = minY;
-    for (PointF p : o.points) {
-      minX = std::min(minX, double(p.x));
-      maxX = std::max(maxX, double(p.x));
-      minY = std::min(minY, double(p.y));
-      maxY = std::max(maxY, double(p.y));
-    }
-    const double apothem =
-        std::hypot(double(o.points[5].x) - o.points[0].x, double(o.points[5].y) - o.points[0].y) / 2;
-    const PointF centre = pt((minX + maxX) / 2, (minY + maxY) / 2);
-    // The unrotated octagon has edges along the axes and diagonals.
-    const double dir = std::atan2(double(o.points[1].y) - o.points[0].y, double(o.points[1].x) - o.points[0].x) *
-                       180 / std::numbers::pi;
-    double turn = std::fmod(dir, 45.0);
-    if (turn < 0) turn += 45;
-    LayoutObject pad = LayoutObject::makePad(centre, o.layer, 2, 0, float(apothem));
-    pad.clearance = o.clearance;
-    if (std::fabs(turn) > 0.01 && std::fabs(turn - 45) > 0.01) rotate(pad, centre, -turn);
-    o = std::move(pad);
-  }
+  for (LayoutObject& o : objects) mergeCloseZoneVertices(o);
 }
 
 }  // namespace tracora

@@ -8,7 +8,9 @@
 // stops the read with a message naming the feature and the line, instead of
 // giving a board that silently differs from the file. Clear polarity is
 // imported as the layer's final image. A broken aperture or macro
-// definition is an error only where a flash or draw uses it.
+// definition is an error only where a flash or draw uses it. An aperture's
+// function (.AperFunction) decides between pad and zone where the file
+// gives it (see FlashShapes.h).
 
 #include <QByteArray>
 #include <QString>
@@ -46,8 +48,7 @@ bool looksLikeGerber(const QByteArray& bytes);
 // units (x right, y up). On error no objects are returned.
 GerberReadResult readGerber(const QByteArray& bytes, std::uint8_t layer);
 
-// Joins the vertices of every zone that lie closer than 50 units, and turns
-// regular octagons (the way octagonal pads are written) into octagonal pads.
+// Joins the vertices of every zone that lie closer than 50 units.
 void tidyImportedZones(std::vector<LayoutObject>& objects);
 
 }  // namespace tracora

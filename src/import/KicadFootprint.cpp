@@ -39,6 +39,8 @@ FootprintImport readKicadFootprint(const QByteArray& text, const FootprintImport
   if (const SNode* layer = root.child("layer"))
     if (const std::string* l = layer->atomAt(1)) back = *l == "B.Cu";
 
+  for (size_t i = 2; i < root.children.size(); ++i)
+    if (root.children[i].list && root.children[i].head() == "pad") kicad::notePad(root.children[i], state);
   for (size_t i = 2; i < root.children.size() && state.error.isEmpty(); ++i) {
     const SNode& item = root.children[i];
     if (!item.list) continue;
@@ -61,6 +63,7 @@ FootprintImport readKicadFootprint(const QByteArray& text, const FootprintImport
     result.error = state.error;
     return result;
   }
+  kicad::loseUnusedPasteWindows(state);
   kicad::completeLabels(result.name, state);
   if (back) {
     // KiCad keeps a footprint of the back side mirrored top to bottom; the

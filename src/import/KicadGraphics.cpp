@@ -8,6 +8,7 @@
 
 #include "import/KicadReading.h"
 #include "import/PolygonInset.h"
+#include "checks/DesignRuleCheck.h"
 #include "model/TextStrokes.h"
 
 namespace tracora::kicad {
@@ -85,6 +86,9 @@ void addCircle(PointD centre, double radius, double width, bool filled, double f
   LayoutObject c = LayoutObject::makeCircle(toF(centre), float(radius + width / 2), layer,
                                             float(filled ? 0.0 : std::max(radius - width / 2, 0.0)));
   c.option = filled ? 1 : 0;
+  // A silkscreen dot smaller than the check's line limit grows to it.
+  if (isSilkscreenLayer(layer) && c.size2 == 0 && c.size1 < DrcSettings{}.silkMinimum)
+    c.size1 = float(DrcSettings{}.silkMinimum);
   if (from != to) {
     c.spokes = thousandths(from);
     c.width = thousandths(to);
@@ -114,7 +118,9 @@ void readDrawing(const SNode& item, ReadState& state) {
     state.lose("round solder-mask drawing");
   }
   if (layer == 0) return;
-  const double w = units(strokeWidth(item, state));
+  double w = units(strokeWidth(item, state));
+  // KiCad draws silkscreen 0.12 mm wide; below the check's limit it widens to it.
+  if (isSilkscreenLayer(layer) && w > 0 && w < DrcSettings{}.silkMinimum) w = DrcSettings{}.silkMinimum;
   if (head == "fp_line") {
     PointD a, b;
     if (!pointOf(item.child("start"), a, state) || !pointOf(item.child("end"), b, state)) return;

@@ -97,11 +97,17 @@ void PadBuilder::arc(const Frame& f, PointD centre, double radius, double startD
 namespace {
 
 // The exact copper of a shape without its custom primitives.
-void exactShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask) {
+void exactShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, bool smd) {
   const double minSide = std::min(s.w, s.h);
+  auto rect = [&] {
+    if (smd)
+      b.smd(f, {0, 0}, s.w, s.h, layer, mask);
+    else
+      b.filledPolygon(f, rectCorners(s.w, s.h), 0, layer, mask);
+  };
   switch (s.form) {
     case Form::Rect:
-      b.smd(f, {0, 0}, s.w, s.h, layer, mask);
+      rect();
       return;
     case Form::Circle:
       b.disc(f, {0, 0}, s.w / 2, layer, mask);
@@ -110,7 +116,7 @@ void exactShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t laye
     case Form::RoundRect: {
       const double r = s.form == Form::Oval ? minSide / 2 : s.radius;
       if (r <= 0) {
-        b.smd(f, {0, 0}, s.w, s.h, layer, mask);
+        rect();
       } else if (same(s.w, s.h) && same(r, minSide / 2)) {
         b.disc(f, {0, 0}, r, layer, mask);
       } else if (same(r, minSide / 2)) {
@@ -142,11 +148,26 @@ bool isChamfered(const Shape& s) { return s.form == Form::RoundRect && s.chamfer
 
 }  // namespace
 
-void copperOf(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask) {
+void copperOf(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, bool smd) {
   if (isChamfered(s))
     roundedChamfered(b, s, f, layer, mask);
   else
-    exactShape(b, s, f, layer, mask);
+    exactShape(b, s, f, layer, mask, smd);
+}
+
+bool insideShape(const Shape& s, PointD local) {
+  constexpr double slack = 1;  // units
+  double w = s.w, h = s.h, r = 0;
+  if (s.form == Form::Circle || s.form == Form::Oval)
+    r = std::min(w, h) / 2;
+  else if (s.form == Form::RoundRect && !isChamfered(s))
+    r = s.radius;
+  else if (s.form != Form::Rect)
+    coreSize(s, w, h);
+  const double x = std::fabs(local.x), y = std::fabs(local.y);
+  if (x > w / 2 + slack || y > h / 2 + slack) return false;
+  const double cx = w / 2 - r, cy = h / 2 - r;
+  return x <= cx || y <= cy || std::hypot(x - cx, y - cy) <= r + slack;
 }
 
 // The largest rectangle about the centre that lies in the shape: what an

@@ -116,7 +116,12 @@ class PadBuilder {
 };
 
 // The exact copper of a shape (custom pads: without their primitives).
-void copperOf(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask);
+// Without `smd` no SMD pad is among the objects (an SMD pad is also a
+// paste opening).
+void copperOf(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, bool smd = true);
+// Whether a point of a shape's frame lies in the shape (chamfered,
+// trapezoid and custom shapes: in their largest rectangle).
+bool insideShape(const Shape& s, PointD local);
 // The primitives of a custom pad as copper objects.
 void readPrimitives(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, ReadState& state);
 // The largest rectangle about the centre that lies in the shape: what an

@@ -70,8 +70,8 @@ PadLayers padLayers(const SNode* layers) {
 // Copper that completes a pad's shape carries no mask opening of its own
 // (only pads may): the opening over the whole shape is a mask-only zone.
 void completeShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, ReadState& state,
-                   const std::string& name) {
-  copperOf(b, s, f, layer, false);
+                   const std::string& name, bool smd = true) {
+  copperOf(b, s, f, layer, false, smd);
   if (!mask || !isOuterCopperLayer(layer)) return;
   std::vector<PointD> outline;
   if (!maskOutline(s, 0, outline)) outline = shapePolygon(s);
@@ -83,19 +83,43 @@ void completeShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t l
   state.add(std::move(z));
 }
 
-}  // namespace
 
-void readPad(const SNode& pad, ReadState& state) {
-  const std::string* number_ = pad.atomAt(1);
-  const std::string* type = pad.atomAt(2);
-  const std::string* shapeName = pad.atomAt(3);
-  if (!number_ || !type || !shapeName) {
-    state.fail(QStringLiteral("a pad lacks its number, type or shape"));
-    return;
+// Whether a paste window lies in a pad's shape placed by f.
+bool windowInside(const PasteWindow& w, const Shape& s, const Frame& f) {
+  const Frame at{w.centre, w.angle};
+  for (const PointD& c : rectCorners(w.w, w.h)) {
+    const PointD p = at.place(c);
+    if (!insideShape(s, turned({p.x - f.centre.x, p.y - f.centre.y}, -f.angle))) return false;
   }
-  const std::string label = ansiText(*number_);
+  return true;
+}
+
+// The paste opening of a pad with a paste margin (units) and ratio, as
+// KiCad makes it: each side moved by margin + ratio x the pad's size along
+// it. False when it does not lie within the copper (or vanishes), which an
+// SMD pad cannot say; `shrunk` when it is smaller than the pad.
+bool shrunkForPaste(const Shape& s, double margin, double ratio, Shape& out, bool& shrunk) {
+  const double mx = std::max(margin + ratio * s.w, -s.w / 2), my = std::max(margin + ratio * s.h, -s.h / 2);
+  out = s;
+  shrunk = false;
+  if (mx > 0.5 || my > 0.5) return false;
+  if (mx > -0.5 && my > -0.5) return true;
+  out.w = s.w + 2 * mx;
+  out.h = s.h + 2 * my;
+  if (out.w < 1 || out.h < 1) return false;
+  if (s.form == Form::Circle && !same(out.w, out.h)) out.form = Form::Oval;
+  out.radius = std::max(0.0, s.radius + std::min(mx, my));
+  out.chamfer = std::max(0.0, s.chamfer + std::min(mx, my));
+  shrunk = true;
+  return true;
+}
+
+
+// The shape, place and turn of a pad; false with an error when they are missing or wrong.
+bool padShape(const SNode& pad, Shape& s, PointD& position, double& angle, bool& anchorCircle, ReadState& state) {
+  const std::string* number_ = pad.atomAt(1);
+  const std::string* shapeName = pad.atomAt(3);
   const QString which = QStringLiteral("pad \"%1\"").arg(QString::fromUtf8(number_->c_str()));
-  Shape s;
   const std::string& sn = *shapeName;
   if (sn == "circle")
     s.form = Form::Circle;
@@ -109,27 +133,19 @@ void readPad(const SNode& pad, ReadState& state) {
     s.form = Form::Trapezoid;
   else if (sn == "custom")
     s.form = Form::Custom;
-  else {
-    state.fail(QStringLiteral("%1 has the unknown shape \"%2\"").arg(which, QString::fromUtf8(sn.c_str())));
-    return;
-  }
+  else
+    return state.fail(QStringLiteral("%1 has the unknown shape \"%2\"").arg(which, QString::fromUtf8(sn.c_str())));
   const SNode* at = pad.child("at");
   const SNode* size = pad.child("size");
-  PointD position;
-  if (!pointOf(at, position, state)) return;
+  if (!pointOf(at, position, state)) return false;
   double w = 0, h = 0;
-  if (!size || !number(*size, 1, w, state) || !number(*size, 2, h, state)) {
-    state.fail(QStringLiteral("%1 has no size").arg(which));
-    return;
-  }
+  if (!size || !number(*size, 1, w, state) || !number(*size, 2, h, state))
+    return state.fail(QStringLiteral("%1 has no size").arg(which));
   s.w = units(w);
   s.h = units(h);
-  if (s.w < 0 || s.h < 0) {
-    state.fail(QStringLiteral("%1 has a negative size").arg(which));
-    return;
-  }
+  if (s.w < 0 || s.h < 0) return state.fail(QStringLiteral("%1 has a negative size").arg(which));
   if (s.form == Form::Circle) s.h = s.w;
-  const double angle = angleOf(*at, state);
+  angle = angleOf(*at, state);
   const double minSide = std::min(s.w, s.h);
   if (s.form == Form::RoundRect) {
     const SNode* ratio = pad.child("roundrect_rratio");
@@ -151,13 +167,65 @@ void readPad(const SNode& pad, ReadState& state) {
       s.deltaY = units(optionalNumber(*delta, 2, 0, state));
     }
   }
-  bool anchorCircle = false;
+  anchorCircle = false;
   if (s.form == Form::Custom) {
     s.primitives = pad.child("primitives");
     const SNode* options = pad.child("options");
     const SNode* anchor = options ? options->child("anchor") : nullptr;
     anchorCircle = anchor && anchor->hasAtom("circle");
   }
+  return state.error.isEmpty();
+}
+
+}  // namespace
+
+void notePad(const SNode& pad, ReadState& state) {
+  const std::string* number_ = pad.atomAt(1);
+  const std::string* type = pad.atomAt(2);
+  if (!number_ || !type || !pad.atomAt(3)) return;
+  const PadLayers layers = padLayers(pad.child("layers"));
+  const bool smd = *type == "smd" || *type == "connect";
+  if (!number_->empty() && ((*type == "thru_hole" && !layers.copper().empty()) ||
+                            (smd && ((layers.c1 && layers.pasteTop) || (layers.c2 && layers.pasteBottom)))))
+    state.numbersWithPad.insert(ansiText(*number_));
+  if (!smd || !layers.copper().empty() || (!layers.pasteTop && !layers.pasteBottom)) return;
+  ReadState scratch;  // the pad itself is read later, with its errors
+  Shape s;
+  PointD position;
+  double angle = 0;
+  bool anchorCircle = false;
+  if (!padShape(pad, s, position, angle, anchorCircle, scratch)) return;
+  PasteWindow w;
+  w.centre = position;
+  w.angle = angle;
+  w.top = layers.pasteTop;
+  w.bottom = layers.pasteBottom;
+  w.usable = s.form != Form::Custom && !pad.child("drill");
+  coreSize(s, w.w, w.h);
+  state.pasteWindows.push_back(w);
+}
+
+void loseUnusedPasteWindows(ReadState& state) {
+  for (const PasteWindow& w : state.pasteWindows)
+    if (!w.used) state.lose("paste: paste opening without copper");
+}
+
+void readPad(const SNode& pad, ReadState& state) {
+  const std::string* number_ = pad.atomAt(1);
+  const std::string* type = pad.atomAt(2);
+  const std::string* shapeName = pad.atomAt(3);
+  if (!number_ || !type || !shapeName) {
+    state.fail(QStringLiteral("a pad lacks its number, type or shape"));
+    return;
+  }
+  const std::string label = ansiText(*number_);
+  const QString which = QStringLiteral("pad \"%1\"").arg(QString::fromUtf8(number_->c_str()));
+  Shape s;
+  PointD position;
+  double angle = 0;
+  bool anchorCircle = false;
+  if (!padShape(pad, s, position, angle, anchorCircle, state)) return;
+  const double minSide = std::min(s.w, s.h);
   if (!state.error.isEmpty()) return;
 
   // Drill, and the offset of the copper from the hole (pad frame, KiCad y down).
@@ -303,15 +371,16 @@ void readPad(const SNode& pad, ReadState& state) {
         }
       }
     }
-    if (layers.pasteTop || layers.pasteBottom) state.lose("paste: paste opening without copper");
+    // Paste openings were noted before the pads (notePasteWindow).
     return;
   }
   for (std::uint8_t l : copper) {
+    const bool outer = l == Layer::C1 || l == Layer::C2;
     const bool mask = l == Layer::C2 ? objectLayers.maskBottom : l == Layer::C1 ? objectLayers.maskTop : false;
     const bool paste = l == Layer::C2 ? layers.pasteBottom : l == Layer::C1 ? layers.pasteTop : false;
-    if (!paste && (l == Layer::C1 || l == Layer::C2)) state.lose("paste: SMD pad without paste opening");
-    if (paste && (pasteMargin != 0 || pasteRatio != 0)) state.lose("paste: paste margin");
     if (s.form == Form::Custom) {
+      if (!paste && outer) state.lose("paste: SMD pad without paste opening");
+      if (paste && (pasteMargin != 0 || pasteRatio != 0)) state.lose("paste: paste margin");
       if (anchorCircle) {
         const double side = s.w * kSqrtHalf;
         b.smd(shapeFrame, {0, 0}, side, side, l, mask);
@@ -322,6 +391,39 @@ void readPad(const SNode& pad, ReadState& state) {
       if (s.primitives) readPrimitives(b, s, shapeFrame, l, mask, state);
       continue;
     }
+    // Paste openings of their own that lie in this pad; inside a pad with
+    // paste they add nothing.
+    std::vector<const PasteWindow*> windows;
+    for (PasteWindow& w : state.pasteWindows)
+      if (outer && w.usable && (l == Layer::C1 ? w.top : w.bottom) && windowInside(w, s, shapeFrame)) {
+        w.used = true;
+        windows.push_back(&w);
+      }
+    Shape pasteShape = s;
+    bool shrunk = false;
+    if (paste && (pasteMargin != 0 || pasteRatio != 0)) {
+      if (!shrunkForPaste(s, units(pasteMargin), pasteRatio, pasteShape, shrunk))
+        state.lose("paste: paste margin");
+    }
+    if (shrunk || (!paste && !windows.empty())) {
+      // The copper without an SMD pad, and as SMD pads the paste openings.
+      completeShape(b, s, shapeFrame, l, mask, state, label, false);
+      if (shrunk) {
+        double cw = 0, ch = 0;
+        coreSize(pasteShape, cw, ch);
+        b.smd(shapeFrame, {0, 0}, cw, ch, l, mask);
+      } else {
+        for (const PasteWindow* w : windows) b.smd(Frame{w->centre, w->angle}, {0, 0}, w->w, w->h, l, mask);
+      }
+      continue;
+    }
+    if (!paste && outer && state.numbersWithPad.count(label)) {
+      // Copper without paste whose number has a pad elsewhere (the copper
+      // below a part on the other side, a ring about a hole): no SMD pad.
+      completeShape(b, s, shapeFrame, l, mask, state, label, false);
+      continue;
+    }
+    if (!paste && outer) state.lose("paste: SMD pad without paste opening");
     double cw = 0, ch = 0;
     coreSize(s, cw, ch);
     b.smd(shapeFrame, {0, 0}, cw, ch, l, mask);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/KicadFootprint.h"
 #include "import/SExpression.h"
@@ -31,6 +32,18 @@ inline PointD turned(PointD p, double degrees) {
 }
 inline PointF toF(PointD p) { return {float(p.x), float(p.y)}; }
 
+// A paste opening without copper (a KiCad pad on paste layers only): the
+// SMD pad of the copper pad it lies in, since Tracora's paste openings are
+// its SMD pads. The largest rectangle of its shape, on the board.
+struct PasteWindow {
+  PointD centre;
+  double angle = 0;  // math. degrees
+  double w = 0, h = 0;
+  bool top = false, bottom = false;
+  bool usable = true;  // a shape an SMD pad can stand for
+  bool used = false;
+};
+
 // The state of one footprint being read.
 struct ReadState {
   FootprintImportOptions options;
@@ -41,6 +54,10 @@ struct ReadState {
   ObjectList objects;
   std::set<std::string> losses;
   std::int32_t groups = 0;  // groups given out so far
+  std::vector<PasteWindow> pasteWindows;
+  // Pad numbers that have a pad object of their own: a through-hole pad, or
+  // an SMD pad with paste.
+  std::set<std::string> numbersWithPad;
   bool hasIdText = false, hasValueText = false;
   QString error;
 
@@ -83,6 +100,11 @@ bool arcThrough(PointD a, PointD b, PointD c, PointD& centre, double& radius, do
 
 // --- the parts ---
 void readPad(const SNode& pad, ReadState& state);
+// Notes, before the pads are read, a pad that is a paste opening only and
+// the numbers that have a pad of their own.
+void notePad(const SNode& pad, ReadState& state);
+// Paste openings that no copper pad took are lost.
+void loseUnusedPasteWindows(ReadState& state);
 void readDrawing(const SNode& item, ReadState& state);
 void readFootprintZone(const SNode& zone, ReadState& state);
 void readText(const SNode& text, const std::string& footprintName, ReadState& state);

@@ -29,7 +29,8 @@ namespace {
 
 class Parser {
  public:
-  explicit Parser(const QByteArray& text) : p_(text.constData()), end_(text.constData() + text.size()) {}
+  Parser(const QByteArray& text, const SExpressionLimits& limits)
+      : p_(text.constData()), end_(text.constData() + text.size()), limits_(limits) {}
 
   SParseResult run() {
     SParseResult result;
@@ -68,7 +69,7 @@ class Parser {
 
   // At "(": reads up to the matching ")".
   bool readList(SNode& node, int depth) {
-    if (depth > kMaxSExpressionDepth) return fail("nested too deeply");
+    if (depth > limits_.maxDepth) return fail("nested too deeply");
     node.list = true;
     ++p_;
     for (;;) {
@@ -79,7 +80,7 @@ class Parser {
         ++p_;
         return true;
       }
-      if (++nodes_ > kMaxSExpressionNodes) return fail("too many items");
+      if (++nodes_ > limits_.maxNodes) return fail("too many items");
       SNode& item = node.children.emplace_back();
       if (c == '(') {
         if (!readList(item, depth + 1)) return false;
@@ -111,19 +112,20 @@ class Parser {
   const char* p_;
   const char* end_;
   const char* begin_ = p_;
+  SExpressionLimits limits_;
   QString error_;
   int nodes_ = 0;
 };
 
 }  // namespace
 
-SParseResult parseSExpression(const QByteArray& text) {
-  if (text.size() > kMaxSExpressionBytes) {
+SParseResult parseSExpression(const QByteArray& text, const SExpressionLimits& limits) {
+  if (text.size() > limits.maxBytes) {
     SParseResult r;
-    r.error = QStringLiteral("the file is larger than %1 MB").arg(kMaxSExpressionBytes / (1024 * 1024));
+    r.error = QStringLiteral("the file is larger than %1 MB").arg(limits.maxBytes / (1024 * 1024));
     return r;
   }
-  return Parser(text).run();
+  return Parser(text, limits).run();
 }
 
 }  // namespace tracora

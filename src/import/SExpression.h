@@ -21,6 +21,13 @@ inline constexpr qsizetype kMaxSExpressionBytes = 4 * 1024 * 1024;
 inline constexpr int kMaxSExpressionDepth = 64;
 inline constexpr int kMaxSExpressionNodes = 500000;
 
+// Limits of one reading; the defaults suit a footprint.
+struct SExpressionLimits {
+  qsizetype maxBytes = kMaxSExpressionBytes;
+  int maxDepth = kMaxSExpressionDepth;
+  int maxNodes = kMaxSExpressionNodes;
+};
+
 struct SNode {
   bool list = false;
   std::string atom;             // atoms and quoted strings, unescaped
@@ -41,6 +48,6 @@ struct SParseResult {
   QString error;              // the reason when root is empty
 };
 
-SParseResult parseSExpression(const QByteArray& text);
+SParseResult parseSExpression(const QByteArray& text, const SExpressionLimits& limits = {});
 
 }  // namespace tracora

@@ -45,10 +45,22 @@ QString describeProject(const Project& project) {
       << "\n";
     s << "  Size: " << mm(h.width) << " x " << mm(h.height) << " mm" << (h.innerLayers ? ", multilayer" : "") << "\n";
     s << "  Objects: " << board.objects.size() << "\n";
-    // kind -> layer -> count, in a stable order.
+    // kind -> layer -> count, in a stable order. A via has copper on every
+    // copper layer of the board, so it counts on each.
     std::map<int, std::map<int, size_t>> counts;
+    std::map<int, size_t> totals, vias;
     std::array<size_t, 8> perLayer{};
     for (const LayoutObject& o : board.objects) {
+      ++totals[o.type];
+      if (o.isVia()) {
+        ++vias[o.type];
+        for (int layer : {int(Layer::C1), int(Layer::C2), int(Layer::I1), int(Layer::I2)}) {
+          if (!h.innerLayers && (layer == Layer::I1 || layer == Layer::I2)) continue;
+          ++counts[o.type][layer];
+          ++perLayer[size_t(layer)];
+        }
+        continue;
+      }
       ++counts[o.type][o.layer];
       if (isValidLayer(o.layer)) ++perLayer[o.layer];
     }
@@ -61,14 +73,13 @@ QString describeProject(const Project& project) {
       }
     s << (any ? "" : " none") << "\n";
     for (const auto& [kind, byLayer] : counts) {
-      size_t total = 0;
-      for (const auto& [layer, n] : byLayer) total += n;
-      s << "  " << kindName(kind) << ": " << total << " (";
+      s << "  " << kindName(kind) << ": " << totals[kind] << " (";
       bool first = true;
       for (const auto& [layer, n] : byLayer) {
         s << (first ? "" : ", ") << layerName(layer) << " " << n;
         first = false;
       }
+      if (vias.count(kind)) s << "; " << vias[kind] << " vias";
       s << ")\n";
     }
   }

@@ -25,6 +25,10 @@ struct GeometryContext {
   bool spokesEnabled = true;
   // How far a spoke reaches beyond the clearance, units (scaled when printing).
   double spokeExtension = 500;
+  // Above 0: arcs and round ends of outlines get enough points that no
+  // chord lies farther than this from the true arc (units); 0 keeps the
+  // outline's own point counts.
+  double arcError = 0;
 
   bool groundPlaneOn(int layer) const { return layer >= 1 && layer <= 7 && groundPlane[layer - 1]; }
 

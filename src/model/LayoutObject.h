@@ -135,6 +135,10 @@ class LayoutObject {
   std::uint8_t copied = 0;
   std::uint8_t visible = 1;
   std::int32_t importIndex = -1;
+  // Pads: the name of the netlist net the pad belongs to (set by the
+  // netlist import; the file has no room for it, so it lives until the
+  // board is closed and is given again by the next import).
+  std::string net;
 
   // --- variable parts ---
   std::vector<PointF> points;

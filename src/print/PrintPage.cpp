@@ -12,6 +12,7 @@
 #include "checks/ThermalSpokes.h"
 #include "model/PadShape.h"
 #include "view/ColourScheme.h"
+#include "view/PlanePath.h"
 #include "view/ScannedTemplate.h"
 #include "view/ShapeBatch.h"
 
@@ -179,7 +180,13 @@ void ImagePainter::drawTemplate(int layer, const QColor& background) {
 
 void ImagePainter::groundPlane(int layer) {
   const QColor c = s_.colourOf(layer);
-  if (!s_.negative) p_.fillRect(board_, c);
+  const PlaneArea area = planeArea(b_);
+  if (!s_.negative) {
+    if (area.clipped)
+      p_.fillPath(planeAreaPath(area, t_), c);
+    else
+      p_.fillRect(board_, c);
+  }
   drawTemplate(layer, s_.negative ? paper_ : c);
   const QColor cut = s_.negative ? c : paper_;
   ShapeBatch cuts(batchSize_), keepOuts(batchSize_), spokes(batchSize_);
@@ -205,7 +212,11 @@ void ImagePainter::groundPlane(int layer) {
   }
   cuts.fill(p_, cut);
   keepOuts.fill(p_, cut);
+  if (area.clipped && s_.negative) p_.fillPath(outsidePlanePath(area, t_, board_), cut);
+  p_.save();
+  if (area.clipped) p_.setClipPath(planeAreaPath(area, t_), Qt::IntersectClip);
   spokes.fill(p_, c);
+  p_.restore();
 }
 
 void ImagePainter::masks(int side, const QColor& maskColour) {

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryBounds.h"
@@ -19,6 +20,7 @@
 #include "view/GridLines.h"
 #include "view/ObjectShapes.h"
 #include "view/PhotoView.h"
+#include "view/PlanePath.h"
 #include "view/PaintRules.h"
 #include "view/SceneOverlays.h"
 #include "view/ShapeBatch.h"
@@ -57,6 +59,7 @@ class ScenePainter {
   QImage& picture_;
   const Scene& scene_;
   ScreenTransform t_;
+  std::optional<PlaneArea> planeArea_;  // built on the first plane painted
   PaintColours colours_;
   QRect whole_;
   QRect repaint_;
@@ -202,6 +205,7 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
       }
     }
   }
+  if (!planeArea_) planeArea_ = planeArea(*scene_.objects, *scene_.header, planeEdgeDistance());
   const QRect area = boardPixels_.toAlignedRect().intersected(repaint_);
   {
     mask.fill(Qt::transparent);
@@ -209,6 +213,7 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
     q.setClipRect(repaint_);
     q.setRenderHint(QPainter::Antialiasing, true);
     cut.fill(q, Qt::black);
+    if (planeArea_->clipped) q.fillPath(outsidePlanePath(*planeArea_, t_, QRectF(mask.rect())), Qt::black);
   }
   p.end();
   layPlane(picture_, mask, planeColour, area);
@@ -217,6 +222,7 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.save();
   p.setClipRect(boardPixels_, Qt::IntersectClip);
+  if (planeArea_->clipped) p.setClipPath(planeAreaPath(*planeArea_, t_), Qt::IntersectClip);
   spokes.fill(p, planeColour);
   if (scene_.drawTemplate && scene_.target == RenderTarget::Screen && layer == scene_.header->activeLayerCode())
     scene_.drawTemplate(p, t_);

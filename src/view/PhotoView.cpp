@@ -13,6 +13,7 @@
 #include "model/SpatialIndex.h"
 #include "view/Compositing.h"
 #include "view/PaintRules.h"
+#include "view/PlanePath.h"
 #include "view/SceneOverlays.h"
 #include "view/ShapeBatch.h"
 
@@ -249,17 +250,20 @@ void PhotoPainter::paintPlane(QPainter& p) {
       }
     }
   }
+  const PlaneArea area = planeArea(*scene_.objects, header_, planeEdgeDistance());
   mask.fill(Qt::transparent);
   {
     QPainter q(&mask);
     q.setRenderHint(QPainter::Antialiasing, true);
     cut.fill(q, Qt::black);
+    if (area.clipped) q.fillPath(outsidePlanePath(area, t_, QRectF(mask.rect())), Qt::black);
   }
   p.end();
   layPlane(picture_, mask, colours_.maskedCopper, boardPixels_.toAlignedRect().intersected(picture_.rect()));
   openPainter(p);
   p.save();
   p.setClipRect(boardPixels_);
+  if (area.clipped) p.setClipPath(planeAreaPath(area, t_), Qt::IntersectClip);
   spokes.fill(p, colours_.maskedCopper);
   p.restore();
 }

@@ -221,6 +221,12 @@ class BoardCommandsTest : public QObject {
     QCOMPARE(board.objects.size(), size_t(1));
     QCOMPARE(board.objects[0].points[0].x, 0.f);
     QVERIFY(w_->project().modified);
+    QVERIFY(!f_->prompts.texts().isEmpty());
+    QCOMPARE(f_->prompts.texts().last(), QString("Elements outside the board deleted: 1"));
+    // Nothing left outside: it says so too.
+    trigger("M_DeleteOutside");
+    QCOMPARE(f_->prompts.texts().last(), QString("Elements outside the board deleted: 0"));
+    QCOMPARE(board.objects.size(), size_t(1));
   }
 
   void projectInfoIsKeptOnlyOnOk_data() {

@@ -40,6 +40,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     {"M_ExportEmf", true},
     {"M_ExportPng", true},
     {"M_ExportComponents", true},
+    {"M_Fabrication", true},
     {"M_Directories", true},
     {"M_PrinterSetup", true},
     {"M_Print", true},

@@ -14,9 +14,12 @@ namespace tracora::test {
 QStringList gerbvComplaints(const QString& log) {
   // GLib's form: "** (gerbv:123): CRITICAL **: 12:00:00.000: Undefined code ...".
   static const QRegularExpression complaint(QStringLiteral("\\b(CRITICAL|WARNING)\\b"));
+  // This gerbv predates the X2 attributes (%TF, %TA, %TD) and names each one
+  // it skips; that is no fault of the file.
+  static const QRegularExpression x2(QStringLiteral("Unknown RS-274X extension found %T[FAD]%"));
   QStringList found;
   for (const QString& line : log.split(QLatin1Char('\n')))
-    if (complaint.match(line).hasMatch()) found << line.trimmed();
+    if (complaint.match(line).hasMatch() && !x2.match(line).hasMatch()) found << line.trimmed();
   return found;
 }
 

@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one Gerber file of a board should show, painted independently of the
-// Gerber writer: the layer's objects as the view shapes them, put together
-// by the layer's recipe (plane, clearances, spokes, mask openings, punched
-// holes), white where the file is dark.
-
-#include <QImage>
+// Gerber writer (the program's own layer picture, which its fabrication
+// check uses too).
 
 #include "GerbvPicture.h"
-#include "cam/GerberLayers.h"
+#include "fab/LayerPicture.h"
 
 namespace tracora::test {
 
-// The picture covers the board rectangle of `window` (PictureWindow::ofBoard
-// with the same mirror setting). Paste-mask offsets below zero are not
-// shrunk to the smallest opening the writer keeps.
-QImage expectedLayerPicture(const Board& board, GerberKind kind, const GerberOptions& options,
-                            const PictureWindow& window);
+using tracora::expectedLayerPicture;
 
 }  // namespace tracora::test

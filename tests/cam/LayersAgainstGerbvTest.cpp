@@ -44,6 +44,7 @@ struct PictureCase {
   const char* name;
   bool mirror, useOrigin, frame, punch, centrePunch, inverted;
   std::int32_t smdMaskOffset;
+  bool x2 = false;
 };
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -61,6 +62,7 @@ TEST_P(EveryLayerAgainstGerbv, GerbvRendersWhatTheLayerHolds) {
   o.centrePunch = c.centrePunch;
   o.invertedSolderMask = o.invertedSmdMask = c.inverted;
   o.smdMaskOffset = c.smdMaskOffset;
+  if (c.x2) o.x2 = gerberX2Info(QStringLiteral("pictures"), 4);
   for (const GerberKindInfo& k : allGerberKinds()) {
     SCOPED_TRACE(k.layerName);
     const GerberOutput out = gerberLayerFile(b, k.kind, o, c.useOrigin);
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, EveryLayerAgainstGerbv,
     ::testing::Values(PictureCase{"Plain", false, true, false, false, false, false, 0},
                       PictureCase{"MirroredCornerFramePunchedInverted", true, false, true, true, false, true, 1000},
-                      PictureCase{"MirroredAboutOriginCentrePunched", true, true, false, true, true, false, 0}),
+                      PictureCase{"MirroredAboutOriginCentrePunched", true, true, false, true, true, false, 0},
+                      PictureCase{"FramePunchedWithX2Attributes", false, true, true, true, false, false, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The comparison itself: files made wrong on purpose must not pass.

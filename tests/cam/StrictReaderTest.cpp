@@ -73,7 +73,7 @@ TEST_F(StrictGerberReader, ReadsEveryLayerWithoutWarnings) {
   const std::array planes{Layer::C1, Layer::C2, Layer::I1};
   for (int layer : planes) b.header.groundPlane[layer - 1] = 1;
   struct Expected {
-    bool anything, boardSized;
+    bool anything, boardSized, plane;
   };
   QMap<QString, Expected> expected;
   QStringList files;
@@ -83,6 +83,7 @@ TEST_F(StrictGerberReader, ReadsEveryLayerWithoutWarnings) {
     o.punchHoles = mirrored;
     o.includeFrame = true;
     o.invertedSolderMask = o.invertedSmdMask = mirrored;
+    if (mirrored) o.x2 = gerberX2Info(QStringLiteral("strict"), 4);  // the attributes must not disturb a reader
     for (const GerberKindInfo& k : allGerberKinds()) {
       const QString path = out.filePath(QStringLiteral("%1%2").arg(mirrored ? "m" : "p", k.defaultSuffix));
       ASSERT_TRUE(writeFileAtomically(path, gerberLayerFile(b, k.kind, o, !mirrored).bytes, nullptr));
@@ -95,7 +96,7 @@ TEST_F(StrictGerberReader, ReadsEveryLayerWithoutWarnings) {
                         k.kind == GerberKind::SmdMaskTop || k.kind == GerberKind::SmdMaskBottom;
       const bool boardSized = k.kind == GerberKind::Outline || (mask && mirrored) ||
                               (copper && std::find(planes.begin(), planes.end(), k.layer) != planes.end());
-      expected.insert(path, {onLayer || boardSized, boardSized});
+      expected.insert(path, {onLayer || boardSized, boardSized, copper && boardSized});
     }
   }
   QString report;
@@ -110,8 +111,11 @@ TEST_F(StrictGerberReader, ReadsEveryLayerWithoutWarnings) {
     EXPECT_LE(p.widthMm, widthMm + 0.1);
     EXPECT_LE(p.heightMm, heightMm + 0.1);
     if (expected[path].boardSized) {
-      EXPECT_NEAR(p.widthMm, widthMm, 0.1);
-      EXPECT_NEAR(p.heightMm, heightMm, 0.1);
+      // A plane keeps the board-edge distance (0.3 mm) inside the
+      // generator's outline along the board's edge.
+      const double inset = expected[path].plane ? 2 * 0.3 : 0;
+      EXPECT_NEAR(p.widthMm, widthMm - inset, 0.1);
+      EXPECT_NEAR(p.heightMm, heightMm - inset, 0.1);
     }
   }
 }

@@ -135,6 +135,12 @@ class CanvasModesTest : public QObject {
       QVERIFY(actionNamed(w.window.get(), c.button)->isChecked());
       w.key(Qt::Key_Escape);
     }
+    // The photo view zooms like the Zoom mode but says what it is.
+    w.press("SB_RealAnsicht");
+    QCOMPARE(w.editor().mode, MouseMode::PhotoView);
+    QCOMPARE(w.helpLine(), QStringLiteral("PHOTOVIEW:  Left=Zoom +  |  Right=Zoom -  |  Choose another mode to edit again"));
+    w.press("SB_Standard");
+    QCOMPARE(w.helpLine(), QStringLiteral("EDIT:  Click, select, move, delete, copy or paste objects"));
     // Zoom, Test and the circle have cursors of their own.
     w.press("SB_Zoom");
     QVERIFY(w.surface->cursor().shape() == Qt::BitmapCursor);

@@ -233,6 +233,28 @@ TEST(DrcCases, TrackWithSmallClearanceOnPlane) {
   EXPECT_TRUE(run(b, only(&DrcSettings::copper)).empty());
 }
 
+// The plane runs to the board rectangle unless a closed outline keeps it
+// the board-edge distance inside; a line on O inside the plane cuts it.
+TEST(DrcCases, PlaneCopperIsJudgedAgainstTheBoardEdge) {
+  Board b = emptyBoard();
+  b.header.groundPlane[Layer::C2 - 1] = 1;
+  auto planeFindings = [&] {
+    std::vector<DrcEntry> found;
+    for (DrcEntry& e : run(b, only(&DrcSettings::boardEdge)))
+      if (e.objects.empty()) found.push_back(std::move(e));
+    return found;
+  };
+  const auto unclipped = planeFindings();
+  ASSERT_EQ(unclipped.size(), 1u);
+  EXPECT_EQ(unclipped[0].kind, DrcKind::BoardEdge);
+  EXPECT_EQ(unclipped[0].layer, Layer::C2);
+  b.objects.append(track({{50000, -50000}, {350000, -50000}, {350000, -250000}, {50000, -250000}, {50000, -50000}}, 0,
+                         Layer::O));
+  EXPECT_TRUE(planeFindings().empty());
+  b.objects.append(track({{150000, -150000}, {250000, -150000}}, 0, Layer::O));
+  EXPECT_EQ(planeFindings().size(), 1u);
+}
+
 TEST(DrcCases, CheckAreaLimitsFindings) {
   Board b = emptyBoard();
   b.objects.append(LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 1000, 8000));

@@ -109,6 +109,63 @@ TEST_P(DrcAgainstGeos, ReportsEveryCloseUnconnectedPairAndNoFarOne) {
   EXPECT_GE(kindsClose.size(), 5u) << "close pairs of most kinds";
 }
 
+// The plane of C1 and I1 as GEOS builds it from its definition: the board
+// rectangle less every clearance area (each object's copper buffered by its
+// clearance). Every object nearer to it than the rule (an object without
+// clearance: where it does not touch it) must be reported, none farther
+// than the rule plus 1 µm.
+TEST_P(DrcAgainstGeos, ReportsCopperTooCloseToThePlane) {
+  const auto [seed, d] = GetParam();
+  std::vector<double> turns;
+  Board board = test::randomBoardOfEveryKind(seed, 260, turns);
+  const int planes[] = {Layer::C1, Layer::I1};
+  for (int layer : planes) board.header.groundPlane[layer - 1] = 1;
+  // Some clearances below the rule.
+  for (size_t i = 0; i < board.objects.size(); i += 7) board.objects[i].clearance = d / 2;
+  const ObjectList& list = board.objects;
+  const DrcResult result = runDrc(board, copperOnly(d), wholeBoardArea(board));
+  std::set<std::pair<size_t, int>> reported;
+  for (const DrcEntry& e : result.entries)
+    if (e.message == TextId::DrcDistanceToPlane) reported.insert({size_t(list.indexOf(e.objects.front())), e.layer});
+
+  Geos geos;
+  int close = 0, far = 0;
+  for (int layer : planes) {
+    auto onLayer = [&](const LayoutObject& o) {
+      return o.layer == layer || (o.type == Kind::Pad && o.via && isCopperLayer(o.layer));
+    };
+    std::vector<GEOSGeometry*> cuts;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (onLayer(list[i]) && list[i].clearance > 0)
+        cuts.push_back(geos.buffer(geos.copper(list[i], turns[i]).get(), list[i].clearance, GEOSBUF_CAP_ROUND).release());
+    const Geos::Geometry cleared = geos.unite(cuts);
+    const double w = board.header.width, h = board.header.height;
+    const Geos::Geometry rect = geos.area({{0, 0}, {w, 0}, {w, -h}, {0, -h}}, 0);
+    const Geos::Geometry plane = geos.own(GEOSDifference_r(geos.h(), rect.get(), cleared.get()));
+    for (size_t i = 0; i < list.size(); ++i) {
+      const LayoutObject& o = list[i];
+      if (!onLayer(o) || o.clearance >= d) continue;
+      const Geos::Geometry copper = geos.copper(o, turns[i]);
+      if (GEOSisEmpty_r(geos.h(), copper.get())) continue;
+      // Facet distances: copper lying wholly in the plane touches it.
+      const double dist = geos.intersects(copper.get(), plane.get()) ? 0 : geos.distance(copper.get(), plane.get());
+      const bool found = reported.count({i, layer}) > 0;
+      const bool touches = o.clearance == 0 && dist < kGeosSlack;  // joined to the plane
+      if (!touches && dist < d - kGeosSlack) {
+        ++close;
+        EXPECT_TRUE(found) << "object " << i << " (kind " << int(o.type) << ", clearance " << o.clearance << ") is "
+                           << dist << " units from the plane of layer " << layer << ", rule " << d;
+      } else if (touches || dist > d + kMicrometre) {
+        ++far;
+        EXPECT_FALSE(found) << "object " << i << " (kind " << int(o.type) << ", clearance " << o.clearance << ") is "
+                            << dist << " units from the plane of layer " << layer << ", rule " << d;
+      }
+    }
+  }
+  EXPECT_GT(close, 0) << "the board should hold copper close to the plane";
+  EXPECT_GT(far, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(RandomBoards, DrcAgainstGeos,
                          ::testing::Values(Case{1, 1000}, Case{2, 1500}, Case{3, 2500}, Case{4, 3500}, Case{5, 5000},
                                            Case{6, 1500}));

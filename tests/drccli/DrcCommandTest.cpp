@@ -104,8 +104,9 @@ class DrcCommandTest : public QObject {
     QCOMPARE(r.exitCode, 1);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith("Tight: distance (Distance) at "), qPrintable(lines[0]));
-    QVERIFY2(lines[0].contains(" on C1 [GND, VCC]"), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith("Tight: distance (Distance 0.10 mm < 0.15 mm: track GND – track VCC) at "),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[0].endsWith(" mm on C1"), qPrintable(lines[0]));
 
     r = runProgram({"--drc", damaged}, data);
     QCOMPARE(r.exitCode, 2);
@@ -142,6 +143,9 @@ class DrcCommandTest : public QObject {
     QCOMPARE(f["kind"].toString(), QString("distance"));
     QCOMPARE(f["layer"].toString(), QString("C1"));
     QCOMPARE(f["objects"].toArray().size(), 2);
+    QCOMPARE(f["description"].toString(), QString("Distance 0.10 mm < 0.15 mm: track GND – track VCC"));
+    QVERIFY2(std::abs(f["measured_mm"].toDouble() - 0.1) < 1e-6, qPrintable(QString::number(f["measured_mm"].toDouble())));
+    QCOMPARE(f["limit_mm"].toDouble(), 0.15);
     // The gap lies at y = -5.2 mm, 24.8 mm above the origin at the bottom
     // edge of the 30 mm high board, and in the middle of the tracks in x.
     QVERIFY2(std::abs(f["y_mm"].toDouble() - 24.8) < 0.01, qPrintable(QString::number(f["y_mm"].toDouble())));
@@ -186,7 +190,8 @@ class DrcCommandTest : public QObject {
     QCOMPARE(kinds, (QStringList{"board-edge", "unrouted"}));
     QCOMPARE(unroutedPads, (QJsonArray{QStringLiteral("R1-1"), QStringLiteral("R1-2")}));
     r = runProgram({"--drc", path, "--defaults"}, data);
-    QVERIFY2(r.out.contains("Edge: unrouted (Unrouted connection) at ") && r.out.contains("[R1-1, R1-2]"),
+    QVERIFY2(r.out.contains("Edge: unrouted (Unrouted connection: pad R1-1 – pad R1-2) at "), qPrintable(r.out));
+    QVERIFY2(r.out.contains("Edge: board-edge (Distance to board edge 0.20 mm < 0.30 mm: track at (2.350; 20.000)) at "),
              qPrintable(r.out));
     // Both switches of the settings file turn them off.
     {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -73,8 +74,10 @@ class DrcPanelTest : public QObject {
     QCOMPARE(panel.entries().size(), size_t(2));
     auto* list = panel.findChild<QListWidget*>("LB_DRC");
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(0)->text(), QString("Bohrung zu klein"));
-    QCOMPARE(list->item(1)->text(), QString("Abstand"));
+    QCOMPARE(list->item(0)->text(), QString("Bohrung 0,28 mm < 0,30 mm: Pad bei (20,000; 10,000)"));
+    QCOMPARE(list->item(1)->text(),
+             QString("Abstand 0,10 mm < 0,15 mm: Leiterbahn bei (1,000; 25,000) – Leiterbahn bei (1,000; 24,600)"));
+    QCOMPARE(panel.findChild<QLabel*>("L_DRC")->text(), QString("2 Einträge"));
     QCOMPARE(panel.selectedEntries().size(), size_t(2));
     QVERIFY(markers.count() >= 1);
     QVERIFY(panel.findChild<QPushButton*>("B_SelectAll")->isEnabled());
@@ -123,7 +126,8 @@ class DrcPanelTest : public QObject {
     panel.checkWholeBoard();
     QStringList texts;
     for (const DrcEntry& e : panel.entries()) texts << panel.findChild<QListWidget*>("LB_DRC")->item(int(texts.size()))->text();
-    QCOMPARE(texts, (QStringList{"Trop près du bord de la carte", "Connexion non routée: IC1-1 – (20.000; 15.000)"}));
+    QCOMPARE(texts, (QStringList{"Distance au bord de la carte 0,20 mm < 0,30 mm: pastille à (0,600; 15,000)",
+                                 "Connexion non routée: pastille IC1-1 – pastille à (20,000; 15,000)"}));
     // 0.1 mm lets the pad pass; without its switch the connection is not listed.
     edge->setValue(0.1);
     panel.findChild<QCheckBox*>("CB_Unverdrahtet")->setChecked(false);
@@ -131,6 +135,35 @@ class DrcPanelTest : public QObject {
     QVERIFY(!panel.settings().unrouted);
     panel.checkWholeBoard();
     QVERIFY(panel.entries().empty());
+  }
+
+  // A clean check says so, in each language, and the list has room for ten
+  // findings.
+  void cleanCheckSaysNoFindings() {
+    Board board("Clean", BoardHeader::forSize(400000, 300000));
+    const std::pair<Language, QString> cases[] = {
+        {Language::German, "Keine Befunde"}, {Language::English, "No findings"}, {Language::French, "Aucune anomalie"}};
+    for (const auto& [language, expected] : cases) {
+      DrcPanel panel(language);
+      panel.setBoardSource([&board]() -> const Board* { return &board; });
+      panel.checkWholeBoard();
+      QVERIFY(panel.entries().empty());
+      QCOMPARE(panel.findChild<QLabel*>("L_DRC")->text(), expected);
+    }
+    // Twelve holes too small: ten rows fit the list at its smallest.
+    for (int i = 0; i < 12; ++i)
+      board.objects.append(LayoutObject::makePad({float(20000 + 20000 * i), -100000}, Layer::C1, 1, 1400, 8000));
+    DrcPanel panel(Language::English);
+    panel.setBoardSource([&board]() -> const Board* { return &board; });
+    panel.checkWholeBoard();
+    auto* list = panel.findChild<QListWidget*>("LB_DRC");
+    QCOMPARE(list->count(), 12);
+    panel.resize(panel.minimumSizeHint());
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY2(list->viewport()->height() >= 10 * list->visualItemRect(list->item(0)).height(),
+             qPrintable(QStringLiteral("%1 < 10 x %2").arg(list->viewport()->height())
+                            .arg(list->visualItemRect(list->item(0)).height())));
   }
 
   void uncheckedChecksDoNotRun() {

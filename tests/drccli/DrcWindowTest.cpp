@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -41,6 +42,34 @@ class DrcWindowTest : public QObject {
     button->trigger();  // hides and clears
     QVERIFY(!dock->isVisible());
     QCOMPARE(panel->entries().size(), size_t(0));
+  }
+
+  // On a 1366 x 768 screen the open panel shows ten findings without the
+  // panel or the list being scrolled.
+  void tenFindingsShowOnASmallScreen() {
+    WindowFixture f;
+    auto window = f.makeWindow();
+    DrawingArea* area = installDrawingArea(*window);
+    DrcPanel* panel = installDrcPanel(*window, *area);
+    window->resize(1366, 768 - 30 - 40);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    actionNamed(window.get(), "TB_DRC")->trigger();
+    Board& board = *window->project().active();
+    for (int i = 0; i < 12; ++i)
+      board.objects.append(LayoutObject::makePad({float(20000 + 20000 * i), -100000}, Layer::C1, 1, 1000, 8000));
+    panel->findChild<QPushButton*>("B_Komplett")->click();
+    QApplication::processEvents();
+    auto* list = panel->findChild<QListWidget*>("LB_DRC");
+    QCOMPARE(list->count(), 12);
+    auto* scroll = window->findChild<QScrollArea*>("P_DRC_Scroll");
+    QVERIFY(scroll);
+    const QRect port = scroll->viewport()->rect();
+    const QRect rows(list->viewport()->mapTo(scroll->viewport(), QPoint(0, 0)), list->viewport()->size());
+    const QRect shown = rows.intersected(port);
+    const int row = list->visualItemRect(list->item(0)).height();
+    QVERIFY2(shown.height() >= 10 * row,
+             qPrintable(QStringLiteral("%1 px of rows shown, %2 px each").arg(shown.height()).arg(row)));
   }
 
   void removeConnectionsReportsCounts() {

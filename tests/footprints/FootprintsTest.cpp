@@ -10,6 +10,7 @@
 #include <QFile>
 #include <set>
 
+#include "FootprintOnBoard.h"
 #include "FootprintTable.h"
 #include "Footprints.h"
 #include "checks/Connectivity.h"
@@ -22,6 +23,8 @@
 
 using namespace tracora;
 using namespace tracora::footprints;
+using tracora::footprint_test::boardWith;
+using tracora::footprint_test::findings;
 
 namespace {
 
@@ -34,39 +37,6 @@ ObjectList shippedMacro(const FootprintRow& row) {
   MacroReadResult r = readMacro(fileBytes(footprintPath(TRACORA_MACRO_DIR, row)));
   EXPECT_TRUE(r.ok()) << row.name << ": " << r.error.toStdString();
   return r.ok() ? std::move(r.macro->objects) : ObjectList();
-}
-
-constexpr std::int32_t kMargin = 40000;  // 4 mm of free board around the footprint
-
-// The footprint alone on a board, 4 mm from every edge.
-Board boardWith(const ObjectList& macro, bool plane) {
-  const Rect box = allBounds(macro, GeometryContext{});
-  Board board;
-  board.header = BoardHeader::forSize(box.maxX - box.minX + 2 * kMargin, box.maxY - box.minY + 2 * kMargin);
-  board.header.groundPlane[Layer::C1 - 1] = plane;
-  board.header.groundPlane[Layer::C2 - 1] = plane;
-  for (const LayoutObject& o : macro) {
-    LayoutObject copy = o;
-    translate(copy, kMargin - box.minX, -kMargin - box.maxY);
-    board.objects.append(std::move(copy));
-  }
-  return board;
-}
-
-std::string findings(const Board& board, const DrcResult& r) {
-  std::string s;
-  for (const DrcEntry& e : r.entries) {
-    s += "  kind " + std::to_string(int(e.kind)) + " on layer " + std::to_string(e.layer);
-    for (ObjectId id : e.objects) {
-      const LayoutObject* o = board.objects.find(id);
-      if (!o) continue;
-      const PointF at = o->points.empty() ? PointF{o->x, o->y} : o->points.front();
-      s += " [kind " + std::to_string(int(o->type)) + " '" + o->name + "' at " + std::to_string(at.x / kUnitsPerMm) +
-           ", " + std::to_string(at.y / kUnitsPerMm) + "]";
-    }
-    s += "\n";
-  }
-  return s;
 }
 
 // Every land grown by `grow` units on each side, plated pads on both sides

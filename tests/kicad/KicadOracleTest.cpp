@@ -140,6 +140,15 @@ struct PadCheck {
     return found;
   }
 
+  // The copper objects on a layer that carry the pad's number.
+  std::vector<const LayoutObject*> named(const QJsonObject& pad, std::uint8_t layer) const {
+    const std::string number = pad[QStringLiteral("number")].toString().toStdString();
+    std::vector<const LayoutObject*> found;
+    for (const LayoutObject& o : objects)
+      if (o.layer == layer && o.name == number && !o.isMaskOnlyZone() && o.type != Kind::Text) found.push_back(&o);
+    return found;
+  }
+
   // One of the candidates must have the pad's size on the layer.
   void checkSize(const QJsonObject& pad, const std::vector<const LayoutObject*>& candidates, std::uint8_t layer) {
     QString first;
@@ -184,7 +193,12 @@ struct PadCheck {
                         position.y + std::sin(angle) * ox + std::cos(angle) * oy};
     for (const auto& [on, layer] : {std::pair{front, Layer::C1}, std::pair{back, Layer::C2}}) {
       if (!on) continue;
-      const std::vector<const LayoutObject*> smds = find(pad, Kind::Smd, centre, layer, false);
+      std::vector<const LayoutObject*> smds = find(pad, Kind::Smd, centre, layer, false);
+      // A pad whose paste openings are its own (KiCad pads on the paste
+      // layer only) has its SMD pads there, and copper without paste of a
+      // number that has a pad elsewhere has none: then the copper carrying
+      // the number (with its group) must span the pad.
+      for (const LayoutObject* o : named(pad, layer)) smds.push_back(o);
       if (smds.empty()) {
         fault(pad, QStringLiteral("no SMD pad on layer %1 at (%2, %3)").arg(layer).arg(centre.x).arg(centre.y));
         continue;

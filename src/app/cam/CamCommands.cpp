@@ -11,6 +11,7 @@
 #include "app/cam/DrillListDialog.h"
 #include "app/cam/GerberExportDialog.h"
 #include "checks/ObjectBounds.h"
+#include "fab/WrittenFilesCheck.h"
 #include "model/Ansi.h"
 #include "model/GeometryContext.h"
 #include "platform/FileFilter.h"
@@ -101,7 +102,16 @@ class CamCommands : public QObject {
                        text(TextId::CouldNotWriteFile, language()).arg(QDir::toNativeSeparators(path), error),
                        Buttons::Ok);
     else
-      rememberGerberFolder(QFileInfo(path).absolutePath());
+      checkDrillFile(path);
+  }
+
+  // The written file read back and compared with the board; only a file
+  // that differs is reported.
+  void checkDrillFile(const QString& path) {
+    rememberGerberFolder(QFileInfo(path).absolutePath());
+    const FileCheck check = checkWrittenDrillFile(*board(), path, drillOptions_, window_.settings().camOrigin);
+    if (!check.agrees)
+      prompts_.message(MessageKind::Warning, text(TextId::AppCaption, language()), check.problem, Buttons::Ok);
   }
 
   // The save dialog starts with the filter kept from last time (stored from

@@ -16,6 +16,7 @@
 
 #include "app/cam/GerberKindCaptions.h"
 #include "app/cam/GerberSuffixDialog.h"
+#include "fab/WrittenFilesCheck.h"
 #include "app/cam/LengthSpin.h"
 #include "cam/GerberExportRun.h"
 
@@ -257,6 +258,14 @@ int GerberExportDialog::exportFiles() {
   });
   for (const QString& path : report.written) memo_->appendPlainText("-> " + QDir::toNativeSeparators(path));
   for (const QString& w : report.warnings) memo_->appendPlainText(w);
+  if (!report.written.isEmpty()) {
+    // Each written file read back and compared with the board.
+    const CheckReport check =
+        checkWrittenGerberFiles(*context_.board, report.written, report.writtenKinds, job.settings.options,
+                                job.camOrigin);
+    for (const QString& problem : check.problems()) memo_->appendPlainText(problem);
+    memo_->appendPlainText(checkedFilesLine(check.agreeing(), language_));
+  }
   memo_->appendPlainText(text(TextId::FilesCreated, language_).arg(report.written.size()));
   usedFolder_ = folder;
   if (!report.ok()) prompts_.message(MessageKind::Error, caption, report.error, Buttons::Ok);

@@ -744,7 +744,7 @@ void ModePanel::sync() {
   helpLine_->setText(knobDrag_ ? textIn(language_, "Maus auf/ab bewegen, um den Wert einzustellen",
                                         "Move mouse up/down to adjust value",
                                         "Déplacer la souris en haut/en bas pour régler la valeur")
-                              : t(helpLine(editor, editing_.helpSituation())));
+                              : helpLineText(editor, editing_.helpSituation(), language_));
   keyPanel_->refresh();
   // Over a connection the press cuts it.
   const auto* connect = dynamic_cast<const ConnectionTool*>(editing_.currentTool());

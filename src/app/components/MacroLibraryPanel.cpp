@@ -230,10 +230,11 @@ void MacroLibraryPanel::markUnread(QTreeWidgetItem* item) {
 
 void MacroLibraryPanel::readFolder(QTreeWidgetItem* item) {
   if (!item->data(0, kUnreadRole).toBool()) return;
-  item->setData(0, kUnreadRole, false);
-  item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  // Changing the item is no rename by the user.
   const bool wasRenaming = renaming_;
   renaming_ = true;
+  item->setData(0, kUnreadRole, false);
+  item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
   addNodes(item, scanMacroFolder(pathOf(item), false), false);
   renaming_ = wasRenaming;
 }

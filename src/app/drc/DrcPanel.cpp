@@ -14,12 +14,16 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/PanelWidgets.h"
 #include "app/UiText.h"
 #include "app/DrcCommand.h"
+#include "checks/PlaneArea.h"
+#include "checks/DrcFindingText.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -110,7 +114,9 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
   layout->addLayout(head);
 
   units_.assign(std::size(kValues), 0);
-  auto* grid = new QGridLayout;
+  auto* rules = new QWidget;
+  auto* grid = new QGridLayout(rules);
+  grid->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   for (const CheckRow& r : kRows) {
     Check c;
@@ -127,13 +133,30 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
       grid->addWidget(c.value, row, 1);
       const size_t k = checks_.size();
       connect(c.value, &QDoubleSpinBox::valueChanged, this, [this, k](double v) {
-        if (!showing_) units_[k] = roundToInt32(mil_ ? v * kUnitsPerMil : v * kUnitsPerMm);
+        if (showing_) return;
+        units_[k] = roundToInt32(mil_ ? v * kUnitsPerMil : v * kUnitsPerMm);
+        // The ground plane keeps this distance from the outline: redrawn at once.
+        if (kValues[k] == &DrcSettings::boardEdgeDistance) {
+          setPlaneEdgeDistance(units_[k]);
+          emit markersChanged();
+        }
       });
     }
     checks_.push_back(c);
     ++row;
   }
-  layout->addLayout(grid);
+  // On a low screen the rules scroll on their own, so that the findings
+  // keep their room.
+  auto* rulesArea = new QScrollArea;
+  rulesArea->setObjectName(QStringLiteral("P_DRCRules"));
+  rulesArea->setFrameShape(QFrame::NoFrame);
+  rulesArea->setWidgetResizable(true);
+  rulesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rulesArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  rulesArea->setWidget(rules);
+  rulesArea->setMinimumWidth(rules->sizeHint().width() + rulesArea->verticalScrollBar()->sizeHint().width());
+  rulesArea->setMinimumHeight(3 * checks_.front().box->sizeHint().height());
+  layout->addWidget(rulesArea);
 
   auto* buttons = new QHBoxLayout;
   complete_ = new QPushButton(uiText(TextId::DrcComplete, language));
@@ -152,6 +175,17 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
   list_->setObjectName(QStringLiteral("LB_DRC"));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setIconSize(QSize(13, 13));
+  {
+    // Ten findings at least show without scrolling the list: one row
+    // measured as the style draws it.
+    list_->ensurePolished();
+    QPixmap icon(13, 13);
+    list_->addItem(new QListWidgetItem(QIcon(icon), QStringLiteral("Ag")));
+    // Long findings scroll sideways: room for that bar too.
+    list_->setMinimumHeight(10 * list_->sizeHintForRow(0) + 2 * list_->frameWidth() +
+                            list_->horizontalScrollBar()->sizeHint().height());
+    list_->clear();
+  }
   layout->addWidget(list_, 1);
   progress_ = new QProgressBar;
   progress_->setObjectName(QStringLiteral("PB_DRC"));
@@ -195,6 +229,7 @@ void DrcPanel::setSettings(const DrcSettings& s) {
     checks_[i].value->setValue(mil_ ? units / kUnitsPerMil : units / kUnitsPerMm);
   }
   showing_ = false;
+  setPlaneEdgeDistance(s.boardEdgeDistance);
 }
 
 void DrcPanel::setMil(bool mil) {
@@ -252,7 +287,8 @@ void DrcPanel::run(const Rect& area) {
   QApplication::restoreOverrideCursor();
   entries_ = std::move(result.entries);
   progress_->setValue(progress_->maximum());
-  caption_->setText(QString::number(entries_.size()) + uiText(TextId::DrcEntries, language_));
+  caption_->setText(entries_.empty() ? drcNoFindingsText(language_)
+                                     : QString::number(entries_.size()) + uiText(TextId::DrcEntries, language_));
   fillList();
   running_ = false;
   selectAll_->setEnabled(!entries_.empty());
@@ -260,24 +296,14 @@ void DrcPanel::run(const Rect& area) {
   emit markersChanged();
 }
 
-QString DrcPanel::entryText(const DrcEntry& e) const {
-  QString text = uiText(e.message, language_);
-  if (e.kind != DrcKind::Unrouted) return text;
-  // The two pads by name, so that the user knows which connection is open.
-  const Board* b = board_ ? board_() : nullptr;
-  QStringList names;
-  for (ObjectId id : e.objects) {
-    const LayoutObject* o = b ? b->objects.find(id) : nullptr;
-    names << (o ? drcObjectLabel(*o, b->header) : QStringLiteral("?"));
-  }
-  return text + QStringLiteral(": ") + names.join(QStringLiteral(" – "));
-}
-
 void DrcPanel::fillList() {
   const bool wasRunning = running_;
   running_ = true;
   std::vector<size_t> keep = selectedEntries();
   list_->clear();
+  const Board* board = board_ ? board_() : nullptr;
+  std::optional<DrcFindingText> words;
+  if (board) words.emplace(*board, language_, mil_);
   for (const DrcEntry& e : entries_) {
     QPixmap icon(13, 13);
     icon.fill(Qt::white);
@@ -286,7 +312,9 @@ void DrcPanel::fillList() {
     p.setBrush(scheme_.layerColour(e.layer));
     p.drawRect(2, 2, 8, 8);
     p.end();
-    list_->addItem(new QListWidgetItem(QIcon(icon), entryText(e)));
+    auto* item = new QListWidgetItem(QIcon(icon), words ? words->text(e) : uiText(e.message, language_));
+    item->setToolTip(item->text());
+    list_->addItem(item);
   }
   for (size_t i : keep)
     if (i < size_t(list_->count())) list_->item(int(i))->setSelected(true);

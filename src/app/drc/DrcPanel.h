@@ -68,7 +68,6 @@ class DrcPanel : public QWidget {
  private:
   class Progress;
   void fillList();
-  QString entryText(const DrcEntry& e) const;
 
   Language language_;
   std::function<const Board*()> board_;

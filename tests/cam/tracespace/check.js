@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads Gerber files with the tracespace parser and plotter. Every warning
-// but the one about %LN, every error, a file without its end (M02) and a
+// but those about %LN and the X2 attributes, every error, a file without its end (M02) and a
 // file that plots nothing is reported on stderr; the exit code is 1 when
 // anything was reported. On stdout one JSON line per file tells what was
 // plotted: {"file", "pads", "strokes", "fills", "box": [x0, y0, x1, y1], "units"}.
@@ -25,7 +25,8 @@ function check(path) {
     const plotter = gerberPlotter({ optimizePaths: false });
     const note = (kind) => (w) => {
       const msg = `${path}: ${kind}: ${w.message}${w.line !== undefined ? ' (line ' + w.line + ')' : ''}`;
-      if (!/%LN|LN\b|layer name/i.test(w.message)) problems.push(msg);
+      // %LN is old, the X2 attributes (%TF, %TA, %TD) are newer than the reader.
+      if (!/%LN|LN\b|layer name|block "%T[FAD]/i.test(w.message)) problems.push(msg);
     };
     const fail = (kind) => (e) => {
       problems.push(`${path}: ${kind}: ${e.message}`);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LayerPicture.h"
+#include "fab/LayerPicture.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,8 +14,21 @@
 #include "model/PadShape.h"
 #include "view/ShapeBatch.h"
 
-namespace tracora::test {
+namespace tracora {
 namespace {
+
+// One byte per pixel: 1 where the grey level is above the middle.
+std::vector<std::uint8_t> darkPixels(const QImage& picture) {
+  const QImage rgb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+  const size_t w = size_t(rgb.width()), h = size_t(rgb.height());
+  std::vector<std::uint8_t> out(w * h);
+  for (size_t j = 0; j < h; ++j) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(int(j)));
+    std::uint8_t* dark = out.data() + j * w;
+    for (size_t i = 0; i < w; ++i) dark[i] = qGray(row[i]) > 127;
+  }
+  return out;
+}
 
 const QColor kDark = Qt::white;
 const QColor kClear = Qt::black;
@@ -102,7 +117,7 @@ std::array<PointD, 4> spokeBar(const LayoutObject& pad, int k) {
 
 class LayerPainter {
  public:
-  LayerPainter(const Board& board, GerberKind kind, const GerberOptions& options, const PictureWindow& window,
+  LayerPainter(const Board& board, GerberKind kind, const GerberOptions& options, const RasterWindow& window,
                QImage& picture)
       : board_(board), kind_(kind), layer_(gerberKindInfo(kind).layer), options_(options), picture_(picture),
         painter_(&picture) {
@@ -152,9 +167,32 @@ class LayerPainter {
     b.fill(painter_, kDark);
   }
 
+  // The plane's area: within a closed outline on O (a track that ends where
+  // it starts, as the generator draws it) everything farther than the
+  // board-edge distance (0.3 mm) from the outline; else the board rectangle.
+  QPainterPath planeArea() const {
+    QPainterPath board;
+    board.addRect(QRectF(t_.map(0, 0), t_.map(board_.header.width, -double(board_.header.height))).normalized());
+    for (const LayoutObject& o : board_.objects) {
+      if (o.layer != Layer::O || o.type != Kind::Track || o.points.size() < 4 || !(o.points.front() == o.points.back()))
+        continue;
+      QPolygonF ring;
+      for (PointF p : o.points) ring << t_.map(p);
+      QPainterPath inside;
+      inside.addPolygon(ring);
+      QPainterPathStroker band;
+      band.setWidth(t_.length(2 * 3000));
+      band.setJoinStyle(Qt::RoundJoin);
+      band.setCapStyle(Qt::RoundCap);
+      return inside.subtracted(band.createStroke(inside)).intersected(board);
+    }
+    return board;
+  }
+
   void copperLayer() {
     if (board_.header.groundPlaneOn(layer_)) {
-      wholeBoard(kDark);
+      const QPainterPath area = planeArea();
+      painter_.fillPath(area, kDark);
       ShapeBatch cut = batch(), spokes = batch();
       forEachOnLayer([&](const LayoutObject& o) {
         if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
@@ -168,7 +206,10 @@ class LayerPainter {
         }
       });
       cut.fill(painter_, kClear);
+      painter_.save();
+      painter_.setClipPath(area, Qt::IntersectClip);
       spokes.fill(painter_, kDark);
+      painter_.restore();
     }
     objects();
     if (options_.punchHoles) {
@@ -236,11 +277,79 @@ class LayerPainter {
 
 }  // namespace
 
+RasterWindow RasterWindow::ofBoard(const OutputFrame& frame, double pxPerMm, int marginPx) {
+  std::int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+  for (const OutputPoint& c : frame.boardCorners()) {
+    const std::int64_t x = frame.mirrorX(c.x);
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  RasterWindow w;
+  w.pxPerMm = pxPerMm;
+  w.marginPx = marginPx;
+  const double margin = marginPx * w.unitsPerPx();
+  w.left = minX - std::int64_t(std::lround(margin));
+  w.bottom = minY - std::int64_t(std::lround(margin));
+  w.widthPx = int(std::lround(double(maxX - minX) / w.unitsPerPx())) + 2 * marginPx;
+  w.heightPx = int(std::lround(double(maxY - minY) / w.unitsPerPx())) + 2 * marginPx;
+  return w;
+}
+
+
+ScreenTransform RasterWindow::fileTransform() const {
+  ScreenTransform t;
+  t.zoom = 1.0 / unitsPerPx();
+  t.offsetX = double(left) * t.zoom;
+  t.offsetY = -(double(bottom) * t.zoom + heightPx);
+  return t;
+}
+
+QImage blankPicture(const RasterWindow& window) {
+  QImage picture(window.widthPx, window.heightPx, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  return picture;
+}
+
+PictureDifference compareAwayFromEdges(const QImage& ours, const QImage& other, const RasterWindow& window) {
+  PictureDifference d;
+  const int w = ours.width(), h = ours.height();
+  d.compared = long(w) * h;
+  if (other.size() != ours.size()) {
+    d.differing = d.compared;
+    d.where = QStringLiteral(" the other picture is %1 x %2 pixels, ours %3 x %4")
+                  .arg(other.width()).arg(other.height()).arg(w).arg(h);
+    return d;
+  }
+  const std::vector<std::uint8_t> a = darkPixels(ours), b = darkPixels(other);
+  auto at = [&](const std::vector<std::uint8_t>& m, int i, int j) { return m[size_t(j) * size_t(w) + size_t(i)]; };
+  auto nearOurEdge = [&](int i, int j) {
+    const std::uint8_t value = at(a, i, j);
+    for (int y = std::max(j - 1, 0); y <= std::min(j + 1, h - 1); ++y)
+      for (int x = std::max(i - 1, 0); x <= std::min(i + 1, w - 1); ++x)
+        if (at(a, x, y) != value) return true;
+    return false;
+  };
+  const double mm = 1 / window.pxPerMm;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      d.dark += at(a, i, j);
+      if (at(a, i, j) == at(b, i, j) || nearOurEdge(i, j)) continue;
+      if (++d.differing <= 5)
+        d.where += QStringLiteral(" (%1, %2) %3")
+                       .arg(double(window.left) / 10000 + (i + 0.5) * mm, 0, 'f', 2)
+                       .arg(double(window.bottom) / 10000 + (h - j - 0.5) * mm, 0, 'f', 2)
+                       .arg(at(a, i, j) ? "missing" : "extra");
+    }
+  return d;
+}
+
 QImage expectedLayerPicture(const Board& board, GerberKind kind, const GerberOptions& options,
-                            const PictureWindow& window) {
+                            const RasterWindow& window) {
   QImage picture = blankPicture(window);
   LayerPainter(board, kind, options, window, picture).paint();
   return options.mirror ? picture.mirrored(true, false) : picture;
 }
 
-}  // namespace tracora::test
+}  // namespace tracora

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/cam/FabricationCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "app/MainWindow.h"
+#include "fab/FabricationRun.h"
+#include "model/Ansi.h"
+
+namespace tracora {
+namespace {
+
+QString caption(Language l) { return textIn(l, "Fertigungspaket...", "Fabrication package...", "Dossier de fabrication..."); }
+
+class FabricationCommands : public QObject {
+ public:
+  explicit FabricationCommands(MainWindow& w) : QObject(&w), window_(w) {
+    QMenu* file = w.findChild<QMenu*>(QStringLiteral("M_File"));
+    QMenu* exports = w.findChild<QMenu*>(QStringLiteral("M_Export"));
+    if (!file) return;
+    auto* action = new QAction(caption(w.language()), file);
+    action->setObjectName(QStringLiteral("M_Fabrication"));
+    // Right below the export submenu, the other manufacturing output.
+    QAction* before = nullptr;
+    const QList<QAction*> items = file->actions();
+    for (qsizetype i = 0; exports && i + 1 < items.size(); ++i)
+      if (items[i] == exports->menuAction()) before = items[i + 1];
+    file->insertAction(before, action);
+    connect(action, &QAction::triggered, this, [this] { writePackage(); });
+  }
+
+ private:
+  Language language() const { return window_.language(); }
+
+  QString startPath() {
+    AppSettings& s = window_.settings();
+    const FolderSetting& f = s.folder(s.equalDir ? FolderKind::Layout : FolderKind::Gerber);
+    const QString folder = f.fixed.isEmpty() ? f.last : f.fixed;
+    return QDir(folder).filePath(stem() + ".zip");
+  }
+
+  QString stem() const {
+    const Project& p = window_.project();
+    QString s = QFileInfo(p.fileName).completeBaseName();
+    if (s.isEmpty()) s = QStringLiteral("board");
+    if (p.boardCount() > 1) s += '-' + fromAnsi(p.active()->name).trimmed();
+    return s;
+  }
+
+  void writePackage() {
+    const Board* board = window_.project().active();
+    if (!board) return;
+    const Language l = language();
+    FileDialogRequest request;
+    request.caption = textIn(l, "Fertigungspaket speichern", "Save fabrication package",
+                             "Enregistrer le dossier de fabrication");
+    request.startPath = startPath();
+    request.filter = textIn(l, "Zip-Dateien (*.zip)", "Zip files (*.zip)", "Fichiers zip (*.zip)");
+    request.defaultSuffix = QStringLiteral("zip");
+    QString path = window_.prompts().saveFileName(request);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zip");
+
+    FabricationRequest fab;
+    fab.boardName = stem();
+    fab.projectName = QFileInfo(window_.project().fileName).completeBaseName();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FabricationResult result = writeFabricationPackage(*board, fab, path);
+    QApplication::restoreOverrideCursor();
+
+    const QString appCaption = text(TextId::AppCaption, l);
+    if (!result.written) {
+      window_.prompts().message(MessageKind::Error, appCaption,
+                                text(TextId::CouldNotWriteFile, l).arg(QDir::toNativeSeparators(path), result.error),
+                                Buttons::Ok);
+      return;
+    }
+    QString report = QDir::toNativeSeparators(path) + "\r" + checkedFilesLine(result.check.agreeing(), l);
+    for (const QString& problem : result.check.problems()) report += "\r" + problem;
+    window_.prompts().message(result.check.ok() ? MessageKind::Information : MessageKind::Warning, appCaption, report,
+                              Buttons::Ok);
+    window_.settings().folder(window_.settings().equalDir ? FolderKind::Layout : FolderKind::Gerber).last =
+        QFileInfo(path).absolutePath();
+  }
+
+  MainWindow& window_;
+};
+
+}  // namespace
+
+void installFabricationCommands(MainWindow& window) { new FabricationCommands(window); }
+
+}  // namespace tracora

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// KiCad's demo boards as the oracle of the netlist import: pcbnew writes
+// each board's netlist, footprints and placement; the footprints are
+// converted and placed as on the demo board, the netlist is imported (as
+// written, and rewritten in the Tango format), and the nets Tracora then
+// holds, the flood over its copper and connections, must be pcbnew's nets
+// pad for pad.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "checks/Connectivity.h"
+#include "editor/Editor.h"
+#include "import/KicadFootprint.h"
+#include "import/NetlistMatch.h"
+#include "model/GeometryPoints.h"
+#include "model/GeometryTransform.h"
+
+namespace tracora {
+namespace {
+
+std::uint8_t otherSide(std::uint8_t layer) {
+  switch (layer) {
+    case Layer::C1: return Layer::C2;
+    case Layer::C2: return Layer::C1;
+    case Layer::S1: return Layer::S2;
+    case Layer::S2: return Layer::S1;
+    default: return layer;
+  }
+}
+
+// KiCad's flip of a footprint to the bottom: mirrored top to bottom about
+// its origin, front and back layers swapped.
+void flipToBottom(LayoutObject& o) {
+  o.y = -o.y;
+  for (PointF& p : o.points) p.y = -p.y;
+  if (o.type == Kind::Circle) {
+    const std::int32_t start = o.spokes;
+    o.spokes = (360000 - o.width) % 360000;
+    o.width = (360000 - start) % 360000;
+  }
+  o.layer = otherSide(o.layer);
+}
+
+struct Placement {
+  int index;
+  std::string ref;
+  double x, y, angle;  // nm, y down; degrees counter-clockwise
+  bool flipped;
+};
+
+std::vector<QStringList> rows(const QString& path) {
+  QFile f(path);
+  std::vector<QStringList> out;
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (!line.isEmpty()) out.push_back(QString::fromUtf8(line).split('\t'));
+  return out;
+}
+
+// The copper of footprint i placed as on the demo board, with a hidden ID
+// text naming it. Only copper takes part in the nets.
+bool placeFootprint(Board& board, const QString& folder, const Placement& p, std::uint16_t number) {
+  const FootprintImport fp = readKicadFootprintFile(folder + QStringLiteral("/fp.pretty/fp%1.kicad_mod").arg(p.index));
+  if (!fp.ok()) {
+    ADD_FAILURE() << folder.toStdString() << " " << p.ref << ": " << fp.error.toStdString();
+    return false;
+  }
+  for (const LayoutObject& source : fp.objects) {
+    if (source.type == Kind::Text || !isCopperLayer(source.layer)) continue;
+    LayoutObject o = source;
+    o.assignFreshId();
+    o.groups.clear();
+    rotate(o, {0, 0}, -p.angle);
+    if (p.flipped) flipToBottom(o);
+    translate(o, p.x / 100.0, -p.y / 100.0);
+    o.component = number;
+    board.objects.append(std::move(o));
+  }
+  LayoutObject id = LayoutObject::makeText({float(p.x / 100.0), float(-p.y / 100.0)}, p.ref, false, false, Layer::S1,
+                                           1, 1, 10000, 0);
+  id.form = 1;
+  id.option = 0;
+  id.component = number;
+  board.objects.append(std::move(id));
+  return true;
+}
+
+// Checks one demo board; returns the number of pads compared.
+size_t checkBoard(const QString& folder, const QString& netlistFile) {
+  const std::string name = QDir(folder).dirName().toStdString();
+  Project project;
+  project.boards.push_back(std::make_unique<Board>("demo", BoardHeader::forSize(20000000, 20000000)));
+  project.activeBoard = 0;
+  Board& board = *project.active();
+  std::uint16_t number = 0;
+  for (const QStringList& r : rows(folder + "/placement.tsv")) {
+    const Placement p{r[0].toInt(), r[1].toStdString(), r[2].toDouble(), r[3].toDouble(), r[4].toDouble(),
+                      r[5] == "1"};
+    if (!placeFootprint(board, folder, p, ++number)) return 0;
+  }
+
+  // Placement: every pad of pcbnew has a pad of that name within 1 µm.
+  std::map<std::pair<std::string, std::string>, std::string> netOfPad;  // (ref, number) -> pcbnew net
+  std::map<std::string, std::uint16_t> componentOf;
+  for (const LayoutObject& o : board.objects)
+    if (o.isIdText()) componentOf[o.text] = o.component;
+  for (const QStringList& r : rows(folder + "/pads.tsv")) {
+    const std::string ref = r[0].toStdString(), pad = r[1].toStdString();
+    netOfPad[{ref, pad}] = r.size() > 4 ? r[4].toStdString() : std::string();
+    const PointD want{r[2].toDouble() / 100.0, -r[3].toDouble() / 100.0};
+    double nearest = 1e30;
+    for (const LayoutObject& o : board.objects)
+      if (o.isPadLike() && o.component == componentOf[ref] && o.name == pad) {
+        const PointD c = o.type == Kind::Smd ? smdCentre(o) : PointD{o.x, o.y};
+        nearest = std::min(nearest, std::hypot(c.x - want.x, c.y - want.y));
+      }
+    EXPECT_LT(nearest, 10.0) << name << " " << ref << " pad " << pad;
+  }
+
+  Editor editor{project};
+  const NetlistRead read = readNetlistFile(netlistFile);
+  EXPECT_TRUE(read.ok()) << name << ": " << read.error.toStdString();
+  const NetlistPlan plan = planNetlistImport(board, read.netlist);
+  EXPECT_TRUE(plan.report.allMatched())
+      << name << ": " << netlistReportLines(plan.report, Language::English).join(" / ").toStdString();
+  applyNetlistImport(editor, plan);
+
+  // Tracora's nets: the flood over copper and connections from each pad.
+  std::map<std::uint16_t, std::string> refOf;
+  for (const auto& [ref, n] : componentOf) refOf[n] = ref;
+  Connectivity connectivity(board);
+  std::vector<int> classOf(board.objects.size(), -1);
+  std::map<int, std::set<std::string>> pcbnewNetsOfClass;
+  std::map<std::string, std::set<int>> classesOfNet;
+  size_t compared = 0;
+  int classes = 0;
+  for (size_t i = 0; i < board.objects.size(); ++i) {
+    const LayoutObject& o = board.objects[i];
+    if (!o.isPadLike() || o.name.empty()) continue;
+    if (classOf[i] < 0) {
+      for (std::uint32_t j : connectivity.flood(i, {.followConnections = true})) classOf[j] = classes;
+      ++classes;
+    }
+    const auto key = std::make_pair(refOf[o.component], o.name);
+    const auto net = netOfPad.find(key);
+    if (net == netOfPad.end()) continue;  // copper that completes a pad's shape
+    pcbnewNetsOfClass[classOf[i]].insert(net->second);
+    if (!net->second.empty()) classesOfNet[net->second].insert(classOf[i]);
+    ++compared;
+  }
+  // A class of joined pads holds one net of pcbnew, or only pads without a
+  // net (footprint copper may join those, as on the microwave board).
+  for (const auto& [c, nets] : pcbnewNetsOfClass)
+    EXPECT_EQ(nets.size(), 1u)
+        << name << ": copper or connections join the nets \"" << *nets.begin() << "\" and \"" << *nets.rbegin()
+        << "\"";
+  for (const auto& [net, cs] : classesOfNet)
+    EXPECT_EQ(cs.size(), 1u) << name << ": the net " << net << " falls apart into " << cs.size() << " pieces";
+  return compared;
+}
+
+TEST(KicadDemoNets, ImportedNetsArePcbnewsNetsPadForPad) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TRACORA_DEMO_NETS_SCRIPT), out.path()});
+  ASSERT_TRUE(python.waitForFinished(600000)) << "pcbnew did not finish";
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QStringList boards = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(boards.size(), 14);
+  for (const QString& folder : boards) {
+    SCOPED_TRACE(folder.toStdString());
+    EXPECT_GT(checkBoard(folder, folder + "/netlist.net"), 0u);
+    // The same netlist in the Tango format.
+    const NetlistRead kicad = readNetlistFile(folder + "/netlist.net");
+    QFile tango(folder + "/netlist.tng");
+    ASSERT_TRUE(tango.open(QIODevice::WriteOnly));
+    tango.write(writeTangoNetlist(kicad.netlist));
+    tango.close();
+    EXPECT_GT(checkBoard(folder, tango.fileName()), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tracora
