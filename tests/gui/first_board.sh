@@ -49,7 +49,7 @@ save_project "$project"
 export_gerber
 export_drill "$out/blinker.drl"
 export_parts "$out/blinker-parts.txt"
-shot done
+shot "done"
 
 # The routed track runs from one connected pad centre to the other.
 "$saved_objects" "$project" | awk -v corner="$(outline_corner "$project")" -v ax="$r_x" -v ay="$r_y" -v bx="$d_x" -v by="$d_y" '

@@ -53,6 +53,13 @@ wait_dialog() {
   fail "the dialog \"$1\" did not open"
 }
 in_dialog() { act mousemove --window "$dialog" "$1" "$2"; act click 1; }
+# A click LEFT and UP pixels from the dialog's lower right corner, where its
+# buttons stay however its content grows.
+in_dialog_corner() {
+  local WIDTH HEIGHT
+  eval "$(x xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
+  in_dialog "$((WIDTH - $1))" "$((HEIGHT - $2))"
+}
 # A file dialog's name field has the keys: the whole path, then Return.
 answer_file() {
   key ctrl+a
@@ -132,9 +139,12 @@ new_board() {
 }
 
 # Opens FOLDER in the macro tree and chooses MACRO by typing their names.
+# A click on the chosen row would rename it after a moment: Esc ends that,
+# Home starts the search at the top.
 choose_macro() {
   click "${macro_tree[@]}"
   sleep 1
+  key Escape Home
   type_text "$1"
   key Right Down
   sleep 1
@@ -275,7 +285,7 @@ export_gerber() {
   for row in 0 1 2 6 7 8; do  # C1, C2, S1, O, C1 and C2 solder mask
     in_dialog 60 "$((29 + 35 * row))"
   done
-  in_dialog 388 548  # "Create Gerber files..."
+  in_dialog_corner 164 23  # "Create Gerber files..."
   sleep 1
   shot gerber-export
   key Escape
@@ -300,7 +310,7 @@ export_parts() {
   wait_dialog "Component-Data Export"
   in_dialog 405 350  # "Throughhole-Components"
   shot part-list
-  in_dialog 544 563  # "Export..."
+  in_dialog_corner 138 23  # "Export..."
   wait_dialog "Component-Data Export" 2
   answer_file "$1"
   key Escape

@@ -22,10 +22,11 @@ language=1
 screen=1366x768
 source "$root/tests/gui/window_session.sh"
 
-# Each picture is the whole window, stored small: 256 colours are plenty for
-# a window's flat colours.
+# Each picture is the whole screen, which the window fills: its dialogs and
+# menus are windows of their own. Stored small: 256 colours are plenty for a
+# window's flat colours.
 save_window() {
-  x import -window "$window" "$work/shot.png"
+  x import -window root "$work/shot.png"
   convert "$work/shot.png" -strip -colors 256 -define png:compression-level=9 "PNG8:$1"
   echo "$(basename "$1")"
 }
@@ -54,13 +55,15 @@ mapfile -t pads < <(saved_pads "$project")
 read -r r_x r_y <<<"$(printf '%s\n' "${pads[0]}" "${pads[1]}" | sort -g -k1,1 | tail -n1)"
 read -r d_x d_y <<<"$(printf '%s\n' "${pads[2]}" "${pads[3]}" | sort -g -k1,1 | head -n1)"
 connect_pads "$r_x" "$r_y" "$d_x" "$d_y"
+open_check
+check_board check-findings
 autoroute "$r_x" "$r_y" "$d_x" "$d_y"
 # The plane on the active (bottom) copper, then the photo view of it.
 focus_canvas
 click "${ground_plane_button[@]}"
 sleep 1
 shot plane
-run_check
+check_board check
 focus_canvas
 key v
 sleep 1
