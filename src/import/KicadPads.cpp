@@ -274,8 +274,9 @@ void readPad(const SNode& pad, ReadState& state) {
   const Frame padFrame{position, angle};
   const PointD shift = turned(offset, angle);
   const Frame shapeFrame{{position.x + shift.x, position.y + shift.y}, angle};
-  // A mask margin: the opening becomes a mask-only zone of the grown shape,
-  // and the copper objects get none of their own.
+  // A mask margin: the opening becomes a mask-only zone of the grown shape;
+  // the pad keeps its own opening, which lies inside, unless the margin
+  // shrinks the opening.
   std::vector<PointD> opening;
   if (maskMargin != 0 && (layers.maskTop || layers.maskBottom) && (!layers.copper().empty())) {
     if (!maskOutline(s, units(maskMargin), opening)) {
@@ -289,7 +290,7 @@ void readPad(const SNode& pad, ReadState& state) {
         z.name = ansiText(*number_);
         state.add(std::move(z));
       }
-      layersForObjects.maskTop = layersForObjects.maskBottom = false;
+      if (maskMargin < 0) layersForObjects.maskTop = layersForObjects.maskBottom = false;
     }
   }
   const PadLayers& objectLayers = layersForObjects;
