@@ -3,7 +3,7 @@
 // converted and laid alone on a board, under the design rule check with the
 // built-in limits: where its pads and holes are far enough apart for the
 // limits, no copper-distance finding; nowhere a silkscreen drawing thinner
-// than the limit. The other findings (drills, rings, holes in SMD pads,
+// than the limit, nor a silkscreen line on a land. The other findings (drills, rings, holes in SMD pads,
 // tented pads: the footprint's own design) are counted by cause. The gaps
 // between pads are measured here from the objects' own fields, between
 // their bounding boxes (never more than the true gap).
@@ -154,10 +154,15 @@ TEST(KicadLibrary, EachFootprintAloneUnderTheCheck) {
       for (const std::string& c : causes) ++footprintsPerCause[c];
       clean += causes.empty();
       const QString name = library + QLatin1Char('/') + file;
-      bool copperFault = false, thinDrawing = false;
+      bool copperFault = false, thinDrawing = false, lineOnLand = false;
       for (const DrcEntry& e : r.entries) {
         const LayoutObject* o = e.objects.empty() ? nullptr : board.objects.find(e.objects.front());
         thinDrawing = thinDrawing || (e.kind == DrcKind::SilkTooThin && o && o->type != Kind::Text);
+        for (ObjectId id : e.objects) {
+          const LayoutObject* line = board.objects.find(id);
+          lineOnLand = lineOnLand || (e.kind == DrcKind::SilkOnPad && line && line->type == Kind::Track &&
+                                      isSilkscreenLayer(line->layer));
+        }
         // Two pads of one number KiCad joins by the number; the check sees
         // two. The objects of one pad (one group) are one copper.
         const LayoutObject* other = e.objects.size() < 2 ? nullptr : board.objects.find(e.objects[1]);
@@ -166,7 +171,7 @@ TEST(KicadLibrary, EachFootprintAloneUnderTheCheck) {
         copperFault = copperFault || (farEnough && e.kind == DrcKind::Distance && !oneNumber);
       }
       farButTooClose += copperFault;
-      if (thinDrawing || copperFault)
+      if (thinDrawing || copperFault || lineOnLand)
         faults << name + QStringLiteral(":\n") + QString::fromStdString(footprint_test::findings(board, r));
     }
   }
