@@ -64,6 +64,7 @@ FootprintImport readKicadFootprint(const QByteArray& text, const FootprintImport
     return result;
   }
   kicad::loseUnusedPasteWindows(state);
+  kicad::clipSilkscreen(state);
   kicad::completeLabels(result.name, state);
   if (back) {
     // KiCad keeps a footprint of the back side mirrored top to bottom; the

@@ -69,9 +69,11 @@ PadLayers padLayers(const SNode* layers) {
 
 // Copper that completes a pad's shape carries no mask opening of its own
 // (only pads may): the opening over the whole shape is a mask-only zone.
+// It holds no SMD pad either, which would be paste, and a hole in it an
+// error.
 void completeShape(PadBuilder& b, const Shape& s, const Frame& f, std::uint8_t layer, bool mask, ReadState& state,
-                   const std::string& name, bool smd = true) {
-  copperOf(b, s, f, layer, false, smd);
+                   const std::string& name) {
+  copperOf(b, s, f, layer, false, false);
   if (!mask || !isOuterCopperLayer(layer)) return;
   std::vector<PointD> outline;
   if (!maskOutline(s, 0, outline)) outline = shapePolygon(s);
@@ -272,8 +274,9 @@ void readPad(const SNode& pad, ReadState& state) {
   const Frame padFrame{position, angle};
   const PointD shift = turned(offset, angle);
   const Frame shapeFrame{{position.x + shift.x, position.y + shift.y}, angle};
-  // A mask margin: the opening becomes a mask-only zone of the grown shape,
-  // and the copper objects get none of their own.
+  // A mask margin: the opening becomes a mask-only zone of the grown shape;
+  // the pad keeps its own opening, which lies inside, unless the margin
+  // shrinks the opening.
   std::vector<PointD> opening;
   if (maskMargin != 0 && (layers.maskTop || layers.maskBottom) && (!layers.copper().empty())) {
     if (!maskOutline(s, units(maskMargin), opening)) {
@@ -287,7 +290,7 @@ void readPad(const SNode& pad, ReadState& state) {
         z.name = ansiText(*number_);
         state.add(std::move(z));
       }
-      layersForObjects.maskTop = layersForObjects.maskBottom = false;
+      if (maskMargin < 0) layersForObjects.maskTop = layersForObjects.maskBottom = false;
     }
   }
   const PadLayers& objectLayers = layersForObjects;
@@ -335,12 +338,15 @@ void readPad(const SNode& pad, ReadState& state) {
     b.add(std::move(p), mask || (bothSides && objectLayers.maskTop));
     if (!exact)
       for (std::uint8_t l : copper) {
+        // On inner layers the via's ring is the pad: more copper there would
+        // be copper of no pad on a board without inner layers.
+        if (bothSides && !isOuterCopperLayer(l)) continue;
         const bool m = l == Layer::C2 ? objectLayers.maskBottom : l == Layer::C1 ? objectLayers.maskTop : false;
         if (s.form == Form::Custom) {
           if (anchorCircle)
             b.disc(shapeFrame, {0, 0}, s.w / 2, l, m);
           else
-            b.smd(shapeFrame, {0, 0}, s.w, s.h, l, m);
+            b.filledPolygon(shapeFrame, rectCorners(s.w, s.h), 0, l, m);
           if (s.primitives) readPrimitives(b, s, shapeFrame, l, m, state);
         } else {
           completeShape(b, s, shapeFrame, l, m, state, label);
@@ -407,7 +413,7 @@ void readPad(const SNode& pad, ReadState& state) {
     }
     if (shrunk || (!paste && !windows.empty())) {
       // The copper without an SMD pad, and as SMD pads the paste openings.
-      completeShape(b, s, shapeFrame, l, mask, state, label, false);
+      completeShape(b, s, shapeFrame, l, mask, state, label);
       if (shrunk) {
         double cw = 0, ch = 0;
         coreSize(pasteShape, cw, ch);
@@ -420,7 +426,7 @@ void readPad(const SNode& pad, ReadState& state) {
     if (!paste && outer && state.numbersWithPad.count(label)) {
       // Copper without paste whose number has a pad elsewhere (the copper
       // below a part on the other side, a ring about a hole): no SMD pad.
-      completeShape(b, s, shapeFrame, l, mask, state, label, false);
+      completeShape(b, s, shapeFrame, l, mask, state, label);
       continue;
     }
     if (!paste && outer) state.lose("paste: SMD pad without paste opening");

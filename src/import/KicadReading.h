@@ -108,6 +108,8 @@ void loseUnusedPasteWindows(ReadState& state);
 void readDrawing(const SNode& item, ReadState& state);
 void readFootprintZone(const SNode& zone, ReadState& state);
 void readText(const SNode& text, const std::string& footprintName, ReadState& state);
+// Cuts silkscreen lines back from the lands (after all is read).
+void clipSilkscreen(ReadState& state);
 // Ensures an ID and a value text exist (hidden when the file has none).
 void completeLabels(const std::string& footprintName, ReadState& state);
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every footprint of KiCad's library (Debian package kicad-footprints),
 // converted and laid alone on a board, under the design rule check with the
-// built-in limits: no silkscreen drawing is thinner than the limit, and the
-// findings are counted by cause, apart for footprints whose pads are far
-// enough apart for the limits. The gaps between pads are measured here from
-// the objects' own fields, between their bounding boxes (never more than the
-// true gap).
+// built-in limits: where its pads and holes are far enough apart for the
+// limits, no copper-distance finding; nowhere a silkscreen drawing thinner
+// than the limit, nor a silkscreen line on a land. The other findings (drills, rings, holes in SMD pads,
+// tented pads: the footprint's own design) are counted by cause. The gaps
+// between pads are measured here from the objects' own fields, between
+// their bounding boxes (never more than the true gap).
 
 #include <gtest/gtest.h>
 
@@ -133,13 +134,12 @@ TEST(KicadLibrary, EachFootprintAloneUnderTheCheck) {
   const QString root = systemKicadFootprintFolder();
   ASSERT_FALSE(root.isEmpty()) << "the KiCad footprint library is not installed (Debian package kicad-footprints)";
   const DrcSettings limits;
-  int seen = 0, checked = 0, clean = 0, tooClose = 0, farButTooClose = 0;
+  int checked = 0, clean = 0, tooClose = 0, farButTooClose = 0;
   std::map<std::string, int> footprintsPerCause;
   QStringList faults;
   for (const QString& library : QDir(root).entryList({QStringLiteral("*.pretty")}, QDir::Dirs, QDir::Name)) {
     const QDir folder(QDir(root).filePath(library));
     for (const QString& file : folder.entryList({QStringLiteral("*.kicad_mod")}, QDir::Files, QDir::Name)) {
-      ++seen;
       FootprintImport read = readKicadFootprintFile(folder.filePath(file));
       if (!read.ok()) continue;  // the conversion test reports these
       const FootprintMacro macro = macroFromFootprint(std::move(read));
@@ -154,14 +154,25 @@ TEST(KicadLibrary, EachFootprintAloneUnderTheCheck) {
       for (const std::string& c : causes) ++footprintsPerCause[c];
       clean += causes.empty();
       const QString name = library + QLatin1Char('/') + file;
-      bool copperFault = false, thinDrawing = false;
+      bool copperFault = false, thinDrawing = false, lineOnLand = false;
       for (const DrcEntry& e : r.entries) {
         const LayoutObject* o = e.objects.empty() ? nullptr : board.objects.find(e.objects.front());
         thinDrawing = thinDrawing || (e.kind == DrcKind::SilkTooThin && o && o->type != Kind::Text);
-        copperFault = copperFault || (farEnough && e.kind == DrcKind::Distance);
+        for (ObjectId id : e.objects) {
+          const LayoutObject* line = board.objects.find(id);
+          lineOnLand = lineOnLand || (e.kind == DrcKind::SilkOnPad && line && line->type == Kind::Track &&
+                                      isSilkscreenLayer(line->layer));
+        }
+        // Two pads of one number KiCad joins by the number; the check sees
+        // two. The objects of one pad (one group) are one copper.
+        const LayoutObject* other = e.objects.size() < 2 ? nullptr : board.objects.find(e.objects[1]);
+        const bool onePad = o && other && !o->groups.empty() && other->groups == o->groups;
+        const bool oneNumber = o && other && !o->name.empty() && o->name == other->name && !onePad;
+        copperFault = copperFault || (farEnough && e.kind == DrcKind::Distance && !oneNumber);
       }
       farButTooClose += copperFault;
-      if (thinDrawing) faults << name + QStringLiteral(":\n") + QString::fromStdString(footprint_test::findings(board, r));
+      if (thinDrawing || copperFault || lineOnLand)
+        faults << name + QStringLiteral(":\n") + QString::fromStdString(footprint_test::findings(board, r));
     }
   }
   std::cout << checked << " footprints checked, " << clean << " without findings, " << tooClose

@@ -55,11 +55,12 @@ TEST(KicadFootprint, PadsBecomeTheirExactObjects) {
        5000, 0, 0, ""},
       {"(pad \"1\" thru_hole oval (at 1 2) (size 2.4 1.2) (drill 0.6) (layers *.Cu *.Mask))", Kind::Pad, 4, 6000,
        3000, 0, 0, ""},
-      // An oval that is no 2:1 oblong: a round pad and a track per copper layer.
+      // An oval that is no 2:1 oblong: a round pad and a track per outer
+      // copper layer (on inner layers the via's ring is the pad).
       {"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill 0.7) (layers *.Cu *.Mask))", Kind::Pad, 1, 6000,
-       3500, 4, 2, ""},
+       3500, 2, 2, ""},
       {"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill oval 0.6 1.1) (layers *.Cu *.Mask))", Kind::Pad, 1,
-       6000, 3000, 4, 2, "oval drill (made round)"},
+       6000, 3000, 2, 2, "oval drill (made round)"},
       // A rounded rectangle: the SMD pad inside and a zone stroked to the corners.
       {"(pad \"1\" smd roundrect (at 1 2) (size 1 0.8) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\") "
        "(roundrect_rratio 0.25))",
