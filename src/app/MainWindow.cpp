@@ -29,6 +29,7 @@
 #include "app/UiText.h"
 #include "app/cam/CamCommands.h"
 #include "app/import/ImportCommands.h"
+#include "app/import/NetlistImportCommand.h"
 #include "app/cam/MillingCommands.h"
 #include "model/Ansi.h"
 
@@ -70,6 +71,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   installElementBrowser(*this);
   installTextCommands(*this);
   installImportCommands(*this);
+  installNetlistImportCommand(*this);
   installMillingCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);

@@ -262,13 +262,16 @@ void DrcPanel::run(const Rect& area) {
 
 QString DrcPanel::entryText(const DrcEntry& e) const {
   QString text = uiText(e.message, language_);
-  if (e.kind != DrcKind::Unrouted) return text;
-  // The two pads by name, so that the user knows which connection is open.
+  if (e.kind != DrcKind::Unrouted && e.kind != DrcKind::Short) return text;
+  // The two pads by name and net, so that the user knows which connection
+  // is open or which nets touch.
   const Board* b = board_ ? board_() : nullptr;
   QStringList names;
   for (ObjectId id : e.objects) {
     const LayoutObject* o = b ? b->objects.find(id) : nullptr;
-    names << (o ? drcObjectLabel(*o, b->header) : QStringLiteral("?"));
+    QString name = o ? drcObjectLabel(*o, b->header) : QStringLiteral("?");
+    if (o && !o->net.empty()) name += QStringLiteral(" [%1]").arg(QString::fromStdString(o->net));
+    names << name;
   }
   return text + QStringLiteral(": ") + names.join(QStringLiteral(" – "));
 }
