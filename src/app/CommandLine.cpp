@@ -142,6 +142,27 @@ CommandLine parseCommandLine(const QStringList& args) {
     }
     return cl;
   }
+  if (first.startsWith(QLatin1String("--import-netlist="))) {
+    cl.mode = CommandLine::Mode::ImportNetlist;
+    cl.netlistFile = first.mid(int(qstrlen("--import-netlist="))).trimmed();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+      const QString& a = args[i];
+      if (a.startsWith(QLatin1String("--out=")) && cl.netlistOutput.isEmpty()) {
+        cl.netlistOutput = a.mid(6).trimmed();
+      } else if (cl.file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+        cl.file = a;
+      } else {
+        cl.mode = CommandLine::Mode::Invalid;
+        cl.error = QStringLiteral("unexpected argument for --import-netlist: %1").arg(a);
+        return cl;
+      }
+    }
+    if (cl.netlistFile.isEmpty() || cl.file.isEmpty()) {
+      cl.mode = CommandLine::Mode::Invalid;
+      cl.error = QStringLiteral("--import-netlist=NETLIST needs a project file");
+    }
+    return cl;
+  }
   if (first.startsWith(QLatin1String("--convert-footprints="))) {
     cl.mode = CommandLine::Mode::ConvertFootprints;
     cl.footprintOutput = first.mid(int(qstrlen("--convert-footprints="))).trimmed();
@@ -226,6 +247,7 @@ QString usageText() {
       "       tracora --mill=FOLDER [--gcode] [--mill-sides=C1,C2] [--mill-width=MM] FILE\n"
       "       tracora --convert-footprints=OUTDIR PATH...\n"
       "       tracora --fab=OUT.zip FILE [--board=N]\n"
+      "       tracora --import-netlist=NETLIST FILE [--out=OUT.trc6]\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -257,6 +279,11 @@ QString usageText() {
       "                                   line per footprint not converted or converted\n"
       "                                   with a loss; exit 0 all converted, 1 some not,\n"
       "                                   2 nothing readable\n"
+      "  --import-netlist=NETLIST FILE    import a netlist (KiCad .net or Tango) into the\n"
+      "                                   active board of FILE as connections and print\n"
+      "                                   the report; exit 0 all matched, 1 differences,\n"
+      "                                   2 unreadable\n"
+      "    --out=OUT.trc6                 write the project with the connections\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n") +
          outputUsageText();

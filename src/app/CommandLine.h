@@ -9,7 +9,7 @@ namespace tracora {
 
 struct CommandLine {
   enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill,
-                    ConvertFootprints, Fabrication };
+                    ConvertFootprints, Fabrication, ImportNetlist };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -25,6 +25,9 @@ struct CommandLine {
   // --convert-footprints: the macro folder to write and the KiCad footprints.
   QString footprintOutput;
   QStringList footprintPaths;
+  // --import-netlist: the netlist, and the project to write (may be empty).
+  QString netlistFile;
+  QString netlistOutput;
   QStringList outputSwitches;  // pictures, print to PDF, component files (Output)
   // Milling export (--mill=FOLDER): the G-code switch and the overrides of
   // the stored sides (C1, C2) and milling width (units; -1 = not given).

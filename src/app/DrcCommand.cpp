@@ -41,6 +41,7 @@ const char* findingName(TextId message) {
     case TextId::DrcNonPadWithMask: return "soldermask-out-of-pads";
     case TextId::DrcBoardEdge: return "board-edge";
     case TextId::DrcUnrouted: return "unrouted";
+    case TextId::DrcShort: return "short";
     default: return "finding";
   }
 }
@@ -83,8 +84,10 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
       const double y = ((double(e.marker.minY) + e.marker.maxY) / 2 - board->header.originY) / kUnitsPerMm;
       QStringList names;
       for (ObjectId id : e.objects)
-        if (const LayoutObject* o = board->objects.find(id); o && (!o->name.empty() || e.kind == DrcKind::Unrouted))
-          names << drcObjectLabel(*o, board->header);
+        if (const LayoutObject* o = board->objects.find(id);
+            o && (!o->name.empty() || e.kind == DrcKind::Unrouted || e.kind == DrcKind::Short))
+          names << drcObjectLabel(*o, board->header) +
+                       (o->net.empty() ? QString() : QStringLiteral(" [%1]").arg(QString::fromStdString(o->net)));
       const QString message = text(e.message, Language::English);
       if (options.json) {
         QJsonObject f;

@@ -57,6 +57,8 @@ MainMenu MainMenu::build(QMenuBar* bar, Language language) {
   m.autoSave = b.item(m.file, "M_AutoSave", TextId::MenuAutoSave);
   m.file->addSeparator();
   b.later(m.file, "M_GerberImport", TextId::MenuGerberImport);
+  QMenu* importMenu = b.submenu(m.file, "M_Import", TextId::MenuImport);
+  b.later(importMenu, "M_NetlistImport", TextId::MenuNetlistImport);
   m.file->addSeparator();
   QMenu* exportMenu = b.submenu(m.file, "M_Export", TextId::MenuExport);
   b.later(exportMenu, "M_GerberExport", TextId::MenuGerberExport);

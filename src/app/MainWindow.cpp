@@ -30,6 +30,7 @@
 #include "app/cam/CamCommands.h"
 #include "app/cam/FabricationCommands.h"
 #include "app/import/ImportCommands.h"
+#include "app/import/NetlistImportCommand.h"
 #include "app/cam/MillingCommands.h"
 #include "model/Ansi.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(Language language, Folders folders, std::unique_ptr<QSett
   installElementBrowser(*this);
   installTextCommands(*this);
   installImportCommands(*this);
+  installNetlistImportCommand(*this);
   installMillingCommands(*this);
 
   autoSaveTimer_ = new QTimer(this);

@@ -236,6 +236,19 @@ QToolButton* spokeButton(QWidget* parent, const QString& name) {
 }
 // Bit k of the mask is the spoke at k × 45° (anticlockwise from east);
 // the buttons sit around the pad picture on a 3 × 3 grid.
+// The net a netlist import gave the pads: read only, "-" for none, empty
+// when the selected pads differ.
+QLabel* netLabel(QWidget* parent, const char* name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return l;
+}
+QString netCaption(Language language) { return textIn(language, "Netz:", "Net:", "Réseau :"); }
+QString netText(const std::optional<std::string>& net) {
+  if (!net) return {};
+  return net->empty() ? QStringLiteral("-") : QString::fromStdString(*net);
+}
 constexpr int kSpokeCell[8][2] = {{1, 2}, {0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}};
 }  // namespace
 
@@ -261,6 +274,8 @@ QWidget* PropertiesPanel::buildPadPage() {
   padThermal_ = check("CB_ThermalPad", cThermalPad);
   form->addRow(padVia_);
   form->addRow(padThermal_);
+  padNet_ = netLabel(w, "L_PadNet");
+  form->addRow(netCaption(language_), padNet_);
 
   padThermalPanel_ = new QWidget(w);
   padThermalPanel_->setObjectName(QStringLiteral("Panel_TH"));
@@ -558,6 +573,8 @@ QWidget* PropertiesPanel::buildSmdPage() {
   form->addRow(caption(cSize), size);
   smdThermal_ = check("CB_SMD_ThermalPad", cThermalPad);
   form->addRow(smdThermal_);
+  smdNet_ = netLabel(w, "L_SMDNet");
+  form->addRow(netCaption(language_), smdNet_);
   smdThermalPanel_ = new QWidget(w);
   smdThermalPanel_->setObjectName(QStringLiteral("Panel_SMD_TH"));
   auto* th = new QFormLayout(smdThermalPanel_);
@@ -797,6 +814,7 @@ void PropertiesPanel::fillPad() {
   padVia_->setEnabled(v.copperFlagsEnabled);
   padThermal_->setEnabled(v.copperFlagsEnabled);
   padThermalPanel_->setVisible(v.thermalPanel);
+  padNet_->setText(netText(v.net));
   if (v.thermalPanel) {
     padSpokeWidth_->setValue(v.spokePercent.value_or(100));
     const double width = padSpokeWidthMm(v.outer.value_or(0), v.spokePercent.value_or(100));
@@ -820,6 +838,7 @@ void PropertiesPanel::fillSmd() {
   setTristate(smdThermal_, v.thermal);
   smdThermal_->setEnabled(v.copperFlagsEnabled);
   smdThermalPanel_->setVisible(v.thermalPanel);
+  smdNet_->setText(netText(v.net));
   if (v.thermalPanel) {
     smdSpokeWidth_->setValue(v.spokePercent.value_or(100));
     const double width = smdSpokeWidthMm(v.sizeX.value_or(0), v.sizeY.value_or(0), v.spokePercent.value_or(100));

@@ -117,8 +117,10 @@ class PropertiesPanel : public QWidget {
   QWidget* padThermalPanel_{};
   QSlider* padSpokeWidth_{};
   QLabel* padSpokeLabel_{};
+  QLabel* padNet_{};
   std::array<QToolButton*, 8> padSpokes_{};
   QRadioButton *layerEqual_{}, *layerIndividual_{};
+  QLabel* smdNet_{};
   // track page
   NumberField* trackWidth_{};
   QLabel *trackLength_{}, *trackNodes_{}, *trackImax_{};

@@ -24,6 +24,7 @@
 #include "app/canvas/ComponentTools.h"
 #include "import/ConvertFootprintsCommand.h"
 #include "import/ImportCommand.h"
+#include "import/NetlistCommand.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/drc/DrcWindow.h"
 #include "app/drc/AutoRouterWindow.h"
@@ -127,6 +128,12 @@ int main(int argc, char** argv) {
       nameApplication();
       return tracora::runConvertFootprintsCommand(commandLine.footprintOutput, commandLine.footprintPaths, std::cout,
                                                   std::cerr);
+    }
+    case Mode::ImportNetlist: {
+      QCoreApplication app(argc, argv);
+      nameApplication();
+      return tracora::runNetlistImportCommand(commandLine.netlistFile, commandLine.file, commandLine.netlistOutput,
+                                              std::cout, std::cerr);
     }
     case Mode::Window:
       break;

@@ -2,6 +2,7 @@
 #include "DesignRuleCheck.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <unordered_map>
@@ -107,6 +108,7 @@ class Run {
     if ((s_.padWithoutMask || s_.maskOnNonPad) && !stopped()) solderMask();
     if (s_.boardEdge && !stopped()) boardEdge();
     if (s_.unrouted && !stopped()) unrouted();
+    if (s_.unrouted && !stopped()) shorts();
     result_.cancelled = cancelled_;
     return std::move(result_);
   }
@@ -406,6 +408,24 @@ class Run {
         const Rect span = squareAround(a.x, a.y, 0).united(squareAround(b.x, b.y, 0)).normalised();
         add(entry(DrcKind::Unrouted, TextId::DrcUnrouted, drcMarkerRect(span), a.layer, {a.id(), b.id()}), false);
       }
+    }
+  }
+
+  // One finding per pair of nets that the copper of one group joins,
+  // between the first pad of each net met in list order.
+  void shorts() {
+    std::map<std::int32_t, std::map<std::string, size_t>> netsOfGroup;  // group -> net -> first pad
+    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+      const LayoutObject& a = list_[i];
+      if (!a.isPadLike() || a.net.empty() || !takesPart(i) || !Connectivity::conducts(a)) continue;
+      std::map<std::string, size_t>& nets = netsOfGroup[groupOf(i)];
+      if (nets.count(a.net)) continue;
+      for (const auto& [net, k] : nets) {
+        const LayoutObject& b = list_[k];
+        const Rect span = squareAround(b.x, b.y, 0).united(squareAround(a.x, a.y, 0)).normalised();
+        add(entry(DrcKind::Short, TextId::DrcShort, drcMarkerRect(span), b.layer, {b.id(), a.id()}), false);
+      }
+      nets.emplace(a.net, i);
     }
   }
 

@@ -40,7 +40,8 @@ struct DrcSettings {
   // rectangle).
   bool boardEdge = true;
   std::int32_t boardEdgeDistance = 3000;
-  // Connections whose two pads no copper joins.
+  // Connections whose two pads no copper joins, and copper that joins pads
+  // of two different netlist nets (a short).
   bool unrouted = true;
   friend bool operator==(const DrcSettings&, const DrcSettings&) = default;
 };
@@ -58,6 +59,7 @@ enum class DrcKind : std::uint8_t {
   SilkTooThin = 10,
   BoardEdge = 11,
   Unrouted = 12,
+  Short = 13,  // copper joins two nets of the netlist
 };
 
 struct DrcEntry {
@@ -67,7 +69,7 @@ struct DrcEntry {
   std::uint8_t state = 0;
   std::int32_t layer = 0;
   TextId message = TextId::DrcDistance;
-  std::vector<ObjectId> objects;  // the objects involved, first the one the check walked (unrouted: both pads)
+  std::vector<ObjectId> objects;  // the objects involved, first the one the check walked (unrouted, short: both pads)
   // What a measuring check found and the rule's limit, units (a drill too
   // big lies above it, everything else below); empty for the others.
   std::optional<double> measured;

@@ -80,6 +80,8 @@ QString DrcFindingText::objectName(const LayoutObject& o) const {
     if (language_ != Language::English) at.replace(QLatin1Char('.'), QLatin1Char(','));
     s += QLatin1Char(' ') + textIn(language_, "bei", "at", "à") + QLatin1Char(' ') + at;
   }
+  // The netlist's net, so an open connection or a short names its nets.
+  if (!o.net.empty()) s += QStringLiteral(" [%1]").arg(QString::fromStdString(o.net));
   return s;
 }
 

@@ -159,6 +159,7 @@ PadValues padValues(const Board& board, const std::vector<ObjectId>& ids) {
   v.drill = common<double>(pads, [](const LayoutObject& o) { return o.size2 * 2 / kUnitsPerMm; });
   v.via = common<bool>(pads, [](const LayoutObject& o) { return o.via != 0; });
   v.thermal = common<bool>(pads, [](const LayoutObject& o) { return o.thermal != 0; });
+  v.net = common<std::string>(pads, [](const LayoutObject& o) { return o.net; });
   v.copperFlagsEnabled =
       std::any_of(pads.begin(), pads.end(), [](const LayoutObject* o) { return isCopperLayer(o->layer); });
   const LayoutObject& first = *pads.front();
@@ -218,6 +219,7 @@ SmdValues smdValues(const Board& board, const std::vector<ObjectId>& ids) {
   const auto smds = resolve(board, ids);
   SmdValues v;
   if (smds.empty()) return v;
+  v.net = common<std::string>(smds, [](const LayoutObject& o) { return o.net; });
   auto centre = [](const LayoutObject& o) {
     if (o.points.size() != 4) return PointD{o.x, o.y};
     return PointD{(double(o.points[0].x) + o.points[2].x) / 2, (double(o.points[0].y) + o.points[2].y) / 2};

@@ -58,6 +58,7 @@ struct PadValues {
   std::optional<std::uint8_t> spokeButtons;  // in screen directions
   std::optional<bool> layerIndividual;
   bool copperFlagsEnabled = false;  // at least one pad on copper
+  std::optional<std::string> net;   // the netlist net ("" none), when all pads share it
 };
 PadValues padValues(const Board& board, const std::vector<ObjectId>& pads);
 // The width label of the thermal panel in mm.
@@ -72,6 +73,7 @@ struct SmdValues {
   std::optional<int> spokePercent;
   std::optional<std::uint8_t> spokeButtons;
   bool copperFlagsEnabled = false;
+  std::optional<std::string> net;  // as for pads
 };
 SmdValues smdValues(const Board& board, const std::vector<ObjectId>& smds);
 double smdSpokeWidthMm(double sizeXMm, double sizeYMm, int percent);

@@ -137,7 +137,7 @@ class LayoutObject {
   std::int32_t importIndex = -1;
   // Pads: the name of the netlist net the pad belongs to (set by the
   // netlist import; the file has no room for it, so it lives until the
-  // board is closed and is given again by the next import).
+  // board is closed and is given again by the next import). UTF-8.
   std::string net;
 
   // --- variable parts ---

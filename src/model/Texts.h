@@ -42,6 +42,7 @@ enum class TextId {
   DrcNonPadWithMask,
   DrcBoardEdge,
   DrcUnrouted,  // followed by the two pads' names
+  DrcShort,     // followed by the two pads' names and nets
   DrcRunning,
   DrcEntries,  // preceded by the count
   ConnectionsRemovedInfo,  // %1 = removed, %2 = remaining
@@ -86,6 +87,8 @@ enum class TextId {
   MenuSaveAsMacro,
   MenuAutoSave,
   MenuGerberImport,
+  MenuImport,
+  MenuNetlistImport,
   MenuExport,
   MenuGerberExport,
   MenuDrillData,

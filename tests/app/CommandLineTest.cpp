@@ -42,6 +42,10 @@ class CommandLineTest : public QObject {
     QTest::newRow("help") << QStringList{"--help"} << Mode::Help << "" << "";
     QTest::newRow("version") << QStringList{"--version"} << Mode::Version << "" << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << Mode::Invalid << "" << "";
+    QTest::newRow("import netlist") << QStringList{"--import-netlist=a.net", "amp.trc6", "--out=b.trc6"}
+                                    << Mode::ImportNetlist << "amp.trc6" << "";
+    QTest::newRow("import netlist without file") << QStringList{"--import-netlist=a.net"} << Mode::Invalid << ""
+                                                 << "";
   }
   void parse() {
     QFETCH(QStringList, arguments);

@@ -32,6 +32,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     {"M_SaveAsMacro", false},
     {"M_AutoSave", true},
     {"M_GerberImport", true},
+    {"M_NetlistImport", true},
     {"M_GerberExport", true},
     {"M_DrillData", true},
     {"M_IsolationMilling", true},

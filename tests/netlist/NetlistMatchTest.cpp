@@ -7,30 +7,14 @@
 #include <set>
 
 #include "editor/Editor.h"
+#include "checks/DesignRuleCheck.h"
 #include "import/NetlistMatch.h"
+#include "NetlistBoards.h"
 
 namespace tracora {
 namespace {
 
-struct PadAt {
-  const char* name;
-  float x;
-};
-
-// A component of through-hole pads on y = 0 with its ID text.
-void addComponent(Board& b, std::uint16_t number, const char* id, std::initializer_list<PadAt> pads) {
-  for (const PadAt& p : pads) {
-    LayoutObject& pad = b.objects.append(LayoutObject::makePad({p.x, 0}, Layer::C1, 0, 4000, 8000));
-    pad.name = p.name;
-    pad.component = number;
-  }
-  LayoutObject& text = b.objects.append(LayoutObject::makeText({0, 50000}, id, false, false, Layer::S1, 1, 1, 13000, 0));
-  text.form = 1;
-  text.option = 1;
-  text.component = number;
-}
-
-struct Fixture : ::testing::Test {
+struct NetlistMatch : ::testing::Test {
   Project project;
   Editor editor{project};
   void SetUp() override {
@@ -64,7 +48,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, ANetBecomesTheShortestTreeOverItsPads) {
+TEST_F(NetlistMatch, ANetBecomesTheShortestTreeOverItsPads) {
   // Pads at 0, 1, 3 and 7 cm, listed out of order: the tree links
   // neighbours, never the long way across.
   addComponent(board(), 1, "J1", {{"1", 0}, {"2", 100000}});
@@ -78,7 +62,7 @@ TEST_F(Fixture, ANetBecomesTheShortestTreeOverItsPads) {
   EXPECT_EQ(pad(1, "1").connections.size(), 1u);
 }
 
-TEST_F(Fixture, WhatDoesNotMatchIsReportedAndNothingGuessed) {
+TEST_F(NetlistMatch, WhatDoesNotMatchIsReportedAndNothingGuessed) {
   addComponent(board(), 1, "R1", {{"1", 0}, {"2", 100000}});
   addComponent(board(), 2, "R2", {{"1", 300000}, {"2", 400000}});
   addComponent(board(), 3, "D1", {{"1", 600000}, {"2", 700000}});
@@ -104,11 +88,11 @@ TEST_F(Fixture, WhatDoesNotMatchIsReportedAndNothingGuessed) {
   EXPECT_TRUE(text.contains("Components missing in the netlist: D1")) << text.toStdString();
 }
 
-TEST_F(Fixture, UpdateKeepsNetConnectionsRemovesOthersLeavesTracksAndUndoesInOneStep) {
+TEST_F(NetlistMatch, UpdateKeepsNetConnectionsRemovesOthersLeavesTracksAndUndoesInOneStep) {
   addComponent(board(), 1, "U1", {{"1", 0}, {"2", 100000}, {"3", 200000}});
   addComponent(board(), 2, "U2", {{"1", 300000}, {"2", 400000}, {"3", 500000}});
   LayoutObject track = LayoutObject::makeTrack(2540, Layer::C1);
-  track.points = {{0, 0}, {100000, 0}};
+  track.points = {{0, -50000}, {100000, -50000}};
   board().objects.append(track);
   import("[\nU1\n]\n[\nU2\n]\n(\nA\nU1-1\nU2-3\n)\n(\nB\nU1-2\nU1-3\nU2-1\n)\n");
   // A hand-made connection across the nets, then a changed netlist: B
@@ -133,6 +117,28 @@ TEST_F(Fixture, UpdateKeepsNetConnectionsRemovesOthersLeavesTracksAndUndoesInOne
   ASSERT_TRUE(editor.redo());
   const NetlistRead again = readNetlist("[\nU1\n]\n[\nU2\n]\n(\nA\nU1-1\nU2-3\n)\n(\nB\nU1-2\nU1-3\nU2-2\n)\n");
   EXPECT_FALSE(applyNetlistImport(editor, planNetlistImport(board(), again.netlist)));
+}
+
+TEST_F(NetlistMatch, TheCheckReportsCopperJoiningTwoNetsAsAShort) {
+  addComponent(board(), 1, "R1", {{"1", 0}, {"2", 100000}});
+  addComponent(board(), 2, "R2", {{"1", 300000}, {"2", 400000}});
+  import("[\nR1\n]\n[\nR2\n]\n(\nA\nR1-1\nR2-1\n)\n(\nB\nR1-2\nR2-2\n)\n");
+  DrcSettings only;
+  only = DrcSettings{.copper = false, .holes = false, .drillMin = false, .drillMax = false, .trackMin = false,
+                     .ringMin = false, .silkMin = false, .silkOnPad = false, .holeOnSmd = false,
+                     .padWithoutMask = false, .maskOnNonPad = false, .boardEdge = false};
+  auto shorts = [&] {
+    std::vector<std::vector<ObjectId>> out;
+    for (const DrcEntry& e : runDrc(board(), only, wholeBoardArea(board())).entries)
+      if (e.kind == DrcKind::Short) out.push_back(e.objects);
+    return out;
+  };
+  EXPECT_TRUE(shorts().empty());
+  // A track from R1-2 (net B) to R2-1 (net A): one short between those pads.
+  LayoutObject track = LayoutObject::makeTrack(2540, Layer::C1);
+  track.points = {{100000, -50000}, {300000, -50000}};
+  board().objects.append(track);
+  EXPECT_EQ(shorts(), (std::vector<std::vector<ObjectId>>{{pad(1, "2").id(), pad(2, "1").id()}}));
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/import/NetlistImportCommand.h"
+
+#include <QAction>
+
+#include "app/MainWindow.h"
+#include "import/NetlistMatch.h"
+
+namespace tracora {
+namespace {
+
+void importNetlist(MainWindow& window) {
+  const Language language = window.language();
+  Prompts& prompts = window.prompts();
+  if (!window.editor().board()) return;
+  FileDialogRequest request;
+  request.caption = textIn(language, "Netzliste importieren", "Import netlist", "Importer une netliste");
+  request.filter = textIn(language, "Netzlisten (*.net *.tng *.txt);;Alle Dateien (*)",
+                          "Netlists (*.net *.tng *.txt);;All files (*)",
+                          "Netlistes (*.net *.tng *.txt);;Tous les fichiers (*)");
+  const QString path = prompts.openFileName(request);
+  if (path.isEmpty()) return;
+  const NetlistRead read = readNetlistFile(path);
+  if (!read.ok()) {
+    prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
+                    textIn(language, "Die Netzliste kann nicht gelesen werden:", "The netlist cannot be read:",
+                           "La netliste ne peut pas être lue :") +
+                        QStringLiteral("\r") + read.error,
+                    Buttons::Ok);
+    return;
+  }
+  const NetlistPlan plan = planNetlistImport(*window.editor().board(), read.netlist);
+  applyNetlistImport(window.editor(), plan);
+  prompts.message(plan.report.allMatched() ? MessageKind::Information : MessageKind::Warning,
+                  QStringLiteral("Tracora"), netlistReportLines(plan.report, language).join(QStringLiteral("\r")),
+                  Buttons::Ok);
+}
+
+}  // namespace
+
+void installNetlistImportCommand(MainWindow& window) {
+  if (auto* a = window.findChild<QAction*>(QStringLiteral("M_NetlistImport"))) {
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, &window, [&window] { importNetlist(window); });
+  }
+}
+
+}  // namespace tracora

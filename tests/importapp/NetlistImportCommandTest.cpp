@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File > Import > Netlist... in the window: the connections arrive as one
+// undo step, the report is shown as a message, an unreadable netlist
+// changes nothing, and the properties panel names a pad's net.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QtTest>
+
+#include "../netlist/NetlistBoards.h"
+#include "WindowFixture.h"
+#include "app/EditActions.h"
+#include "io/AtomicFileWrite.h"
+
+using namespace tracora;
+
+class NetlistImportCommandTest : public QObject {
+  Q_OBJECT
+
+  WindowFixture f;
+
+  size_t connections(MainWindow& w) {
+    size_t n = 0;
+    for (const LayoutObject& o : w.project().active()->objects) n += o.connections.size();
+    return n / 2;
+  }
+  std::unique_ptr<MainWindow> windowWithTwoParts() {
+    auto w = f.makeWindow();
+    Board& b = *w->project().active();
+    addComponent(b, 1, "R1", {{"1", 0}, {"2", 100000}});
+    addComponent(b, 2, "R2", {{"1", 300000}, {"2", 400000}});
+    return w;
+  }
+  bool import(MainWindow& w, const char* name, const QByteArray& text) {
+    const QString path = f.path(name);
+    if (!writeFileAtomically(path, text, nullptr)) return false;
+    f.prompts.paths.push_back(path);
+    f.prompts.asked.clear();
+    w.findChild<QAction*>(QStringLiteral("M_NetlistImport"))->trigger();
+    return f.prompts.asked.size() == 1;
+  }
+
+ private slots:
+  void importIsOneUndoStepWithAReport() {
+    auto w = windowWithTwoParts();
+    QVERIFY(w->findChild<QAction*>(QStringLiteral("M_NetlistImport"))->isEnabled());
+    QVERIFY(import(*w, "a.net", "[\nR1\n]\n[\nR2\n]\n(\nA\nR1-2\nR2-1\n)\n(\nB\nR1-1\nR2-2\n)\n"));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Information);
+    QVERIFY(f.prompts.asked[0].text.contains("All components and pads matched."));
+    QCOMPARE(connections(*w), size_t(2));
+    QVERIFY(w->project().modified);
+    QVERIFY(w->editor().undo());
+    QCOMPARE(connections(*w), size_t(0));
+    QVERIFY(!w->editor().canUndo());
+  }
+
+  void differencesWarnAndBrokenFilesChangeNothing() {
+    auto w = windowWithTwoParts();
+    QVERIFY(import(*w, "b.net", "[\nR1\n]\n[\nC7\n]\n(\nA\nR1-1\nR1-2\nC7-1\n)\n"));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Warning);
+    QVERIFY(f.prompts.asked[0].text.contains("Components missing on the board: C7"));
+    QCOMPARE(connections(*w), size_t(1));
+    QVERIFY(import(*w, "c.net", "[\nR1\n]\n[\nR1\n]\n"));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Error);
+    QVERIFY(f.prompts.asked[0].text.contains("listed twice"));
+    QCOMPARE(connections(*w), size_t(1));
+    QVERIFY(w->editor().undo());
+    QVERIFY(!w->editor().canUndo());
+  }
+
+  void thePropertiesPanelNamesThePadsNet() {
+    auto w = windowWithTwoParts();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto* dock = w->findChild<QDockWidget*>(QStringLiteral("P_Eigenschaften"));
+    if (dock->isHidden()) actionNamed(w.get(), "TB_Eigenschaften")->trigger();
+    QVERIFY(import(*w, "d.net", "[\nR1\n]\n[\nR2\n]\n(\n/VCC\nR1-2\nR2-1\n)\n"));
+    for (LayoutObject& o : w->project().active()->objects) o.selected = o.component == 1 && o.name == "2";
+    w->editor().selectionChanged();
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("L_PadNet"))->text(), QStringLiteral("/VCC"));
+  }
+};
+
+QTEST_MAIN(NetlistImportCommandTest)
+#include "NetlistImportCommandTest.moc"

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The headless netlist import: report on standard output, exit codes, and
+// nothing written when an input cannot be read.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "NetlistBoards.h"
+#include "import/NetlistCommand.h"
+#include "io/ProjectFile.h"
+
+namespace tracora {
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+struct NetlistCommand : ::testing::Test {
+  QTemporaryDir dir;
+  QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+  void write(const char* name, const QByteArray& bytes) const {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  void SetUp() override {
+    Project p;
+    p.boards.push_back(std::make_unique<Board>("Board", BoardHeader{}));
+    p.activeBoard = 0;
+    addComponent(*p.boards[0], 1, "R1", {{"1", 0}, {"2", 100000}});
+    addComponent(*p.boards[0], 2, "R2", {{"1", 300000}, {"2", 400000}});
+    write("board.trc6", writeProject(p));
+  }
+  Outcome run(const char* netlist, bool out = true) const {
+    std::ostringstream o, e;
+    const int code = runNetlistImportCommand(path(netlist), path("board.trc6"), out ? path("out.trc6") : QString(), o, e);
+    return {code, o.str(), e.str()};
+  }
+  // Connections in the written project, counted from both ends.
+  size_t connectionsWritten() const {
+    const ReadResult r = readProjectFile(path("out.trc6"));
+    EXPECT_TRUE(r.ok());
+    size_t n = 0;
+    for (const LayoutObject& o : r.project->boards[0]->objects) n += o.connections.size();
+    return n;
+  }
+};
+
+TEST_F(NetlistCommand, AllMatchedExitsZeroAndWritesTheConnections) {
+  write("all.net", "[\nR1\n]\n[\nR2\n]\n(\nA\nR1-2\nR2-1\n)\n(\nB\nR1-1\nR2-2\n)\n");
+  const Outcome r = run("all.net");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Connections added: 2, removed: 0, kept: 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("All components and pads matched."), std::string::npos) << r.out;
+  EXPECT_EQ(connectionsWritten(), 4u);
+}
+
+TEST_F(NetlistCommand, DifferencesExitOneAndStillWrite) {
+  write("diff.net", "(export (components (comp (ref R1)) (comp (ref C1)))"
+                    " (nets (net (name A) (node (ref R1) (pin 1)) (node (ref R1) (pin 2)) (node (ref C1) (pin 1)))))");
+  const Outcome r = run("diff.net");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("Components missing on the board: C1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Components missing in the netlist: R2"), std::string::npos) << r.out;
+  EXPECT_EQ(connectionsWritten(), 2u);
+}
+
+TEST_F(NetlistCommand, UnreadableInputsExitTwoAndWriteNothing) {
+  write("broken.net", "(export (components (comp (ref R1)) (comp (ref R1))))");
+  write("board.net", "[\nR1\n]\n");
+  Outcome r = run("broken.net");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("listed twice"), std::string::npos) << r.err;
+  r = run("missing.net");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
+  write("board.trc6", "not a project");
+  r = run("board.net");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_FALSE(QFile::exists(path("out.trc6")));
+}
+
+}  // namespace
+}  // namespace tracora
