@@ -195,5 +195,15 @@ TEST(FabricationCommand, ExitCodes) {
   }
 }
 
+// /EXPORT reads back what it wrote and says how many files agree.
+TEST(BatchExportCommand, ChecksTheWrittenFiles) {
+  QTemporaryDir dir;
+  int code = 0;
+  const QString log =
+      run(QStringLiteral(TRACORA_TEST_PROGRAM), {QStringLiteral(TRACORA_EXAMPLE_FILE), "/EXPORT=" + dir.path()}, &code);
+  EXPECT_EQ(code, 0) << log.toStdString();
+  EXPECT_EQ(log.trimmed(), "checked: 7 files agree with the board") << log.toStdString();
+}
+
 }  // namespace
 }  // namespace tracora
