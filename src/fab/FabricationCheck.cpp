@@ -2,6 +2,8 @@
 #include "fab/FabricationCheck.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "fab/FabricationPackage.h"
 #include "fab/LayerPicture.h"
@@ -88,6 +90,11 @@ FileCheck verdict(const QString& name, const QImage& expected, const QImage& rea
 
 }  // namespace
 
+double checkPxPerMm(const BoardHeader& header, double pixelBudget) {
+  const double areaMm2 = (header.width / 10000.0 + 1) * (header.height / 10000.0 + 1);
+  return std::min(kCheckPxPerMm, std::sqrt(pixelBudget / std::max(areaMm2, 1.0)));
+}
+
 int CheckReport::agreeing() const {
   int n = 0;
   for (const FileCheck& f : files) n += f.agrees;
@@ -124,18 +131,19 @@ FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, boo
 }
 
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
-                                    const CheckProgress& progress) {
+                                    const CheckProgress& progress, double pixelBudget) {
   CheckReport report;
+  const double pxPerMm = checkPxPerMm(board.header, pixelBudget);
   int total = 0, done = 0;
   for (const FabFile& f : package.files) total += f.kind == FabFileKind::Gerber || f.kind == FabFileKind::Drill;
   for (const FabFile& f : package.files) {
     if (f.kind == FabFileKind::Gerber) {
       report.files.push_back(
-          checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes));
+          checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes, pxPerMm));
     } else if (f.kind == FabFileKind::Drill) {
       ExcellonOptions o = package.drillOptions;
       o.plating = f.plating;
-      report.files.push_back(checkDrillFile(board, o, kFabricationUsesOrigin, f.name, f.bytes));
+      report.files.push_back(checkDrillFile(board, o, kFabricationUsesOrigin, f.name, f.bytes, pxPerMm));
     } else {
       continue;
     }

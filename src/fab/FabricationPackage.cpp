@@ -124,7 +124,8 @@ QString fabricationGerberName(const QString& stem, GerberKind kind) {
 
 ExcellonOptions fabricationDrillOptions(DrillPlating plating, const GerberX2Info& x2) {
   ExcellonOptions o;
-  o.format = DrillNumberFormat{DrillUnit::Mm33, false, false};
+  // The decimal point keeps coordinates beyond 999 mm unambiguous.
+  o.format = DrillNumberFormat{DrillUnit::Mm33, false, true};
   o.plating = plating;
   o.drilledSlots = true;
   o.attributeComments = {
