@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "GerbvPicture.h"
 #include "GerbvReader.h"
@@ -193,6 +194,28 @@ TEST(FabricationCommand, ExitCodes) {
     EXPECT_EQ(code, c.exitCode) << log.toStdString();
     EXPECT_EQ(QFile::exists(zip), c.zipWritten);
   }
+}
+
+// With the creation time fixed, the same board gives the same zip, byte for byte.
+TEST(FabricationCommand, FixedCreationTimeGivesTheSameZip) {
+  QTemporaryDir dir;
+  QByteArray zips[2];
+  for (int i = 0; i < 2; ++i) {
+    const QString zip = dir.filePath(QStringLiteral("out%1.zip").arg(i));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSourceDateEpochVariable), QStringLiteral("1700000000"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TRACORA_TEST_PROGRAM), {"--fab=" + zip, QStringLiteral(TRACORA_EXAMPLE_FILE)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    zips[i] = f.readAll();
+    if (i == 0) QThread::sleep(1);  // a clock that leaked in would show
+  }
+  EXPECT_FALSE(zips[0].isEmpty());
+  EXPECT_EQ(zips[0], zips[1]);
 }
 
 // /EXPORT reads back what it wrote and says how many files agree.
