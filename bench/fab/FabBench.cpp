@@ -57,7 +57,12 @@ void BM_PackageWrittenAndChecked(benchmark::State& state) {
   state.counters["px_per_mm"] = checkPxPerMm(b.header);
   state.counters["board_mm"] = b.header.width / 10000.0;
 }
-BENCHMARK(BM_PackageWrittenAndChecked)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PackageWrittenAndChecked)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace tracora

@@ -68,12 +68,13 @@ QImage expectedDrillPicture(const Board& board, const ExcellonOptions& options, 
   painter.setRenderHint(QPainter::Antialiasing, false);
   const ScreenTransform t = window.fileTransform();
   auto at = [&](PointF p) { return t.map(double(frame.x(p.x)), double(frame.y(p.y))); };
-  const DrillQuery query{options.simpleHoles, options.vias, false, DrillRounding::Exact, false,
-                         options.plating, options.drilledSlots};
+  const DrillQuery query{options.simpleHoles, options.vias,        false, DrillRounding::Exact, false,
+                         options.plating,     options.drilledSlots};
   ShapePath holes;
   for (const DrillTool& tool : collectDrills(board, query)) {
     for (const DrillHole& h : tool.holes) holes.addCircle(at(h.centre), t.length(tool.diameter / 2.0));
-    for (const DrillSlot& s : tool.drilledSlots) holes.addCapsule(at(s.start), at(s.end), t.length(tool.diameter / 2.0));
+    for (const DrillSlot& s : tool.drilledSlots)
+      holes.addCapsule(at(s.start), at(s.end), t.length(tool.diameter / 2.0));
   }
   holes.fill(painter, Qt::white);
   return picture;
@@ -84,7 +85,8 @@ FileCheck verdict(const QString& name, const QImage& expected, const QImage& rea
   const PictureDifference d = compareAwayFromEdges(expected, readBack, window);
   c.agrees = d.differing <= kStrayPixelBound;
   if (!c.agrees)
-    c.problem = QStringLiteral("%1: %2 pixels differ from the board, at (mm):%3").arg(name).arg(d.differing).arg(d.where);
+    c.problem =
+        QStringLiteral("%1: %2 pixels differ from the board, at (mm):%3").arg(name).arg(d.differing).arg(d.where);
   return c;
 }
 
@@ -112,8 +114,10 @@ FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptio
                           const QString& name, const QByteArray& bytes, double pxPerMm) {
   const GerberReadResult read = readGerber(bytes, gerberKindInfo(kind).layer);
   if (!read.ok()) return {name, false, name + ": cannot be read back: " + read.error};
-  const RasterWindow window = RasterWindow::ofBoard(OutputFrame::forBoard(board.header, useOrigin, options.mirror), pxPerMm);
-  return verdict(name, expectedLayerPicture(board, kind, options, window), readBackPicture(read.objects, window), window);
+  const RasterWindow window =
+      RasterWindow::ofBoard(OutputFrame::forBoard(board.header, useOrigin, options.mirror), pxPerMm);
+  return verdict(name, expectedLayerPicture(board, kind, options, window), readBackPicture(read.objects, window),
+                 window);
 }
 
 FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, bool useOrigin, const QString& name,

@@ -29,7 +29,8 @@ CheckReport checkWrittenGerberFiles(const Board& board, const QStringList& paths
     if (!readWhole(paths[i], &bytes, &why))
       report.files.push_back({name, false, name + ": cannot be read back: " + why});
     else
-      report.files.push_back(checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes, checkPxPerMm(board.header)));
+      report.files.push_back(
+          checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes, checkPxPerMm(board.header)));
   }
   return report;
 }

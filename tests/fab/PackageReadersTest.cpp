@@ -59,10 +59,9 @@ class PackageReaders : public ::testing::Test {
     const QString out = dir_->filePath(QStringLiteral("unzipped"));
     if (!QDir(out).exists()) {
       int code = 0;
-      const QString log = run(QStringLiteral("/usr/bin/python3"),
-                              {"-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])",
-                               zipPath(), out},
-                              &code);
+      const QString log = run(
+          QStringLiteral("/usr/bin/python3"),
+          {"-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])", zipPath(), out}, &code);
       EXPECT_EQ(code, 0) << log.toStdString();
     }
     return out;
@@ -98,10 +97,10 @@ TEST_F(PackageReaders, WrittenAndCheckedWithStableNamesAtTheRoot) {
   ASSERT_EQ(code, 0) << listed.toStdString();
   EXPECT_EQ(listed.trimmed().split('\n'), result_->names);
   for (const QString& n : result_->names) EXPECT_FALSE(n.contains('/') || n.contains('\\')) << n.toStdString();
-  for (const char* expected : {"gen_board-F_Cu.gbr", "gen_board-B_Cu.gbr", "gen_board-In1_Cu.gbr",
-                               "gen_board-In2_Cu.gbr", "gen_board-F_SilkS.gbr", "gen_board-F_Mask.gbr",
-                               "gen_board-B_Mask.gbr", "gen_board-Edge_Cuts.gbr", "gen_board-PTH.drl",
-                               "gen_board-job.gbrjob", "bom.csv", "positions.csv", "README.txt"})
+  for (const char* expected :
+       {"gen_board-F_Cu.gbr", "gen_board-B_Cu.gbr", "gen_board-In1_Cu.gbr", "gen_board-In2_Cu.gbr",
+        "gen_board-F_SilkS.gbr", "gen_board-F_Mask.gbr", "gen_board-B_Mask.gbr", "gen_board-Edge_Cuts.gbr",
+        "gen_board-PTH.drl", "gen_board-job.gbrjob", "bom.csv", "positions.csv", "README.txt"})
     EXPECT_TRUE(result_->names.contains(QString::fromLatin1(expected))) << expected;
 }
 

@@ -15,7 +15,9 @@
 namespace tracora {
 namespace {
 
-QString caption(Language l) { return textIn(l, "Fertigungspaket...", "Fabrication package...", "Dossier de fabrication..."); }
+QString caption(Language l) {
+  return textIn(l, "Fertigungspaket...", "Fabrication package...", "Dossier de fabrication...");
+}
 
 class FabricationCommands : public QObject {
  public:
@@ -57,8 +59,8 @@ class FabricationCommands : public QObject {
     if (!board) return;
     const Language l = language();
     FileDialogRequest request;
-    request.caption = textIn(l, "Fertigungspaket speichern", "Save fabrication package",
-                             "Enregistrer le dossier de fabrication");
+    request.caption =
+        textIn(l, "Fertigungspaket speichern", "Save fabrication package", "Enregistrer le dossier de fabrication");
     request.startPath = startPath();
     request.filter = textIn(l, "Zip-Dateien (*.zip)", "Zip files (*.zip)", "Fichiers zip (*.zip)");
     request.defaultSuffix = QStringLiteral("zip");
@@ -71,9 +73,9 @@ class FabricationCommands : public QObject {
     fab.projectName = QFileInfo(window_.project().fileName).completeBaseName();
     // The check reads every file back: it shows its progress and can be
     // cancelled, leaving the zip written but unchecked.
-    QProgressDialog progress(textIn(l, "Dateien werden geprüft...", "Checking the files...",
-                                    "Vérification des fichiers..."),
-                             text(TextId::ButtonCancel, l), 0, 1, &window_);
+    QProgressDialog progress(
+        textIn(l, "Dateien werden geprüft...", "Checking the files...", "Vérification des fichiers..."),
+        text(TextId::ButtonCancel, l), 0, 1, &window_);
     progress.setObjectName(QStringLiteral("FabricationProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
