@@ -181,7 +181,8 @@ CommandLine parseCommandLine(const QStringList& args) {
         cl.fabZip = a.mid(int(qstrlen("--fab="))).trimmed();
       } else if (a.startsWith(QLatin1String("--board="))) {
         cl.fabBoard = a.mid(int(qstrlen("--board="))).toInt(&ok);
-        if (!ok || cl.fabBoard < 1) cl.error = QStringLiteral("--board takes a board number from 1, not \"%1\"").arg(a.mid(8));
+        if (!ok || cl.fabBoard < 1)
+          cl.error = QStringLiteral("--board takes a board number from 1, not \"%1\"").arg(a.mid(8));
       } else if (cl.file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
         cl.file = a;
       } else {

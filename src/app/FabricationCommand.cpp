@@ -24,15 +24,16 @@ int runFabricationCommand(const CommandLine& cl) {
   readOptions.language = Language::English;
   ReadResult read = readProjectFile(cl.file, readOptions);
   if (!read.ok()) {
-    print(read.error.isEmpty() ? QStringLiteral("cannot read %1").arg(cl.file) : QString(read.error).replace('\r', '\n'));
+    print(read.error.isEmpty() ? QStringLiteral("cannot read %1").arg(cl.file)
+                               : QString(read.error).replace('\r', '\n'));
     return 2;
   }
   Project project;
   applyLoadedProject(project, std::move(*read.project), false);
-  const Board* board = cl.fabBoard > 0 ? (cl.fabBoard <= int(project.boards.size())
-                                              ? project.boards[size_t(cl.fabBoard - 1)].get()
-                                              : nullptr)
-                                       : project.active();
+  const Board* board =
+      cl.fabBoard > 0
+          ? (cl.fabBoard <= int(project.boards.size()) ? project.boards[size_t(cl.fabBoard - 1)].get() : nullptr)
+          : project.active();
   if (!board) {
     print(QStringLiteral("%1 has no board %2 (it has %3)").arg(cl.file).arg(cl.fabBoard).arg(project.boards.size()));
     return 1;

@@ -77,7 +77,8 @@ void GerberFile::setApertureFunction(ApertureFunction f) {
 }
 
 void GerberFile::beginRegion() {
-  if (function_ != ApertureFunction::None) line(std::string("%TA.AperFunction,") + apertureFunctionName(function_) + "*%");
+  if (function_ != ApertureFunction::None)
+    line(std::string("%TA.AperFunction,") + apertureFunctionName(function_) + "*%");
   line("G36*");
 }
 

@@ -2,6 +2,8 @@
 #include "fab/FabricationCheck.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "fab/FabricationPackage.h"
 #include "fab/LayerPicture.h"
@@ -66,12 +68,13 @@ QImage expectedDrillPicture(const Board& board, const ExcellonOptions& options, 
   painter.setRenderHint(QPainter::Antialiasing, false);
   const ScreenTransform t = window.fileTransform();
   auto at = [&](PointF p) { return t.map(double(frame.x(p.x)), double(frame.y(p.y))); };
-  const DrillQuery query{options.simpleHoles, options.vias, false, DrillRounding::Exact, false,
-                         options.plating, options.drilledSlots};
+  const DrillQuery query{options.simpleHoles, options.vias,        false, DrillRounding::Exact, false,
+                         options.plating,     options.drilledSlots};
   ShapePath holes;
   for (const DrillTool& tool : collectDrills(board, query)) {
     for (const DrillHole& h : tool.holes) holes.addCircle(at(h.centre), t.length(tool.diameter / 2.0));
-    for (const DrillSlot& s : tool.drilledSlots) holes.addCapsule(at(s.start), at(s.end), t.length(tool.diameter / 2.0));
+    for (const DrillSlot& s : tool.drilledSlots)
+      holes.addCapsule(at(s.start), at(s.end), t.length(tool.diameter / 2.0));
   }
   holes.fill(painter, Qt::white);
   return picture;
@@ -82,11 +85,17 @@ FileCheck verdict(const QString& name, const QImage& expected, const QImage& rea
   const PictureDifference d = compareAwayFromEdges(expected, readBack, window);
   c.agrees = d.differing <= kStrayPixelBound;
   if (!c.agrees)
-    c.problem = QStringLiteral("%1: %2 pixels differ from the board, at (mm):%3").arg(name).arg(d.differing).arg(d.where);
+    c.problem =
+        QStringLiteral("%1: %2 pixels differ from the board, at (mm):%3").arg(name).arg(d.differing).arg(d.where);
   return c;
 }
 
 }  // namespace
+
+double checkPxPerMm(const BoardHeader& header, double pixelBudget) {
+  const double areaMm2 = (header.width / 10000.0 + 1) * (header.height / 10000.0 + 1);
+  return std::min(kCheckPxPerMm, std::sqrt(pixelBudget / std::max(areaMm2, 1.0)));
+}
 
 int CheckReport::agreeing() const {
   int n = 0;
@@ -105,8 +114,10 @@ FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptio
                           const QString& name, const QByteArray& bytes, double pxPerMm) {
   const GerberReadResult read = readGerber(bytes, gerberKindInfo(kind).layer);
   if (!read.ok()) return {name, false, name + ": cannot be read back: " + read.error};
-  const RasterWindow window = RasterWindow::ofBoard(OutputFrame::forBoard(board.header, useOrigin, options.mirror), pxPerMm);
-  return verdict(name, expectedLayerPicture(board, kind, options, window), readBackPicture(read.objects, window), window);
+  const RasterWindow window =
+      RasterWindow::ofBoard(OutputFrame::forBoard(board.header, useOrigin, options.mirror), pxPerMm);
+  return verdict(name, expectedLayerPicture(board, kind, options, window), readBackPicture(read.objects, window),
+                 window);
 }
 
 FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, bool useOrigin, const QString& name,
@@ -124,18 +135,19 @@ FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, boo
 }
 
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
-                                    const CheckProgress& progress) {
+                                    const CheckProgress& progress, double pixelBudget) {
   CheckReport report;
+  const double pxPerMm = checkPxPerMm(board.header, pixelBudget);
   int total = 0, done = 0;
   for (const FabFile& f : package.files) total += f.kind == FabFileKind::Gerber || f.kind == FabFileKind::Drill;
   for (const FabFile& f : package.files) {
     if (f.kind == FabFileKind::Gerber) {
       report.files.push_back(
-          checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes));
+          checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes, pxPerMm));
     } else if (f.kind == FabFileKind::Drill) {
       ExcellonOptions o = package.drillOptions;
       o.plating = f.plating;
-      report.files.push_back(checkDrillFile(board, o, kFabricationUsesOrigin, f.name, f.bytes));
+      report.files.push_back(checkDrillFile(board, o, kFabricationUsesOrigin, f.name, f.bytes, pxPerMm));
     } else {
       continue;
     }

@@ -39,15 +39,23 @@ using CheckProgress = std::function<bool(int done, int total)>;
 
 // 0.05 mm pixels: a layer moved by 0.1 mm or a missing pad is many pixels.
 inline constexpr double kCheckPxPerMm = 20;
+// Pixels of one layer picture at most. Boards too big for 0.05 mm pixels
+// within it are checked with coarser ones, and then only catch faults of
+// a few pixels' size.
+inline constexpr double kCheckPixelBudget = 16e6;
+
+// The resolution of the check for the board: kCheckPxPerMm, or less when
+// the picture would exceed the budget.
+double checkPxPerMm(const BoardHeader& header, double pixelBudget = kCheckPixelBudget);
 
 FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-                          const QString& name, const QByteArray& bytes, double pxPerMm = kCheckPxPerMm);
+                          const QString& name, const QByteArray& bytes, double pxPerMm);
 FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, bool useOrigin, const QString& name,
-                         const QByteArray& bytes, double pxPerMm = kCheckPxPerMm);
+                         const QByteArray& bytes, double pxPerMm);
 
 // Every Gerber and drill file of the package.
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
-                                    const CheckProgress& progress = {});
+                                    const CheckProgress& progress = {}, double pixelBudget = kCheckPixelBudget);
 
 // "checked: 9 files agree with the board"
 QString checkedFilesLine(int agreeing, Language language);

@@ -16,11 +16,11 @@ struct GerberName {
   const char* suffix;
 };
 constexpr GerberName kGerberNames[] = {
-    {GerberKind::CopperTop, "F_Cu"},         {GerberKind::CopperInner1, "In1_Cu"},
-    {GerberKind::CopperInner2, "In2_Cu"},    {GerberKind::CopperBottom, "B_Cu"},
-    {GerberKind::SilkTop, "F_SilkS"},        {GerberKind::SilkBottom, "B_SilkS"},
-    {GerberKind::SolderMaskTop, "F_Mask"},   {GerberKind::SolderMaskBottom, "B_Mask"},
-    {GerberKind::SmdMaskTop, "F_Paste"},     {GerberKind::SmdMaskBottom, "B_Paste"},
+    {GerberKind::CopperTop, "F_Cu"},       {GerberKind::CopperInner1, "In1_Cu"},
+    {GerberKind::CopperInner2, "In2_Cu"},  {GerberKind::CopperBottom, "B_Cu"},
+    {GerberKind::SilkTop, "F_SilkS"},      {GerberKind::SilkBottom, "B_SilkS"},
+    {GerberKind::SolderMaskTop, "F_Mask"}, {GerberKind::SolderMaskBottom, "B_Mask"},
+    {GerberKind::SmdMaskTop, "F_Paste"},   {GerberKind::SmdMaskBottom, "B_Paste"},
     {GerberKind::Outline, "Edge_Cuts"},
 };
 
@@ -96,9 +96,10 @@ QByteArray readme(const FabricationPackage& p, const QString& stem) {
       case FabFileKind::Job: what = "Gerber job file: the function of every file, board size, layers, thickness"; break;
       case FabFileKind::PartList: what = "Part list: Comment (value), Designator, Footprint (package), Quantity"; break;
       case FabFileKind::Placement:
-        what = "Placement: Designator, Val, Package, Mid X, Mid Y (mm), Rotation (degrees), Layer;\r\n"
-               "    parts with pick-and-place data only. Positions are seen from the top for both sides;\r\n"
-               "    a bottom part's rotation is counted as seen from below, counter-clockwise, 0 to 360";
+        what =
+            "Placement: Designator, Val, Package, Mid X, Mid Y (mm), Rotation (degrees), Layer;\r\n"
+            "    parts with pick-and-place data only. Positions are seen from the top for both sides;\r\n"
+            "    a bottom part's rotation is counted as seen from below, counter-clockwise, 0 to 360";
         break;
       case FabFileKind::Readme: what = "this file"; break;
     }
@@ -124,7 +125,8 @@ QString fabricationGerberName(const QString& stem, GerberKind kind) {
 
 ExcellonOptions fabricationDrillOptions(DrillPlating plating, const GerberX2Info& x2) {
   ExcellonOptions o;
-  o.format = DrillNumberFormat{DrillUnit::Mm33, false, false};
+  // The decimal point keeps coordinates beyond 999 mm unambiguous.
+  o.format = DrillNumberFormat{DrillUnit::Mm33, false, true};
   o.plating = plating;
   o.drilledSlots = true;
   o.attributeComments = {
@@ -142,8 +144,8 @@ FabricationPackage buildFabricationPackage(const Board& board, const Fabrication
   FabricationPackage p;
   p.created = request.created ? *request.created : gerberCreationTime();
   const QString stem = fabricationStem(request.boardName);
-  const GerberX2Info x2 = gerberX2Info(request.projectName.isEmpty() ? stem : request.projectName,
-                                       copperLayerCount(board), p.created);
+  const GerberX2Info x2 =
+      gerberX2Info(request.projectName.isEmpty() ? stem : request.projectName, copperLayerCount(board), p.created);
   p.gerberOptions = request.gerber;
   p.gerberOptions.mirror = false;
   p.gerberOptions.punchHoles = false;
@@ -176,12 +178,20 @@ FabricationPackage buildFabricationPackage(const Board& board, const Fabrication
   }
   const std::vector<ExportedComponent> components = exportedComponents(board);
   p.files.push_back({stem + "-job.gbrjob", {}, FabFileKind::Job, GerberKind::CopperTop, DrillPlating::Plated, {}});
-  p.files.push_back({QStringLiteral("bom.csv"), bomCsv(components), FabFileKind::PartList, GerberKind::CopperTop,
-                     DrillPlating::Plated, {}});
-  p.files.push_back({QStringLiteral("positions.csv"), positionsCsv(components, board.header.height),
-                     FabFileKind::Placement, GerberKind::CopperTop, DrillPlating::Plated, {}});
-  p.files.push_back({QStringLiteral("README.txt"), {}, FabFileKind::Readme, GerberKind::CopperTop,
-                     DrillPlating::Plated, {}});
+  p.files.push_back({QStringLiteral("bom.csv"),
+                     bomCsv(components),
+                     FabFileKind::PartList,
+                     GerberKind::CopperTop,
+                     DrillPlating::Plated,
+                     {}});
+  p.files.push_back({QStringLiteral("positions.csv"),
+                     positionsCsv(components, board.header.height),
+                     FabFileKind::Placement,
+                     GerberKind::CopperTop,
+                     DrillPlating::Plated,
+                     {}});
+  p.files.push_back(
+      {QStringLiteral("README.txt"), {}, FabFileKind::Readme, GerberKind::CopperTop, DrillPlating::Plated, {}});
   for (FabFile& f : p.files) {
     if (f.kind == FabFileKind::Job) f.bytes = jobFile(board, p, x2, request.thicknessMm);
     if (f.kind == FabFileKind::Readme) f.bytes = readme(p, stem);

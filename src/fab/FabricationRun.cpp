@@ -5,8 +5,8 @@
 
 namespace tracora {
 
-FabricationResult writeFabricationPackage(const Board& board, const FabricationRequest& request,
-                                          const QString& zipPath, const CheckProgress& progress) {
+FabricationResult writeFabricationPackage(const Board& board, const FabricationRequest& request, const QString& zipPath,
+                                          const CheckProgress& progress) {
   FabricationResult result;
   const FabricationPackage package = buildFabricationPackage(board, request);
   if (!package.ok()) {

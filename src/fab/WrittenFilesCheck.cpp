@@ -29,7 +29,8 @@ CheckReport checkWrittenGerberFiles(const Board& board, const QStringList& paths
     if (!readWhole(paths[i], &bytes, &why))
       report.files.push_back({name, false, name + ": cannot be read back: " + why});
     else
-      report.files.push_back(checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes));
+      report.files.push_back(
+          checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes, checkPxPerMm(board.header)));
   }
   return report;
 }
@@ -40,7 +41,7 @@ FileCheck checkWrittenDrillFile(const Board& board, const QString& path, const E
   QByteArray bytes;
   QString why;
   if (!readWhole(path, &bytes, &why)) return {name, false, name + ": cannot be read back: " + why};
-  return checkDrillFile(board, options, useOrigin, name, bytes);
+  return checkDrillFile(board, options, useOrigin, name, bytes, checkPxPerMm(board.header));
 }
 
 }  // namespace tracora

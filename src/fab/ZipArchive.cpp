@@ -36,6 +36,8 @@ bool writeZip(const QString& path, const std::vector<ZipMember>& members, const 
       return false;
     }
     zip_file_set_mtime(archive, zip_uint64_t(index), when, 0);
+    // The fastest deflate: Gerber text shrinks nearly as well as with the best.
+    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
   }
   // zip_close writes a temporary file beside the target and renames it.
   if (zip_close(archive) != 0) {

@@ -30,9 +30,12 @@ QMap<int, QString> apertureFunctions(const QString& file) {
                                        QRegularExpression::MultilineOption);
   for (auto it = line.globalMatch(file); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    if (m.captured(1).startsWith("TA")) current = m.captured(2);
-    else if (m.captured(1).startsWith("TD")) current.clear();
-    else functions.insert(m.captured(3).toInt(), current);
+    if (m.captured(1).startsWith("TA"))
+      current = m.captured(2);
+    else if (m.captured(1).startsWith("TD"))
+      current.clear();
+    else
+      functions.insert(m.captured(3).toInt(), current);
   }
   return functions;
 }
@@ -48,7 +51,9 @@ int flashedAt(const QString& file, const QString& point) {
   return apertureBefore(file, at < 0 ? -1 : file.indexOf(QStringLiteral("D03*"), at));
 }
 // The last stroke: the clearance pass writes the same line before.
-int strokedFrom(const QString& file, const QString& point) { return apertureBefore(file, file.lastIndexOf(point + "D02*")); }
+int strokedFrom(const QString& file, const QString& point) {
+  return apertureBefore(file, file.lastIndexOf(point + "D02*"));
+}
 
 TEST(GerberX2, EveryFileOpensWithItsAttributes) {
   Board b = test::emptyBoard();

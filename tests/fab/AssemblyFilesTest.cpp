@@ -29,9 +29,9 @@ TEST(Placement, PartsComeOutWhereTheHouseExpectsThem) {
     bool top;
     double expected;
   } cases[] = {
-      {"0", true, 0},       {"90", true, 90},      {"-90", true, 270},   {"450", true, 90},
-      {"359.9996", true, 0}, {"0", false, 0},      {"90", false, 270},   {"270", false, 90},
-      {"-45", false, 45},   {"180", false, 180},   {"22.5", false, 337.5}, {"---", false, 0},
+      {"0", true, 0},        {"90", true, 90},    {"-90", true, 270},     {"450", true, 90},
+      {"359.9996", true, 0}, {"0", false, 0},     {"90", false, 270},     {"270", false, 90},
+      {"-45", false, 45},    {"180", false, 180}, {"22.5", false, 337.5}, {"---", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.rotation) + (c.top ? " top" : " bottom"));

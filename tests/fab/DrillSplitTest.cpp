@@ -43,15 +43,18 @@ TEST(FabricationDrills, PlatedAndUnplatedHolesGoToTheirOwnFiles) {
   EXPECT_TRUE(plated.contains("; #@! TF.FileFunction,Plated,1,2,PTH\r\n"));
   EXPECT_TRUE(unplated.contains("; #@! TF.FileFunction,NonPlated,1,2,NPTH\r\n"));
   for (const QString& f : {plated, unplated}) EXPECT_TRUE(f.contains("METRIC,LZ,000.000\r\n"));
-  // Output from the bottom-left corner, mm with three decimals, leading zeros kept.
+  // Output from the bottom-left corner, mm with a point and three decimals, leading zeros kept.
   EXPECT_TRUE(plated.contains("T01C0.4\r\nT02C0.8\r\n"));
-  EXPECT_TRUE(plated.contains("X010000Y090000\r\n"));
-  EXPECT_TRUE(plated.contains("X020000Y090000\r\n"));
-  EXPECT_FALSE(plated.contains("Y070000"));
-  EXPECT_TRUE(unplated.contains("X030000Y070000\r\n"));
+  EXPECT_TRUE(plated.contains("X010.000Y090.000\r\n"));
+  EXPECT_TRUE(plated.contains("X020.000Y090.000\r\n"));
+  EXPECT_FALSE(plated.contains("Y070.000"));
+  EXPECT_TRUE(unplated.contains("X030.000Y070.000\r\n"));
   const LayoutObject& slot = b.objects[b.objects.size() - 1];
   ASSERT_GE(slot.points.size(), 2u);
-  const auto mm = [](double units) { return QStringLiteral("%1").arg(qRound64(units / 10), 6, 10, QChar('0')); };
+  const auto mm = [](double units) {
+    const QString digits = QStringLiteral("%1").arg(qRound64(units / 10), 6, 10, QChar('0'));
+    return digits.left(3) + '.' + digits.mid(3);
+  };
   EXPECT_TRUE(unplated.contains("X" + mm(slot.points[0].x) + "Y" + mm(slot.points[0].y + 1000000) + "G85X" +
                                 mm(slot.points[1].x) + "Y" + mm(slot.points[1].y + 1000000)))
       << unplated.toStdString();

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "GerbvPicture.h"
 #include "GerbvReader.h"
@@ -58,10 +59,9 @@ class PackageReaders : public ::testing::Test {
     const QString out = dir_->filePath(QStringLiteral("unzipped"));
     if (!QDir(out).exists()) {
       int code = 0;
-      const QString log = run(QStringLiteral("/usr/bin/python3"),
-                              {"-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])",
-                               zipPath(), out},
-                              &code);
+      const QString log = run(
+          QStringLiteral("/usr/bin/python3"),
+          {"-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])", zipPath(), out}, &code);
       EXPECT_EQ(code, 0) << log.toStdString();
     }
     return out;
@@ -97,10 +97,10 @@ TEST_F(PackageReaders, WrittenAndCheckedWithStableNamesAtTheRoot) {
   ASSERT_EQ(code, 0) << listed.toStdString();
   EXPECT_EQ(listed.trimmed().split('\n'), result_->names);
   for (const QString& n : result_->names) EXPECT_FALSE(n.contains('/') || n.contains('\\')) << n.toStdString();
-  for (const char* expected : {"gen_board-F_Cu.gbr", "gen_board-B_Cu.gbr", "gen_board-In1_Cu.gbr",
-                               "gen_board-In2_Cu.gbr", "gen_board-F_SilkS.gbr", "gen_board-F_Mask.gbr",
-                               "gen_board-B_Mask.gbr", "gen_board-Edge_Cuts.gbr", "gen_board-PTH.drl",
-                               "gen_board-job.gbrjob", "bom.csv", "positions.csv", "README.txt"})
+  for (const char* expected :
+       {"gen_board-F_Cu.gbr", "gen_board-B_Cu.gbr", "gen_board-In1_Cu.gbr", "gen_board-In2_Cu.gbr",
+        "gen_board-F_SilkS.gbr", "gen_board-F_Mask.gbr", "gen_board-B_Mask.gbr", "gen_board-Edge_Cuts.gbr",
+        "gen_board-PTH.drl", "gen_board-job.gbrjob", "bom.csv", "positions.csv", "README.txt"})
     EXPECT_TRUE(result_->names.contains(QString::fromLatin1(expected))) << expected;
 }
 
@@ -193,6 +193,38 @@ TEST(FabricationCommand, ExitCodes) {
     EXPECT_EQ(code, c.exitCode) << log.toStdString();
     EXPECT_EQ(QFile::exists(zip), c.zipWritten);
   }
+}
+
+// With the creation time fixed, the same board gives the same zip, byte for byte.
+TEST(FabricationCommand, FixedCreationTimeGivesTheSameZip) {
+  QTemporaryDir dir;
+  QByteArray zips[2];
+  for (int i = 0; i < 2; ++i) {
+    const QString zip = dir.filePath(QStringLiteral("out%1.zip").arg(i));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSourceDateEpochVariable), QStringLiteral("1700000000"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TRACORA_TEST_PROGRAM), {"--fab=" + zip, QStringLiteral(TRACORA_EXAMPLE_FILE)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    zips[i] = f.readAll();
+    if (i == 0) QThread::sleep(1);  // a clock that leaked in would show
+  }
+  EXPECT_FALSE(zips[0].isEmpty());
+  EXPECT_EQ(zips[0], zips[1]);
+}
+
+// /EXPORT reads back what it wrote and says how many files agree.
+TEST(BatchExportCommand, ChecksTheWrittenFiles) {
+  QTemporaryDir dir;
+  int code = 0;
+  const QString log =
+      run(QStringLiteral(TRACORA_TEST_PROGRAM), {QStringLiteral(TRACORA_EXAMPLE_FILE), "/EXPORT=" + dir.path()}, &code);
+  EXPECT_EQ(code, 0) << log.toStdString();
+  EXPECT_EQ(log.trimmed(), "checked: 7 files agree with the board") << log.toStdString();
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST(FabricationCheck, CatchesABrokenLayerAndNamesIt) {
   const FabricationPackage p = buildFabricationPackage(b, r);
   const FabFile& copper = fileNamed(p, "small-F_Cu.gbr");
   auto check = [&](const QByteArray& bytes) {
-    return checkGerberFile(b, GerberKind::CopperTop, p.gerberOptions, kFabricationUsesOrigin, copper.name, bytes);
+    return checkGerberFile(b, GerberKind::CopperTop, p.gerberOptions, kFabricationUsesOrigin, copper.name, bytes,
+                           kCheckPxPerMm);
   };
   ASSERT_TRUE(check(copper.bytes).agrees) << check(copper.bytes).problem.toStdString();
 
@@ -106,10 +107,11 @@ TEST(FabricationCheck, CatchesABrokenLayerAndNamesIt) {
   // A drill file with a hole left out.
   const FabFile& drill = fileNamed(p, "small-PTH.drl");
   ExcellonOptions o = p.drillOptions;
-  ASSERT_TRUE(checkDrillFile(b, o, kFabricationUsesOrigin, drill.name, drill.bytes).agrees);
+  ASSERT_TRUE(checkDrillFile(b, o, kFabricationUsesOrigin, drill.name, drill.bytes, kCheckPxPerMm).agrees);
   QByteArray noHole = drill.bytes;
-  noHole.replace("X015000Y020000\r\n", "");
-  const FileCheck f = checkDrillFile(b, o, kFabricationUsesOrigin, drill.name, noHole);
+  ASSERT_TRUE(noHole.contains("X015.000Y020.000\r\n"));
+  noHole.replace("X015.000Y020.000\r\n", "");
+  const FileCheck f = checkDrillFile(b, o, kFabricationUsesOrigin, drill.name, noHole, kCheckPxPerMm);
   EXPECT_FALSE(f.agrees);
   EXPECT_TRUE(f.problem.startsWith("small-PTH.drl: ")) << f.problem.toStdString();
 }

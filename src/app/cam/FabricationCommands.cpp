@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProgressDialog>
 
 #include "app/MainWindow.h"
 #include "fab/FabricationRun.h"
@@ -14,7 +15,9 @@
 namespace tracora {
 namespace {
 
-QString caption(Language l) { return textIn(l, "Fertigungspaket...", "Fabrication package...", "Dossier de fabrication..."); }
+QString caption(Language l) {
+  return textIn(l, "Fertigungspaket...", "Fabrication package...", "Dossier de fabrication...");
+}
 
 class FabricationCommands : public QObject {
  public:
@@ -56,8 +59,8 @@ class FabricationCommands : public QObject {
     if (!board) return;
     const Language l = language();
     FileDialogRequest request;
-    request.caption = textIn(l, "Fertigungspaket speichern", "Save fabrication package",
-                             "Enregistrer le dossier de fabrication");
+    request.caption =
+        textIn(l, "Fertigungspaket speichern", "Save fabrication package", "Enregistrer le dossier de fabrication");
     request.startPath = startPath();
     request.filter = textIn(l, "Zip-Dateien (*.zip)", "Zip files (*.zip)", "Fichiers zip (*.zip)");
     request.defaultSuffix = QStringLiteral("zip");
@@ -68,9 +71,23 @@ class FabricationCommands : public QObject {
     FabricationRequest fab;
     fab.boardName = stem();
     fab.projectName = QFileInfo(window_.project().fileName).completeBaseName();
+    // The check reads every file back: it shows its progress and can be
+    // cancelled, leaving the zip written but unchecked.
+    QProgressDialog progress(
+        textIn(l, "Dateien werden geprüft...", "Checking the files...", "Vérification des fichiers..."),
+        text(TextId::ButtonCancel, l), 0, 1, &window_);
+    progress.setObjectName(QStringLiteral("FabricationProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FabricationResult result = writeFabricationPackage(*board, fab, path);
+    const FabricationResult result = writeFabricationPackage(*board, fab, path, [&](int done, int total) {
+      progress.setMaximum(total);
+      progress.setValue(done);
+      QApplication::processEvents();
+      return !progress.wasCanceled();
+    });
     QApplication::restoreOverrideCursor();
+    progress.reset();
 
     const QString appCaption = text(TextId::AppCaption, l);
     if (!result.written) {
@@ -80,6 +97,8 @@ class FabricationCommands : public QObject {
       return;
     }
     QString report = QDir::toNativeSeparators(path) + "\r" + checkedFilesLine(result.check.agreeing(), l);
+    if (result.check.cancelled)
+      report += "\r" + textIn(l, "Prüfung abgebrochen", "Check cancelled", "Vérification annulée");
     for (const QString& problem : result.check.problems()) report += "\r" + problem;
     window_.prompts().message(result.check.ok() ? MessageKind::Information : MessageKind::Warning, appCaption, report,
                               Buttons::Ok);
