@@ -7,9 +7,13 @@
 // pad that carries the pad number as its name (the pad that connections
 // attach to), and, where that shape alone is not the KiCad shape, further
 // copper objects (tracks, zones, discs, SMD pads) that together give it
-// exactly; such a set forms one group. Silkscreen becomes S1/S2 objects,
-// the outline (Edge.Cuts) layer O, reference and value the component's ID
-// and value texts. What cannot be said exactly is named as a loss.
+// exactly; such a set forms one group. SMD pads are also the paste
+// openings: KiCad's paste-only pads become the SMD pads of the copper they
+// lie in, and a shrinking paste margin the SMD pad within exact copper.
+// Silkscreen becomes S1/S2 objects, widened to the check's silkscreen limit
+// and its lines cut back that far from the lands; the outline (Edge.Cuts)
+// layer O, reference and value the component's ID and value texts. What
+// cannot be said exactly is named as a loss.
 //
 // The file is hostile input: a damaged file gives a message and no objects.
 

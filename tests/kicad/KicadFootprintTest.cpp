@@ -210,3 +210,41 @@ TEST(KicadFootprint, DamagedFilesAreRefusedWithAMessage) {
     EXPECT_TRUE(fp.objects.empty());
   }
 }
+
+// Tracora's paste openings are its SMD pads: paste-only pads inside a pad
+// without paste become that pad's SMD pads over copper of no paste, and a
+// shrinking paste margin makes the SMD pad the smaller opening; nothing is
+// lost either way.
+TEST(KicadFootprint, PasteOpeningsBecomeTheSmdPads) {
+  struct Case {
+    const char* pads;
+    std::vector<long> smdSides;  // units, each SMD pad's width and height
+  };
+  const Case cases[] = {
+      {"(pad \"5\" smd rect (at 0 0) (size 1.7 1.7) (layers \"F.Cu\" \"F.Mask\"))"
+       "(pad \"\" smd rect (at -0.4 0) (size 0.6 1.2) (layers \"F.Paste\"))"
+       "(pad \"\" smd rect (at 0.4 0) (size 0.6 1.2) (layers \"F.Paste\"))",
+       {6000, 12000, 6000, 12000}},
+      {"(pad \"1\" smd rect (at 0 0) (size 1 2) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\") (solder_paste_margin_ratio -0.1))",
+       {8000, 16000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pads);
+    const FootprintImport fp = read(c.pads);
+    ASSERT_TRUE(fp.ok()) << fp.error.toStdString();
+    EXPECT_TRUE(fp.losses.empty()) << fp.losses.front();
+    std::vector<long> sides;
+    int copperBeside = 0;
+    for (const LayoutObject& o : fp.objects) {
+      if (o.type == Kind::Smd) {
+        sides.push_back(std::lround(std::hypot(o.points[1].x - o.points[0].x, o.points[1].y - o.points[0].y)));
+        sides.push_back(std::lround(std::hypot(o.points[2].x - o.points[1].x, o.points[2].y - o.points[1].y)));
+        EXPECT_FALSE(o.groups.empty()) << "grouped with the copper";
+      } else if (o.type == Kind::Zone && !o.maskOnly && o.layer == Layer::C1) {
+        ++copperBeside;
+      }
+    }
+    EXPECT_EQ(sides, c.smdSides);
+    EXPECT_GE(copperBeside, 1) << "the pad's copper without paste";
+  }
+}
