@@ -149,6 +149,14 @@ QWidget* GeneralSettingsDialog::generalPage() {
     layout->addWidget(box);
     options_.push_back({box, field});
   }
+  auto* hideJoined = new QCheckBox(textIn(language_, "Luftlinien ausblenden, deren Pads schon verbunden sind",
+                                          "Hide rubberbands whose pads copper already joins",
+                                          "Masquer les élastiques dont les pastilles sont déjà reliées"),
+                                   page);
+  hideJoined->setObjectName(QStringLiteral("CB_VerbundeneLuftlinien"));
+  hideJoined->setChecked(initial_.hideJoinedRubberbands);
+  layout->addWidget(hideJoined);
+  options_.push_back({hideJoined, &AppSettings::hideJoinedRubberbands});
   layout->addStretch();
   return page;
 }

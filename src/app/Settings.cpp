@@ -28,6 +28,7 @@ constexpr BoolKey kBoolKeys[] = {
     {"Optionen/WertSichtbarDefault", &AppSettings::valueVisibleDefault},
     {"Optionen/BlinkTest", &AppSettings::blinkTest},
     {"Optionen/TestLuftlinien", &AppSettings::testRubberbands},
+    {"Optionen/VerbundeneLuftlinienAusblenden", &AppSettings::hideJoinedRubberbands},
     {"Optionen/SchrifthoeheBegrenzen", &AppSettings::limitTextHeight},
     {"Optionen/BezWertFlip", &AppSettings::idValueFlip},
     {"Optionen/TracksOptimieren", &AppSettings::optimiseTracks},

@@ -41,6 +41,8 @@ struct AppSettings {
   int drillColour = 0;
   bool blinkTest = true;
   bool testRubberbands = false;
+  // Rubberbands whose two pads copper already joins are not drawn.
+  bool hideJoinedRubberbands = true;
   bool limitTextHeight = false;
   bool idValueFlip = true;
   bool optimiseTracks = true;

@@ -60,6 +60,8 @@ struct Scene {
   std::function<void(QPainter&, const ScreenTransform&)> drawTemplate;
   std::function<void(QPainter&, const ScreenTransform&)> drawMillingOutlines;
   std::function<void(QPainter&, const ScreenTransform&)> drawRuleMarkers;
+  // Connections (rubberbands) not to draw, asked with both pads' ids.
+  std::function<bool(ObjectId, ObjectId)> hideConnection;
   // Set while the photo view is on: the whole picture is painted in its colours.
   std::optional<PhotoOptions> photo;
 };

@@ -271,6 +271,7 @@ void paintRubberbands(QPainter& p, const OverlayContext& c) {
       // A connection is stored on both ends; draw it once.
       const bool mutual = std::find(b->connections.begin(), b->connections.end(), a.id()) != b->connections.end();
       if (mutual && b->id() < a.id()) continue;
+      if (c.scene.hideConnection && c.scene.hideConnection(a.id(), b->id())) continue;
       const QLineF line(c.t.map(padCentre(a)), c.t.map(padCentre(*b)));
       if (!area.intersects(QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1))) continue;
       (highlightSelected && a.selected && b->selected ? selectedLines : normalLines).push_back(line);

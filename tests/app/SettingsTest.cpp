@@ -58,6 +58,7 @@ class SettingsTest : public QObject {
     QVERIFY(s.showMacroPanel && !s.showDrcPanel && !s.showPropertiesPanel);
     QVERIFY(s.ctrlToCapture && s.crossTextBlack && !s.crossTextBig);
     QVERIFY(s.equalDir);
+    QVERIFY(s.hideJoinedRubberbands);
     for (const FolderSetting& f : s.folders) {
       QVERIFY(f.fixed.isEmpty());
       QCOMPARE(f.last, folders().user);
@@ -87,6 +88,7 @@ class SettingsTest : public QObject {
     s.recentFiles = {"/a/one.trc6", "/b/two, with comma.trc6"};
     s.gridHotkeys[3] = 10001005;
     s.pluginExe = "/usr/bin/plugin";
+    s.hideJoinedRubberbands = false;
     {
       auto ini = openSettingsFile(dir_.path());
       writeSettings(*ini, s);

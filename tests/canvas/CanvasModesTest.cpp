@@ -60,6 +60,51 @@ class CanvasModesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A rubberband whose pads a track already joins disappears while the
+  // setting is on (the default) and in every mode but Connection; an open
+  // one stays.
+  void joinedRubberbandsAreHidden() {
+    ModeWindow w;
+    ObjectList& list = w.objects();
+    auto pad = [&list](float x, float y) -> LayoutObject& {
+      return list.append(LayoutObject::makePad({x, y}, Layer::C1, 1, 3000, 8000));
+    };
+    auto connect = [](LayoutObject& a, LayoutObject& b) {
+      a.connections.push_back(b.id());
+      b.connections.push_back(a.id());
+    };
+    connect(pad(20000, -20000), pad(60000, -20000));  // joined by the track below
+    connect(pad(20000, -60000), pad(60000, -60000));  // open
+    LayoutObject track = LayoutObject::makeTrack(3000, Layer::C1);
+    track.points = {{20000, -20000}, {20000, -40000}, {60000, -40000}, {60000, -20000}};
+    list.append(track);
+    w.editor().selectionChanged();
+    const QColor band = w.area->canvas().colourScheme().colour(SchemeEntry::Rubberband);
+    // Whether the band's colour shows on the straight line between two pads.
+    auto drawn = [&](double y) {
+      const QImage shot = w.surface->grab().toImage();
+      const QPoint mid = w.pixel(40000, y);
+      // The 1-pixel line is antialiased over two rows: a pixel clearly
+      // nearer the band's colour than the background 8 rows away is enough.
+      auto distance = [&band](const QColor& c) {
+        return std::abs(c.red() - band.red()) + std::abs(c.green() - band.green()) + std::abs(c.blue() - band.blue());
+      };
+      const int background = distance(shot.pixelColor(mid + QPoint(0, 8)));
+      for (int dy = -2; dy <= 2; ++dy)
+        if (distance(shot.pixelColor(mid + QPoint(0, dy))) * 4 < background * 3) return true;
+      return false;
+    };
+    QVERIFY(drawn(-60000));
+    QVERIFY(!drawn(-20000));
+    w.press("SB_Connect");
+    QVERIFY(drawn(-20000));
+    w.press("SB_Standard");
+    QVERIFY(!drawn(-20000));
+    w.window->settings().hideJoinedRubberbands = false;
+    w.area->canvas().refresh();
+    QVERIFY(drawn(-20000));
+  }
+
   // The options' "test follows rubberbands" reaches the Test mode.
   void testModeFollowsConnectionsAsSet() {
     ModeWindow w;

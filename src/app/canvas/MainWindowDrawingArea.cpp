@@ -16,6 +16,7 @@
 #include "app/canvas/CanvasEditing.h"
 #include "app/cam/MillingCommands.h"
 #include "app/canvas/DrawingArea.h"
+#include "app/canvas/JoinedConnections.h"
 #include "app/canvas/ModePanel.h"
 #include "app/canvas/CursorFeedback.h"
 #include "app/canvas/TextDoubleClick.h"
@@ -177,6 +178,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
     });
   }
   installBoardViews(window, *area);
+  installJoinedConnections(window, *area);
   // The photo view follows the mode; leaving it by its own close button
   // brings the mode buttons along.
   if (auto* photo = area->findChild<PhotoViewControl*>(QStringLiteral("PhotoViewControl"))) {
