@@ -12,7 +12,7 @@ int runInfoCommand(const QString& path) {
   ReadResult result = readProjectFile(path);
   if (!result.ok()) {
     std::fprintf(stderr, "%s\n", qPrintable(QString(result.error).replace('\r', '\n')));
-    return 1;
+    return 2;  // the input cannot be read, as for every headless command
   }
   Project project;
   applyLoadedProject(project, std::move(*result.project), false);

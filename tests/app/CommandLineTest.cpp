@@ -125,9 +125,9 @@ class CommandLineTest : public QObject {
     };
     const Case cases[] = {
         {good, 0, "Board 2: \"Second\""},
-        {garbage, 1, "is not a Tracora file"},
-        {truncated, 1, "is damaged and was not opened"},
-        {dir.filePath("missing.trc6"), 1, "File not found"},
+        {garbage, 2, "is not a Tracora file"},
+        {truncated, 2, "is damaged and was not opened"},
+        {dir.filePath("missing.trc6"), 2, "File not found"},
     };
     for (const Case& c : cases) {
       QProcess p;

@@ -82,7 +82,12 @@ class FabricationCommandsTest : public QObject {
     });
     actionNamed(w.get(), "M_GerberExport")->trigger();
     QVERIFY(watch.handled());
-    QVERIFY2(memo.contains("geprüft: 2 Dateien stimmen mit der Platine überein"), qPrintable(memo));
+    // Every file written is checked: both copper layers and the layers
+    // ticked by default because they hold objects.
+    const int written = int(memo.count(QStringLiteral("\n-> ")));
+    QVERIFY2(written >= 2, qPrintable(memo));
+    QVERIFY2(memo.contains(QStringLiteral("geprüft: %1 Dateien stimmen mit der Platine überein").arg(written)),
+             qPrintable(memo));
   }
 };
 

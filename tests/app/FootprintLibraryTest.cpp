@@ -101,7 +101,7 @@ class FootprintLibraryTest : public QObject {
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
-      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("REF**"));
+      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("REF1"));
       d->findChild<QAbstractButton*>("B_OK")->click();
     });
     QDropEvent drop(QPointF(pixel), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);

@@ -14,7 +14,10 @@ namespace tracora::footprint_test {
 
 inline constexpr std::int32_t kFreeBoardAround = 40000;  // 4 mm around the footprint
 
-// The footprint alone on a board, 4 mm from every edge.
+inline constexpr std::int32_t kOutlineInset = 10000;  // the outline 1 mm inside the board's edges
+
+// The footprint alone on a board, 4 mm from every edge, inside a closed
+// outline on O as every real board has (the plane follows it).
 inline Board boardWith(const ObjectList& macro, bool plane) {
   const Rect box = allBounds(macro, GeometryContext{});
   Board board;
@@ -27,6 +30,11 @@ inline Board boardWith(const ObjectList& macro, bool plane) {
     translate(copy, kFreeBoardAround - box.minX, -kFreeBoardAround - box.maxY);
     board.objects.append(std::move(copy));
   }
+  const float left = kOutlineInset, right = float(board.header.width - kOutlineInset);
+  const float top = -kOutlineInset, bottom = float(kOutlineInset - board.header.height);
+  LayoutObject outline = LayoutObject::makeTrack(1000, Layer::O);
+  outline.points = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  board.objects.append(std::move(outline));
   return board;
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "checks/Connectivity.h"
+#include "checks/ObjectBounds.h"
 #include "editor/Editor.h"
 #include "import/KicadFootprint.h"
 #include "import/NetlistMatch.h"
@@ -121,7 +122,16 @@ size_t checkBoard(const QString& folder, const QString& netlistFile) {
         const PointD c = o.type == Kind::Smd ? smdCentre(o) : PointD{o.x, o.y};
         nearest = std::min(nearest, std::hypot(c.x - want.x, c.y - want.y));
       }
-    EXPECT_LT(nearest, 10.0) << name << " " << ref << " pad " << pad;
+    // Copper without paste whose number has a pad elsewhere is converted
+    // as copper carrying the number: then that copper must cover the pad.
+    bool covered = false;
+    if (nearest >= 10.0)
+      for (const LayoutObject& o : board.objects)
+        if (o.component == componentOf[ref] && o.name == pad && isCopperLayer(o.layer) && !o.isMaskOnlyZone()) {
+          const Rect r = bounds(o, GeometryContext{}, 10);
+          covered = covered || (want.x >= r.minX && want.x <= r.maxX && want.y >= r.minY && want.y <= r.maxY);
+        }
+    EXPECT_TRUE(nearest < 10.0 || covered) << name << " " << ref << " pad " << pad << " nearest " << nearest;
   }
 
   Editor editor{project};
