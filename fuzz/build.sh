@@ -56,15 +56,18 @@ fuzzer() {
 
 mapfile -t model < <(objects "$root"/src/model/*.cpp)
 mapfile -t io < <(objects "$root"/src/io/*.cpp)
-# The Gerber reader clips clear polarity with the object outlines of checks/.
+# The Gerber reader clips clear polarity with the object outlines of checks/,
+# and the footprint reader keeps silkscreen off the pads with them.
+mapfile -t outlines < <(objects "$root"/src/checks/OutlinePolygon.cpp "$root"/src/checks/OutlineShapes.cpp \
+                                "$root"/src/checks/FixedPolygon.cpp "$root"/src/checks/ThermalSpokes.cpp \
+                                "$root"/src/checks/ObjectBounds.cpp)
 mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/import/GerberImage.cpp \
                               "$root"/src/import/ObjectArea.cpp "$root"/src/import/FlashShapes.cpp \
-                              "$root"/src/import/ExcellonReader.cpp "$root"/src/import/TextExchange.cpp \
-                              "$root"/src/checks/OutlinePolygon.cpp "$root"/src/checks/OutlineShapes.cpp \
-                              "$root"/src/checks/FixedPolygon.cpp "$root"/src/checks/ThermalSpokes.cpp \
-                              "$root"/src/checks/ObjectBounds.cpp)
+                              "$root"/src/import/ExcellonReader.cpp "$root"/src/import/TextExchange.cpp)
+import+=("${outlines[@]}")
 mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
                              "$root"/src/import/PolygonInset.cpp)
+kicad+=("${outlines[@]}")
 mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 

@@ -78,7 +78,8 @@ find_board() {
   at 5 "$((screen_h - 5))"
   x import -window root "$work/screen.png"
   local box
-  box=$(convert "$work/screen.png" -colorspace gray -threshold 40% -negate \
+  # Above the grid's major lines, which would join the outline otherwise.
+  box=$(convert "$work/screen.png" -colorspace gray -threshold 60% -negate \
           -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
           -connected-components 4 null: |
         awk -v all="${screen_w}x${screen_h}+0+0" '$NF == "gray(0)" && $2 != all {
@@ -276,15 +277,13 @@ check_board() {
 }
 
 # File > Export > Gerber Export...: copper, silkscreen, outline and solder
-# mask of both sides into the project's folder under the project's name.
+# mask of both sides (ticked as they hold objects) into the project's folder
+# under the project's name.
 export_gerber() {
   menu alt+f
   key x g
   wait_dialog "Gerber Export"
-  local row
-  for row in 0 1 2 6 7 8; do  # C1, C2, S1, O, C1 and C2 solder mask
-    in_dialog 60 "$((29 + 35 * row))"
-  done
+  # The layers that hold objects come ticked: C1, C2, S1, O and both solder masks.
   in_dialog_corner 164 23  # "Create Gerber files..."
   sleep 1
   shot gerber-export
