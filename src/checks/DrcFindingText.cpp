@@ -30,7 +30,9 @@ QString measuredRule(TextId message, Language l) {
 QString kindWord(const LayoutObject& o, Language l) {
   switch (o.type) {
     case Kind::Pad:
-      return o.isVia() ? textIn(l, "Durchkontaktierung", "via", "via") : textIn(l, "Pad", "pad", "pastille");
+      // A component's plated pad is its pad, not a via.
+      return o.isVia() && !o.component ? textIn(l, "Durchkontaktierung", "via", "via")
+                                       : textIn(l, "Pad", "pad", "pastille");
     case Kind::Smd: return textIn(l, "SMD-Pad", "SMD pad", "pastille CMS");
     case Kind::Track: return textIn(l, "Leiterbahn", "track", "piste");
     case Kind::Zone: return textIn(l, "Fläche", "zone", "zone");

@@ -36,8 +36,8 @@ shot() {
   case $1 in component-D1 | done) return ;; esac
   save_window "$manual_pictures/first-board-$1.png"
 }
-# The "Ground plane" button of the second tool row, window pixels.
-ground_plane_button=(1185 77)
+# The "Ground plane" button of the layer row, window pixels.
+ground_plane_button=(537 155)
 source "$root/tests/gui/first_board_steps.sh"
 
 # --- Your first board ---
