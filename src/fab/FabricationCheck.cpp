@@ -18,22 +18,7 @@ namespace {
 // (file coordinates).
 QImage readBackPicture(const std::vector<LayoutObject>& objects, const RasterWindow& window) {
   QImage picture = blankPicture(window);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  const ScreenTransform t = window.fileTransform();
-  ShapeBatch batch(picture.size());
-  ShapePath bareHoles, drills;
-  for (const LayoutObject& o : objects) {
-    if (o.type == Kind::Pad && o.isBareHole()) {
-      bareHoles.addCircle(t.map(o.x, o.y), t.length(o.size2));
-      continue;
-    }
-    batch.add(o, 0, ShapeUse::Object, t);
-    if (o.type == Kind::Pad && o.size2 > 0) drills.addCircle(t.map(o.x, o.y), t.length(o.size2));
-  }
-  batch.fill(painter, Qt::white);
-  drills.fill(painter, Qt::black);
-  bareHoles.fill(painter, Qt::white);
+  paintImportedObjects(picture, objects, window.fileTransform());
   return picture;
 }
 

@@ -312,6 +312,24 @@ QImage blankPicture(const RasterWindow& window) {
   return picture;
 }
 
+void paintImportedObjects(QImage& picture, const std::vector<LayoutObject>& objects, const ScreenTransform& t) {
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  ShapeBatch batch(picture.size());
+  ShapePath bareHoles, drills;
+  for (const LayoutObject& o : objects) {
+    if (o.type == Kind::Pad && o.isBareHole()) {
+      bareHoles.addCircle(t.map(o.x, o.y), t.length(o.size2));
+      continue;
+    }
+    batch.add(o, 0, ShapeUse::Object, t);
+    if (o.type == Kind::Pad && o.size2 > 0) drills.addCircle(t.map(o.x, o.y), t.length(o.size2));
+  }
+  batch.fill(painter, Qt::white);
+  drills.fill(painter, Qt::black);
+  bareHoles.fill(painter, Qt::white);
+}
+
 PictureDifference compareAwayFromEdges(const QImage& ours, const QImage& other, const RasterWindow& window) {
   PictureDifference d;
   const int w = ours.width(), h = ours.height();

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "cam/GerberLayers.h"
 #include "cam/OutputFrame.h"
@@ -36,6 +37,10 @@ struct RasterWindow {
 // A picture of the window size, black, for painting a layer in white; pixel
 // (i, j) covers output X = left + i px, Y = top - j px.
 QImage blankPicture(const RasterWindow& window);
+
+// Objects an import read from a file, painted white on black with the
+// transform: their copper, drill holes cleared, bare holes white.
+void paintImportedObjects(QImage& picture, const std::vector<LayoutObject>& objects, const ScreenTransform& t);
 
 // The board's layer as the kind's file should show it over `window`
 // (RasterWindow::ofBoard with the same mirror setting). Paste-mask offsets

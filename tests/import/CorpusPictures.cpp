@@ -8,7 +8,7 @@
 
 #include "GerbvReader.h"
 #include "checks/ObjectBounds.h"
-#include "view/ShapeBatch.h"
+#include "fab/LayerPicture.h"
 
 namespace tracora::test {
 
@@ -40,26 +40,14 @@ PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPe
 
 QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWindow& window) {
   QImage picture = blankPicture(window);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing, false);
   ScreenTransform t;
   t.zoom = window.pxPerMm / 10000;
   const double top = double(window.bottom) + window.heightPx * window.unitsPerPx();
   t.offsetX = double(window.left) * t.zoom;
   t.offsetY = -top * t.zoom;
-  ShapeBatch batch(picture.size());
-  ShapePath bareHoles, drills;
-  for (const LayoutObject& o : objects) {
-    if (o.type == Kind::Pad && o.isBareHole()) {
-      bareHoles.addCircle(t.map(o.x, o.y), t.length(o.size2));
-      continue;
-    }
-    batch.add(o, 0, ShapeUse::Object, t);
-    if (o.type == Kind::Pad && o.size2 > 0) drills.addCircle(t.map(o.x, o.y), t.length(o.size2));
-  }
-  batch.fill(painter, Qt::white);
-  drills.fill(painter, Qt::black);
-  bareHoles.fill(painter, Qt::white);
+  paintImportedObjects(picture, objects, t);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing, false);
   // gerbv draws a track thinner than a pixel one pixel wide.
   painter.setPen(QPen(Qt::white, 0));
   for (const LayoutObject& o : objects) {
