@@ -71,6 +71,8 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
     std::fprintf(err, "tracora: %s\n", qPrintable(QString(read.error).replace('\r', '\n')));
     return 2;
   }
+  // Without its nets a board still checks, only without shorts.
+  if (!read.warning.isEmpty()) std::fprintf(err, "tracora: %s\n", qPrintable(read.warning));
   const DrcSettings settings = settingsFor(options);
   size_t total = 0;
   QJsonArray boardsJson;

@@ -108,6 +108,7 @@ bool ProjectSession::loadInto(const QString& path, bool append) {
     project_.clear();
   }
   const bool layersExchanged = result.project->layersExchanged;
+  const QString warning = result.warning;
   applyLoadedProject(project_, std::move(*result.project), append);
   if (!append) {
     project_.fileName = QFileInfo(path).absoluteFilePath();
@@ -117,6 +118,7 @@ bool ProjectSession::loadInto(const QString& path, bool append) {
   enterActiveBoard();
   if (layersExchanged)
     prompts_.message(MessageKind::Warning, text(TextId::MessageCaption), text(TextId::OlderVersionLayerSwap), Buttons::Ok);
+  if (!warning.isEmpty()) prompts_.message(MessageKind::Warning, text(TextId::MessageCaption), warning, Buttons::Ok);
   return true;
 }
 

@@ -17,6 +17,7 @@ int runNetlistImportCommand(const QString& netlistFile, const QString& projectFi
     err << "tracora: " << projectFile.toStdString() << ": " << read.error.toStdString() << '\n';
     return 2;
   }
+  if (!read.warning.isEmpty()) err << "tracora: " << read.warning.toStdString() << '\n';
   const NetlistRead netlist = readNetlistFile(netlistFile);
   if (!netlist.ok()) {
     err << "tracora: " << netlistFile.toStdString() << ": " << netlist.error.toStdString() << '\n';

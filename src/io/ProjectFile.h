@@ -63,11 +63,15 @@ struct LoadedProject {
   // the file replaces the project.
   std::optional<std::pair<std::int32_t, std::int32_t>> origin;
   bool layersExchanged = false;     // versions 0 to 3: tell the user C1 and C2 were swapped
+  // The net names after the known data were damaged and left out; the
+  // boards are complete.
+  bool netNamesLeftOut = false;
 };
 
 struct ReadResult {
   std::optional<LoadedProject> project;  // empty on failure
   QString error;                         // the message for the user on failure
+  QString warning;                       // what the user should know of a file that was read
   bool ok() const { return project.has_value(); }
 };
 
@@ -82,7 +86,8 @@ ReadResult readProjectFile(const QString& path, const ReadOptions& options = {})
 // visibility follows its multilayer flag.
 void applyLoadedProject(Project& project, LoadedProject&& loaded, bool append);
 
-// The version-6 image of the project, or of its active board alone.
+// The version-6 image of the project, or of its active board alone, with
+// the net names of its pads (io/NetNameBlock.h).
 QByteArray writeProject(const Project& project, bool onlyActiveBoard = false);
 // Writes through a temporary file in the target folder and renames it over
 // the target, so a failure never destroys the old file. On success clears

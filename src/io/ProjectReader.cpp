@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "NetNameBlock.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
 #include "model/Ansi.h"
@@ -112,6 +113,8 @@ void readObjectList(ByteReader& in, int version, BoardBlock& block) {
     case 5: readObjectsV5(in, block); break;
     default: readObjectsV6(in, block); break;
   }
+  block.fileOrder.reserve(block.board->objects.size());
+  for (const LayoutObject& o : block.board->objects) block.fileOrder.push_back(o.id());
   if (version >= 3) readConnections(in, block.board->objects, version >= 4);
   if (version >= 4) readRouteLinks(in, block.board->objects);
   convertBlock(block, version);
@@ -163,6 +166,7 @@ class FileDecoder {
       decodeBoards(loaded, version);
     for (auto& board : loaded.boards) finishBoard(*board, version < 6 ? 100.0 : 1.0);
     loaded.layersExchanged = version <= 3;
+    if (version == kCurrentVersion) readNets(loaded);
     return loaded;
   }
 
@@ -199,6 +203,7 @@ class FileDecoder {
       sanitizeHeader(header);
       block.board = std::make_unique<Board>(std::move(name), header);
       readObjectList(in_, version, block);
+      fileOrder_.push_back(std::move(block.fileOrder));
       if (version == 3) std::swap(block.board->header.groundPlane[Layer::C1 - 1], block.board->header.groundPlane[Layer::C2 - 1]);
       loaded.boards.push_back(std::move(block.board));
     }
@@ -218,12 +223,21 @@ class FileDecoder {
     }
   }
 
+  // The boards before the block are sound on their own: a damaged block
+  // costs the net names, not the file.
+  void readNets(LoadedProject& loaded) {
+    std::vector<Board*> boards;
+    for (auto& board : loaded.boards) boards.push_back(board.get());
+    loaded.netNamesLeftOut = readNetBlock(in_, boards, fileOrder_) == NetBlockRead::LeftOut;
+  }
+
   void finishBoard(Board& board, double lengthScale) {
     finishObjectList(board.objects, options_.legacyText, lengthScale);
   }
 
   ByteReader in_;
   const ReadOptions& options_;
+  std::vector<std::vector<ObjectId>> fileOrder_;  // per board
 };
 
 QString fileNameOnly(const QString& name) { return QFileInfo(name).fileName(); }
@@ -245,6 +259,8 @@ ReadResult readProject(const QByteArray& data, const QString& fileName, const Re
   try {
     FileDecoder decoder(data, options);
     result.project = decoder.decode(static_cast<int>(check.version));
+    if (result.project->netNamesLeftOut)
+      result.warning = text(TextId::NetNamesLeftOut, options.language).arg(shown);
   } catch (const ReadFailure& failure) {
     result.error = text(TextId::FileCorrupt, options.language).arg(shown, QString::fromUtf8(failure.what()));
   } catch (const std::bad_alloc&) {

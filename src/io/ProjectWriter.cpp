@@ -2,6 +2,7 @@
 #include <QDir>
 
 #include "AtomicFileWrite.h"
+#include "NetNameBlock.h"
 #include "ProjectFile.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
@@ -107,6 +108,7 @@ QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
   out.shortString(project.info.author, kMaxInfoFieldBytes);
   out.shortString(project.info.company, kMaxInfoFieldBytes);
   out.countedString(project.info.comment, kMaxCommentBytes);
+  writeNetBlock(out, boards);
   return QByteArray(out.bytes().data(), static_cast<qsizetype>(out.bytes().size()));
 }
 

@@ -16,6 +16,8 @@ struct BoardBlock {
   std::unique_ptr<Board> board;
   // Vias of versions 3 and 4 were two pads naming each other; -1 = none.
   std::vector<std::int32_t> partnerIndex;
+  // The ids of the objects in file order, before repairs remove any.
+  std::vector<ObjectId> fileOrder;
 };
 
 // Object lists of the older versions. Each appends to block.board->objects.
