@@ -43,6 +43,7 @@ int copyBoard(Project& project, int index, Language language) {
   copy->objects.reserve(source.objects.size());
   for (const LayoutObject& o : source.objects) {
     LayoutObject c = LayoutObject(o).copyAsNew();  // the source stays untouched
+    c.net = o.net;  // the same circuit on a board of its own
     oldToNew.emplace(o.id(), c.id());
     copies.push_back(&copy->objects.append(std::move(c)));
   }

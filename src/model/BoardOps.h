@@ -17,7 +17,8 @@ int addBoard(Project& project, std::string name, std::int32_t width, std::int32_
 int addDefaultBoard(Project& project, Language language, bool originAtTop = false);
 
 // Copies board `index` (header and deep copies of its objects, references
-// rewired among the copies) into a new board "Copy of <name>", made active.
+// rewired among the copies, pads in their nets) into a new board
+// "Copy of <name>", made active.
 int copyBoard(Project& project, int index, Language language);
 
 // Removes board `index`; refuses (returns false) when it is the only board.

@@ -111,6 +111,7 @@ LayoutObject LayoutObject::copyAsNew() {
   LayoutObject c(*this);
   c.id_ = ObjectId::fresh();
   c.drawMark = 0;
+  c.net.clear();
   for (LayoutObject& s : c.strokes) s.id_ = ObjectId::fresh();
   copied = 1;
   return c;

@@ -57,7 +57,7 @@ class LayoutObject {
   void assignFreshId() { id_ = ObjectId::fresh(); }
 
   // A distinct deep copy with a fresh id: same references (the caller rewires
-  // them, see rewireCopies), drawMark 0. Marks the source as copied.
+  // them, see rewireCopies), drawMark 0, no net. Marks the source as copied.
   LayoutObject copyAsNew();
 
   // --- role tests ---
@@ -136,8 +136,9 @@ class LayoutObject {
   std::uint8_t visible = 1;
   std::int32_t importIndex = -1;
   // Pads: the name of the netlist net the pad belongs to (set by the
-  // netlist import; the file has no room for it, so it lives until the
-  // board is closed and is given again by the next import). UTF-8.
+  // netlist import, kept in the project file after the boards). UTF-8.
+  // A distinct copy (copyAsNew) belongs to no net: a pasted pad must not
+  // silently join the nets of its original.
   std::string net;
 
   // --- variable parts ---

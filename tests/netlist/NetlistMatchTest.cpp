@@ -115,6 +115,8 @@ TEST_F(NetlistMatch, UpdateKeepsNetConnectionsRemovesOthersLeavesTracksAndUndoes
   EXPECT_EQ(pad(2, "1").net, "B");
   // Importing the same netlist again changes nothing and leaves no step.
   ASSERT_TRUE(editor.redo());
+  EXPECT_EQ(pad(2, "1").net, "");
+  EXPECT_EQ(pad(2, "2").net, "B");
   const NetlistRead again = readNetlist("[\nU1\n]\n[\nU2\n]\n(\nA\nU1-1\nU2-3\n)\n(\nB\nU1-2\nU1-3\nU2-2\n)\n");
   EXPECT_FALSE(applyNetlistImport(editor, planNetlistImport(board(), again.netlist)));
 }
