@@ -71,14 +71,22 @@ TEST(FuzzReplay, CrashInputsReturnCleanly) {
 }
 
 // Every prefix of a valid file is a file that ends early: refused cleanly.
+// Only the net names after the known data may be cut: the boards are read,
+// without their nets and with a warning once the cut lies inside the block.
 TEST(FuzzReplay, TruncatedSeedsAreRefused) {
   for (const Input& input : inputs("corpus")) {
     QFile file(input.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
+    const qsizetype netBlock = input.path.contains(QStringLiteral("/nets-")) ? bytes.lastIndexOf("NETS") : -1;
     const qsizetype step = std::max<qsizetype>(1, bytes.size() / 97);
     for (qsizetype n = 0; n < bytes.size(); n += step) {
       const ReadResult r = readProject(bytes.left(n), QStringLiteral("cut.trc6"));
+      if (netBlock >= 0 && n >= netBlock) {
+        EXPECT_TRUE(r.ok()) << input.path.toStdString() << " cut at " << n;
+        EXPECT_EQ(r.warning.isEmpty(), n == netBlock) << input.path.toStdString() << " cut at " << n;
+        continue;
+      }
       EXPECT_FALSE(r.ok()) << input.path.toStdString() << " cut at " << n;
       if (!r.ok()) {
         EXPECT_FALSE(r.error.isEmpty());
