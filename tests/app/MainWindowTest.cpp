@@ -3,6 +3,7 @@
 // save-changes prompt, opening, saving and the automatic backup.
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -442,6 +443,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->project().fileName, mine);
     QVERIFY(w->project().modified);
     QCOMPARE(w->settings().recentFiles, recentBefore);
+  }
+
+  // The pads' net names come back with the file; when the block that holds
+  // them is damaged, the boards open all the same and the user is told.
+  void netNamesOpenWithTheFileOrAreReportedLeftOut() {
+    Project p = projectWithBoards({"Nets"});
+    p.board(0).objects.append(LayoutObject::makePad({0, 0}, Layer::C1, 1, 4000, 8000)).net = "GND";
+    const QByteArray bytes = writeProject(p);
+    const QString good = f_->path("nets.trc6");
+    const QString damaged = f_->path("cut-nets.trc6");
+    for (const auto& [path, data] : {std::pair{good, bytes}, std::pair{damaged, bytes.chopped(1)}}) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(data) == data.size());
+    }
+
+    auto w = f_->makeWindow();
+    QVERIFY(w->session().openFile(good));
+    QVERIFY(f_->prompts.asked.empty());
+    QCOMPARE(w->project().board(0).objects[1].net, std::string("GND"));
+    QVERIFY(w->session().openFile(damaged));
+    QCOMPARE(f_->prompts.asked.size(), size_t(1));
+    QCOMPARE(f_->prompts.asked[0].kind, MessageKind::Warning);
+    QVERIFY2(f_->prompts.asked[0].text.contains("net names") && f_->prompts.asked[0].text.contains("cut-nets.trc6"),
+             qPrintable(f_->prompts.asked[0].text));
+    QCOMPARE(w->project().board(0).objects.size(), size_t(2));
+    QCOMPARE(w->project().board(0).objects[1].net, std::string());
+    QCOMPARE(w->project().fileName, QFileInfo(damaged).absoluteFilePath());
   }
 
   // Reopening the open file and answering Yes saves the changes into it
