@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/LanguageFile.h"
-#include "app/Settings.h"
+#include "settings/LanguageFile.h"
+#include "settings/Settings.h"
 
 using namespace tracora;
 

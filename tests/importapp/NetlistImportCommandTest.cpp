@@ -10,7 +10,7 @@
 
 #include "../netlist/NetlistBoards.h"
 #include "WindowFixture.h"
-#include "app/EditActions.h"
+#include "app/window/EditActions.h"
 #include "io/AtomicFileWrite.h"
 
 using namespace tracora;

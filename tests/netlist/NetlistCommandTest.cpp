@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "NetlistBoards.h"
-#include "import/NetlistCommand.h"
+#include "cli/NetlistCommand.h"
 #include "io/ProjectFile.h"
 
 namespace tracora {

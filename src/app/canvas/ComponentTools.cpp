@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <QTreeWidget>
 
-#include "app/MainWindow.h"
-#include "app/ScrolledDock.h"
+#include "app/window/MainWindow.h"
+#include "app/widgets/ScrolledDock.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/components/ComponentDialog.h"

@@ -3,7 +3,7 @@
 
 #include <QAction>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "import/NetlistMatch.h"
 
 namespace tracora {
