@@ -22,6 +22,7 @@
 #include "app/MillingCommand.h"
 #include "app/QtTranslations.h"
 #include "app/canvas/ComponentTools.h"
+#include "app/components/NetlistLibraries.h"
 #include "import/ConvertFootprintsCommand.h"
 #include "import/ImportCommand.h"
 #include "import/NetlistCommand.h"
@@ -132,8 +133,11 @@ int main(int argc, char** argv) {
     case Mode::ImportNetlist: {
       QCoreApplication app(argc, argv);
       nameApplication();
+      const tracora::FootprintLibraries libraries =
+          tracora::storedNetlistFootprintLibraries(tracora::Folders::locate());
       return tracora::runNetlistImportCommand(commandLine.netlistFile, commandLine.file, commandLine.netlistOutput,
-                                              std::cout, std::cerr);
+                                              std::cout, std::cerr,
+                                              commandLine.netlistPlaceMissing ? &libraries : nullptr);
     }
     case Mode::Window:
       break;
