@@ -272,6 +272,7 @@ class CommandLineTest : public QObject {
     std::tie(code, out) = run({"--place-missing"});
     QCOMPARE(code, 0);
     QVERIFY2(out.contains("Placed from the library: C1"), qPrintable(out));
+    QVERIFY(!QFile::exists(dir.filePath("data/TRACORA60.INI")));
     QCOMPARE(parseCommandLine({"--import-netlist=a.net", "--place-missing", "b.trc6"}).netlistPlaceMissing, true);
   }
 };
