@@ -149,6 +149,8 @@ CommandLine parseCommandLine(const QStringList& args) {
       const QString& a = args[i];
       if (a.startsWith(QLatin1String("--out=")) && cl.netlistOutput.isEmpty()) {
         cl.netlistOutput = a.mid(6).trimmed();
+      } else if (a == QLatin1String("--place-missing")) {
+        cl.netlistPlaceMissing = true;
       } else if (cl.file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
         cl.file = a;
       } else {
@@ -248,7 +250,7 @@ QString usageText() {
       "       tracora --mill=FOLDER [--gcode] [--mill-sides=C1,C2] [--mill-width=MM] FILE\n"
       "       tracora --convert-footprints=OUTDIR PATH...\n"
       "       tracora --fab=OUT.zip FILE [--board=N]\n"
-      "       tracora --import-netlist=NETLIST FILE [--out=OUT.trc6]\n"
+      "       tracora --import-netlist=NETLIST FILE [--out=OUT.trc6] [--place-missing]\n"
       "\n"
       "Opens FILE (a .trc6 layout project) in the editor window.\n"
       "\n"
@@ -285,6 +287,8 @@ QString usageText() {
       "                                   the report; exit 0 all matched, 1 differences,\n"
       "                                   2 unreadable\n"
       "    --out=OUT.trc6                 write the project with the connections\n"
+      "    --place-missing                place components missing on the board from the\n"
+      "                                   library by their footprint, in a row beside it\n"
       "  --help                           show this help and exit\n"
       "  --version                        show the version and exit\n") +
          outputUsageText();

@@ -28,6 +28,7 @@ struct CommandLine {
   // --import-netlist: the netlist, and the project to write (may be empty).
   QString netlistFile;
   QString netlistOutput;
+  bool netlistPlaceMissing = false;  // --place-missing: missing components from the library
   QStringList outputSwitches;  // pictures, print to PDF, component files (Output)
   // Milling export (--mill=FOLDER): the G-code switch and the overrides of
   // the stored sides (C1, C2) and milling width (units; -1 = not given).

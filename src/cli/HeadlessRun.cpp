@@ -16,6 +16,8 @@
 #include "cli/NetlistCommand.h"
 #include "cli/OutputCommands.h"
 #include "cli/PhotoCommand.h"
+#include "platform/Folders.h"
+#include "settings/NetlistLibraries.h"
 
 namespace tracora {
 
@@ -90,8 +92,9 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
     case Mode::ImportNetlist: {
       QCoreApplication app(argc, argv);
       nameApplication();
+      const FootprintLibraries libraries = storedNetlistFootprintLibraries(Folders::locate());
       return runNetlistImportCommand(commandLine.netlistFile, commandLine.file, commandLine.netlistOutput,
-                                              std::cout, std::cerr);
+                                     std::cout, std::cerr, commandLine.netlistPlaceMissing ? &libraries : nullptr);
     }
     case Mode::Window:
       break;

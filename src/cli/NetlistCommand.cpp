@@ -5,13 +5,14 @@
 
 #include "editor/Editor.h"
 #include "import/NetlistMatch.h"
+#include "import/NetlistPlacement.h"
 #include "io/AtomicFileWrite.h"
 #include "io/ProjectFile.h"
 
 namespace tracora {
 
 int runNetlistImportCommand(const QString& netlistFile, const QString& projectFile, const QString& outputFile,
-                            std::ostream& out, std::ostream& err) {
+                            std::ostream& out, std::ostream& err, const FootprintLibraries* placeFrom) {
   ReadResult read = readProjectFile(projectFile);
   if (!read.ok()) {
     err << "tracora: " << projectFile.toStdString() << ": " << read.error.toStdString() << '\n';
@@ -29,8 +30,11 @@ int runNetlistImportCommand(const QString& netlistFile, const QString& projectFi
     err << "tracora: " << projectFile.toStdString() << ": the project has no board\n";
     return 2;
   }
-  const NetlistPlan plan = planNetlistImport(*editor.board(), netlist.netlist);
-  applyNetlistImport(editor, plan);
+  NetlistPlan plan = planNetlistImport(*editor.board(), netlist.netlist);
+  if (placeFrom && !plan.report.missingComponents.empty())
+    plan = placeMissingAndImport(editor, netlist.netlist, plan.report, *placeFrom);
+  else
+    applyNetlistImport(editor, plan);
   for (const QString& line : netlistReportLines(plan.report, Language::English)) out << line.toStdString() << '\n';
   out.flush();
   if (!outputFile.isEmpty()) {

@@ -245,6 +245,36 @@ class CommandLineTest : public QObject {
     QCOMPARE(run({out, "--mill-width=x", QStringLiteral(TRACORA_EXAMPLE_FILE)}), 2);
     QVERIFY(!QFile::exists(dir.filePath("data/TRACORA60.INI")));
   }
+
+  // --place-missing takes the parts from the starter library that the
+  // program finds without any settings file.
+  void importNetlistPlacesMissingParts() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    const QString project = dir.filePath("empty.trc6");
+    QVERIFY(writeProjectFile(project, {"Main"}));
+    QFile net(dir.filePath("c.net"));
+    QVERIFY(net.open(QIODevice::WriteOnly));
+    net.write("(export (components (comp (ref C1) (footprint C0805)))"
+              " (nets (net (name A) (node (ref C1) (pin 1)) (node (ref C1) (pin 2)))))");
+    net.close();
+    auto run = [&](const QStringList& extra) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("TRACORA_DATA_DIR", dir.filePath("data"));
+      p.setProcessEnvironment(env);
+      p.start(TRACORA_EXECUTABLE, QStringList{"--import-netlist=" + net.fileName(), project} + extra);
+      p.waitForFinished(60000);
+      return std::make_pair(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()));
+    };
+    auto [code, out] = run({});
+    QCOMPARE(code, 1);
+    std::tie(code, out) = run({"--place-missing"});
+    QCOMPARE(code, 0);
+    QVERIFY2(out.contains("Placed from the library: C1"), qPrintable(out));
+    QVERIFY(!QFile::exists(dir.filePath("data/TRACORA60.INI")));
+    QCOMPARE(parseCommandLine({"--import-netlist=a.net", "--place-missing", "b.trc6"}).netlistPlaceMissing, true);
+  }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)

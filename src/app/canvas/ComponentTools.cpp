@@ -19,7 +19,7 @@
 #include "app/components/ComponentListPanel.h"
 #include "app/components/ComponentTexts.h"
 #include "app/components/MacroLibraryPanel.h"
-#include "app/components/StarterLibrary.h"
+#include "settings/StarterLibrary.h"
 #include "editor/LabelStrokes.h"
 #include "editor/PickElement.h"
 #include "model/ComponentSide.h"

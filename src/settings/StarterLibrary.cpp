@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/components/StarterLibrary.h"
+#include "settings/StarterLibrary.h"
 
 #include <QDir>
 
