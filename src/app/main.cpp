@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     case Mode::Help:
       std::fputs(tracora::usageText().toLocal8Bit().constData(), stdout);
       return 0;
+    case Mode::ManPage:
+      std::fputs(tracora::manPage().toUtf8().constData(), stdout);
+      return 0;
     case Mode::Version:
       std::printf("tracora %s\n", TRACORA_VERSION);
       return 0;
