@@ -123,7 +123,8 @@ CommandLine parseCommandLine(const QStringList& args) {
 
   // --help, --version and --man-page answer whatever else is asked.
   for (const Argument& a : read) {
-    if (a.option && a.option->command && a.option->group == CommandLineOption::Group::General) {
+    if (a.option && a.option->command &&
+        (a.option->mode == Mode::Help || a.option->mode == Mode::Version || a.option->mode == Mode::ManPage)) {
       CommandLine cl;
       cl.mode = a.option->mode;
       return cl;
@@ -155,7 +156,8 @@ CommandLine parseCommandLine(const QStringList& args) {
     if (a.option) continue;
     QString value;
     if (const CommandLineOption* taker = takerOfBareArgument(cl.mode, a.value, &value)) {
-      if (value.isEmpty()) return invalid(QStringLiteral("--%1 needs a value: %2").arg(taker->name, spelledOption(*taker)));
+      if (value.isEmpty())
+        return invalid(QStringLiteral("--%1 needs a value: %2").arg(taker->name, spelledOption(*taker)));
       a = {taker, value};
     } else if (cl.file.isEmpty()) {
       cl.file = a.value;

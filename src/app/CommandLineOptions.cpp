@@ -12,6 +12,20 @@ using Form = OldSpelling::Form;
 
 void nothing(CommandLine&, const CommandLineOption&, const QString&, QString*) {}
 
+// The value into one field of the command line.
+template <QString CommandLine::*field>
+void store(CommandLine& cl, const CommandLineOption&, const QString& value, QString*) {
+  cl.*field = value;
+}
+template <QStringList CommandLine::*field>
+void append(CommandLine& cl, const CommandLineOption&, const QString& value, QString*) {
+  (cl.*field) << value;
+}
+template <bool CommandLine::*field>
+void setFlag(CommandLine& cl, const CommandLineOption&, const QString&, QString*) {
+  cl.*field = true;
+}
+
 // The pictures, the PDF print and the component files are handed on as
 // switches to the output command, which checks them together.
 void outputSwitch(CommandLine& cl, const CommandLineOption& o, const QString& value, QString*) {
@@ -83,7 +97,7 @@ std::vector<CommandLineOption> makeTable() {
                      nothing));
   t.push_back(option("defaults", none, check, qualifies, Mode::Drc,
                      "with --drc: the built-in limits instead of those of the settings file",
-                     [](CommandLine& cl, const CommandLineOption&, const QString&, QString*) { cl.drcDefaults = true; }));
+                     setFlag<&CommandLine::drcDefaults>));
   t.push_back(option("drc-format", "text|json", check, qualifies, Mode::Drc,
                      "with --drc: the findings as lines of text (text, the default) or as one JSON document (json)",
                      drcFormat));
@@ -131,22 +145,22 @@ std::vector<CommandLineOption> makeTable() {
   t.push_back(option("export", "FOLDER", manufacturing, names, Mode::BatchExport,
                      "write the Gerber and drill files of FILE into FOLDER with the settings last used in the "
                      "export dialogs",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.exportFolder = v; },
+                     store<&CommandLine::exportFolder>,
                      {{"/EXPORT", Form::Joined}}));
   t.push_back(option("mill", "FOLDER", manufacturing, names, Mode::Mill,
                      "the isolation-milling jobs of FILE's active board as FOLDER/NAME.plt (HPGL), with the stored "
                      "milling settings",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.millFolder = v; }));
+                     store<&CommandLine::millFolder>));
   t.push_back(option("gcode", none, manufacturing, qualifies, Mode::Mill,
                      "with --mill: also FOLDER/NAME.nc (G-code)",
-                     [](CommandLine& cl, const CommandLineOption&, const QString&, QString*) { cl.millGcode = true; }));
+                     setFlag<&CommandLine::millGcode>));
   t.push_back(option("mill-sides", "C1,C2", manufacturing, qualifies, Mode::Mill,
                      "with --mill: the copper sides to isolate (default: every side holding copper)", millSides));
   t.push_back(option("mill-width", "MM", manufacturing, qualifies, Mode::Mill,
                      "with --mill: the cutter width in mm, 0 to 5 (default: the stored one, 0.2)", millWidth));
   t.push_back(option("fab", "OUT.zip", manufacturing, names, Mode::Fabrication,
                      "the fabrication package of FILE's active board, checked after writing",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.fabZip = v; }));
+                     store<&CommandLine::fabZip>));
   t.push_back(option("board", "N", manufacturing, qualifies, Mode::Fabrication,
                      "with --fab: board N of FILE (counted from 1) instead of the active board", board));
   t.push_back(option("bom", "OUT.csv", manufacturing, names, Mode::Output,
@@ -159,12 +173,10 @@ std::vector<CommandLineOption> makeTable() {
   const Group importing = Group::Import;
   t.push_back(option("import-gerber", "OUT.trc6", importing, names, Mode::ImportGerber,
                      "build OUT.trc6, a project of one board, from Gerber files and one drill file",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.importOutput = v; }));
+                     store<&CommandLine::importOutput>));
   t.push_back(option("gerber", "LAYER=FILE", importing, qualifies, Mode::ImportGerber,
                      "with --import-gerber: the Gerber file of LAYER (C1 S1 C2 S2 I1 I2 O); once per file",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) {
-                       cl.importAssignments << v;
-                     },
+                     append<&CommandLine::importAssignments>,
                      {{"", Form::Operand}}));
   t.push_back(option("drill", "FILE", importing, qualifies, Mode::ImportGerber, "with --import-gerber: the drill file",
                      [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) {
@@ -174,21 +186,21 @@ std::vector<CommandLineOption> makeTable() {
   t.push_back(option("convert-footprints", "OUTDIR", importing, names, Mode::ConvertFootprints,
                      "convert KiCad footprints into macro files in OUTDIR; one line per footprint not converted or "
                      "converted with a loss; exit status 1 when some were not converted",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.footprintOutput = v; }));
+                     store<&CommandLine::footprintOutput>));
   t.push_back(option("footprint", "PATH", importing, qualifies, Mode::ConvertFootprints,
                      "with --convert-footprints: a .kicad_mod file or a .pretty folder; once per path",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.footprintPaths << v; },
+                     append<&CommandLine::footprintPaths>,
                      {{"", Form::Operand}}));
   t.push_back(option("import-netlist", "NETLIST", importing, names, Mode::ImportNetlist,
                      "import a netlist (KiCad .net or Tango) into FILE's active board as connections, each net a "
                      "shortest tree over its pads, and print what did not match; exit status 1 on differences",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.netlistFile = v; }));
+                     store<&CommandLine::netlistFile>));
   t.push_back(option("out", "OUT.trc6", importing, qualifies, Mode::ImportNetlist,
                      "with --import-netlist: write the project with the connections to OUT.trc6",
-                     [](CommandLine& cl, const CommandLineOption&, const QString& v, QString*) { cl.netlistOutput = v; }));
+                     store<&CommandLine::netlistOutput>));
 
   const Group general = Group::General;
-  t.push_back(option("help", none, general, names, Mode::Help, "show this help and exit", nothing,
+  t.push_back(option("help", none, general, names, Mode::Help, "show the options and exit", nothing,
                      {{"-h", Form::Joined}}));
   t.push_back(option("version", none, general, names, Mode::Version, "show the version and exit", nothing));
   t.push_back(option("man-page", none, general, names, Mode::ManPage,
