@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "cli/CommandLineHelp.h"
+
 namespace tracora {
 
 struct CommandLine {
   enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill,
-                    ConvertFootprints, Fabrication, ImportNetlist };
+                    ConvertFootprints, Fabrication, ImportNetlist, ManPage };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -43,11 +45,10 @@ struct CommandLine {
   int fabBoard = 0;
 };
 
-// `arguments` without the program name. The first argument is the project
-// file; "/EXPORT=<folder>" (any case) or "--export=<folder>" selects the
-// batch export.
+// `arguments` without the program name, read against the table of options
+// (CommandLineOptions.h): FILE is the one bare argument, every option is
+// --name=VALUE or --name, and the old spellings ("/EXPORT=FOLDER",
+// "--photo PNG FILE", bare LAYER=FILE after --import-gerber) still work.
 CommandLine parseCommandLine(const QStringList& arguments);
-
-QString usageText();
 
 }  // namespace tracora

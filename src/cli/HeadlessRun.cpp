@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/CommandLineHelp.h"
 #include "cli/ConvertFootprintsCommand.h"
 #include "cli/DrcCommand.h"
 #include "cli/ExportCommand.h"
@@ -32,6 +33,9 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
   switch (commandLine.mode) {
     case Mode::Help:
       std::fputs(usageText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case Mode::ManPage:
+      std::fputs(manPage().toUtf8().constData(), stdout);
       return 0;
     case Mode::Version:
       std::printf("tracora %s\n", TRACORA_VERSION);

@@ -114,11 +114,6 @@ void say(const QString& s) { std::cerr << "tracora: " << s.toLocal8Bit().constDa
 
 }  // namespace
 
-bool isOutputSwitch(const QString& argument) {
-  QString name, value;
-  return split(argument, &name, &value);
-}
-
 bool checkOutputSwitches(const QStringList& switches, QString* error) {
   Options o;
   return parse(switches, &o, error);
@@ -244,24 +239,6 @@ int runOutputCommands(const QString& projectFile, const QStringList& switches) {
     }
   }
   return result;
-}
-
-QString outputUsageText() {
-  return QStringLiteral(
-      "\n"
-      "Outputs (any number, then exit; exit code 0, 1 on a failed output, 2 when FILE is unreadable):\n"
-      "  --png=OUT.png, --bmp=OUT.bmp, --jpg=OUT.jpg, --gif=OUT.gif, --svg=OUT.svg\n"
-      "                                   picture of the visible layers of the active board\n"
-      "  --dpi=N                          resolution of the pictures, 100..1200 (600)\n"
-      "  --bw                             black and white instead of colour\n"
-      "  --print-pdf=OUT.pdf              true-to-scale print of the active board as PDF\n"
-      "                                   (colours, offsets and calibration as stored)\n"
-      "  --layers=C1,S1,...               printed layers (default: all with objects)\n"
-      "  --mirror, --negative, --frame, --crosses, --scale=PERCENT  print options\n"
-      "  --scanned-copy                   print the board's scanned templates under C1/C2\n"
-      "  --bom=OUT.csv                    component list (comma separated)\n"
-      "  --pnp=OUT.csv                    placement file of the components with\n"
-      "                                   pick-and-place data (--mil for mil)\n");
 }
 
 }  // namespace tracora

@@ -8,14 +8,10 @@
 
 namespace tracora {
 
-// Whether the argument is one of the output switches (--png=, --print-pdf=, ...).
-bool isOutputSwitch(const QString& argument);
 // Checks the switches together; false with the reason.
 bool checkOutputSwitches(const QStringList& switches, QString* error);
 // Writes every requested output of the project. 0 success, 1 a failure,
 // 2 the project could not be read; reasons on standard error.
 int runOutputCommands(const QString& projectFile, const QStringList& switches);
-
-QString outputUsageText();
 
 }  // namespace tracora
