@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "ProgramRun.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineOptions.h"
 
@@ -58,24 +59,6 @@ bool listsOption(const QString& section, const CommandLineOption& o) {
   return section.contains(QRegularExpression("\n +" + QRegularExpression::escape(spelledOption(o)) + "\\s"));
 }
 
-struct Run {
-  int exitCode = -1;
-  QString out, err;
-};
-
-Run run(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.remove("QT_QPA_PLATFORM");
-  p.setProcessEnvironment(env);
-  p.start(program, arguments);
-  if (!p.waitForFinished(30000)) return {};
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
-
 }  // namespace
 
 class CommandLineOptionsTest : public QObject {
@@ -118,7 +101,7 @@ class CommandLineOptionsTest : public QObject {
   }
 
   void helpListsEveryOptionUnderItsGroup() {
-    const Run help = run(TRACORA_EXECUTABLE, {"--help"});
+    const ProgramRun help = runWithoutDisplay(TRACORA_EXECUTABLE, {"--help"});
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.out, usageText());
     for (const CommandLineOption& o : commandLineOptions()) {
@@ -178,7 +161,7 @@ class CommandLineOptionsTest : public QObject {
   void wrongCommandLineExitsWithItsReason() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
-    const Run r = run(TRACORA_EXECUTABLE, arguments);
+    const ProgramRun r = runWithoutDisplay(TRACORA_EXECUTABLE, arguments);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.startsWith("tracora: " + reason), qPrintable(r.err));
     QVERIFY2(r.err.contains("Try 'tracora --help'."), qPrintable(r.err));

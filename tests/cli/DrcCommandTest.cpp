@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ProgramRun.h"
 #include "cli/CommandLine.h"
 #include "io/ProjectFile.h"
 #include "model/Project.h"
@@ -46,22 +47,8 @@ bool writeBoards(const QString& path, bool tight) {
   return f.open(QIODevice::WriteOnly) && f.write(writeProject(project)) > 0;
 }
 
-struct Outcome {
-  int exitCode = -1;
-  QString out, err;
-};
-
-Outcome runProgram(const QStringList& arguments, const QString& dataDir) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.remove("QT_QPA_PLATFORM");
-  env.insert("TRACORA_DATA_DIR", dataDir);
-  p.setProcessEnvironment(env);
-  p.start(TRACORA_EXECUTABLE, arguments);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+ProgramRun runProgram(const QStringList& arguments, const QString& dataDir) {
+  return runWithoutDisplay(TRACORA_EXECUTABLE, arguments, dataDir);
 }
 
 }  // namespace
@@ -96,7 +83,7 @@ class DrcCommandTest : public QObject {
       f.write(whole.readAll().left(300));
     }
 
-    Outcome r = runProgram({"--drc", clean, "--defaults"}, data);
+    ProgramRun r = runProgram({"--drc", clean, "--defaults"}, data);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
 
@@ -130,7 +117,7 @@ class DrcCommandTest : public QObject {
     QTemporaryDir dir;
     const QString tight = dir.filePath("tight.trc6");
     QVERIFY(writeBoards(tight, true));
-    const Outcome r = runProgram({"--drc", tight, "--defaults", "--drc-format=json"}, dir.path());
+    const ProgramRun r = runProgram({"--drc", tight, "--defaults", "--drc-format=json"}, dir.path());
     QCOMPARE(r.exitCode, 1);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
@@ -176,7 +163,7 @@ class DrcCommandTest : public QObject {
       QFile f(path);
       QVERIFY(f.open(QIODevice::WriteOnly) && f.write(writeProject(project)) > 0);
     }
-    Outcome r = runProgram({"--drc", path, "--defaults", "--drc-format=json"}, data);
+    ProgramRun r = runProgram({"--drc", path, "--defaults", "--drc-format=json"}, data);
     QCOMPARE(r.exitCode, 1);
     const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8());
     QStringList kinds;
