@@ -28,6 +28,8 @@ packages=(
   # Pictures, printing and their independent readers.
   qt6-svg-dev libgif-dev libpng-dev libjpeg-dev
   poppler-utils librsvg2-bin
+  # The reader of the generated manual page.
+  groff-base
   # KiCad's footprint library and its reader (pcbnew for /usr/bin/python3),
   # the oracle of the footprint import.
   kicad kicad-footprints

@@ -13,7 +13,7 @@
 
 #include "app/components/MacroLibraryPanel.h"
 #include "editor/Editor.h"
-#include "platform/QtPrompts.h"
+#include "app/window/QtPrompts.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 // A netlist of 10 000 nets (KiCad's format, as text) onto the generated
 // 100 000-object board: reading, matching by component ID and pad name,
 // the spanning trees, and the change with its undo step. The board's own
-// connections are replaced, as in an update. Goal: at most 1 s.
+// connections are replaced, as in an update. Goal: at most 1 s. Then the
+// same with 1 000 components placed from the starter library first.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "editor/Editor.h"
 #include "generator/BoardGenerator.h"
 #include "import/NetlistMatch.h"
+#include "import/NetlistPlacement.h"
 #include "model/Ansi.h"
 
 namespace {
@@ -90,6 +92,40 @@ void BM_NetlistImport(benchmark::State& state) {
   state.counters["bytes"] = double(s.netlistText.size());
 }
 BENCHMARK(BM_NetlistImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same netlist with 1 000 more components, missing on the board, each a
+// starter macro by name with its two pads in the ground net: looking them
+// up, placing them in a row beside the board, and the import over them.
+void BM_NetlistPlaceMissing(benchmark::State& state) {
+  const Setup& s = setup();
+  Netlist netlist = readNetlist(s.netlistText).netlist;
+  const char* footprints[] = {"C0805", "R0805", "R1206", "C0603"};
+  for (int i = 0; i < 1000; ++i) {
+    const std::string id = "NEW" + std::to_string(i);
+    netlist.components.push_back({id, "v", footprints[i % 4]});
+    netlist.nets.front().nodes.push_back({id, "1"});
+    netlist.nets.front().nodes.push_back({id, "2"});
+  }
+  FootprintLibraries libraries;
+  libraries.macroFolders << QStringLiteral(TRACORA_MACRO_DIR);
+  NetlistReport report;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Project project;
+    project.boards.push_back(std::make_unique<Board>(s.project.board(0)));
+    project.activeBoard = 0;
+    Editor editor(project);
+    state.ResumeTiming();
+    const NetlistPlan planned = planNetlistImport(*editor.board(), netlist);
+    report = placeMissingAndImport(editor, netlist, planned.report, libraries).report;
+    state.PauseTiming();
+    project = Project();
+    state.ResumeTiming();
+  }
+  state.counters["placed"] = double(report.placedComponents.size());
+  state.counters["unplaced"] = double(report.unplacedComponents.size());
+}
+BENCHMARK(BM_NetlistPlaceMissing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -221,6 +221,21 @@ QStringList netlistReportLines(const NetlistReport& r, Language language) {
                .arg(r.added)
                .arg(r.removed)
                .arg(r.kept);
+  if (!r.placedComponents.empty())
+    lines << textIn(language, "Aus der Bibliothek platziert: %1", "Placed from the library: %1",
+                    "Placés depuis la bibliothèque : %1")
+                 .arg(list(r.placedComponents));
+  if (!r.unplacedComponents.empty()) {
+    std::vector<std::string> items;
+    for (const UnplacedComponent& u : r.unplacedComponents) {
+      const QString why = placementProblemText(u.problem, u.detail, language);
+      items.push_back(u.id + " (" + (u.footprint.empty() ? std::string() : u.footprint + ": ") +
+                      why.toStdString() + ")");
+    }
+    lines << textIn(language, "Nicht aus der Bibliothek platziert: %1", "Not placed from the library: %1",
+                    "Non placés depuis la bibliothèque : %1")
+                 .arg(list(items));
+  }
   if (!r.missingComponents.empty())
     lines << textIn(language, "Bauteile nicht auf der Platine: %1", "Components missing on the board: %1",
                     "Composants absents de la carte : %1")

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "import/FootprintLookup.h"
 #include "import/Netlist.h"
 #include "model/Board.h"
 #include "model/Texts.h"
@@ -21,6 +22,15 @@
 namespace tracora {
 
 class Editor;
+
+// A component of the netlist that was to be placed from the library but
+// could not be.
+struct UnplacedComponent {
+  std::string id;
+  std::string footprint;  // the netlist's field
+  PlacementProblem problem = PlacementProblem::None;
+  QString detail;
+};
 
 struct NetlistReport {
   std::vector<std::string> missingComponents;    // netlist IDs no component of the board carries
@@ -32,6 +42,10 @@ struct NetlistReport {
   size_t added = 0;      // connections added
   size_t removed = 0;    // connections that joined pads of no common net
   size_t kept = 0;       // connections already there and still in a net
+  // With placing: the IDs placed from the library (then matched like any
+  // other component), and those not placed, which stay missing.
+  std::vector<std::string> placedComponents;
+  std::vector<UnplacedComponent> unplacedComponents;
   bool allMatched() const {
     return missingComponents.empty() && ambiguousComponents.empty() && missingPads.empty() &&
            unlistedComponents.empty();

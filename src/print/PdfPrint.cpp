@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <cmath>
 
@@ -62,11 +61,12 @@ QSizeF artworkMm(const Board& board, const PrintSettings& s) {
   return QSizeF((aw / s.scale) * s.calibrationX + extra, (ah / s.scale) * s.calibrationY + extra + 8);
 }
 
-// The printable area `areaMm` of the page is placed in here rather than
-// through the page layout, which keeps its margins in whole points (10 mm
-// would become 9.878 mm). An empty area is the whole device.
+constexpr double kPdfMarginMm = 10;
+
+}  // namespace
+
 bool paintPage(QPainter& p, QPagedPaintDevice& device, const Board& board, const PrintSettings& s,
-               const QRectF& areaMm = QRectF()) {
+               const QRectF& areaMm) {
   PrintDevice d;
   d.dpiX = device.logicalDpiX();
   d.dpiY = device.logicalDpiY();
@@ -79,10 +79,6 @@ bool paintPage(QPainter& p, QPagedPaintDevice& device, const Board& board, const
   paintPrintPage(p, board, s, d);
   return true;
 }
-
-constexpr double kPdfMarginMm = 10;
-
-}  // namespace
 
 QPageLayout pdfPageLayout(const Board& board, const PrintSettings& s, double marginMm) {
   const QSizeF art = artworkMm(board, s);
@@ -143,19 +139,6 @@ bool printToPdf(const Board& board, const PrintSettings& s, const QString& path,
 bool printSheetToPdf(const Board& board, const PrintSettings& s, const QPageLayout& page, const QString& path,
                      const QString& title, QString* error, double resolution) {
   return writePdf(board, s, page, path, title, error, resolution);
-}
-
-bool printToPrinter(const Board& board, const PrintSettings& s, QPrinter& printer, const QString& title,
-                    QString* error) {
-  printer.setDocName(title);
-  QPainter p;
-  if (!p.begin(&printer)) {
-    if (error) *error = QStringLiteral("the printer could not be started");
-    return false;
-  }
-  paintPage(p, printer, board, s);
-  p.end();
-  return true;
 }
 
 }  // namespace tracora

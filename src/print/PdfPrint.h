@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Printing to a PDF file (Qt's PDF writer) and to a printer, and the stored
-// print settings.
+// Printing to a PDF file (Qt's PDF writer) and the stored print settings.
+// Printers belong to the window (Qt Print Support needs Qt Widgets).
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPageSize>
 #include <QSettings>
 #include <QString>
 
 #include "model/Board.h"
 #include "print/PrintPage.h"
-
-class QPrinter;
 
 namespace tracora {
 
@@ -32,8 +32,12 @@ bool printToPdf(const Board& board, const PrintSettings& settings, const QString
 // the artwork placed in its printable area.
 bool printSheetToPdf(const Board& board, const PrintSettings& settings, const QPageLayout& page,
                      const QString& path, const QString& title, QString* error, double resolution = 600);
-// Prints on a configured printer (or the printer's own PDF output).
-bool printToPrinter(const Board& board, const PrintSettings& settings, QPrinter& printer, const QString& title,
-                    QString* error);
+
+// Paints the sheet on any paged device (PDF writer, printer). The printable
+// area `areaMm` of the page is placed through the painter rather than
+// through the page layout, which keeps its margins in whole points (10 mm
+// would become 9.878 mm). An empty area is the whole device.
+bool paintPage(QPainter& p, QPagedPaintDevice& device, const Board& board, const PrintSettings& settings,
+               const QRectF& areaMm = QRectF());
 
 }  // namespace tracora

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "platform/QtPrompts.h"
+#include "app/window/QtPrompts.h"
 
 using namespace tracora;
 

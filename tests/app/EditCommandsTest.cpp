@@ -15,7 +15,7 @@
 
 #include "TestProjects.h"
 #include "WindowFixture.h"
-#include "app/EditActions.h"
+#include "app/window/EditActions.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "editor/BoardEditCommands.h"

@@ -13,7 +13,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
-#include "app/ElementBrowserPanel.h"
+#include "app/elements/ElementBrowserPanel.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "editor/Clipboard.h"
 

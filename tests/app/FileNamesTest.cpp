@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/BackupName.h"
-#include "app/FileFolders.h"
-#include "app/RecentFiles.h"
+#include "app/window/BackupName.h"
+#include "app/window/FileFolders.h"
+#include "app/window/RecentFiles.h"
 
 using namespace tracora;
 

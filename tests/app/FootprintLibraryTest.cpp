@@ -14,8 +14,8 @@
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
-#include "app/CommandLine.h"
-#include "app/Settings.h"
+#include "cli/CommandLine.h"
+#include "settings/Settings.h"
 #include "app/canvas/ComponentTools.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "app/FootprintWizardDialog.h"
+#include "app/components/FootprintWizardDialog.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"

@@ -16,7 +16,7 @@
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "WindowFixture.h"
-#include "app/FileFolders.h"
+#include "app/window/FileFolders.h"
 #include "model/Ansi.h"
 
 using namespace tracora;

@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
-#include "app/EditActions.h"
-#include "app/PropertiesPanel.h"
+#include "app/window/EditActions.h"
+#include "app/properties/PropertiesPanel.h"
 #include "editor/Selection.h"
 
 namespace tracora {

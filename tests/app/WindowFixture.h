@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ScriptedPrompts.h"
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 namespace tracora {
 

@@ -13,10 +13,10 @@
 #include "WindowFixture.h"
 #include "app/canvas/BoardViews.h"
 #include "app/canvas/DrawingArea.h"
-#include "app/canvas/LayerInfoDialog.h"
+#include "app/board/LayerInfoDialog.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/canvas/PhotoViewStrip.h"
-#include "app/canvas/TemplateDialog.h"
+#include "app/board/TemplateDialog.h"
 #include "io/ProjectFile.h"
 #include "view/PhotoView.h"
 

@@ -15,9 +15,9 @@
 #include "BoardWindow.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
-#include "app/canvas/LengthSpin.h"
+#include "app/canvas/toolpanel/LengthSpin.h"
 #include "app/canvas/MainWindowDrawingArea.h"
-#include "app/canvas/ModePanel.h"
+#include "app/canvas/toolpanel/ModePanel.h"
 #include "editor/ModeController.h"
 #include "model/TextStrokes.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BoardWindow.h"
-#include "app/EditActions.h"
+#include "app/window/EditActions.h"
 #include "app/canvas/ContextMenus.h"
 #include "editor/PathTool.h"
 #include "io/ProjectFile.h"

@@ -15,9 +15,9 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
-#include "app/QtTranslations.h"
+#include "app/window/QtTranslations.h"
 #include "app/canvas/DrawingArea.h"
-#include "app/canvas/GridDialogs.h"
+#include "app/board/GridDialogs.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 
 using namespace tracora;

@@ -18,7 +18,7 @@
 #include "generator/BoardGenerator.h"
 #include "import/ExcellonReader.h"
 #include "import/GerberReader.h"
-#include "import/ImportCommand.h"
+#include "cli/ImportCommand.h"
 #include "io/AtomicFileWrite.h"
 #include "io/ProjectFile.h"
 #include "model/GeometryTransform.h"

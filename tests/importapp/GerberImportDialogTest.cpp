@@ -11,7 +11,7 @@
 #include <QProcess>
 
 #include "WindowFixture.h"
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/import/GerberImportDialog.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import > Netlist... in the window: the connections arrive as one
 // undo step, the report is shown as a message, an unreadable netlist
-// changes nothing, and the properties panel names a pad's net.
+// changes nothing, missing parts are placed from the library when the user
+// agrees, and the properties panel names a pad's net.
 
 #include <QAction>
 #include <QDockWidget>
@@ -10,7 +11,7 @@
 
 #include "../netlist/NetlistBoards.h"
 #include "WindowFixture.h"
-#include "app/EditActions.h"
+#include "app/window/EditActions.h"
 #include "io/AtomicFileWrite.h"
 
 using namespace tracora;
@@ -32,13 +33,18 @@ class NetlistImportCommandTest : public QObject {
     addComponent(b, 2, "R2", {{"1", 300000}, {"2", 400000}});
     return w;
   }
-  bool import(MainWindow& w, const char* name, const QByteArray& text) {
+  bool import(MainWindow& w, const char* name, const QByteArray& text, size_t messages = 1) {
     const QString path = f.path(name);
     if (!writeFileAtomically(path, text, nullptr)) return false;
     f.prompts.paths.push_back(path);
     f.prompts.asked.clear();
     w.findChild<QAction*>(QStringLiteral("M_NetlistImport"))->trigger();
-    return f.prompts.asked.size() == 1;
+    return f.prompts.asked.size() == messages;
+  }
+  std::uint16_t componentWithId(MainWindow& w, const char* id) {
+    for (const LayoutObject& o : w.project().active()->objects)
+      if (o.component && o.isIdText() && o.text == id) return o.component;
+    return 0;
   }
 
  private slots:
@@ -67,6 +73,27 @@ class NetlistImportCommandTest : public QObject {
     QCOMPARE(connections(*w), size_t(1));
     QVERIFY(w->editor().undo());
     QVERIFY(!w->editor().canUndo());
+  }
+
+  void missingPartsArePlacedFromTheLibraryWhenTheUserAgrees() {
+    auto w = windowWithTwoParts();
+    const QByteArray text = "(export (components (comp (ref R1)) (comp (ref R2)) (comp (ref C1) (footprint C0805)))"
+                            " (nets (net (name A) (node (ref R1) (pin 2)) (node (ref C1) (pin 1)))))";
+    f.prompts.answers = {Answer::No};
+    QVERIFY(import(*w, "e.net", text, 2));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Question);
+    QVERIFY(f.prompts.asked[0].text.contains("Components of the netlist missing on the board: 1."));
+    QVERIFY(f.prompts.asked[1].text.contains("Components missing on the board: C1"));
+    QCOMPARE(componentWithId(*w, "C1"), std::uint16_t(0));
+    f.prompts.answers = {Answer::Yes};
+    QVERIFY(import(*w, "e.net", text, 2));
+    QCOMPARE(f.prompts.asked[1].kind, MessageKind::Information);
+    QVERIFY(f.prompts.asked[1].text.contains("Placed from the library: C1"));
+    QVERIFY(componentWithId(*w, "C1") != 0);
+    QCOMPARE(connections(*w), size_t(1));
+    QVERIFY(w->editor().undo());
+    QCOMPARE(componentWithId(*w, "C1"), std::uint16_t(0));
+    QCOMPARE(connections(*w), size_t(0));
   }
 
   void thePropertiesPanelNamesThePadsNet() {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "NetlistBoards.h"
-#include "import/NetlistCommand.h"
+#include "cli/NetlistCommand.h"
 #include "io/ProjectFile.h"
 
 namespace tracora {
@@ -35,9 +35,10 @@ struct NetlistCommand : ::testing::Test {
     addComponent(*p.boards[0], 2, "R2", {{"1", 300000}, {"2", 400000}});
     write("board.trc6", writeProject(p));
   }
-  Outcome run(const char* netlist, bool out = true) const {
+  Outcome run(const char* netlist, bool out = true, const FootprintLibraries* placeFrom = nullptr) const {
     std::ostringstream o, e;
-    const int code = runNetlistImportCommand(path(netlist), path("board.trc6"), out ? path("out.trc6") : QString(), o, e);
+    const int code = runNetlistImportCommand(path(netlist), path("board.trc6"), out ? path("out.trc6") : QString(), o,
+                                             e, placeFrom);
     return {code, o.str(), e.str()};
   }
   // Connections in the written project, counted from both ends.
@@ -66,6 +67,36 @@ TEST_F(NetlistCommand, DifferencesExitOneAndStillWrite) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("Components missing on the board: C1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Components missing in the netlist: R2"), std::string::npos) << r.out;
+  EXPECT_EQ(connectionsWritten(), 2u);
+}
+
+TEST_F(NetlistCommand, PlacingMissingPartsExitsZeroOnlyWhenAllArePlacedAndMatch) {
+  FootprintLibraries starter;
+  starter.macroFolders << QStringLiteral(TRACORA_MACRO_DIR);
+  const char* components = "(export (components (comp (ref R1)) (comp (ref R2)) (comp (ref C1) (footprint C0805))";
+  write("found.net", QByteArray(components) + ") (nets (net (name A) (node (ref R1) (pin 2)) (node (ref C1) (pin 1)))))");
+  write("nopad.net", QByteArray(components) + ") (nets (net (name A) (node (ref R1) (pin 2)) (node (ref C1) (pin 3)))))");
+  write("unknown.net", QByteArray(components) + " (comp (ref C2) (footprint C9999))))");
+  struct Case {
+    const char* netlist;
+    const FootprintLibraries* placeFrom;
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"found.net", &starter, 0, "Placed from the library: C1"},
+      {"found.net", nullptr, 1, "Components missing on the board: C1"},
+      {"nopad.net", &starter, 1, "Pads missing on the footprint: C1-3"},
+      {"unknown.net", &starter, 1, "Not placed from the library: C2 (C9999: not in the library)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.netlist) + (c.placeFrom ? " placing" : ""));
+    const Outcome r = run(c.netlist, true, c.placeFrom);
+    EXPECT_EQ(r.code, c.code) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  }
+  // The written project holds the placed part and its connection.
+  run("found.net", true, &starter);
   EXPECT_EQ(connectionsWritten(), 2u);
 }
 

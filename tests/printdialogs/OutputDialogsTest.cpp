@@ -15,9 +15,9 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "app/ComponentExportDialog.h"
-#include "app/PictureExportDialog.h"
-#include "app/PrintDialog.h"
+#include "app/cam/ComponentExportDialog.h"
+#include "app/print/PictureExportDialog.h"
+#include "app/print/PrintDialog.h"
 
 using namespace tracora;
 

@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "app/PrintDialog.h"
+#include "app/print/PrintDialog.h"
 #include "app/canvas/BoardViews.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 

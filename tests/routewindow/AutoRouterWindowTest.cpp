@@ -19,7 +19,7 @@
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
-#include "app/canvas/LengthSpin.h"
+#include "app/canvas/toolpanel/LengthSpin.h"
 #include "app/canvas/MainWindowDrawingArea.h"
 #include "app/drc/AutoRouterPanel.h"
 #include "app/drc/AutoRouterWindow.h"

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/cam/DrillDataDialog.h"
 #include "app/cam/DrillListDialog.h"
 #include "app/cam/GerberExportDialog.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/DialogButtons.h"
+#include "app/widgets/DialogButtons.h"
 
 namespace tracora {
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "fab/FabricationRun.h"
 #include "model/Ansi.h"
 

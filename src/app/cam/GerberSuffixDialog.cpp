@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DialogButtons.h"
+#include "app/widgets/DialogButtons.h"
 #include "app/cam/GerberKindCaptions.h"
 
 namespace tracora {

@@ -11,8 +11,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "app/MainWindow.h"
-#include "app/UiText.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UiText.h"
 #include "app/cam/GerberExportDialog.h"
 #include "app/cam/MillingDialog.h"
 #include "cam/MillingWriters.h"

@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/UiText.h"
+#include "app/window/UiText.h"
 #include "model/Rounding.h"
 
 namespace tracora {

@@ -11,12 +11,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/FileFolders.h"
-#include "app/MainWindow.h"
-#include "app/UiText.h"
+#include "app/window/FileFolders.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UiText.h"
 #include "app/canvas/DrawingArea.h"
-#include "app/canvas/LayerInfoDialog.h"
-#include "app/canvas/TemplateDialog.h"
+#include "app/board/LayerInfoDialog.h"
+#include "app/board/TemplateDialog.h"
 #include "model/Ansi.h"
 #include "view/PhotoView.h"
 

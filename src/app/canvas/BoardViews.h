@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QSet>
 
-#include "app/TemplateSource.h"
+#include "app/window/TemplateSource.h"
 #include "app/canvas/PhotoViewStrip.h"
 #include "editor/MouseMode.h"
 #include "model/Board.h"

@@ -11,15 +11,15 @@
 #include <QSettings>
 #include <QTreeWidget>
 
-#include "app/MainWindow.h"
-#include "app/ScrolledDock.h"
+#include "app/window/MainWindow.h"
+#include "app/widgets/ScrolledDock.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/components/ComponentDialog.h"
 #include "app/components/ComponentListPanel.h"
 #include "app/components/ComponentTexts.h"
 #include "app/components/MacroLibraryPanel.h"
-#include "app/components/StarterLibrary.h"
+#include "settings/StarterLibrary.h"
 #include "editor/LabelStrokes.h"
 #include "editor/PickElement.h"
 #include "model/ComponentSide.h"

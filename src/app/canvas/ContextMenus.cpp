@@ -3,7 +3,7 @@
 
 #include <QGuiApplication>
 
-#include "app/EditKeys.h"
+#include "app/window/EditKeys.h"
 #include "app/canvas/DrawingArea.h"
 #include "editor/Clipboard.h"
 #include "editor/CommandStates.h"

@@ -10,7 +10,7 @@
 #include "editor/Editor.h"
 #include "editor/MeasureTool.h"
 #include "editor/PickElement.h"
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 
 namespace tracora {
 
@@ -189,7 +189,7 @@ void CursorFeedback::paint(QImage& picture, const ScreenTransform& t) {
 
 #include <QStatusBar>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/canvas/EdgeScroll.h"
 #include "app/canvas/PointerConfinement.h"
 

@@ -15,9 +15,9 @@
 #include <cmath>
 
 #include "app/canvas/BoardZoomPanel.h"
-#include "app/canvas/GridDialogs.h"
+#include "app/board/GridDialogs.h"
 #include "app/canvas/RulerBar.h"
-#include "app/UiText.h"
+#include "app/window/UiText.h"
 #include "editor/BoardEditCommands.h"
 #include "view/CustomGrid.h"
 

@@ -3,8 +3,8 @@
 
 #include <QAction>
 
-#include "app/FootprintWizardDialog.h"
-#include "app/MainWindow.h"
+#include "app/components/FootprintWizardDialog.h"
+#include "app/window/MainWindow.h"
 #include "app/canvas/CanvasEditing.h"
 
 namespace tracora {

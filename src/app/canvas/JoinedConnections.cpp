@@ -3,7 +3,7 @@
 
 #include <unordered_map>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/canvas/DrawingArea.h"
 #include "checks/Connectivity.h"
 #include "editor/ConnectionCommands.h"

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <QSettings>
 
-#include "app/EditActions.h"
-#include "app/MainWindow.h"
-#include "app/PropertiesDock.h"
+#include "app/window/EditActions.h"
+#include "app/window/MainWindow.h"
+#include "app/properties/PropertiesDock.h"
 #include "app/text/TextCommands.h"
-#include "app/ElementBrowserPanel.h"
+#include "app/elements/ElementBrowserPanel.h"
 #include "app/canvas/BoardViews.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/cam/MillingCommands.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/canvas/JoinedConnections.h"
-#include "app/canvas/ModePanel.h"
+#include "app/canvas/toolpanel/ModePanel.h"
 #include "app/canvas/CursorFeedback.h"
 #include "app/canvas/TextDoubleClick.h"
 #include "app/canvas/FootprintWizardCommand.h"

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/PanelWidgets.h"
-#include "app/UiText.h"
+#include "app/widgets/PanelWidgets.h"
+#include "app/window/UiText.h"
 
 namespace tracora {
 

@@ -3,7 +3,7 @@
 
 #include <QMouseEvent>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/text/TextCommands.h"
 #include "editor/PickElement.h"

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/PanelWidgets.h"
-#include "app/canvas/LengthSpin.h"
+#include "app/widgets/PanelWidgets.h"
+#include "app/canvas/toolpanel/LengthSpin.h"
 #include "checks/RouterGrid.h"
 #include "model/Rounding.h"
 #include "model/Units.h"

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <memory>
 
-#include "app/MainWindow.h"
-#include "app/ScrolledDock.h"
+#include "app/window/MainWindow.h"
+#include "app/widgets/ScrolledDock.h"
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"

@@ -19,9 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/PanelWidgets.h"
-#include "app/UiText.h"
-#include "app/DrcCommand.h"
+#include "app/widgets/PanelWidgets.h"
+#include "app/window/UiText.h"
 #include "checks/PlaneArea.h"
 #include "checks/DrcFindingText.h"
 #include "model/Rounding.h"

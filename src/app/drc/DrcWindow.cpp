@@ -7,10 +7,10 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "app/MainWindow.h"
-#include "app/UiText.h"
-#include "app/DrcSettingsIni.h"
-#include "app/ScrolledDock.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UiText.h"
+#include "settings/DrcSettingsIni.h"
+#include "app/widgets/ScrolledDock.h"
 #include "app/canvas/BoardCanvas.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/drc/DrcPanel.h"

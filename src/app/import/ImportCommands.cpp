@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/import/GerberImportDialog.h"
 #include "import/GerberReader.h"
 #include "import/ImportIntoBoard.h"

@@ -3,8 +3,10 @@
 
 #include <QAction>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
+#include "settings/NetlistLibraries.h"
 #include "import/NetlistMatch.h"
+#include "import/NetlistPlacement.h"
 
 namespace tracora {
 namespace {
@@ -29,8 +31,24 @@ void importNetlist(MainWindow& window) {
                     Buttons::Ok);
     return;
   }
-  const NetlistPlan plan = planNetlistImport(*window.editor().board(), read.netlist);
-  applyNetlistImport(window.editor(), plan);
+  NetlistPlan plan = planNetlistImport(*window.editor().board(), read.netlist);
+  if (const size_t placeable = missingWithFootprint(read.netlist, plan.report);
+      placeable > 0 && prompts.message(MessageKind::Question, QStringLiteral("Tracora"),
+                                       textIn(language,
+                                              "Bauteile der Netzliste, die auf der Platine fehlen: %1. Aus der "
+                                              "Bibliothek neben der Platine platzieren?",
+                                              "Components of the netlist missing on the board: %1. Place them "
+                                              "from the library beside the board?",
+                                              "Composants de la netliste absents de la carte : %1. Les placer "
+                                              "depuis la bibliothèque à côté de la carte ?")
+                                           .arg(placeable),
+                                       Buttons::YesNo) == Answer::Yes) {
+    FootprintLibraries libraries = netlistFootprintLibraries(window.settings(), window.folders().program);
+    libraries.options.defaultClearance = window.editor().settings.clearance;
+    plan = placeMissingAndImport(window.editor(), read.netlist, plan.report, libraries);
+  } else {
+    applyNetlistImport(window.editor(), plan);
+  }
   prompts.message(plan.report.allMatched() ? MessageKind::Information : MessageKind::Warning,
                   QStringLiteral("Tracora"), netlistReportLines(plan.report, language).join(QStringLiteral("\r")),
                   Buttons::Ok);

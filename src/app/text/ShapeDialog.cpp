@@ -14,8 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/DialogButtons.h"
-#include "app/UiText.h"
+#include "app/widgets/DialogButtons.h"
+#include "app/window/UiText.h"
 #include "model/Board.h"
 #include "model/ObjectList.h"
 #include "model/TextStrokes.h"

@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "app/MainWindow.h"
-#include "app/UiText.h"
+#include "app/window/MainWindow.h"
+#include "app/window/UiText.h"
 #include "app/text/ShapeDialog.h"
 #include "app/text/TextDialog.h"
 #include "app/text/TileDialog.h"

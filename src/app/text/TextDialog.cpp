@@ -15,8 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/DialogButtons.h"
-#include "app/UiText.h"
+#include "app/widgets/DialogButtons.h"
+#include "app/window/UiText.h"
 #include "model/Ansi.h"
 
 namespace tracora {

@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/DialogButtons.h"
-#include "app/UiText.h"
+#include "app/widgets/DialogButtons.h"
+#include "app/window/UiText.h"
 #include "checks/ObjectBounds.h"
 #include "editor/Editor.h"
 #include "editor/Selection.h"

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings file: defaults, what is written, and reading it back.
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "settings/LanguageFile.h"
+#include "settings/Settings.h"
+
+using namespace tracora;
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  Folders folders() const { return {dir_.path(), dir_.path() + "/data", dir_.path() + "/user"}; }
+  QString iniPath() const { return dir_.path() + "/TRACORA60.INI"; }
+
+ private slots:
+  void init() {
+    QFile::remove(iniPath());
+    QFile::remove(dir_.path() + "/SPRACHE.INI");
+  }
+
+  void missingFileGivesTheDefaults_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("hotkeys");
+    QTest::newRow("German") << 0 << "ZLPSRQFNTCAXMVO";
+    QTest::newRow("English") << 1 << "ZTPSRQFNLCAXMVO";
+    QTest::newRow("French") << 2 << "ZLPSRQFNTCAXMVO";
+  }
+  void missingFileGivesTheDefaults() {
+    QFETCH(int, language);
+    QFETCH(QString, hotkeys);
+    auto ini = openSettingsFile(dir_.path());
+    const AppSettings s = readSettings(*ini, Language(language), folders());
+    QCOMPARE(s.hotkeys, hotkeys);
+    QVERIFY(s.windowMax);
+    QCOMPARE(QRect(s.windowX, s.windowY, s.windowW, s.windowH), QRect(10, 10, 600, 400));
+    QVERIFY(!s.autoSave);
+    QCOMPARE(s.autoSaveTime, 300000);
+    QCOMPARE(s.undo, 50);
+    QCOMPARE(s.imaxCu, 35);
+    QCOMPARE(s.imaxDt, 20);
+    QCOMPARE(s.trackWidth, 8000);
+    QCOMPARE(s.padOuter, 18000);
+    QCOMPARE(s.padDrill, 6000);
+    QCOMPARE(s.smdX, 9000);
+    QCOMPARE(s.smdY, 18000);
+    QCOMPARE(s.gridMarks, 4);
+    QCOMPARE(s.rotationAngle, 450);
+    QCOMPARE(s.userRotationAngle, 225);
+    QCOMPARE(s.gridHotkeys[0], 10002545);
+    QCOMPARE(s.gridHotkeys[6], 23968753);
+    QCOMPARE(s.gridHotkeys[8], 10000105);
+    QCOMPARE(s.printCorrectionX, 1000000);
+    QVERIFY(s.showMacroPanel && !s.showDrcPanel && !s.showPropertiesPanel);
+    QVERIFY(s.ctrlToCapture && s.crossTextBlack && !s.crossTextBig);
+    QVERIFY(s.equalDir);
+    QVERIFY(s.hideJoinedRubberbands);
+    for (const FolderSetting& f : s.folders) {
+      QVERIFY(f.fixed.isEmpty());
+      QCOMPARE(f.last, folders().user);
+    }
+    QCOMPARE(s.macroRoot, folders().data + "/Makros");
+    QVERIFY(s.recentFiles.isEmpty());
+    // Reading never creates the file.
+    QVERIFY(!QFile::exists(iniPath()));
+  }
+
+  void everyKeyComesBackAfterWriting() {
+    AppSettings s = AppSettings::defaults(Language::English, folders());
+    s.windowX = 33;
+    s.windowMax = false;
+    s.autoSave = true;
+    s.autoSaveTime = 120000;
+    s.colourScheme = 2;
+    s.undo = 12;
+    s.mil = true;
+    s.originTop = true;
+    s.crossTextBlack = false;
+    s.hotkeys = "ZTPSRQFNLCAXMVB";
+    s.trackWidth = 4000;
+    s.folder(FolderKind::Gerber).last = "/tmp/gerber out";
+    s.equalDir = false;
+    s.macroFolder = "Sub/Folder";
+    s.recentFiles = {"/a/one.trc6", "/b/two, with comma.trc6"};
+    s.gridHotkeys[3] = 10001005;
+    s.pluginExe = "/usr/bin/plugin";
+    s.hideJoinedRubberbands = false;
+    {
+      auto ini = openSettingsFile(dir_.path());
+      writeSettings(*ini, s);
+    }
+    auto ini = openSettingsFile(dir_.path());
+    QCOMPARE(readSettings(*ini, Language::English, folders()), s);
+  }
+
+  void fileIsWindowsStyleWithZeroOneBooleans() {
+    {
+      auto ini = openSettingsFile(dir_.path());
+      writeSettings(*ini, AppSettings::defaults(Language::German, folders()));
+    }
+    QFile f(iniPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray content = f.readAll();
+    for (const char* line : {"[Optionen]", "AutoSave=0", "WindowMax=1", "AutoSaveTime=300000", "[RasterHotkeys]",
+                             "7=23968753", "[Settings]", "Circle1=18000", "[PRINT_CORRECTION]"})
+      QVERIFY2(content.contains(line), line);
+  }
+
+  void recentFilesSectionIsRewritten() {
+    {
+      auto ini = openSettingsFile(dir_.path());
+      for (int i = 0; i < 4; ++i) ini->setValue(QString("MRU/MRU%1").arg(i), QString("/f%1.trc6").arg(i));
+      ini->setValue("Gerber/Layers", "123");  // another Part's section
+    }
+    AppSettings s = AppSettings::defaults(Language::German, folders());
+    s.recentFiles = {"/new.trc6"};
+    {
+      auto ini = openSettingsFile(dir_.path());
+      writeSettings(*ini, s);
+    }
+    auto ini = openSettingsFile(dir_.path());
+    ini->beginGroup("MRU");
+    QCOMPARE(ini->childKeys(), QStringList{"MRU0"});
+    ini->endGroup();
+    QCOMPARE(ini->value("Gerber/Layers").toString(), QString("123"));
+  }
+
+  void fixedFolderIsTheLastFolderToo() {
+    {
+      auto ini = openSettingsFile(dir_.path());
+      ini->setValue("Ordner/Gerber", "/fixed");
+      ini->setValue("Ordner/Gerber_Last", "/elsewhere");
+      ini->setValue("Ordner/Bitmap_Last", "/bitmaps");
+    }
+    auto ini = openSettingsFile(dir_.path());
+    const AppSettings s = readSettings(*ini, Language::German, folders());
+    QCOMPARE(s.folder(FolderKind::Gerber).last, QString("/fixed"));
+    QCOMPARE(s.folder(FolderKind::Bitmap).last, QString("/bitmaps"));
+  }
+
+  void unusableValuesKeepTheirDefaults() {
+    {
+      auto ini = openSettingsFile(dir_.path());
+      ini->setValue("Optionen/Undo", "many");
+      ini->setValue("Optionen/Hotkeys", "ABC");
+      ini->setValue("Ordner/Makro", dir_.path() + "/no such folder");
+    }
+    auto ini = openSettingsFile(dir_.path());
+    const AppSettings s = readSettings(*ini, Language::English, folders());
+    QCOMPARE(s.undo, 50);
+    QCOMPARE(s.hotkeys, QString("ZTPSRQFNLCAXMVO"));
+    QCOMPARE(s.macroRoot, folders().data + "/Makros");
+  }
+
+  void languageFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("language");
+    QTest::newRow("missing") << QByteArray() << 0;
+    QTest::newRow("English") << QByteArray("[Sprache]\r\nSprache=1\r\n") << 1;
+    QTest::newRow("French") << QByteArray("[Sprache]\r\nSprache=2\r\n") << 2;
+    QTest::newRow("out of range") << QByteArray("[Sprache]\r\nSprache=7\r\n") << 0;
+    QTest::newRow("not a number") << QByteArray("[Sprache]\r\nSprache=en\r\n") << 0;
+  }
+  void languageFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, language);
+    // A folder per row: the settings layer caches files it has read.
+    const QString folder = dir_.filePath(QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    if (!content.isEmpty()) {
+      QFile f(folder + "/SPRACHE.INI");
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    QCOMPARE(int(readLanguage(folder)), language);
+  }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "SettingsTest.moc"
