@@ -138,6 +138,36 @@ class DrcCommandTest : public QObject {
     QVERIFY2(std::abs(f["y_mm"].toDouble() - 24.8) < 0.01, qPrintable(QString::number(f["y_mm"].toDouble())));
     QVERIFY(std::abs(f["x_mm"].toDouble() - 5.5) < 0.01);
   }
+  // Two pads of the nets A and B joined by a track: the short comes back
+  // from the file; with the block of net names cut, the board is still
+  // checked and the loss is said on standard error.
+  void shortBetweenNetsAndDamagedNetNames() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    const QString data = dir.filePath("data");
+    Project project;
+    auto board = std::make_unique<Board>("Nets", BoardHeader::forSize(400000, 300000));
+    board->objects.append(LayoutObject::makePad({100000, -150000}, Layer::C1, 1, 4000, 8000)).net = "A";
+    board->objects.append(LayoutObject::makePad({200000, -150000}, Layer::C1, 1, 4000, 8000)).net = "B";
+    board->objects.append(track({{100000, -150000}, {200000, -150000}}, 3000));
+    project.boards.push_back(std::move(board));
+    const QByteArray bytes = writeProject(project);
+    const QString whole = dir.filePath("nets.trc6"), cut = dir.filePath("cut.trc6");
+    for (const auto& [path, content] : {std::pair{whole, bytes}, std::pair{cut, bytes.chopped(3)}}) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+    }
+    ProgramRun r = runProgram({"--drc", whole, "--defaults"}, data);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains("Nets: short (Short between two nets: pad at (10.000; 15.000) [A] – pad at (20.000; 15.000) [B])"),
+             qPrintable(r.out));
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    r = runProgram({"--drc", cut, "--defaults"}, data);
+    QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(r.err));
+    QVERIFY2(!r.out.contains("short"), qPrintable(r.out));
+    QVERIFY2(r.err.contains("The net names at the end of \"cut.trc6\" are damaged"), qPrintable(r.err));
+  }
+
   // An outline on layer O 2 mm inside the board rectangle, a track 0.2 mm
   // inside it (the rule is 0.3 mm) and two named pads joined by a
   // connection only.
