@@ -4,13 +4,14 @@
 // converted and placed as on the demo board, the netlist is imported (as
 // written, and rewritten in the Tango format), and the nets Tracora then
 // holds, the flood over its copper and connections, must be pcbnew's nets
-// pad for pad.
+// pad for pad; the net names, saved and reopened, must be pcbnew's names.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "editor/Editor.h"
 #include "import/KicadFootprint.h"
 #include "import/NetlistMatch.h"
+#include "io/ProjectFile.h"
 #include "model/GeometryPoints.h"
 #include "model/GeometryTransform.h"
 
@@ -142,9 +144,33 @@ size_t checkBoard(const QString& folder, const QString& netlistFile) {
       << name << ": " << netlistReportLines(plan.report, Language::English).join(" / ").toStdString();
   applyNetlistImport(editor, plan);
 
-  // Tracora's nets: the flood over copper and connections from each pad.
+  // The names survive the project file: after saving and reopening, every
+  // pad carries pcbnew's name of its net, or none. Reading drops the ID
+  // texts (they have no strokes here), never a pad: the pads pair up in order.
   std::map<std::uint16_t, std::string> refOf;
   for (const auto& [ref, n] : componentOf) refOf[n] = ref;
+  ReadResult reopened = readProject(writeProject(project), QStringLiteral("demo.trc6"));
+  EXPECT_TRUE(reopened.ok() && reopened.warning.isEmpty()) << name << ": " << reopened.error.toStdString();
+  if (reopened.ok()) {
+    std::vector<const LayoutObject*> before, after;
+    for (const LayoutObject& o : board.objects)
+      if (o.isPadLike()) before.push_back(&o);
+    for (const LayoutObject& o : reopened.project->boards[0]->objects)
+      if (o.isPadLike()) after.push_back(&o);
+    EXPECT_EQ(after.size(), before.size()) << name;
+    size_t named = 0;
+    for (size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+      const auto net = netOfPad.find({refOf[before[i]->component], before[i]->name});
+      if (net == netOfPad.end()) continue;
+      EXPECT_EQ(after[i]->net, net->second) << name << " " << refOf[before[i]->component] << " pad " << before[i]->name;
+      named += net->second.empty() ? 0 : 1;
+    }
+    // A board whose pads pcbnew leaves without a net (microwave) names none.
+    const bool pcbnewNames = std::any_of(netOfPad.begin(), netOfPad.end(), [](auto& n) { return !n.second.empty(); });
+    EXPECT_EQ(named > 0, pcbnewNames) << name;
+  }
+
+  // Tracora's nets: the flood over copper and connections from each pad.
   Connectivity connectivity(board);
   std::vector<int> classOf(board.objects.size(), -1);
   std::map<int, std::set<std::string>> pcbnewNetsOfClass;
