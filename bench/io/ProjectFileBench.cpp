@@ -2,7 +2,8 @@
 // Project file speed on a generated 100 000-object project (four boards,
 // the generator's realistic mix, texts with their strokes).
 //
-//   io_bench                      read, write and peak memory of reading
+//   io_bench                      read, write and peak memory of reading;
+//                                 read and write again with every pad in a net
 //   io_bench --read-memory FILE   (internal) one measured read in a fresh process
 //
 // Peak memory is measured in a child process that loads the file bytes,
@@ -39,6 +40,20 @@ const QByteArray& fileBytes() {
   return bytes;
 }
 
+// The same project as a netlist import leaves it: every pad in a net of
+// three pads.
+const tracora::Project& projectWithNets() {
+  static const tracora::Project p = [] {
+    tracora::Project q = tracora::gen::generateProject({.seed = 1, .objects = kObjects, .boards = 4});
+    std::size_t pads = 0;
+    for (auto& board : q.boards)
+      for (tracora::LayoutObject& o : board->objects)
+        if (o.isPadLike()) o.net = "/sheet/N" + std::to_string(pads++ / 3);
+    return q;
+  }();
+  return p;
+}
+
 void BM_WriteProject(benchmark::State& state) {
   const tracora::Project& p = project();
   std::size_t size = 0;
@@ -69,6 +84,36 @@ void BM_ReadProject(benchmark::State& state) {
   state.counters["file_MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_ReadProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WriteProjectWithNets(benchmark::State& state) {
+  const tracora::Project& p = projectWithNets();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    QByteArray bytes = tracora::writeProject(p);
+    size = std::size_t(bytes.size());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+  state.counters["file_MB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_WriteProjectWithNets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadProjectWithNets(benchmark::State& state) {
+  static const QByteArray bytes = tracora::writeProject(projectWithNets());
+  for (auto _ : state) {
+    tracora::ReadResult r = tracora::readProject(bytes, QStringLiteral("bench.trc6"));
+    if (!r.ok() || !r.warning.isEmpty()) {
+      state.SkipWithError("reading failed");
+      break;
+    }
+    state.PauseTiming();
+    r = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+  state.counters["file_MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_ReadProjectWithNets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 long statusKb(const char* field) {
   std::ifstream in("/proc/self/status");
