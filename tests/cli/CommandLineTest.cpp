@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what it selects, and the batch mode without a display.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ProgramRun.h"
 #include "TestProjects.h"
 #include "cli/CommandLine.h"
 
@@ -81,19 +81,9 @@ class CommandLineTest : public QObject {
     QVERIFY(QDir(dir.path()).mkdir("out"));
     const QString folder = dir.filePath(folderExists ? "out" : "nowhere");
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("TRACORA_DATA_DIR", dir.filePath("data"));
-    p.setProcessEnvironment(env);
-    p.start(TRACORA_EXECUTABLE, {project, "/EXPORT=" + folder});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    const QString error = QString::fromLocal8Bit(p.readAllStandardError());
-    QCOMPARE(p.exitCode(), exitCode);
-    QVERIFY2(error.contains(expected), qPrintable(error));
+    const ProgramRun r = runWithoutDisplay(TRACORA_EXECUTABLE, {project, "/EXPORT=" + folder}, dir.filePath("data"));
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(expected), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("data/TRACORA60.INI")));
     if (exitCode == 0) QVERIFY(QFile::exists(dir.filePath("out/amp.xln")));
   }
@@ -130,15 +120,9 @@ class CommandLineTest : public QObject {
         {dir.filePath("missing.trc6"), 2, "File not found"},
     };
     for (const Case& c : cases) {
-      QProcess p;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.remove("DISPLAY");
-      env.remove("QT_QPA_PLATFORM");
-      p.setProcessEnvironment(env);
-      p.start(TRACORA_EXECUTABLE, {"--info", c.file});
-      QVERIFY(p.waitForFinished(30000));
-      QCOMPARE(p.exitCode(), c.exitCode);
-      const QString out = QString::fromLocal8Bit(c.exitCode == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+      const ProgramRun r = runWithoutDisplay(TRACORA_EXECUTABLE, {"--info", c.file});
+      QCOMPARE(r.exitCode, c.exitCode);
+      const QString out = c.exitCode == 0 ? r.out : r.err;
       QVERIFY2(out.contains(QString::fromUtf8(c.expected)), qPrintable(out));
     }
   }
@@ -159,15 +143,9 @@ class CommandLineTest : public QObject {
         {{"--photo", dir.filePath("no/folder/x.png"), good}, 1},
     };
     for (const Case& c : cases) {
-      QProcess p;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.remove("DISPLAY");
-      env.remove("QT_QPA_PLATFORM");
-      p.setProcessEnvironment(env);
-      p.start(TRACORA_EXECUTABLE, c.arguments);
-      QVERIFY(p.waitForFinished(30000));
-      QCOMPARE(p.exitCode(), c.exitCode);
-      if (c.exitCode != 0) QVERIFY(!p.readAllStandardError().isEmpty());
+      const ProgramRun r = runWithoutDisplay(TRACORA_EXECUTABLE, c.arguments);
+      QCOMPARE(r.exitCode, c.exitCode);
+      if (c.exitCode != 0) QVERIFY(!r.err.isEmpty());
     }
     const QImage top(dir.filePath("top.png"));
     QVERIFY(!top.isNull());
@@ -177,15 +155,9 @@ class CommandLineTest : public QObject {
 
   void helpAndVersionSucceedWithoutDisplay() {
     for (const char* option : {"--help", "--version"}) {
-      QProcess p;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.remove("DISPLAY");
-      env.remove("QT_QPA_PLATFORM");
-      p.setProcessEnvironment(env);
-      p.start(TRACORA_EXECUTABLE, {option});
-      QVERIFY(p.waitForFinished(30000));
-      QCOMPARE(p.exitCode(), 0);
-      QVERIFY(!p.readAllStandardOutput().isEmpty());
+      const ProgramRun r = runWithoutDisplay(TRACORA_EXECUTABLE, {option});
+      QCOMPARE(r.exitCode, 0);
+      QVERIFY(!r.out.isEmpty());
     }
   }
 
@@ -225,16 +197,7 @@ class CommandLineTest : public QObject {
     junk.write("no project");
     junk.close();
     auto run = [&](const QStringList& args) {
-      QProcess p;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.remove("DISPLAY");
-      env.remove("WAYLAND_DISPLAY");
-      env.remove("QT_QPA_PLATFORM");
-      env.insert("TRACORA_DATA_DIR", dir.filePath("data"));
-      p.setProcessEnvironment(env);
-      p.start(TRACORA_EXECUTABLE, args);
-      p.waitForFinished(120000);
-      return p.exitCode();
+      return runWithoutDisplay(TRACORA_EXECUTABLE, args, dir.filePath("data")).exitCode;
     };
     const QString out = "--mill=" + dir.filePath("out");
     QCOMPARE(run({out, "--gcode", QStringLiteral(TRACORA_EXAMPLE_FILE)}), 0);
@@ -259,13 +222,9 @@ class CommandLineTest : public QObject {
               " (nets (net (name A) (node (ref C1) (pin 1)) (node (ref C1) (pin 2)))))");
     net.close();
     auto run = [&](const QStringList& extra) {
-      QProcess p;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("TRACORA_DATA_DIR", dir.filePath("data"));
-      p.setProcessEnvironment(env);
-      p.start(TRACORA_EXECUTABLE, QStringList{"--import-netlist=" + net.fileName(), project} + extra);
-      p.waitForFinished(60000);
-      return std::make_pair(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()));
+      const ProgramRun r = runWithoutDisplay(
+          TRACORA_EXECUTABLE, QStringList{"--import-netlist=" + net.fileName(), project} + extra, dir.filePath("data"));
+      return std::make_pair(r.exitCode, r.out);
     };
     auto [code, out] = run({});
     QCOMPARE(code, 1);
