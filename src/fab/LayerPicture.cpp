@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "model/GeometryPoints.h"
 #include "model/PadShape.h"
+#include "view/PlanePath.h"
 #include "view/ShapeBatch.h"
 
 namespace tracora {
@@ -167,31 +167,11 @@ class LayerPainter {
     b.fill(painter_, kDark);
   }
 
-  // The plane's area: within a closed outline on O (a track that ends where
-  // it starts, as the generator draws it) everything farther than the
-  // board-edge distance (0.3 mm) from the outline; else the board rectangle.
-  QPainterPath planeArea() const {
-    QPainterPath board;
-    board.addRect(QRectF(t_.map(0, 0), t_.map(board_.header.width, -double(board_.header.height))).normalized());
-    for (const LayoutObject& o : board_.objects) {
-      if (o.layer != Layer::O || o.type != Kind::Track || o.points.size() < 4 || !(o.points.front() == o.points.back()))
-        continue;
-      QPolygonF ring;
-      for (PointF p : o.points) ring << t_.map(p);
-      QPainterPath inside;
-      inside.addPolygon(ring);
-      QPainterPathStroker band;
-      band.setWidth(t_.length(2 * 3000));
-      band.setJoinStyle(Qt::RoundJoin);
-      band.setCapStyle(Qt::RoundCap);
-      return inside.subtracted(band.createStroke(inside)).intersected(board);
-    }
-    return board;
-  }
-
   void copperLayer() {
     if (board_.header.groundPlaneOn(layer_)) {
-      const QPainterPath area = planeArea();
+      // The plane's area as every other painter lays it; GEOS checks that
+      // area itself against the outline in the tests.
+      const QPainterPath area = planeAreaPath(planeArea(board_), t_);
       painter_.fillPath(area, kDark);
       ShapeBatch cut = batch(), spokes = batch();
       forEachOnLayer([&](const LayoutObject& o) {
