@@ -2,6 +2,7 @@
 #include "DesignRuleCheck.h"
 
 #include <cmath>
+#include <optional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -369,29 +370,31 @@ class Run {
   // construction; on a board without one it runs to the board's edge.
   void planeToBoardEdge(const std::vector<CopperShape>& edges) {
     const std::int32_t e = s_.boardEdgeDistance;
-    std::optional<PlaneArea> area;
+    std::vector<int> planeLayers;
+    for (int layer : kCopperLayers)
+      if (hasGroundPlane(board_.header, layer) && layerExists(layer)) planeLayers.push_back(layer);
+    if (planeLayers.empty() || stopped()) return;
     CopperShape boundary;
-    for (int layer : kCopperLayers) {
-      if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
-      if (!area) {
-        area = planeArea(board_);
-        for (const PlaneContour& c : area->contours)
-          for (size_t i = 0; i < c.points.size(); ++i)
-            boundary.addSegment(c.points[i], c.points[(i + 1) % c.points.size()], 0);
+    for (const PlaneContour& c : plane().contours)
+      for (size_t i = 0; i < c.points.size(); ++i)
+        boundary.addSegment(c.points[i], c.points[(i + 1) % c.points.size()], 0);
+    if (boundary.isEmpty()) return;
+    // The area is the same on every plane layer: measured once, reported on each.
+    std::vector<ShapeGap> tooNear;
+    for (const CopperShape& edge : edges) {
+      if (stopped()) return;
+      ShapeGap gap = shapeGap(boundary, edge, e);
+      // A line wholly inside the area lies in plane copper.
+      const PointD start = edge.points.empty() ? edge.parts.front().arc.first() : edge.points.front();
+      if (!(gap.distance < e) && plane().contains(start)) {
+        gap.distance = 0;
+        gap.a = gap.b = start;
       }
-      if (boundary.isEmpty()) return;
-      for (const CopperShape& edge : edges) {
-        ShapeGap gap = shapeGap(boundary, edge, e);
-        // A line wholly inside the area lies in plane copper.
-        const PointD start = edge.points.empty() ? edge.parts.front().arc.first() : edge.points.front();
-        if (!(gap.distance < e) && area->contains(start)) {
-          gap.distance = 0;
-          gap.a = gap.b = start;
-        }
-        if (!(gap.distance < e)) continue;
-        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), layer, {}));
-      }
+      if (gap.distance < e) tooNear.push_back(gap);
     }
+    for (int layer : planeLayers)
+      for (const ShapeGap& gap : tooNear)
+        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), layer, {}));
   }
 
   void unrouted() {
@@ -445,14 +448,14 @@ class Run {
   // area), those with a smaller clearance wherever the plane comes near.
   void planeDistance(int layer) {
     const std::int32_t d = s_.copperDistance;
-    PlaneNearby plane(board_, layer);
+    PlaneNearby planeNearby(board_, layer, plane());
     for (size_t i = 0; i < list_.size() && step(i); ++i) {
       const LayoutObject& o = list_[i];
       if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone() || o.cutout) continue;
       if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
       if (o.clearance >= d || !takesPart(i)) continue;
-      const CopperShape copper = plane.copperOf(o);
-      const ShapeGap gap = plane.gap(copper, d);
+      const CopperShape copper = planeNearby.copperOf(o);
+      const ShapeGap gap = planeNearby.gap(copper, d);
       if (!(gap.distance < d) || (o.clearance == 0 && gap.distance <= 0)) continue;
       if (o.clearance == 0) {
         add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}),
@@ -539,6 +542,13 @@ class Run {
     }
   }
 
+  // The plane's area, the same on every layer, kept the check's own
+  // board-edge distance from the outline.
+  const PlaneArea& plane() {
+    if (!planeArea_) planeArea_ = planeArea(board_.objects, board_.header, s_.boardEdgeDistance);
+    return *planeArea_;
+  }
+
   const Board& board_;
   const ObjectList& list_;
   const DrcSettings& s_;
@@ -555,6 +565,7 @@ class Run {
   std::unique_ptr<Connectivity> connectivity_;
   std::vector<std::int32_t> group_;  // connected set per object, -1 not flooded yet
   std::int32_t groups_ = 0;
+  std::optional<PlaneArea> planeArea_;  // built on first use, with this check's edge distance
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ struct PlaneNearby::Clearances {
   std::unordered_map<std::uint32_t, Paths> of;  // clearance area by list index, built on demand
 };
 
-PlaneNearby::PlaneNearby(const Board& board, int layer) : board_(board), areas_(new Clearances) {
+PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area) : board_(board), areas_(new Clearances) {
   ctx_ = GeometryContext::forBoard(board.header);
   ctx_.currentLayer = layer;
   ctx_.spokesEnabled = false;
@@ -60,7 +60,7 @@ PlaneNearby::PlaneNearby(const Board& board, int layer) : board_(board), areas_(
     rects.push_back(r.grown(grow + 2));
   }
   index_ = SpatialIndex(std::move(rects));
-  for (const PlaneContour& c : planeArea(board).contours) {
+  for (const PlaneContour& c : area.contours) {
     Path p;
     for (PointD q : c.points) p.emplace_back(cInt(roundToInt64(q.x)), cInt(roundToInt64(q.y)));
     areas_->area.push_back(std::move(p));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CopperShape.h"
+#include "PlaneArea.h"
 #include "model/Board.h"
 #include "model/GeometryContext.h"
 #include "model/SpatialIndex.h"
@@ -17,7 +18,8 @@ namespace tracora {
 
 class PlaneNearby {
  public:
-  PlaneNearby(const Board& board, int layer);
+  // `area` is the plane's area (planeArea), the same on every layer.
+  PlaneNearby(const Board& board, int layer, const PlaneArea& area);
   ~PlaneNearby();
   PlaneNearby(const PlaneNearby&) = delete;
   PlaneNearby& operator=(const PlaneNearby&) = delete;
