@@ -230,10 +230,10 @@ struct OffsetGroups final : ShapeSink {
     ClipperLib::CleanPolygon(p, 1.415);
     if (p.size() < 3) return;
     if (!oriented && !ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
-    closed[cInt(roundToInt64(delta + grow2 + tolerance))].push_back(std::move(p));
+    closed[cInt(std::ceil(delta + grow2 + tolerance))].push_back(std::move(p));
   }
   void line(Path&& p, double halfWidth, bool loop) override {
-    const cInt d = cInt(roundToInt64(halfWidth + grow2 + tolerance));
+    const cInt d = cInt(std::ceil(halfWidth + grow2 + tolerance));
     if (d <= 0) return;
     (loop ? closedLines : openLines)[d].push_back(std::move(p));
   }
@@ -250,7 +250,7 @@ struct OffsetGroups final : ShapeSink {
     direct.push_back(std::move(hole));
   }
   void arc(Path&& p, double halfWidth, double radius) override {
-    const cInt d = cInt(roundToInt64(halfWidth + grow2 + tolerance));
+    const cInt d = cInt(std::ceil(halfWidth + grow2 + tolerance));
     if (d <= 0) return;
     if (double(d) < 0.9 * radius) {
       openLines[d].push_back(std::move(p));
