@@ -49,9 +49,9 @@ const char* findingName(TextId message) {
 DrcSettings settingsFor(const DrcCommandOptions& options) {
   if (options.defaults) return DrcSettings{};
   const Folders folders = Folders::locate();
-  // Only read: a settings object that is never given a value writes nothing.
-  if (!QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile()) return DrcSettings{};
-  const DrcSettings settings = readDrcSettings(*openSettingsFile(folders.data));
+  const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data);
+  if (!ini) return DrcSettings{};
+  const DrcSettings settings = readDrcSettings(*ini);
   setPlaneEdgeDistance(settings.boardEdgeDistance);
   return settings;
 }

@@ -15,11 +15,7 @@ namespace tracora {
 
 int runBatchExport(const QString& projectFile, const QString& exportFolder) {
   const Folders folders = Folders::locate();
-  // Only read: a settings object that is never given a value writes nothing.
-  std::unique_ptr<QSettings> ini;
-  if (QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile())
-    ini = openSettingsFile(folders.data);
-  if (ini) usePlaneEdgeDistanceOf(*ini);
+  const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data);
   BatchExportRequest request = batchExportRequest(projectFile, exportFolder, ini.get());
   // Every written file read back and compared with the board: findings on
   // standard error, the count of agreeing files on standard output.
@@ -28,7 +24,10 @@ int runBatchExport(const QString& projectFile, const QString& exportFolder) {
                                                        std::ostream& err) {
     CheckReport check =
         checkWrittenGerberFiles(board, written.written, written.writtenKinds, job.settings.options, job.camOrigin);
-    check.files.push_back(checkWrittenDrillFile(board, drillPath, excellon, job.camOrigin));
+    // A bottom-side HPGL drill file is mirrored about the objects, which the
+    // check does not redo: it is left out of the count rather than called agreeing.
+    if (excellon.side != DrillSide::BottomHpgl)
+      check.files.push_back(checkWrittenDrillFile(board, drillPath, excellon, job.camOrigin));
     for (const QString& problem : check.problems()) err << problem.toLocal8Bit().constData() << '\n';
     std::cout << checkedFilesLine(check.agreeing(), Language::English).toLocal8Bit().constData() << '\n';
     return check.ok();

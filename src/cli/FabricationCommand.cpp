@@ -45,10 +45,8 @@ int runFabricationCommand(const CommandLine& cl) {
   if (project.boards.size() > 1) request.boardName += '-' + fromAnsi(board->name).trimmed();
   // The stored mask offsets, read only.
   const Folders folders = Folders::locate();
-  if (QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile()) {
-    std::unique_ptr<QSettings> ini = openSettingsFile(folders.data);
+  if (const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data))
     request.gerber = readGerberSettings(*ini).options;
-  }
 
   const FabricationResult result = writeFabricationPackage(*board, request, cl.fabZip);
   if (!result.written) {

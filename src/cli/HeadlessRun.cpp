@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "cli/CommandLineHelp.h"
 #include "cli/ConvertFootprintsCommand.h"
@@ -18,7 +19,9 @@
 #include "cli/OutputCommands.h"
 #include "cli/PhotoCommand.h"
 #include "platform/Folders.h"
+#include "settings/DrcSettingsIni.h"
 #include "settings/NetlistLibraries.h"
+#include "settings/Settings.h"
 
 namespace tracora {
 
@@ -27,6 +30,19 @@ void nameApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("Tracora60"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TRACORA_VERSION));
 }
+
+namespace {
+
+// Once the command's application exists: its name (which names the data
+// folder) and the stored board-edge distance, which the plane keeps from the
+// outline in every output as in the window (the check then sets its own).
+void startCommand() {
+  nameApplication();
+  if (const std::unique_ptr<QSettings> ini = openExistingSettingsFile(Folders::locate().data))
+    usePlaneEdgeDistanceOf(*ini);
+}
+
+}  // namespace
 
 int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
   using Mode = CommandLine::Mode;
@@ -45,60 +61,61 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
       return 2;
     case Mode::Info: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runInfoCommand(commandLine.file);
     }
     case Mode::BatchExport: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runBatchExport(commandLine.file, commandLine.exportFolder);
     }
     case Mode::Photo: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runPhotoCommand(commandLine.file, commandLine.photoPicture, commandLine.photoBottom);
     }
     case Mode::Drc: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runDrcCommand({commandLine.file, commandLine.drcDefaults, commandLine.drcJson});
     }
     case Mode::ImportGerber: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runGerberImportCommand(commandLine.importOutput, commandLine.importAssignments, std::cerr);
     }
     case Mode::Output: {
       // Painting needs the GUI classes but no display.
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       QGuiApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runOutputCommands(commandLine.file, commandLine.outputSwitches);
     }
     case Mode::Fabrication: {
       // The check paints the layers: GUI classes, but no display.
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       QGuiApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runFabricationCommand(commandLine);
     }
     case Mode::Mill: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runMillingCommand(commandLine);
     }
     case Mode::ConvertFootprints: {
       QCoreApplication app(argc, argv);
-      nameApplication();
+      startCommand();
       return runConvertFootprintsCommand(commandLine.footprintOutput, commandLine.footprintPaths, std::cout,
                                                   std::cerr);
     }
     case Mode::ImportNetlist: {
       QCoreApplication app(argc, argv);
-      nameApplication();
-      const FootprintLibraries libraries = storedNetlistFootprintLibraries(Folders::locate());
+      startCommand();
+      std::optional<FootprintLibraries> libraries;
+      if (commandLine.netlistPlaceMissing) libraries = storedNetlistFootprintLibraries(Folders::locate());
       return runNetlistImportCommand(commandLine.netlistFile, commandLine.file, commandLine.netlistOutput,
-                                     std::cout, std::cerr, commandLine.netlistPlaceMissing ? &libraries : nullptr);
+                                     std::cout, std::cerr, libraries ? &*libraries : nullptr);
     }
     case Mode::Window:
       break;

@@ -14,10 +14,7 @@ namespace tracora {
 
 int runMillingCommand(const CommandLine& cl) {
   const Folders folders = Folders::locate();
-  // Only read: a settings object that is never given a value writes nothing.
-  std::unique_ptr<QSettings> ini;
-  if (QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile())
-    ini = openSettingsFile(folders.data);
+  const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data);
   MillingBatchRequest request = millingBatchRequest(cl.file, cl.millFolder, ini.get());
   request.gcode = cl.millGcode;
   if (cl.millSidesGiven) request.sides = std::array<bool, 2>{cl.millSides[0], cl.millSides[1]};

@@ -144,10 +144,7 @@ int runOutputCommands(const QString& projectFile, const QStringList& switches) {
   }
   // Stored settings, read only; the colour files only from the data folder.
   const Folders folders = Folders::locate();
-  std::unique_ptr<QSettings> ini;
-  if (QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile())
-    ini = openSettingsFile(folders.data);
-  if (ini) usePlaneEdgeDistanceOf(*ini);
+  const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data);
   ColourScheme scheme = ColourScheme::standard();
   bool camOrigin = true;
   if (ini) {

@@ -18,9 +18,9 @@ FootprintLibraries netlistFootprintLibraries(const AppSettings& settings, const 
 }
 
 FootprintLibraries storedNetlistFootprintLibraries(const Folders& folders) {
-  if (!QFileInfo(QDir(folders.data).filePath(QString::fromLatin1(kSettingsFileName))).isFile())
-    return netlistFootprintLibraries(AppSettings::defaults(Language::English, folders), folders.program);
-  return netlistFootprintLibraries(readSettings(*openSettingsFile(folders.data), Language::English, folders),
+  const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data);
+  return netlistFootprintLibraries(ini ? readSettings(*ini, Language::English, folders)
+                                       : AppSettings::defaults(Language::English, folders),
                                    folders.program);
 }
 

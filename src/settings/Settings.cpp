@@ -5,6 +5,7 @@
 #include "import/KicadLibraryFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tracora {
 namespace {
@@ -120,6 +121,11 @@ AppSettings AppSettings::defaults(Language language, const Folders& f) {
 std::unique_ptr<QSettings> openSettingsFile(const QString& dataFolder) {
   return std::make_unique<QSettings>(QDir(dataFolder).filePath(QString::fromLatin1(kSettingsFileName)),
                                      QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> openExistingSettingsFile(const QString& dataFolder) {
+  if (!QFileInfo(QDir(dataFolder).filePath(QString::fromLatin1(kSettingsFileName))).isFile()) return nullptr;
+  return openSettingsFile(dataFolder);
 }
 
 AppSettings readSettings(QSettings& ini, Language language, const Folders& f) {

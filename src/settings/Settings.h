@@ -104,6 +104,9 @@ QString defaultMacroRoot(const Folders& folders);
 
 // Opens the settings file in the data folder (Windows-style ini).
 std::unique_ptr<QSettings> openSettingsFile(const QString& dataFolder);
+// For the headless commands, which only read: the settings file of the data
+// folder when there is one, else null (so that nothing creates it).
+std::unique_ptr<QSettings> openExistingSettingsFile(const QString& dataFolder);
 
 // Missing keys keep their defaults.
 AppSettings readSettings(QSettings& ini, Language language, const Folders& folders);
