@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QProgressDialog>
 
+#include "app/window/FileFolders.h"
 #include "app/window/MainWindow.h"
+#include "cam/CamSettings.h"
 #include "fab/FabricationRun.h"
 #include "model/Ansi.h"
 
@@ -39,12 +41,7 @@ class FabricationCommands : public QObject {
  private:
   Language language() const { return window_.language(); }
 
-  QString startPath() {
-    AppSettings& s = window_.settings();
-    const FolderSetting& f = s.folder(s.equalDir ? FolderKind::Layout : FolderKind::Gerber);
-    const QString folder = f.fixed.isEmpty() ? f.last : f.fixed;
-    return QDir(folder).filePath(stem() + ".zip");
-  }
+  QString startPath() { return QDir(startFolder(window_.settings(), FolderKind::Gerber)).filePath(stem() + ".zip"); }
 
   QString stem() const {
     const Project& p = window_.project();
@@ -71,6 +68,8 @@ class FabricationCommands : public QObject {
     FabricationRequest fab;
     fab.boardName = stem();
     fab.projectName = QFileInfo(window_.project().fileName).completeBaseName();
+    // The stored mask offsets, as the command line takes them.
+    if (QSettings* ini = window_.settingsFile()) fab.gerber = readGerberSettings(*ini).options;
     // The check reads every file back: it shows its progress and can be
     // cancelled, leaving the zip written but unchecked.
     QProgressDialog progress(
@@ -102,8 +101,7 @@ class FabricationCommands : public QObject {
     for (const QString& problem : result.check.problems()) report += "\r" + problem;
     window_.prompts().message(result.check.ok() ? MessageKind::Information : MessageKind::Warning, appCaption, report,
                               Buttons::Ok);
-    window_.settings().folder(window_.settings().equalDir ? FolderKind::Layout : FolderKind::Gerber).last =
-        QFileInfo(path).absolutePath();
+    rememberFolder(window_.settings(), FolderKind::Gerber, path);
   }
 
   MainWindow& window_;
