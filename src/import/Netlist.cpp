@@ -196,7 +196,7 @@ QString readTango(const QByteArray& text, Netlist& out) {
 }
 
 NetlistFormat formatOf(const QByteArray& text) {
-  qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  qsizetype i = 0;
   while (i < text.size() && QChar::isSpace(uchar(text[i]))) ++i;
   qsizetype lineEnd = text.indexOf('\n', i);
   if (lineEnd < 0) lineEnd = text.size();
@@ -219,11 +219,13 @@ NetlistRead readNetlist(const QByteArray& text) {
     r.error = QStringLiteral("the file holds binary data, not a netlist");
     return r;
   }
+  // Windows programs may start their text with a UTF-8 byte order mark.
+  const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
   Netlist n;
-  n.format = formatOf(text);
+  n.format = formatOf(body);
   switch (n.format) {
-    case NetlistFormat::Kicad: r.error = readKicad(text, n); break;
-    case NetlistFormat::Tango: r.error = readTango(text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text, n); break;
+    case NetlistFormat::Kicad: r.error = readKicad(body, n); break;
+    case NetlistFormat::Tango: r.error = readTango(body, n); break;
     case NetlistFormat::Unknown:
       r.error = QStringLiteral("unknown format: neither a KiCad netlist nor a Tango netlist");
       break;

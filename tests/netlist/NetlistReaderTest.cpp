@@ -53,6 +53,17 @@ TEST(NetlistReader, TangoRewritingGivesTheSameNetlist) {
   EXPECT_EQ(readNetlist(writeKicadNetlist(r.netlist)).netlist.nets[1].name, "/out \"A\"");
 }
 
+TEST(NetlistReader, AByteOrderMarkIsSkippedInEitherFormat) {
+  const QByteArray bom = "\xEF\xBB\xBF";
+  const QByteArray texts[] = {bom + kKicad, bom + writeTangoNetlist(readNetlist(kKicad).netlist)};
+  for (const QByteArray& text : texts) {
+    const NetlistRead r = readNetlist(text);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.netlist.components.size(), 2u);
+    EXPECT_EQ(r.netlist.nets.size(), 2u);
+  }
+}
+
 TEST(NetlistReader, TangoWithEmptyFieldsAndWindowsLines) {
   const NetlistRead r = readNetlist("[\r\nJ1\r\n\r\nCONN\r\n\r\n\r\n]\r\n(\r\nVCC\r\nJ1-1\r\n)\r\n");
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
