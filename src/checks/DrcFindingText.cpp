@@ -12,9 +12,6 @@ namespace {
 // What a measuring check measured, said before the value.
 QString measuredRule(TextId message, Language l) {
   switch (message) {
-    case TextId::DrcDistance: return textIn(l, "Abstand", "Distance", "Distance");
-    case TextId::DrcDistanceToPlane:
-      return textIn(l, "Abstand zur AutoMasse", "Distance to ground plane", "Distance depuis plan de masse");
     case TextId::DrcHolesTooClose: return textIn(l, "Bohrungsabstand", "Drilling distance", "Distance des perçages");
     case TextId::DrcDrillTooSmall:
     case TextId::DrcDrillTooBig: return textIn(l, "Bohrung", "Drilling", "Perçage");

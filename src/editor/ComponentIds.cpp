@@ -4,12 +4,14 @@
 #include <QString>
 #include <cctype>
 
+#include "model/Ansi.h"
+
 namespace tracora {
 namespace {
 
-std::string folded(std::string_view id) {
-  return QString::fromLatin1(id.data(), qsizetype(id.size())).toCaseFolded().toLatin1().toStdString();
-}
+// IDs are ANSI text: folded as the characters they stand for, so that two
+// different IDs never fold to the same key.
+std::string folded(std::string_view id) { return fromAnsi(std::string(id)).toCaseFolded().toStdString(); }
 
 }  // namespace
 

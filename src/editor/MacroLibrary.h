@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/Components.h"
+#include "editor/LabelStrokes.h"
 #include "model/Board.h"
 
 namespace tracora {
@@ -44,7 +45,7 @@ struct MacroPlacement {
   bool asComponent = true;  // keep component numbers (shifted to new ones), else none
   bool vias = false;        // every through-hole pad on copper becomes a via
   // Regenerates an ID text that got the next free number of its prefix.
-  StrokeGenerator strokes;
+  StrokeGenerator strokes = labelStrokeGenerator();
 };
 // Drops the macro on the active board at `at` (one undo step): copies of its
 // shown objects, selected, with new group and component numbers, grouped

@@ -512,13 +512,14 @@ void alignSelection(Editor& editor, AlignKind kind) {
   Board* board = editor.board();
   if (!board) return;
   const ObjectList& list = board->objects;
-  if (selectedPositions(list).empty()) return;
+  const size_t selected = selectedPositions(list).size();
+  if (selected == 0) return;
   const GeometryContext ctx = contextOf(*board);
   const Rect b = boundsOfSelection(*board);
   const PointD bc = rectCentre(b);
 
   BoardChange change = editor.change();
-  change.name(UndoAction::Align, selectedPositions(list).size());
+  change.name(UndoAction::Align, selected);
   forEachSelectedUnit(list, [&](const std::vector<size_t>& unit, size_t) {
     const Rect u = boundsOf(list, unit, ctx);
     if (u.isEmpty()) return;
@@ -542,9 +543,10 @@ void flipSide(Editor& editor) {
   Board* board = editor.board();
   if (!board) return;
   const ObjectList& list = board->objects;
+  const std::vector<size_t> selected = selectedPositions(list);
   BoardChange change = editor.change();
-  change.name(UndoAction::ChangeSide, selectedPositions(list).size());
-  for (size_t i : selectedPositions(list)) {
+  change.name(UndoAction::ChangeSide, selected.size());
+  for (size_t i : selected) {
     std::uint8_t to = 0;
     switch (list[i].layer) {
       case Layer::C1: to = Layer::C2; break;
@@ -563,11 +565,12 @@ void setLayer(Editor& editor, std::uint8_t layer) {
   // The inner layers exist only on a multilayer board.
   if ((layer == Layer::I1 || layer == Layer::I2) && !board->header.innerLayers) return;
   const ObjectList& list = board->objects;
+  const std::vector<size_t> selected = selectedPositions(list);
   BoardChange change = editor.change();
-  change.name(UndoAction::SetLayer, selectedPositions(list).size());
+  change.name(UndoAction::SetLayer, selected.size());
   const bool copper = isCopperLayer(layer);
   const bool maskLayer = isOuterCopperLayer(layer);
-  for (size_t i : selectedPositions(list)) {
+  for (size_t i : selected) {
     const LayoutObject& was = list[i];
     const bool pad = was.isPadLike(), zone = was.type == Kind::Zone;
     if (was.layer == layer && (copper || (!was.cutout && !(pad && (was.via || was.thermal)))) &&

@@ -107,7 +107,9 @@ FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptio
 
 FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, bool useOrigin, const QString& name,
                          const QByteArray& bytes, double pxPerMm) {
-  if (options.side == DrillSide::BottomHpgl) return {name, true, {}};  // mirrored about the objects: not compared
+  // Mirrored about the objects, which the check does not redo: never called
+  // a disagreement, and left out of the counts by the callers.
+  if (options.side == DrillSide::BottomHpgl) return {name, true, {}};
   std::vector<LayoutObject> holes;
   DrillImportOptions read;
   read.numbers = detectDrillNumbers(bytes);

@@ -123,6 +123,7 @@ const char* causeOf(DrcKind kind) {
     case DrcKind::SilkTooThin: return "silkscreen too thin";
     case DrcKind::BoardEdge: return "board edge";
     case DrcKind::Unrouted: return "unrouted";
+    case DrcKind::Short: return "short";
   }
   return "other";
 }
