@@ -8,7 +8,10 @@
 #   template_picture_fuzzer                       (seeds: corpus-template)
 #   custom_colours_fuzzer                         (no seeds needed)
 #   kicad_footprint_fuzzer                        (seeds: corpus-kicad)
-#   kicad_netlist_fuzzer, tango_netlist_fuzzer    (seeds: corpus-netlist-kicad, -tango)
+#   kicad_netlist_fuzzer, tango_netlist_fuzzer,
+#   kicad_legacy_netlist_fuzzer, protel2_netlist_fuzzer
+#                                                 (seeds: corpus-netlist-kicad, -tango, -legacy, -protel2)
+#   netlist_text_fuzzer                           (seeds: corpus-netlist-text: any format, any encoding)
 #
 #   fuzz/build.sh
 #   fuzz/build/read_project_fuzzer -max_total_time=600 -jobs=1 -dict=fuzz/trc6.dict \
@@ -68,7 +71,8 @@ import+=("${outlines[@]}")
 mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
                              "$root"/src/import/PolygonInset.cpp)
 kicad+=("${outlines[@]}")
-mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist.cpp)
+mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist*.cpp \
+                               "$root"/src/model/Texts.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 
 fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"
@@ -80,4 +84,8 @@ fuzzer template_picture_fuzzer TemplatePictureFuzzer.cpp "${view[@]}"
 fuzzer kicad_footprint_fuzzer KicadFootprintFuzzer.cpp "${model[@]}" "${io[@]}" "${kicad[@]}" -lpolyclipping
 fuzzer kicad_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"(export "'
 fuzzer tango_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"[\n"'
+fuzzer kicad_legacy_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" \
+       -DTRACORA_NETLIST_START='"# EESchema Netlist Version 1.1\n"'
+fuzzer protel2_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"PROTEL NETLIST 2.0\n"'
+fuzzer netlist_text_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='""'
 fuzzer custom_colours_fuzzer CustomColoursFuzzer.cpp "$root"/src/io/CustomColourFile.cpp

@@ -45,6 +45,8 @@ class Parser {
       return result;
     }
     result.root = std::move(root);
+    skipBlanks();
+    if (p_ != end_) result.trailingLine = line_;
     return result;
   }
 
@@ -52,18 +54,12 @@ class Parser {
   static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
   void skipBlanks() {
-    while (p_ != end_ && isBlank(*p_)) ++p_;
-  }
-
-  int line() const {
-    int n = 1;
-    for (const char* q = begin_; q < p_; ++q)
-      if (*q == '\n') ++n;
-    return n;
+    for (; p_ != end_ && isBlank(*p_); ++p_)
+      if (*p_ == '\n') ++line_;
   }
 
   bool fail(const char* what) {
-    if (error_.isEmpty()) error_ = QStringLiteral("%1 (line %2)").arg(QString::fromLatin1(what)).arg(line());
+    if (error_.isEmpty()) error_ = QStringLiteral("%1 (line %2)").arg(QString::fromLatin1(what)).arg(line_);
     return false;
   }
 
@@ -71,6 +67,7 @@ class Parser {
   bool readList(SNode& node, int depth) {
     if (depth > limits_.maxDepth) return fail("nested too deeply");
     node.list = true;
+    node.line = line_;
     ++p_;
     for (;;) {
       skipBlanks();
@@ -82,6 +79,7 @@ class Parser {
       }
       if (++nodes_ > limits_.maxNodes) return fail("too many items");
       SNode& item = node.children.emplace_back();
+      item.line = line_;
       if (c == '(') {
         if (!readList(item, depth + 1)) return false;
       } else if (c == '"') {
@@ -100,8 +98,10 @@ class Parser {
       if (p_ == end_) return fail("unexpected end of file inside a quoted string");
       const char c = *p_++;
       if (c == '"') return true;
+      if (c == '\n') ++line_;
       if (c == '\\' && p_ != end_) {
         const char e = *p_++;
+        if (e == '\n') ++line_;
         out.push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e);
       } else {
         out.push_back(c);
@@ -111,7 +111,7 @@ class Parser {
 
   const char* p_;
   const char* end_;
-  const char* begin_ = p_;
+  int line_ = 1;
   SExpressionLimits limits_;
   QString error_;
   int nodes_ = 0;

@@ -30,6 +30,7 @@ struct SExpressionLimits {
 
 struct SNode {
   bool list = false;
+  int line = 0;                 // where it starts, from 1
   std::string atom;             // atoms and quoted strings, unescaped
   std::vector<SNode> children;  // lists
 
@@ -46,6 +47,7 @@ struct SNode {
 struct SParseResult {
   std::optional<SNode> root;  // the first top-level list
   QString error;              // the reason when root is empty
+  int trailingLine = 0;       // the line of the first text after the root, 0 if none
 };
 
 SParseResult parseSExpression(const QByteArray& text, const SExpressionLimits& limits = {});

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Replays the seeds of the two netlist fuzzers and every input that once
+// Replays the seeds of the netlist fuzzers and every input that once
 // crashed a reader, each after the start that selects its reader: seeds
 // read, everything else reads or is refused cleanly with a message.
 #include <gtest/gtest.h>
@@ -18,8 +18,13 @@ struct Reader {
   QByteArray start;
 };
 
-const Reader kReaders[] = {{"corpus-netlist-kicad", "crashes-netlist-kicad", "(export "},
-                           {"corpus-netlist-tango", "crashes-netlist-tango", "[\n"}};
+const Reader kReaders[] = {
+    {"corpus-netlist-kicad", "crashes-netlist-kicad", "(export "},
+    {"corpus-netlist-tango", "crashes-netlist-tango", "[\n"},
+    {"corpus-netlist-legacy", "crashes-netlist-legacy", "# EESchema Netlist Version 1.1\n"},
+    {"corpus-netlist-protel2", "crashes-netlist-protel2", "PROTEL NETLIST 2.0\n"},
+    {"corpus-netlist-text", "crashes-netlist-text", ""},
+};
 
 QList<QByteArray> inputs(const char* folder, test::EmptyFolder empty = test::EmptyFolder::Fails) {
   return test::fuzzInputs(QStringLiteral(TRACORA_FUZZ_DIR "/") + QLatin1String(folder), empty);

@@ -27,7 +27,8 @@ void importNetlist(MainWindow& window) {
     prompts.message(MessageKind::Error, QStringLiteral("Tracora"),
                     textIn(language, "Die Netzliste kann nicht gelesen werden:", "The netlist cannot be read:",
                            "La netliste ne peut pas être lue :") +
-                        QStringLiteral("\r") + read.error,
+                        QStringLiteral("\r") +
+                        (read.unknownFormat ? unknownNetlistFormatText(language) : read.error),
                     Buttons::Ok);
     return;
   }
