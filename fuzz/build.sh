@@ -71,7 +71,9 @@ import+=("${outlines[@]}")
 mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
                              "$root"/src/import/PolygonInset.cpp)
 kicad+=("${outlines[@]}")
-mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist*.cpp \
+mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist.cpp \
+                               "$root"/src/import/NetlistKicad.cpp "$root"/src/import/NetlistKicadLegacy.cpp \
+                               "$root"/src/import/NetlistTango.cpp "$root"/src/import/NetlistText.cpp \
                                "$root"/src/model/Texts.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 

@@ -5,6 +5,9 @@
 // written, and rewritten in the Tango format), and the nets Tracora then
 // holds, the flood over its copper and connections, must be pcbnew's nets
 // pad for pad; the net names, saved and reopened, must be pcbnew's names.
+// A script converts each netlist into the other formats read (KiCad's older
+// format, Protel 2.0, Tango with either node separator): each reads to the
+// same components and nets.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -202,6 +205,42 @@ size_t checkBoard(const QString& folder, const QString& netlistFile) {
   return compared;
 }
 
+// Component IDs and each net's name with its pads.
+using NetsByName = std::map<std::string, std::set<std::pair<std::string, std::string>>>;
+
+NetsByName netsOf(const Netlist& n) {
+  NetsByName out;
+  for (const Net& net : n.nets)
+    for (const NetlistNode& node : net.nodes) out[net.name].insert({node.component, node.pad});
+  return out;
+}
+
+std::set<std::string> idsOf(const Netlist& n) {
+  std::set<std::string> out;
+  for (const NetlistComponent& c : n.components) out.insert(c.id);
+  return out;
+}
+
+void checkOtherFormats(const QString& folder, const Netlist& kicad) {
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(TRACORA_CONVERT_NETLIST_SCRIPT), folder + "/netlist.net", folder});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QStringList files = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(files.size(), 4);
+  const NetlistFormat expected[] = {NetlistFormat::KicadLegacy, NetlistFormat::Protel2, NetlistFormat::Tango,
+                                    NetlistFormat::Tango};
+  for (qsizetype i = 0; i < files.size() && i < 4; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    const NetlistRead r = readNetlistFile(files[i]);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.netlist.format, expected[i]);
+    EXPECT_EQ(idsOf(r.netlist), idsOf(kicad));
+    EXPECT_EQ(netsOf(r.netlist), netsOf(kicad));
+  }
+}
+
 TEST(KicadDemoNets, ImportedNetsArePcbnewsNetsPadForPad) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
@@ -221,6 +260,7 @@ TEST(KicadDemoNets, ImportedNetsArePcbnewsNetsPadForPad) {
     tango.write(writeTangoNetlist(kicad.netlist));
     tango.close();
     EXPECT_GT(checkBoard(folder, tango.fileName()), 0u);
+    checkOtherFormats(folder, kicad.netlist);
   }
 }
 
