@@ -192,8 +192,9 @@ std::vector<CommandLineOption> makeTable() {
                      append<&CommandLine::footprintPaths>,
                      {{"", Form::Operand}}));
   t.push_back(option("import-netlist", "NETLIST", importing, names, Mode::ImportNetlist,
-                     "import a netlist (KiCad .net or Tango) into FILE's active board as connections, each net a "
-                     "shortest tree over its pads, and print what did not match; exit status 1 on differences",
+                     "import a netlist (KiCad .net old or new, OrCAD PCB II, Protel 2.0 or Tango) into FILE's "
+                     "active board as connections, each net a shortest tree over its pads, and print what did not "
+                     "match; exit status 1 on differences",
                      store<&CommandLine::netlistFile>));
   t.push_back(option("out", "OUT.trc6", importing, qualifies, Mode::ImportNetlist,
                      "with --import-netlist: write the project with the connections to OUT.trc6",
