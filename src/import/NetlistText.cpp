@@ -67,7 +67,9 @@ QByteArray fromCodePage(const QByteArray& bytes, const char16_t (&table)[128]) {
 }  // namespace
 
 NetlistText netlistTextAsUtf8(const QByteArray& raw) {
-  if (raw.startsWith("\xEF\xBB\xBF")) return {NetlistEncoding::Utf8, raw.mid(3)};
+  // The mark promises UTF-8; bytes that break the promise become U+FFFD, so
+  // that every name read is UTF-8 (and writes and reads back the same).
+  if (raw.startsWith("\xEF\xBB\xBF")) return {NetlistEncoding::Utf8, QString::fromUtf8(raw.mid(3)).toUtf8()};
   if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
     QStringDecoder decoder(raw.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     const QString text = decoder(raw.mid(2));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import > Netlist... in the window: the connections arrive as one
 // undo step, the report is shown as a message, an unreadable netlist
-// changes nothing, missing parts are placed from the library when the user
+// changes nothing (a damaged one is named by its line, an unknown format
+// answered with the formats read, in the window's language), missing parts are placed from the library when the user
 // agrees, and the properties panel names a pad's net.
 
 #include <QAction>
@@ -71,8 +72,25 @@ class NetlistImportCommandTest : public QObject {
     QCOMPARE(f.prompts.asked[0].kind, MessageKind::Error);
     QVERIFY(f.prompts.asked[0].text.contains("listed twice"));
     QCOMPARE(connections(*w), size_t(1));
+    // A ")" too many closes the nets early: the second net would be lost.
+    QVERIFY(import(*w, "f.net",
+                   "(export (components (comp (ref R1)) (comp (ref R2)))\n(nets\n"
+                   "(net (name A) (node (ref R1) (pin 1)) (node (ref R2) (pin 1))))\n"
+                   "(net (name B) (node (ref R1) (pin 2)) (node (ref R2) (pin 2)))))\n"));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Error);
+    QVERIFY(f.prompts.asked[0].text.contains("line 4: \"(net\" inside \"(export\""));
+    QCOMPARE(connections(*w), size_t(1));
     QVERIFY(w->editor().undo());
     QVERIFY(!w->editor().canUndo());
+  }
+
+  void anUnknownFormatNamesTheFormatsReadInTheWindowsLanguage() {
+    auto w = f.makeWindow(Language::German);
+    QVERIFY(import(*w, "g.net", "*PADS-PCB*\n*PART*\nR1 R0805\n"));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Error);
+    QVERIFY(f.prompts.asked[0].text.contains("Die Netzliste kann nicht gelesen werden"));
+    QVERIFY(f.prompts.asked[0].text.contains("unbekanntes Format. Tracora liest Netzlisten von KiCad"));
+    QVERIFY(f.prompts.asked[0].text.contains("PROTEL NETLIST 2.0"));
   }
 
   void missingPartsArePlacedFromTheLibraryWhenTheUserAgrees() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the seeds of the netlist fuzzers and every input that once
 // crashed a reader, each after the start that selects its reader: seeds
-// read, everything else reads or is refused cleanly with a message.
+// read, everything else reads (and, written in KiCad's format, reads back
+// the same) or is refused cleanly with a message.
 #include <gtest/gtest.h>
 
 #include "../fuzzregress/FuzzInputs.h"
@@ -56,7 +57,14 @@ TEST(NetlistFuzzReplay, CrashInputsReturnCleanly) {
       if (!r.ok()) {
         ++refused;
         EXPECT_TRUE(r.netlist.components.empty() && r.netlist.nets.empty()) << reader.crashes;
+        continue;
       }
+      // What is read is text: written in KiCad's format it reads back the same.
+      const NetlistRead again = readNetlist(writeKicadNetlist(r.netlist));
+      ASSERT_TRUE(again.ok()) << reader.crashes << ": " << again.error.toStdString();
+      ASSERT_EQ(again.netlist.nets.size(), r.netlist.nets.size()) << reader.crashes;
+      for (size_t i = 0; i < r.netlist.nets.size(); ++i)
+        EXPECT_EQ(again.netlist.nets[i].name, r.netlist.nets[i].name) << reader.crashes;
     }
     EXPECT_GT(refused, 0) << reader.crashes;
   }
