@@ -34,12 +34,16 @@ QString blocksOf(const QByteArray& text, bool protel2, std::vector<Block>& block
     if (end < 0) end = text.size();
     const std::string line = text.mid(start, end - start).trimmed().toStdString();
     start = end + 1;
-    if (++lineNo == 1 && protel2) continue;  // the format's name
+    ++lineNo;
     if (line.empty()) {
       if (open && open->kind == '[' && open->lines.size() < componentLines) {
         open->lines.push_back(line);
         open->lineNumbers.push_back(lineNo);
       }
+      continue;
+    }
+    if (protel2 && lines == 0 && !open) {  // the format's name, which formatOf found
+      ++lines;
       continue;
     }
     if (++lines > kMaxNetlistNodes + 4 * kMaxNetlistComponents)

@@ -154,7 +154,7 @@ TEST(NetlistReader, ReadsKicadsOlderFormat) {
 }
 
 TEST(NetlistReader, ReadsProtel2) {
-  const NetlistRead r = readNetlist(kProtel2);
+  const NetlistRead r = readNetlist(QByteArray("\r\n\r\n") + kProtel2);
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(r.netlist.format, NetlistFormat::Protel2);
   ASSERT_EQ(r.netlist.components.size(), 2u);
