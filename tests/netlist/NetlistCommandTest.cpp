@@ -106,6 +106,12 @@ TEST_F(NetlistCommand, UnreadableInputsExitTwoAndWriteNothing) {
   Outcome r = run("broken.net");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("listed twice"), std::string::npos) << r.err;
+  // Half a netlist is no netlist: the text after its end is named by its line.
+  write("cut.net", "(export (components (comp (ref R1))) (nets (net (name A) (node (ref R1) (pin 1)))))\n"
+                   "(net (name B) (node (ref R1) (pin 2)))\n");
+  r = run("cut.net");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("cut.net: line 2: text after the end of the netlist"), std::string::npos) << r.err;
   r = run("missing.net");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
