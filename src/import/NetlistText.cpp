@@ -45,16 +45,18 @@ bool isUtf8(const QByteArray& bytes) {
 // Both code pages keep their letters in 0xC0..0xFF.
 bool isUpperLetter(uchar c) { return c >= 0xC0; }
 
+// Cyrillic words are runs of such letters; Western text has them alone or
+// in pairs ("créée"): most letters in runs of three or more mean Cyrillic.
 bool looksCyrillic(const QByteArray& bytes) {
-  qsizetype letters = 0, inRuns = 0;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (!isUpperLetter(uchar(bytes[i]))) continue;
-    ++letters;
-    const bool before = i > 0 && isUpperLetter(uchar(bytes[i - 1]));
-    const bool after = i + 1 < bytes.size() && isUpperLetter(uchar(bytes[i + 1]));
-    if (before || after) ++inRuns;
+  qsizetype letters = 0, inLongRuns = 0;
+  for (qsizetype i = 0; i < bytes.size();) {
+    qsizetype run = 0;
+    while (i + run < bytes.size() && isUpperLetter(uchar(bytes[i + run]))) ++run;
+    letters += run;
+    if (run >= 3) inLongRuns += run;
+    i += run > 0 ? run : 1;
   }
-  return letters > 0 && 2 * inRuns > letters;
+  return letters > 0 && 2 * inLongRuns > letters;
 }
 
 QByteArray fromCodePage(const QByteArray& bytes, const char16_t (&table)[128]) {

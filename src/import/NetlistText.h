@@ -3,9 +3,9 @@
 // The text encodings netlists come in, turned into UTF-8 before any format
 // is told: UTF-8 with or without the byte order mark, UTF-16 with the mark,
 // and the Windows code pages of older schematic programs. Text that is not
-// UTF-8 is Windows-1251 when its letters above ASCII stand mostly in runs
-// (Cyrillic words), Windows-1252 otherwise (Western letters stand alone
-// among ASCII ones).
+// UTF-8 is Windows-1251 when its letters above ASCII stand mostly in runs of
+// three or more (Cyrillic words), Windows-1252 otherwise (Western letters
+// stand alone or in pairs among ASCII ones).
 
 #include <QByteArray>
 
