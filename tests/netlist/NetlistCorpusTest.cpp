@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Netlists written by other programs (tests/corpus/netlists, sources in its
+// Netlists written by other programs (tests/netlist/corpus, sources in its
 // NOTICE): each reads, in the format its own text names, to as many
 // components, nets and pads in nets as a short script counts from the
 // format's blocks.
