@@ -3,7 +3,7 @@
 # Sets up, builds and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --tests
 "$root/scripts/build.sh"
 build="${TRACORA_BUILD_DIR:-$root/build}"
 # The fuzz targets are compiled (clang and libFuzzer), not run: a change that

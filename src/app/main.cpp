@@ -14,6 +14,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/QtPrompts.h"
 #include "app/window/QtTranslations.h"
+#include "app/window/WindowProbe.h"
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
 #include "platform/Folders.h"
@@ -38,6 +39,8 @@ int runWindow(int argc, char** argv, const QString& file) {
   tracora::installDrcPanel(window, *area);
   tracora::installAutoRouter(window, *area);
   tracora::installComponentTools(window, *area);
+  if (const QString probe = tracora::WindowProbe::folderFromEnvironment(); !probe.isEmpty())
+    new tracora::WindowProbe(probe, &window);
   window.showAsConfigured();
   QTimer::singleShot(0, &window, [&window, file] { window.openFromCommandLine(file); });
   return app.exec();

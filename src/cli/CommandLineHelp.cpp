@@ -129,7 +129,8 @@ QString manPage() {
   line(QStringLiteral(".SH FILES"));
   const char* const files[][2] = {
       {"/usr/share/tracora/SPRACHE.INI",
-       "The language of the user interface: section [Sprache], key Sprache, 0 German, 1 English, 2 French."},
+       "The language of the user interface, when present: section [Sprache], key Sprache, 0 German, 1 English, 2 "
+       "French. Without it the language follows the locale (LANG): German, French, else English."},
       {"/usr/share/tracora/manual/index.html", "The manual, opened by Help > Index."},
       {"/usr/share/tracora/examples/example.trc6", "An example project."},
       {"~/.local/share/Tracora60/", "Settings (TRACORA60.INI), the user colour schemes and the custom colours."},

@@ -44,6 +44,7 @@ void Editor::finished(BoardChange& change, bool cancelled) {
   Board& b = *change.board_;
   auto& undo = b.history.undo;
   const UndoBoardState sizeBefore = UndoBoardState::of(b);
+  bool changed = !cancelled;
   if (cancelled && change.ownsStep_) {
     // A change that joined another one's step cannot be taken back alone; it
     // simply ends, and the outer change decides.
@@ -57,6 +58,7 @@ void Editor::finished(BoardChange& change, bool cancelled) {
     change.everything_ = true;
   } else if (change.ownsStep_ && !undo.empty() && undo.back().get() == change.step_) {
     if (change.step_->empty(b)) {
+      changed = false;
       project_.modified = change.step_->projectModifiedBefore();
       undo.pop_back();
     } else {
@@ -64,6 +66,7 @@ void Editor::finished(BoardChange& change, bool cancelled) {
     }
   }
   if (owner_ == &change) owner_ = nullptr;
+  if (changed) ++edits_;
   pending_.everything = pending_.everything || change.everything_;
   pending_.board = pending_.board.united(change.area_);
   pendingResize_ = pendingResize_ || change.resized_ || !(sizeBefore == UndoBoardState::of(b));
@@ -91,6 +94,7 @@ void Editor::dropSnapshot() {
   const UndoBoardState before = UndoBoardState::of(*b);
   step->revert(*b);
   project_.modified = step->projectModifiedBefore();
+  ++edits_;
   pendingResize_ = !(before == UndoBoardState::of(*b));
   pending_.everything = true;
   flushRefresh();
@@ -138,6 +142,7 @@ bool Editor::step(bool forward) {
     for (LayoutObject& s : o.strokes) s.selected = 0;
   }
   project_.modified = true;
+  ++edits_;
   pendingResize_ = !(before == UndoBoardState::of(*b));
   pending_.everything = true;
   flushRefresh();

@@ -74,6 +74,13 @@ class Editor : public EditorState {
   // --- interaction state the commands respect (EditorState: mode, busy) ---
   bool undoRefused() const;
 
+  // --- edits ---
+  // Counts the finished changes of boards, Undo and Redo included: a result
+  // computed from a board is current while this number stays.
+  std::uint64_t edits() const { return edits_; }
+  // A change made outside a BoardChange (a switch of the board header).
+  void noteEdit() { ++edits_; }
+
   // --- selection ---
   // Runs the refresh chain after the selection changed (no undo step).
   void selectionChanged(const ChangedArea& area = {true, {}});
@@ -97,6 +104,7 @@ class Editor : public EditorState {
   BoardChange* owner_ = nullptr;  // the open change that opened the newest step
   std::vector<BoardChange*> heldChanges_;  // open changes held by the interaction in progress
   bool ending_ = false;
+  std::uint64_t edits_ = 0;
   ChangedArea pending_{false, Rect::noOutline()};
   bool pendingResize_ = false;
 };

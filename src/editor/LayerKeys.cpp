@@ -51,6 +51,7 @@ bool toggleGroundPlane(Editor& editor) {
   std::uint8_t& on = board->header.groundPlane[size_t(layer - 1)];
   on = on ? 0 : 1;
   editor.project().modified = true;
+  editor.noteEdit();
   editor.selectionChanged();
   return true;
 }

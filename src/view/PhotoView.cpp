@@ -86,6 +86,7 @@ class PhotoPainter {
     header_.layerVisible.fill(1);
     scene_ = scene;
     scene_.header = &header_;
+    background_ = scene.scheme.colour(SchemeEntry::Background);
     scene_.scheme = photoScheme(scene.scheme, options);
     scene_.mode = PaintMode::Normal;
     scene_.options.transparent = false;
@@ -124,6 +125,7 @@ class PhotoPainter {
   BoardHeader header_;
   Scene scene_;
   PaintColours paint_;
+  QColor background_;  // of the normal view: where the board is cut away
   QRectF boardPixels_;
   GeometryContext geometry_;
   std::vector<const LayoutObject*> candidates_;
@@ -161,6 +163,14 @@ void PhotoPainter::run() {
     for (const QRect& r : outside) p.fillRect(r, paint_.derived.contrast);
   }
   p.setRenderHint(QPainter::Antialiasing, true);
+  // A closed outline is the edge of the delivered board: no material outside.
+  const PlaneArea board = planeArea(*scene_.objects, header_, 0);
+  if (board.clipped) {
+    p.save();
+    if (scene_.target == RenderTarget::Screen) p.setClipRect(boardPixels_);
+    p.fillPath(outsidePlanePath(board, t_, QRectF(picture_.rect())), background_);
+    p.restore();
+  }
   // The viewed side's copper under the mask.
   if (header_.groundPlaneOn(viewed_)) paintPlane(p);
   {

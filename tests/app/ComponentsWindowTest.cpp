@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableView>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -174,6 +175,42 @@ class ComponentsWindowTest : public QObject {
     QVERIFY(second.handled());
     QCOMPARE(tools_->list().model().rowCount(), 2);
     QCOMPARE(tools_->list().model().entries()[1].id, std::string("R2"));
+  }
+
+  // After a drop from the library, its component dialog and a click on a
+  // tool button, the keys go to the drawing area: "C" starts a connection
+  // instead of searching the library's tree.
+  void keysGoToTheCanvasAfterDropDialogAndToolButton() {
+    QTreeWidget* tree = tools_->macros().tree();
+    auto typeC = [] {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      QTest::keyClick(focus, Qt::Key_C);
+    };
+    w_->activateWindow();
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    const DialogWatch dialog = whenDialogOpens([](QWidget* d) { d->findChild<QAbstractButton*>("B_OK")->click(); });
+    dropMacro(macroPath("Resistors THT/R-axial-10.16.lmk"), QPoint(300, 250));
+    QVERIFY(dialog.handled());
+    QTRY_VERIFY(area_->canvas().hasFocus());
+    typeC();
+    QCOMPARE(w_->editor().mode, MouseMode::Connection);
+
+    // A tool button: the mode changes and the keys stay with the canvas.
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QAction* editMode = w_->findChild<QAction*>("SB_Standard");
+    QVERIFY(editMode);
+    QWidget* edit = nullptr;
+    for (QToolBar* bar : w_->findChildren<QToolBar*>())
+      if (!edit) edit = bar->widgetForAction(editMode);
+    QVERIFY(edit && edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(w_->editor().mode, MouseMode::Standard);
+    QTRY_VERIFY(area_->canvas().hasFocus());
+    typeC();
+    QCOMPARE(w_->editor().mode, MouseMode::Connection);
   }
 
   // Two selected components: a changed value goes to both after "Yes", and

@@ -9,80 +9,58 @@
 set -euo pipefail
 
 tracora=$1
-shot=${2:-}
+fail_shot=${2:-}
+# A German desktop: the window speaks German, with its hotkeys.
+lang=de_DE.UTF-8
 source "$(dirname "$0")/window_session.sh"
-start_window || exit 1
-
-alive() {
-  kill -0 "$app_pid" 2>/dev/null || { echo "the program ended $1" >&2; cat "$work/app.log" >&2; exit 1; }
-}
-act() {
-  alive "before: xdotool $*"
-  x xdotool "$@"
-  sleep 0.2
-}
-at() { act mousemove --window "$window" "$1" "$2"; }
-click() { at "$1" "$2"; act click "${3:-1}"; }
-key() { act key "$@"; }
+start_window || fail "the window did not come up"
+find_canvas
 
 # The canvas takes the keys once clicked; Esc is Standard. Two pads (P).
-click 700 600
+click_canvas 660 450
 key Escape
-key p
-click 500 500
-click 800 500
+until_true "Edit mode" is_checked SB_Standard
+mode_key p SB_Circle
+click_canvas 460 350
+click_canvas 760 350
 key Escape
 # Track mode (L): one click starts a track; Select all and Cut take the
 # pads; the pointer moves on over the canvas.
-key l
-click 600 700
+mode_key l SB_Line
+click_canvas 560 550
 key ctrl+a
 key ctrl+x
-at 650 720
-at 700 740
-at 750 760
-alive "after Cut while a track was drawn"
+move_canvas 610 570
+move_canvas 660 590
+move_canvas 710 610
+alive
 # A track of two vertices is being drawn when Paste starts; a click places
 # the pads. The track ends as ESC would end it.
-click 400 300
-click 700 300
-at 700 350
+click_canvas 360 150
+click_canvas 660 150
+move_canvas 660 200
 key ctrl+v
-click 600 800
+click_canvas 560 650
 key Escape
-alive "after Paste while a track was drawn"
+alive
 # The origin key while a track is drawn.
-key l
-click 900 400
+mode_key l SB_Line
+click_canvas 860 250
 key 0
-at 950 450
+move_canvas 910 300
 key Escape
-alive "after the origin key while a track was drawn"
+until_true "Edit mode" is_checked SB_Standard
 
 key ctrl+s
-dialog=
-for _ in $(seq 100); do
-  dialog=$(x xdotool search --onlyvisible --name '^(Speichern unter|Save as)$' 2>/dev/null | head -n1 || true)
-  [[ -n $dialog ]] && break
-  sleep 0.1
-done
-[[ -n $dialog ]] || { echo "the save dialog did not open" >&2; alive "before saving"; exit 1; }
-sleep 0.5
-act key ctrl+a
-x xdotool type --delay 20 "$work/drawn.trc6"
-sleep 0.3
-act key Return
-for _ in $(seq 100); do [[ -s $work/drawn.trc6 ]] && break; sleep 0.1; done
-if [[ -n $shot ]] && command -v import >/dev/null; then
-  x import -window root "$shot"
-fi
-[[ -s $work/drawn.trc6 ]] || { echo "nothing was saved" >&2; cat "$work/app.log" >&2; exit 1; }
-alive "after saving"
+wait_dialog "Speichern unter"
+answer_file "$work/drawn.trc6"
+[[ -n $fail_shot ]] && x import -window root "$fail_shot"
+alive
 
 info=$("$tracora" --info "$work/drawn.trc6")
 echo "$info"
 expect() {
-  grep -Eq "$1" <<<"$info" || { echo "expected '$1' in the saved file's info" >&2; exit 1; }
+  grep -Eq "$1" <<<"$info" || fail "expected '$1' in the saved file's info"
 }
 expect '^ *Objects: 3$'
 expect '^ *pads: 2 '

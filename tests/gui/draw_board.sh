@@ -10,70 +10,43 @@ set -euo pipefail
 
 tracora=$1
 saved_objects=$2
-shot=${3:-}
+fail_shot=${3:-}
+# A German desktop: the window speaks German, with its hotkeys.
+lang=de_DE.UTF-8
 source "$(dirname "$0")/window_session.sh"
-start_window || exit 1
-
-act() { x xdotool "$@"; sleep 0.2; }
-at() { act mousemove --window "$window" "$1" "$2"; }
-click() { at "$1" "$2"; act click "${3:-1}"; }
-key() { act key "$@"; }
-screenshot() { [[ -n $shot ]] && x import -window root "$shot" || true; }
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$work/app.log" >&2
-  screenshot
-  exit 1
-}
-
-# Waits until the file exists and differs from the copy given (if any).
-wait_saved() {
-  local file=$1 before=${2:-}
-  for _ in $(seq 100); do
-    if [[ -s $file ]] && { [[ -z $before ]] || ! cmp -s "$file" "$before"; }; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+start_window || fail "the window did not come up"
+find_canvas
 
 # The canvas takes the keys once clicked; Esc is Standard, nothing changes.
-click 700 600
+click_canvas 660 450
 key Escape
+until_true "Edit mode" is_checked SB_Standard
 # Two pads (P), a track from one to the other (L), then an SMD pad (S).
-key p
-click 500 500
-click 800 500
+mode_key p SB_Circle
+click_canvas 460 350
+click_canvas 760 350
 key Escape
-key l
-click 500 500
-click 800 500
-click 800 500 3
+mode_key l SB_Line
+click_canvas 460 350
+click_canvas 760 350
+click_canvas 760 350 3
 key Escape
-key s
-click 650 700
+mode_key s SB_SMDPad
+click_canvas 610 550
 key Escape
+until_true "Edit mode" is_checked SB_Standard
 # Save under a name.
 key ctrl+s
-dialog=
-for _ in $(seq 100); do
-  dialog=$(x xdotool search --onlyvisible --name '^Speichern unter$' 2>/dev/null | head -n1 || true)
-  [[ -n $dialog ]] && break
-  sleep 0.1
-done
-[[ -n $dialog ]] || fail "the save dialog did not open"
-sleep 0.5
-act key ctrl+a
-x xdotool type --delay 20 "$work/drawn.trc6"
-sleep 0.3
-act key Return
-wait_saved "$work/drawn.trc6" || fail "nothing was saved"
+wait_dialog "Speichern unter"
+answer_file "$work/drawn.trc6"
 cp "$work/drawn.trc6" "$work/before.trc6"
 # Select the SMD pad, move it two grid steps to the right, save again.
-click 650 700
+focus_main
+click_canvas 610 550
 key Right Right
 key ctrl+s
-wait_saved "$work/drawn.trc6" "$work/before.trc6" || fail "the move was not saved"
-screenshot
+until_true "the move to be saved" file_changed "$work/drawn.trc6" "$work/before.trc6"
+[[ -n $fail_shot ]] && x import -window root "$fail_shot"
 
 before=$("$saved_objects" "$work/before.trc6") || fail "the first save does not read back"
 after=$("$saved_objects" "$work/drawn.trc6") || fail "the second save does not read back"

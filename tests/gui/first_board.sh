@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# "Your first board" through the real window under Xvfb, in English: a new
-# board with an outline, a resistor and an LED dragged from the macro
-# library with their IDs and values, one connection drawn between them, the
-# design rule check listing it unrouted, the connection routed by the
-# autorouter and the check clean, then Gerber, drill and part list written.
+# "Your first board" through the real window under Xvfb, as a newcomer on a
+# 1366 x 768 English desktop meets it: no language file, the locale
+# en_US.UTF-8, the default panels. English menus; a new board with an
+# outline, a resistor and an LED dragged from the macro library with their
+# IDs and values; "C" right after the drop starts a connection, drawn
+# between them; the design rule check, its verdict in sight, lists it
+# unrouted; the connection routed by the autorouter and the check clean;
+# then Gerber, drill and part list written.
 # The files must hold what was done: the routed track from pad to pad, a
 # clean check, copper and drill files that gerbv renders, a hit per pad in
 # the drill file and both parts in the part list.
@@ -14,23 +17,33 @@ set -euo pipefail
 tracora=$1
 saved_objects=$2
 fail_shot=${3:-}
-language=1
+lang=en_US.UTF-8
 screen=1366x768
 here=$(dirname "$0")
 source "$here/window_session.sh"
 source "$here/first_board_steps.sh"
 for tool in gerbv convert; do command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }; done
-start_window || exit 1
+[[ ! -e $work/bin/SPRACHE.INI ]] || fail "the program has a language file"
+start_window || fail "the window did not come up"
+
+# The menus speak the locale's language.
+for menu in "M_File &File" "M_Edit &Edit" "M_Options &Options"; do
+  action "${menu%% *}"
+  [[ ${answer[text]:-} == "${menu#* }" ]] || fail "the menu ${menu%% *} reads \"${answer[text]:-}\", not \"${menu#* }\""
+done
 
 out=$work/out
 mkdir -p "$out"
 project=$out/blinker.trc6
 
 new_board "LED blinker"
-choose_macro "Resistors T" "R-axial-7.62"
+choose_macro "Resistors THT" "R-axial-7.62"
 drag_macro 14 15 R1 330
 choose_macro "Diodes" "LED-5mm"
 drag_macro 29 15 D1 red
+# The keys belong to the drawing area right after the drop: "C" is the
+# Connection mode, not a search in the library.
+mode_key c SB_Connect
 save_project "$project"
 mapfile -t pads < <(saved_pads "$project")
 ((${#pads[@]} == 4)) || fail "the saved board has ${#pads[@]} pads, not the 2 + 2 of the parts"

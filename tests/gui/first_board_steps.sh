@@ -1,110 +1,49 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The steps of "Your first board" through the real window, as the guide
-# tells them: sourced after window_session.sh (English, 1366x768) by the
-# window test and by the screenshot script. Menus are reached by their keys,
-# dialogs by their own titles and places; the board is found on the screen
-# by its outline. `shot NAME` runs after each step worth a picture; it does
-# nothing unless the caller defines it first.
+# tells them: sourced after window_session.sh (English locale, 1366x768, the
+# default panels) by the window test and by the screenshot script. Controls,
+# menu items and dialog fields are found by their object names through the
+# window's probe; each step waits for the state it needs. The board itself
+# is found on the screen by its outline. `shot NAME` runs after each step
+# worth a picture; it does nothing unless the caller defines it first.
 type -t shot >/dev/null || shot() { :; }
-
-# Places in the docked macro library, window pixels at 1366x768: any row of
-# its tree, the middle of its preview.
-macro_tree=(1100 250)
-macro_preview=(1164 530)
-
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$work/app.log" >&2
-  [[ -n ${fail_shot:-} ]] && x import -window root "$fail_shot"
-  exit 1
-}
-alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended"; }
-act() {
-  alive
-  x xdotool "$@"
-  sleep 0.2
-}
-at() { act mousemove --window "$window" "$1" "$2"; }
-click() { at "$1" "$2"; act click "${3:-1}"; }
-key() { act key "$@"; }
-type_text() { act type --delay 30 "$1"; }
-# Without a window manager nobody hands the keys back after a dialog.
-focus_main() { act windowfocus --sync "$window"; }
-menu() { focus_main; key "$@"; }
-
-# Waits until COUNT top-level windows are titled TITLE (exactly), the
-# newest of them other than the window BEFORE; its id in `dialog`, the keys
-# given to it.
-wait_dialog() {
-  local title count=${2:-1} before=${3:-} ids
-  title=$(sed 's/[][()|.*+?^$\\{}]/\\&/g' <<<"$1")
-  dialog=
-  for _ in $(seq 150); do
-    ids=$(x xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | sort -n || true)
-    if [[ -n $ids ]] && (($(wc -l <<<"$ids") >= count)) && [[ $(tail -n1 <<<"$ids") != "$before" ]]; then
-      dialog=$(tail -n1 <<<"$ids")
-      sleep 0.5
-      act windowfocus --sync "$dialog"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the dialog \"$1\" did not open"
-}
-in_dialog() { act mousemove --window "$dialog" "$1" "$2"; act click 1; }
-# A click LEFT and UP pixels from the dialog's lower right corner, where its
-# buttons stay however its content grows.
-in_dialog_corner() {
-  local WIDTH HEIGHT
-  eval "$(x xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
-  in_dialog "$((WIDTH - $1))" "$((HEIGHT - $2))"
-}
-# A file dialog's name field has the keys: the whole path, then Return.
-answer_file() {
-  key ctrl+a
-  type_text "$1"
-  key Return
-  for _ in $(seq 100); do [[ -s $1 ]] && return 0; sleep 0.1; done
-  fail "$1 was not written"
-}
 
 # --- where the board lies on the screen ---
 board_w=40 board_h=30
 
-# The outline's box in window pixels (board_px: left top right bottom): on
-# the dark working space it is the largest light shape.
-find_board() {
-  at 5 "$((screen_h - 5))"
+# The outline's box in screen pixels (board_px: left top right bottom): on
+# the dark drawing area it is the largest light shape of about the board's
+# proportions.
+board_shows() {
+  local canvas box
+  widget PaintBox1
+  canvas=${answer[shown]:-}
+  read -r -a canvas <<<"$canvas"
+  ((${#canvas[@]} == 4 && canvas[2] > 0)) || return 1
   x import -window root "$work/screen.png"
-  local box
   # Above the grid's major lines, which would join the outline otherwise.
-  box=$(convert "$work/screen.png" -colorspace gray -threshold 60% -negate \
+  box=$(convert "$work/screen.png" -crop "${canvas[2]}x${canvas[3]}+${canvas[0]}+${canvas[1]}" +repage \
+          -colorspace gray -threshold 60% -negate \
           -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
           -connected-components 4 null: |
-        awk -v all="${screen_w}x${screen_h}+0+0" '$NF == "gray(0)" && $2 != all {
-          split($2, g, /[x+]/); if (g[1] * g[2] > best) { best = g[1] * g[2]; box = g[3] " " g[4] " " g[3] + g[1] - 1 " " g[4] + g[2] - 1 } }
+        awk -v all="${canvas[2]}x${canvas[3]}+0+0" -v x0="${canvas[0]}" -v y0="${canvas[1]}" '
+          $NF == "gray(0)" && $2 != all {
+            split($2, g, /[x+]/); if (g[1] * g[2] > best) { best = g[1] * g[2]
+              box = x0 + g[3] " " y0 + g[4] " " x0 + g[3] + g[1] - 1 " " y0 + g[4] + g[2] - 1 } }
           END { print box }')
   read -r -a board_px <<<"$box"
-  ((${#board_px[@]} == 4 && board_px[2] - board_px[0] > 100)) || fail "the board outline is not on the screen"
+  ((${#board_px[@]} == 4 && board_px[2] - board_px[0] > 100)) || return 1
+  # 40 x 30 mm: the width a third more than the height, give or take a pixel or two.
+  awk -v w="$((board_px[2] - board_px[0]))" -v h="$((board_px[3] - board_px[1]))" -v bw="$board_w" -v bh="$board_h" \
+    'BEGIN { exit !((w * bh - h * bw) ^ 2 <= (3 * bw) ^ 2) }'
+}
+find_board() {
+  pointer_away
+  until_true "the board outline to show on the drawing area" board_shows
 }
 
-# The DRC panel's list of findings (drc_list: left top width height): the
-# largest white shape in the right quarter of the window, a selected row's
-# highlight taken as white.
-find_drc_list() {
-  x import -window root "$work/screen.png"
-  read -r -a drc_list <<<"$(convert "$work/screen.png" -fuzz 3% -fill white -opaque 'rgb(48,140,198)' \
-      -fill black +opaque white \
-      -define connected-components:verbose=true -define connected-components:area-threshold=100 \
-      -connected-components 4 null: |
-    awk -v x0="$((screen_w * 3 / 4))" '$NF != "srgb(0,0,0)" { split($2, g, /[x+]/)
-      if (g[3] >= x0 && g[1] * g[2] > best) { best = g[1] * g[2]; box = g[3] " " g[4] " " g[1] " " g[2] } }
-      END { print box }')"
-  ((${#drc_list[@]} == 4)) || fail "the DRC panel's list is not on the screen"
-}
-
-# Window pixel of a point given in mm from the outline's lower left corner;
+# Screen pixel of a point given in mm from the outline's lower left corner;
 # in `px`.
 pixel_at() {
   px=($(awk -v x="$1" -v y="$2" -v l="${board_px[0]}" -v t="${board_px[1]}" -v r="${board_px[2]}" \
@@ -116,41 +55,38 @@ pixel_at() {
 
 # File > New with a rectangular outline, then Options > Zoom board.
 new_board() {
-  local name=$1
-  click "$((screen_w / 3))" "$((screen_h / 2))"
-  key Escape
+  focus_main
   key ctrl+n
   wait_dialog "New board"
-  in_dialog 242 50  # "Working-space with rectangle PCB outline"
+  click_widget SB_Rectangle  # "Working-space with rectangle PCB outline"
   shot new-board-dialog
-  in_dialog 334 107  # Name
-  key ctrl+a
-  type_text "$name"
-  for value in "$board_w" "$board_h" 5; do  # width, height, distance from the working space
-    key Tab ctrl+a
-    type_text "$value"
-  done
+  fill E_Name "$1"
+  fill SE_Width "$board_w"
+  fill SE_Height "$board_h"
+  fill SE_Distance 5  # from the working space
   key Return
-  sleep 0.5
-  menu alt+o
-  key b  # Zoom board
-  sleep 0.5
+  wait_closed NewBoardDlg
+  menu_item M_Options M_ZoomBoard
   find_board
   shot new-board
 }
 
-# Opens FOLDER in the macro tree and chooses MACRO by typing their names.
-# A click on the chosen row would rename it after a moment: Esc ends that,
-# Home starts the search at the top.
+# Chooses MACRO in FOLDER of the macro library's tree: the folder's row,
+# opened by the Right key, then the macro's row. A click on a chosen row
+# would rename it after a moment: Esc ends that.
+row_shows() { ask item "TV_Makros $1"; [[ ${answer[visible]:-} == 1 ]]; }
+row_current() { ask item "TV_Makros $1"; [[ ${answer[current]:-} == 1 ]]; }
 choose_macro() {
-  click "${macro_tree[@]}"
-  sleep 1
-  key Escape Home
-  type_text "$1"
-  key Right Down
-  sleep 1
-  type_text "$2"
-  sleep 1
+  until_true "the folder \"$1\" in the macro library" row_shows "$1"
+  middle
+  click_at "${mid[@]}"
+  until_true "the folder \"$1\" to be chosen" row_current "$1"
+  key Escape Right
+  until_true "the macro \"$2\" in the macro library" row_shows "$2"
+  middle
+  click_at "${mid[@]}"
+  until_true "the macro \"$2\" to be chosen" row_current "$2"
+  key Escape
 }
 
 # Drags the preview of the chosen macro onto the board, its middle at X Y
@@ -158,33 +94,37 @@ choose_macro() {
 drag_macro() {
   local x_mm=$1 y_mm=$2 id=$3 value=$4
   pixel_at "$x_mm" "$y_mm"
-  act mousemove --window "$window" "${macro_preview[@]}"
+  until_true "the macro's preview to show" usable_widget PB_Preview
+  middle
+  local from_x=${mid[0]} from_y=${mid[1]}
+  act mousemove "$from_x" "$from_y"
   act mousedown 1
-  local from_x=${macro_preview[0]} from_y=${macro_preview[1]}
   for step in 1 2 3 4 5 6 7 8; do
-    act mousemove --window "$window" "$((from_x + (px[0] - from_x) * step / 8))" "$((from_y + (px[1] - from_y) * step / 8))"
+    act mousemove "$((from_x + (px[0] - from_x) * step / 8))" "$((from_y + (px[1] - from_y) * step / 8))"
+    sleep 0.05  # the drag's own pace, as a hand moves
   done
   act mouseup 1
   wait_dialog "Component"
-  in_dialog 162 20  # ID
-  key ctrl+a
-  type_text "$id"
-  in_dialog 162 48  # Value
-  key ctrl+a
-  type_text "$value"
+  fill E_Bez "$id"
+  fill E_Wert "$value"
   shot "component-$id"
   key Return
-  sleep 0.5
+  wait_closed BezWertDlg
 }
 
-# File > Save as for a new project, Save for a named one.
+# File > Save as for a new project, Save for a named one (which must then
+# change on disk).
 save_project() {
-  menu ctrl+s
+  focus_main
   if [[ ! -e $1 ]]; then
+    key ctrl+s
     wait_dialog "Save as"
     answer_file "$1"
+    return
   fi
-  sleep 0.5
+  cp "$1" "$work/saved-before"
+  key ctrl+s
+  until_true "the project to be saved" file_changed "$1" "$work/saved-before"
 }
 
 # The lower left corner of the saved board's outline in units: the largest
@@ -216,101 +156,127 @@ saved_pads() {
 focus_canvas() {
   focus_main
   pixel_at "$((board_w - 3))" 3
-  click "${px[@]}"
+  click_at "${px[@]}"
   key Escape
+  until_true "Edit mode" is_checked SB_Standard
 }
 
-# Connection mode: a click on each pad draws the connection.
+# In Connection mode: a click on each pad draws the connection.
 connect_pads() {
-  focus_canvas
-  key c
+  focus_main
+  until_true "Connection mode" is_checked SB_Connect
   pixel_at "$1" "$2"
   local from=("${px[@]}")
   pixel_at "$3" "$4"
-  click "${from[@]}"
-  at "$(((from[0] + px[0]) / 2))" "$(((from[1] + px[1]) / 2))"
-  click "${px[@]}"
+  click_at "${from[@]}"
+  act mousemove "$(((from[0] + px[0]) / 2))" "$(((from[1] + px[1]) / 2))"
+  click_at "${px[@]}"
   shot connection
   key Escape
+  until_true "Edit mode after the connection" is_checked SB_Standard
 }
 
-# Autoroute mode: a click on the connection halfway between its pads.
+# Autoroute mode: a click on the connection halfway between its pads; the
+# route is an edit of the board, which puts the check's verdict out of date.
+verdict_out_of_date() {
+  widget L_DRC
+  [[ ${answer[text]:-} == "Board changed since the check: run it again" && ${answer[busy]:-} == 0 ]]
+}
 autoroute() {
   focus_canvas
-  key a
-  sleep 0.5
+  mode_key a SB_AutoRoute
   pixel_at "$(awk -v a="$1" -v b="$3" 'BEGIN { print (a + b) / 2 }')" "$(awk -v a="$2" -v b="$4" 'BEGIN { print (a + b) / 2 }')"
-  at "${px[@]}"
-  sleep 0.3
-  act click 1
-  sleep 2
+  act mousemove "${px[@]}"
+  click_at "${px[@]}"
+  until_true "the autorouter to route the connection" verdict_out_of_date
   shot autoroute
   key Escape
 }
 
-# Options > DRC-Panel, the macro library hidden and the board zoomed to the
-# wider drawing area.
+# Options > DRC-Panel beside the default panels, and the board zoomed to the
+# narrower drawing area.
 open_check() {
-  menu alt+o
-  key Down Down Down Return  # DRC-Panel
-  menu alt+o
-  key Down Return  # Macro-Library off
-  sleep 0.5
-  menu alt+o
-  key b  # Zoom board
-  sleep 0.5
+  menu_item M_Options M_DrcPanel
+  until_true "the DRC panel to show" usable_widget B_Komplett
+  menu_item M_Options M_ZoomBoard
   find_board
 }
 
-# "Complete..." checks the whole board; `findings` says whether its list
-# shows any (dark text on the white list).
+# "Complete..." checks the whole board; the verdict at the top of the panel
+# must be in sight and name the outcome. `findings`: the list's rows.
+verdict_given() {
+  widget L_DRC
+  local text=${answer[text]:-} rect=${answer[rect]:-} shown=${answer[shown]:-}
+  [[ -n $text && $text != "DRC running..." && $text != "$verdict_before" && ${answer[busy]:-} == 0 ]] || return 1
+  verdict=$text
+  [[ $rect == "$shown" ]] || fail "the verdict \"$text\" is not in sight: $shown of $rect shows"
+}
 check_board() {
-  find_drc_list
-  # "Complete..." lies two rows above the list of findings.
-  click "$((drc_list[0] + 61))" "$((drc_list[1] - 47))"
-  sleep 2
-  at 5 "$((screen_h - 5))"
+  until_true "the window to finish its work" not_busy
+  widget L_DRC
+  verdict_before=${answer[text]:-}
+  click_widget B_Komplett
+  until_true "the check's verdict" verdict_given
+  widget LB_DRC
+  findings=${answer[rows]:-}
+  [[ -n $findings ]] || fail "the DRC panel has no list of findings"
+  if ((findings)); then
+    [[ $verdict == "$findings Entries" ]] || fail "the verdict \"$verdict\" does not count $findings findings"
+  else
+    [[ $verdict == "No findings" ]] || fail "the verdict \"$verdict\" on a clean check is not \"No findings\""
+  fi
+  echo "check: $verdict"
+  pointer_away
   shot "$1"
-  x import -window root "$work/screen.png"
-  findings=$(convert "$work/screen.png" -crop "${drc_list[2]}x${drc_list[3]}+${drc_list[0]}+${drc_list[1]}" \
-               -colorspace gray -threshold 50% -format '%[fx:mean < 0.999 ? 1 : 0]' info:)
 }
 
 # File > Export > Gerber Export...: copper, silkscreen, outline and solder
 # mask of both sides (ticked as they hold objects) into the project's folder
 # under the project's name.
+gerber_written() { [[ -s $out/blinker_copper_top.gbr && -s $out/blinker_copper_bottom.gbr ]]; }
 export_gerber() {
-  menu alt+f
-  key x g
+  focus_main
+  click_action M_File
+  click_action M_Export
+  click_action M_GerberExport
   wait_dialog "Gerber Export"
-  # The layers that hold objects come ticked: C1, C2, S1, O and both solder masks.
-  in_dialog_corner 164 23  # "Create Gerber files..."
-  sleep 1
+  click_widget OKBtn  # "Create Gerber files..."
+  until_true "the Gerber files to be written" gerber_written
+  until_true "the export to finish" not_busy
   shot gerber-export
   key Escape
+  wait_closed TGerberDlg
 }
 
 # File > Export > Drill data (Excellon)...: the options as they are, then
 # the file.
 export_drill() {
-  menu alt+f
-  key x d
+  focus_main
+  click_action M_File
+  click_action M_Export
+  click_action M_DrillData
   wait_dialog "Drill data (Excellon)"
   key Return
   wait_dialog "Drill data (Excellon)" 1 "$dialog"
   answer_file "$1"
 }
 
-# File > Export > Component list / Pick & Place... (the last item): the
-# through-hole parts too, then Export... and the file.
+# File > Export > Component list / Pick & Place...: the through-hole parts
+# too, then Export... and the file.
 export_parts() {
-  menu alt+f
-  key x Up Return
+  focus_main
+  click_action M_File
+  click_action M_Export
+  click_action M_ExportComponents
   wait_dialog "Component-Data Export"
-  in_dialog 405 350  # "Throughhole-Components"
+  widget CB_TH
+  [[ ${answer[checked]:-} == 1 ]] || click_widget CB_TH  # "Throughhole-Components"
+  until_true "the through-hole parts to be ticked" is_checked CB_TH
   shot part-list
-  in_dialog_corner 138 23  # "Export..."
+  click_widget B_Exportieren  # "Export..."
   wait_dialog "Component-Data Export" 2
   answer_file "$1"
+  wait_dialog "Component-Data Export"
   key Escape
+  wait_closed TBT_ExportDlg
 }

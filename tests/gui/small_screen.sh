@@ -10,6 +10,7 @@ set -euo pipefail
 
 tracora=$1
 shot=${2:-}
+fail_shot=$shot
 screen_w=1366
 screen_h=768
 source "$(dirname "$0")/window_session.sh"
@@ -22,36 +23,36 @@ Eigenschaften=1
 Bauteile=1
 Selector=1
 INI
-start_window || exit 1
-alive() {
-  kill -0 "$app_pid" 2>/dev/null || { echo "the program ended $1" >&2; cat "$work/app.log" >&2; exit 1; }
-}
-# The autorouter's panel opens with its mode (A); the canvas takes the key once clicked.
-x xdotool mousemove --window "$window" 300 400 click 1
-sleep 0.3
-x xdotool key a
-sleep 1
-alive "after opening the panels"
-
+start_window || fail "the window did not come up"
+# Every panel shows, the autorouter's too: it opens with its mode (A), once
+# the canvas has the keys.
+for panel in P_Makros TDRC_Dlg P_Eigenschaften P_Bauteile P_Selector TAutoRouter; do
+  [[ $panel == TAutoRouter ]] && { find_canvas; click_canvas 200 200; mode_key a SB_AutoRoute; }
+  until_true "the panel $panel to show" usable_widget "$panel"
+done
 eval "$(x xdotool getwindowgeometry --shell "$window")"
 echo "window ${WIDTH}x${HEIGHT} at ${X},${Y}"
 (( X >= 0 && Y >= 0 && X + WIDTH <= screen_w && Y + HEIGHT <= screen_h )) ||
-  { echo "the window does not fit the screen: ${WIDTH}x${HEIGHT} at ${X},${Y}" >&2; exit 1; }
+  fail "the window does not fit the screen: ${WIDTH}x${HEIGHT} at ${X},${Y}"
 (( WIDTH == screen_w && HEIGHT == screen_h )) ||
-  { echo "the window did not take the whole screen: ${WIDTH}x${HEIGHT}" >&2; exit 1; }
+  fail "the window did not take the whole screen: ${WIDTH}x${HEIGHT}"
 
 # The smallest size the window's layout allows, as it tells the X server:
 # larger than the screen, the bottom of the window (tabs, status bar) would
 # be cut off however the window is placed.
-command -v xprop >/dev/null || { echo "missing: xprop (x11-utils)" >&2; exit 1; }
+command -v xprop >/dev/null || fail "missing: xprop (x11-utils)"
 hints=$(x xprop -id "$window" WM_NORMAL_HINTS)
 read -r min_w min_h < <(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints")
 echo "minimum ${min_w}x${min_h}"
-[[ -n $min_w && -n $min_h ]] || { echo "the window gives no minimum size: $hints" >&2; exit 1; }
+[[ -n $min_w && -n $min_h ]] || fail "the window gives no minimum size: $hints"
 (( min_w <= screen_w && min_h <= screen_h )) ||
-  { echo "the window needs ${min_w}x${min_h}, more than the screen" >&2; exit 1; }
+  fail "the window needs ${min_w}x${min_h}, more than the screen"
 
-command -v import >/dev/null || { echo "missing: import (ImageMagick)" >&2; exit 1; }
+# The status bar lies whole on the screen.
+widget StatusBar
+[[ ${answer[visible]:-} == 1 && ${answer[rect]:-} == "${answer[shown]:-}" ]] ||
+  fail "the status bar is cut off: ${answer[shown]:-} of ${answer[rect]:-} shows"
+
 x import -window root "$work/screen.png"
 [[ -n $shot ]] && cp "$work/screen.png" "$shot"
 # The bottom rows (tabs and status bar) are drawn by the window: Xvfb's bare
@@ -59,6 +60,6 @@ x import -window root "$work/screen.png"
 for row in $((screen_h - 5)) $((screen_h - 30)); do
   mean=$(convert "$work/screen.png" -crop "${screen_w}x1+0+${row}" -colorspace Gray -format '%[fx:mean]' info:)
   echo "row $row mean $mean"
-  awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }' || { echo "row $row is not the window's" >&2; exit 1; }
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }' || fail "row $row is not the window's"
 done
 echo "small screen OK"

@@ -13,6 +13,7 @@
 #include "../netlist/NetlistBoards.h"
 #include "WindowFixture.h"
 #include "app/window/EditActions.h"
+#include "app/window/FileFolders.h"
 #include "io/AtomicFileWrite.h"
 
 using namespace tracora;
@@ -112,6 +113,21 @@ class NetlistImportCommandTest : public QObject {
     QVERIFY(w->editor().undo());
     QCOMPARE(componentWithId(*w, "C1"), std::uint16_t(0));
     QCOMPARE(connections(*w), size_t(0));
+  }
+
+  // The file dialog opens in the folder of the project, where its netlist
+  // usually lies; an unnamed project starts in the layout folder.
+  void dialogStartsInTheProjectsFolder() {
+    auto w = windowWithTwoParts();
+    const QString folder = f.path("board");
+    QVERIFY(QDir().mkpath(folder));
+    w->project().fileName = folder + "/blinker.trc6";
+    QVERIFY(import(*w, "f.net", "[\nR1\n]\n[\nR2\n]\n"));
+    QCOMPARE(f.prompts.lastRequest.startPath, folder);
+    w->project().fileName.clear();
+    w->settings().folders[size_t(FolderKind::Layout)].last = f.path("layouts");
+    QVERIFY(import(*w, "g.net", "[\nR1\n]\n[\nR2\n]\n"));
+    QCOMPARE(f.prompts.lastRequest.startPath, startFolder(w->settings(), FolderKind::Layout));
   }
 
   void thePropertiesPanelNamesThePadsNet() {

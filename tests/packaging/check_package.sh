@@ -20,7 +20,7 @@ done
 # bin folder.
 check_installation() {
   local prefix=$1 what=$2
-  for f in bin/tracora share/tracora/SPRACHE.INI share/tracora/manual/index.html \
+  for f in bin/tracora share/tracora/manual/index.html \
            share/tracora/examples/example.trc6 share/applications/tracora.desktop \
            share/mime/packages/tracora.xml share/icons/hicolor/scalable/apps/tracora.svg \
            share/icons/hicolor/48x48/apps/tracora.png share/icons/hicolor/256x256/apps/tracora.png \
@@ -28,7 +28,8 @@ check_installation() {
     [ -f "$prefix/$f" ] || fail "$what: $f is missing"
   done
   [ -x "$prefix/bin/tracora" ] || fail "$what: bin/tracora is not executable"
-  grep -q $'^Sprache=[012]\r$' "$prefix/share/tracora/SPRACHE.INI" || fail "$what: SPRACHE.INI selects no language"
+  # No language file: every user gets the language of their own locale.
+  [ ! -e "$prefix/share/tracora/SPRACHE.INI" ] || fail "$what: a language file fixes one language for every user"
   desktop-file-validate "$prefix/share/applications/tracora.desktop" || fail "$what: invalid desktop entry"
 
   local version info
@@ -74,7 +75,7 @@ echo "package: $(basename "$deb")"
 dpkg-deb --info "$deb" >"$work/info" || fail "dpkg-deb --info failed"
 dpkg-deb --contents "$deb" >"$work/contents" || fail "dpkg-deb --contents failed"
 cat "$work/info" "$work/contents"
-for f in ./usr/bin/tracora ./usr/share/tracora/SPRACHE.INI ./usr/share/tracora/manual/index.html \
+for f in ./usr/bin/tracora ./usr/share/tracora/manual/index.html \
          ./usr/share/tracora/examples/example.trc6 ./usr/share/applications/tracora.desktop \
          ./usr/share/mime/packages/tracora.xml ./usr/share/icons/hicolor/scalable/apps/tracora.svg \
          ./usr/share/doc/tracora/copyright ./usr/share/doc/tracora/changelog.gz \
@@ -83,6 +84,8 @@ for f in ./usr/bin/tracora ./usr/share/tracora/SPRACHE.INI ./usr/share/tracora/m
   # fail the pipe by the writer's broken pipe.
   awk -v f="$f" '$NF == f { found = 1 } END { exit !found }' "$work/contents" || fail "the package lacks $f"
 done
+awk '$NF ~ /SPRACHE\.INI$/ { found = 1 } END { exit found }' "$work/contents" ||
+  fail "the package ships a language file, which fixes one language for every user"
 # The maintainer is a real address of the project, and the licence is
 # named by its Debian short name, its text left to common-licenses.
 maintainer=$(dpkg-deb --field "$deb" Maintainer)

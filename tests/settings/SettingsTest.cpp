@@ -158,15 +158,24 @@ class SettingsTest : public QObject {
 
   void languageFile_data() {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("language");
-    QTest::newRow("missing") << QByteArray() << 0;
-    QTest::newRow("English") << QByteArray("[Sprache]\r\nSprache=1\r\n") << 1;
-    QTest::newRow("French") << QByteArray("[Sprache]\r\nSprache=2\r\n") << 2;
-    QTest::newRow("out of range") << QByteArray("[Sprache]\r\nSprache=7\r\n") << 0;
-    QTest::newRow("not a number") << QByteArray("[Sprache]\r\nSprache=en\r\n") << 0;
+    // Without a file the locale decides; a file wins over any locale.
+    QTest::newRow("missing, German locale") << QByteArray() << "de_AT" << 0;
+    QTest::newRow("missing, English locale") << QByteArray() << "en_US" << 1;
+    QTest::newRow("missing, French locale") << QByteArray() << "fr_CA" << 2;
+    QTest::newRow("missing, Spanish locale") << QByteArray() << "es_ES" << 1;
+    QTest::newRow("missing, C locale") << QByteArray() << "C" << 1;
+    QTest::newRow("English") << QByteArray("[Sprache]\r\nSprache=1\r\n") << "fr_FR" << 1;
+    QTest::newRow("French") << QByteArray("[Sprache]\r\nSprache=2\r\n") << "de_DE" << 2;
+    QTest::newRow("German") << QByteArray("[Sprache]\r\nSprache=0\r\n") << "en_GB" << 0;
+    QTest::newRow("out of range") << QByteArray("[Sprache]\r\nSprache=7\r\n") << "en_US" << 0;
+    QTest::newRow("not a number") << QByteArray("[Sprache]\r\nSprache=en\r\n") << "fr_FR" << 0;
+    QTest::newRow("no key") << QByteArray("[Sprache]\r\n") << "en_US" << 0;
   }
   void languageFile() {
     QFETCH(QByteArray, content);
+    QFETCH(QString, locale);
     QFETCH(int, language);
     // A folder per row: the settings layer caches files it has read.
     const QString folder = dir_.filePath(QTest::currentDataTag());
@@ -176,7 +185,7 @@ class SettingsTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(content);
     }
-    QCOMPARE(int(readLanguage(folder)), language);
+    QCOMPARE(int(readLanguage(folder, QLocale(locale))), language);
   }
 };
 

@@ -170,3 +170,61 @@ TEST(PhotoView, SchemeFollowsTheViewedSide) {
   EXPECT_EQ(s.colour(Layer::I1), kFar);
   EXPECT_EQ(s.colour(SchemeEntry::Via), ColourScheme::standard().colour(SchemeEntry::Via));
 }
+
+// A 40 x 30 mm board outlined 5 mm inside a 100 x 70 mm working area, at
+// 10 pixels per mm: the material fills the outline and nothing outside it,
+// from above and from below. Pixels within the outline's own stroke (and
+// the antialiased edge) are left out of the count.
+TEST(PhotoView, MaterialOnlyInsideAClosedOutline) {
+  BoardHeader header;
+  header.width = 1000000;
+  header.height = 700000;
+  header.layerVisible = {1, 1, 1, 1, 1, 1, 1};
+  ObjectList list;
+  LayoutObject outline = LayoutObject::makeTrack(2000, Layer::O);
+  outline.points = {{50000, -650000}, {450000, -650000}, {450000, -350000}, {50000, -350000}, {50000, -650000}};
+  list.append(outline);
+  Scene scene;
+  scene.objects = &list;
+  scene.header = &header;
+  scene.target = RenderTarget::ExternalCanvas;  // a picture, as --photo writes it
+  const ScreenTransform t{0.001, 0, 0};
+  const QColor background = scene.scheme.colour(SchemeEntry::Background);
+  ASSERT_NE(background, kMaterial);
+  for (bool bottom : {false, true}) {
+    PhotoOptions o;
+    o.bottom = bottom;
+    scene.photo = o;
+    QImage image(1000, 700, QImage::Format_ARGB32_Premultiplied);
+    paintScene(image, scene, t);
+    // The outline in pixels: x 50..450 (from below 550..950), y 350..650.
+    const int left = bottom ? 550 : 50, right = bottom ? 950 : 450, top = 350, bottom_ = 650;
+    long inside = 0, insideMaterial = 0, outside = 0, outsideMaterial = 0, outsideBackground = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const double cx = x + 0.5, cy = y + 0.5;
+        const bool in = cx > left + 2 && cx < right - 2 && cy > top + 2 && cy < bottom_ - 2;
+        const bool out = cx < left - 2 || cx > right + 2 || cy < top - 2 || cy > bottom_ + 2;
+        const QColor c = image.pixelColor(x, y);
+        if (in) {
+          ++inside;
+          insideMaterial += c == kMaterial;
+        } else if (out) {
+          ++outside;
+          outsideMaterial += c == kMaterial;
+          outsideBackground += c == background;
+        }
+      }
+    EXPECT_EQ(insideMaterial, inside) << (bottom ? "from below" : "from above");
+    EXPECT_EQ(outsideMaterial, 0) << (bottom ? "from below" : "from above");
+    EXPECT_EQ(outsideBackground, outside) << (bottom ? "from below" : "from above");
+    EXPECT_GT(inside, 396 * 296 - 1);
+  }
+  // An outline that is not closed leaves today's picture: material all over.
+  list[0].points.pop_back();
+  scene.photo = PhotoOptions{};
+  QImage image(1000, 700, QImage::Format_ARGB32_Premultiplied);
+  paintScene(image, scene, t);
+  EXPECT_EQ(image.pixelColor(700, 100), kMaterial);
+  EXPECT_EQ(image.pixelColor(200, 500), kMaterial);
+}

@@ -18,7 +18,7 @@ pictures=$root/docs/screenshots
 mkdir -p "$manual_pictures"
 for f in "$tracora" "$saved_objects"; do [[ -x $f ]] || { echo "missing: $f (build it first)" >&2; exit 1; }; done
 command -v convert >/dev/null || { echo "missing: convert" >&2; exit 1; }
-language=1
+lang=en_US.UTF-8
 screen=1366x768
 source "$root/tests/gui/window_session.sh"
 
@@ -36,8 +36,6 @@ shot() {
   case $1 in component-D1 | done) return ;; esac
   save_window "$manual_pictures/first-board-$1.png"
 }
-# The "Ground plane" button of the layer row, window pixels.
-ground_plane_button=(537 155)
 source "$root/tests/gui/first_board_steps.sh"
 
 # --- Your first board ---
@@ -46,10 +44,11 @@ out=$work/out
 mkdir -p "$out"
 project=$out/blinker.trc6
 new_board "LED blinker"
-choose_macro "Resistors T" "R-axial-7.62"
+choose_macro "Resistors THT" "R-axial-7.62"
 drag_macro 14 15 R1 330
 choose_macro "Diodes" "LED-5mm"
 drag_macro 29 15 D1 red
+mode_key c SB_Connect
 save_project "$project"
 mapfile -t pads < <(saved_pads "$project")
 read -r r_x r_y <<<"$(printf '%s\n' "${pads[0]}" "${pads[1]}" | sort -g -k1,1 | tail -n1)"
@@ -60,14 +59,15 @@ check_board check-findings
 autoroute "$r_x" "$r_y" "$d_x" "$d_y"
 # The plane on the active (bottom) copper, then the photo view of it.
 focus_canvas
-click "${ground_plane_button[@]}"
-sleep 1
+click_widget SB_AutoMasse
+until_true "the ground plane to be switched on" is_checked SB_AutoMasse
+pointer_away
 shot plane
 check_board check
 focus_canvas
-key v
-sleep 1
-at 5 "$((screen_h - 5))"
+mode_key v SB_RealAnsicht
+pointer_away
+sleep 1  # the picture settles
 shot photo
 key Escape
 save_project "$project"
@@ -86,12 +86,11 @@ cp "$root/examples/example.trc6" "$work/example.trc6"
 app_args=("$work/example.trc6")
 start_window || exit 1
 board_w=50 board_h=34
-menu alt+o
-key b  # Zoom board
-sleep 0.5
+menu_item M_Options M_ZoomBoard
+sleep 1  # the picture settles
 # The example's outline is the edge of its working space: the largest dark
 # shape on the screen.
-at 5 "$((screen_h - 5))"
+pointer_away
 x import -window root "$work/screen.png"
 read -r -a board_px <<<"$(convert "$work/screen.png" -colorspace gray -threshold 40% -negate \
   -define connected-components:verbose=true -define connected-components:area-threshold=1000 \
@@ -99,15 +98,15 @@ read -r -a board_px <<<"$(convert "$work/screen.png" -colorspace gray -threshold
   awk '$NF == "gray(255)" { split($2, g, /[x+]/); if (g[1] * g[2] > best) { best = g[1] * g[2]
     box = g[3] " " g[4] " " g[3] + g[1] - 1 " " g[4] + g[2] - 1 } } END { print box }')"
 # The Board menu open.
-menu alt+b
-sleep 0.5
+click_action M_Board
+until_true "the Board menu to open" usable_action M_AddBoard
 save_window "$pictures/main-window.png"
 key Escape
 # A click on a pad of the 555 (the fifth part) selects the whole component.
 mapfile -t pads < <(saved_pads "$work/example.trc6")
 focus_main
 pixel_at ${pads[16]}
-click "${px[@]}"
-at 5 "$((screen_h - 5))"
-sleep 0.5
+click_at "${px[@]}"
+pointer_away
+sleep 1  # the picture settles
 save_window "$pictures/edit-selection.png"

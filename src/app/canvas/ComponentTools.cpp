@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTreeWidget>
 
+#include "app/canvas/CanvasFocus.h"
 #include "app/window/MainWindow.h"
 #include "app/widgets/ScrolledDock.h"
 #include "app/canvas/CanvasEditing.h"
@@ -164,6 +165,7 @@ void ComponentTools::afterDialog() {
   list_->rebuild();
   updatePlacementCentres();
   emit window_.elementsChanged();
+  focusCanvasSoon(area_.canvas());
 }
 
 int ComponentTools::editComponent(std::uint16_t n) {

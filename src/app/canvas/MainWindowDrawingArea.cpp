@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "app/window/EditActions.h"
+#include "app/canvas/CanvasFocus.h"
 #include "app/window/MainWindow.h"
 #include "app/properties/PropertiesDock.h"
 #include "app/text/TextCommands.h"
@@ -75,6 +76,7 @@ DrawingArea* installDrawingArea(MainWindow& window) {
       paintMillingPreview(*preview, picture, t);
     });
   }
+  new ToolButtonFocusReturn(window, canvas);
   QObject::connect(&window, &MainWindow::boardEntered, area, [&canvas](Board&) { canvas.enterBoard(); });
   QObject::connect(&window, &MainWindow::leavingBoard, area, [&canvas](Board&) { canvas.storeViewState(); });
   // Once the window has laid itself out, so that the canvas has its size.

@@ -111,6 +111,13 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
   connect(close, &QToolButton::clicked, this, &DrcPanel::closeRequested);
   head->addWidget(close);
   layout->addLayout(head);
+  // The verdict first: on a low screen the list's end may be out of sight.
+  caption_ = new QLabel;
+  caption_->setObjectName(QStringLiteral("L_DRC"));
+  QFont bold = caption_->font();
+  bold.setBold(true);
+  caption_->setFont(bold);
+  layout->addWidget(caption_);
 
   units_.assign(std::size(kValues), 0);
   auto* rules = new QWidget;
@@ -191,9 +198,6 @@ DrcPanel::DrcPanel(Language language, QWidget* parent) : QWidget(parent), langua
   progress_->setTextVisible(false);
   progress_->setValue(0);
   layout->addWidget(progress_);
-  caption_ = new QLabel;
-  caption_->setObjectName(QStringLiteral("L_DRC"));
-  layout->addWidget(caption_);
 
   connect(complete_, &QPushButton::clicked, this, &DrcPanel::checkWholeBoard);
   connect(window_, &QPushButton::clicked, this, &DrcPanel::checkVisibleWindow);
@@ -255,8 +259,17 @@ void DrcPanel::clearEntries() {
   list_->clear();
   progress_->setValue(0);
   caption_->clear();
+  checked_ = outOfDate_ = false;
   selectAll_->setEnabled(false);
   emit markersChanged();
+}
+
+void DrcPanel::boardsMayHaveChanged() {
+  if (!checked_ || outOfDate_ || running_ || !edits_ || edits_() == checkedAt_) return;
+  outOfDate_ = true;
+  caption_->setText(textIn(language_, "Platine seit der Prüfung geändert: bitte erneut prüfen",
+                           "Board changed since the check: run it again",
+                           "Circuit modifié depuis la vérification : relancez-la"));
 }
 
 void DrcPanel::checkWholeBoard() {
@@ -276,6 +289,7 @@ void DrcPanel::run(const Rect& area) {
   list_->clear();
   progress_->setValue(0);
   selectAll_->setEnabled(false);
+  checked_ = outOfDate_ = false;
   caption_->setText(uiText(TextId::DrcRunning, language_));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DrcResult result;
@@ -288,6 +302,8 @@ void DrcPanel::run(const Rect& area) {
   progress_->setValue(progress_->maximum());
   caption_->setText(entries_.empty() ? drcNoFindingsText(language_)
                                      : QString::number(entries_.size()) + uiText(TextId::DrcEntries, language_));
+  checked_ = !cancelled_;
+  checkedAt_ = edits_ ? edits_() : 0;
   fillList();
   running_ = false;
   selectAll_->setEnabled(!entries_.empty());

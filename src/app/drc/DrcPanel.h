@@ -37,6 +37,12 @@ class DrcPanel : public QWidget {
 
   // The board under test (the active one), asked for at every use.
   void setBoardSource(std::function<const Board*()> source) { board_ = std::move(source); }
+  // A number that changes with every edit of the boards (Editor::edits).
+  void setEditCount(std::function<std::uint64_t()> count) { edits_ = std::move(count); }
+  // The boards may have changed: a verdict older than the last edit is
+  // marked out of date.
+  void boardsMayHaveChanged();
+  bool outOfDate() const { return outOfDate_; }
   // The area "Window..." checks: the visible part of the board.
   void setVisibleArea(std::function<Rect()> area) { visibleArea_ = std::move(area); }
 
@@ -72,6 +78,10 @@ class DrcPanel : public QWidget {
   Language language_;
   std::function<const Board*()> board_;
   std::function<Rect()> visibleArea_;
+  std::function<std::uint64_t()> edits_;
+  std::uint64_t checkedAt_ = 0;
+  bool checked_ = false;
+  bool outOfDate_ = false;
   ColourScheme scheme_ = ColourScheme::standard();
   bool mil_ = false;
   std::vector<DrcEntry> entries_;
@@ -89,7 +99,7 @@ class DrcPanel : public QWidget {
   bool showing_ = false;
   QListWidget* list_ = nullptr;
   QProgressBar* progress_ = nullptr;
-  QLabel* caption_ = nullptr;
+  QLabel* caption_ = nullptr;  // the verdict
   QPushButton* complete_ = nullptr;
   QPushButton* window_ = nullptr;
   QPushButton* selectAll_ = nullptr;

@@ -64,6 +64,10 @@ DrcPanel* installDrcPanel(MainWindow& window, DrawingArea& area) {
     canvas.zoomModeRect(BoardExtent{double(r.minX), double(r.minY), double(r.maxX), double(r.maxY)});
   });
   QObject::connect(&window, &MainWindow::boardEntered, panel, [panel](Board&) { panel->clearEntries(); });
+  // Any edit after a check puts its verdict out of date.
+  Editor& editor = window.editor();
+  panel->setEditCount([&editor] { return editor.edits(); });
+  QObject::connect(&window, &MainWindow::elementsChanged, panel, [panel] { panel->boardsMayHaveChanged(); });
 
   // TB_DRCClick: toggles the panel; every toggle starts without findings.
   QAction* toggle = menuAction(window, "M_DrcPanel");

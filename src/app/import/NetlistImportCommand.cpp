@@ -2,7 +2,9 @@
 #include "app/import/NetlistImportCommand.h"
 
 #include <QAction>
+#include <QFileInfo>
 
+#include "app/window/FileFolders.h"
 #include "app/window/MainWindow.h"
 #include "settings/NetlistLibraries.h"
 #include "import/NetlistMatch.h"
@@ -20,6 +22,10 @@ void importNetlist(MainWindow& window) {
   request.filter = textIn(language, "Netzlisten (*.net *.tng *.txt);;Alle Dateien (*)",
                           "Netlists (*.net *.tng *.txt);;All files (*)",
                           "Netlistes (*.net *.tng *.txt);;Tous les fichiers (*)");
+  // A netlist is usually kept with its board: start in the project's folder.
+  const QString project = window.project().fileName;
+  request.startPath = project.isEmpty() ? startFolder(window.settings(), FolderKind::Layout)
+                                        : QFileInfo(project).absolutePath();
   const QString path = prompts.openFileName(request);
   if (path.isEmpty()) return;
   const NetlistRead read = readNetlistFile(path);
