@@ -531,12 +531,15 @@ class Run {
   void silkOnPads() {
     GeometryContext ctx = ctx_;
     ctx.spokesEnabled = false;
+    // The index holds a cheap cover of each silkscreen object; its exact
+    // extent, an outline polygon away, is built only for those a pad meets.
+    constexpr std::int32_t kCoverMargin = 10000;  // rounding of the outline
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
-    eachIndex([&](size_t i) {
+    for (size_t i = 0; i < list_.size(); ++i) {
       const LayoutObject& o = list_[i];
-      if (!isSilkscreenLayer(o.layer) || (o.type == Kind::Text && o.isHiddenComponentText())) return;
-      rects[i] = exact(i);
-    });
+      if (!isSilkscreenLayer(o.layer) || (o.type == Kind::Text && o.isHiddenComponentText())) continue;
+      rects[i] = clearanceCover(o, ctx_).grown(kCoverMargin);
+    }
     const SpatialIndex silk(std::move(rects));
     eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& pad = list_[i];
@@ -549,10 +552,12 @@ class Run {
       FixedPolygon padOutline;
       for (std::uint32_t j : found) {
         const LayoutObject& s = list_[j];
-        if (s.layer != silkLayer || !padRect.intersects(silk.rect(j))) continue;
+        if (s.layer != silkLayer) continue;
+        const Rect silkRect = exact(j);
+        if (!padRect.intersects(silkRect)) continue;
         if (padOutline.isEmpty()) buildOutlinePolygon(padOutline, pad, 1.0, ctx);
         if (!overlaps(padOutline, outlinePolygon(s, 1.0, ctx))) continue;
-        addTo(out, entry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silk.rect(j))),
+        addTo(out, entry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silkRect)),
                          s.layer, {pad.id(), s.id()}));
       }
     });
