@@ -2,8 +2,9 @@
 // Design rule check and connectivity on generated boards (the generator's
 // realistic mix), with the ground plane of C1 on.
 //
-//   BM_Drc/N           the whole check with default settings over the whole
-//                      board of N objects
+//   BM_Drc/N/J         the whole check with default settings over the whole
+//                      board of N objects on J threads (CPU time is the
+//                      calling thread's: with J = 2 the share left to it)
 //   BM_DrcCopper/N     the copper-distance check alone (with plane distance)
 //   BM_FloodOnePad     one connectivity flood from a pad across the 100 000
 //                      object board, index and plane regions prepared
@@ -41,13 +42,19 @@ void BM_Drc(benchmark::State& state) {
   const Rect area = wholeBoardArea(b);
   std::size_t entries = 0;
   for (auto _ : state) {
-    DrcResult r = runDrc(b, DrcSettings{}, area);
+    DrcResult r = runDrc(b, DrcSettings{}, area, nullptr, unsigned(state.range(1)));
     entries = r.entries.size();
     benchmark::DoNotOptimize(r);
   }
   state.counters["entries"] = double(entries);
 }
-BENCHMARK(BM_Drc)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Drc)
+    ->Args({20000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 void BM_DrcCopper(benchmark::State& state) {
   const Board& b = board(std::size_t(state.range(0)));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesignRuleCheck.h"
 
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
 #include "OutlineShapes.h"
+#include "ParallelChunks.h"
 #include "PlaneArea.h"
 #include "PlaneNearby.h"
 #include "PolygonPredicates.h"
@@ -84,17 +86,17 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 class Run {
  public:
-  Run(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress)
+  Run(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress, unsigned jobs)
       : board_(board), list_(board.objects), s_(settings), area_(area), progress_(progress),
-        ctx_(GeometryContext::forBoard(board.header)) {
+        ctx_(GeometryContext::forBoard(board.header)), jobs_(jobs ? jobs : availableJobs()),
+        takesPart_(new std::atomic<std::uint8_t>[board.objects.size()]()),
+        exactState_(new std::atomic<std::uint8_t>[board.objects.size()]()) {
     fixedArea_ = FixedRect{FixedScale().toFixed(area.minX), FixedScale().toFixed(area.minY),
                            FixedScale().toFixed(area.maxX), FixedScale().toFixed(area.maxY)};
   }
 
   DrcResult run() {
-    takesPart_.assign(list_.size(), 0);
     exact_.assign(list_.size(), Rect::noOutline());
-    exactDone_.assign(list_.size(), 0);
     if (s_.holes && !stopped()) holesTooClose();
     if ((s_.drillMin || s_.drillMax || s_.ringMin) && !stopped()) drillAndRing();
     if (s_.trackMin && !stopped()) widths(false);
@@ -128,30 +130,79 @@ class Run {
     return !cancelled_;
   }
 
-  // The exact extent without clearance, built on demand.
-  const Rect& exact(size_t i) {
-    if (!exactDone_[i]) {
-      exact_[i] = bounds(list_[i], ctx_);
-      exactDone_[i] = 1;
+  // The exact extent without clearance, built on demand, once, by whichever
+  // thread asks first (0 not built, 1 being built, 2 built); a thread that
+  // asks meanwhile builds its own copy.
+  Rect exact(size_t i) {
+    std::atomic<std::uint8_t>& state = exactState_[i];
+    if (state.load(std::memory_order_acquire) == 2) return exact_[i];
+    std::uint8_t expected = 0;
+    if (!state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
+      if (expected == 2) return exact_[i];
+      return bounds(list_[i], ctx_);
     }
+    exact_[i] = bounds(list_[i], ctx_);
+    state.store(2, std::memory_order_release);
     return exact_[i];
   }
 
   // Its extent without clearance intersects the check area. The quick
   // clearance rectangle decides first where it lies wholly inside.
   bool takesPart(size_t i) {
-    if (!takesPart_[i]) {
+    std::uint8_t known = takesPart_[i].load(std::memory_order_relaxed);  // 0 unknown, 1 yes, 2 no
+    if (!known) {
       const Rect quick = clearanceBounds(list_[i], ctx_);
       const bool inside = !quick.isEmpty() && quick.minX > area_.minX && quick.maxX < area_.maxX &&
                           quick.minY > area_.minY && quick.maxY < area_.maxY;
-      takesPart_[i] = (inside || exact(i).intersects(area_)) ? 1 : 2;
+      known = (inside || exact(i).intersects(area_)) ? 1 : 2;
+      takesPart_[i].store(known, std::memory_order_relaxed);
     }
-    return takesPart_[i] == 1;
+    return known == 1;
   }
 
-  void add(DrcEntry e, bool checkArea = true) {
+  void add(DrcEntry e, bool checkArea = true) { addTo(result_.entries, std::move(e), checkArea); }
+  void addTo(std::vector<DrcEntry>& out, DrcEntry e, bool checkArea = true) const {
     if (checkArea && !e.marker.intersects(area_)) return;
-    result_.entries.push_back(std::move(e));
+    out.push_back(std::move(e));
+  }
+
+  // body(i) for every object index, split over the check's threads; for
+  // bodies that only fill their own object's slot.
+  template <class Body>
+  void eachIndex(Body body) {
+    forEachChunk(
+        list_.size(), 1024, jobs_,
+        [&](size_t, size_t begin, size_t end) {
+          for (size_t i = begin; i < end; ++i) body(i);
+        },
+        [](size_t) { return true; });
+  }
+
+  // body(i, out) for every object in list order, split over the check's
+  // threads: each chunk of objects collects its entries apart, and they
+  // join in list order, so the findings do not depend on the threads.
+  // With one thread this is the plain loop. Progress and Esc as for a loop.
+  template <class Body>
+  void eachObject(Body body) {
+    const size_t n = list_.size();
+    if (jobs_ <= 1) {
+      for (size_t i = 0; i < n && step(i); ++i) body(i, result_.entries);
+      return;
+    }
+    constexpr size_t kChunk = 256;
+    std::vector<std::vector<DrcEntry>> parts((n + kChunk - 1) / kChunk);
+    std::atomic<bool> stop{cancelled_};
+    forEachChunk(
+        n, kChunk, jobs_,
+        [&](size_t k, size_t begin, size_t end) {
+          for (size_t i = begin; i < end && !stop.load(std::memory_order_relaxed); ++i) body(i, parts[k]);
+        },
+        [&](size_t done) {
+          if (!step(done & ~size_t(255))) stop = true;
+          return !cancelled_;
+        });
+    for (std::vector<DrcEntry>& part : parts)
+      for (DrcEntry& e : part) result_.entries.push_back(std::move(e));
   }
 
   DrcEntry entry(DrcKind kind, TextId message, const Rect& marker, int layer, std::vector<ObjectId> objects) {
@@ -229,26 +280,26 @@ class Run {
 
   void widths(bool silkscreen) {
     const GeometryContext ctx = ctx_;
-    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+    eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& o = list_[i];
-      if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
+      if (o.type == Kind::Text && o.isHiddenComponentText()) return;
       if (silkscreen) {
-        if (!isSilkscreenLayer(o.layer)) continue;
-        if (o.type != Kind::Circle && o.type != Kind::Track && o.type != Kind::Text) continue;
+        if (!isSilkscreenLayer(o.layer)) return;
+        if (o.type != Kind::Circle && o.type != Kind::Track && o.type != Kind::Text) return;
       } else {
-        if (!isCopperLayer(o.layer) || o.cutout) continue;
-        if (!(o.type == Kind::Track || (o.type == Kind::Circle && o.option == 0) || o.type == Kind::Text)) continue;
+        if (!isCopperLayer(o.layer) || o.cutout) return;
+        if (!(o.type == Kind::Track || (o.type == Kind::Circle && o.option == 0) || o.type == Kind::Text)) return;
       }
       const std::optional<double> w = lineWidth(o);
       const double minimum = silkscreen ? s_.silkMinimum : s_.trackMinimum;
-      if (!w || *w >= minimum || !takesPart(i)) continue;
-      if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) continue;
+      if (!w || *w >= minimum || !takesPart(i)) return;
+      if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) return;
       DrcEntry e = silkscreen ? entry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
                               : entry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
       e = measured(std::move(e), *w, std::int32_t(minimum));
       if (o.type == Kind::Track) e.segments = trackHighlight(o);
-      add(std::move(e));
-    }
+      addTo(out, std::move(e));
+    });
   }
 
   static bool copperCandidate(const LayoutObject& o) {
@@ -346,22 +397,25 @@ class Run {
     std::vector<Rect> rects;
     for (const CopperShape& edge : edges) rects.push_back(boxToRect(edge.box.grown(1)));
     const SpatialIndex index(std::move(rects));
-    LayeredShapes shapes(list_, ctx_);
-    std::vector<std::uint32_t> found;
-    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+    eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& o = list_[i];
-      if (!copperCandidate(o) || !takesPart(i)) continue;
-      const CopperShape& copper = shapes.shape(i, o.layer);
-      if (copper.isEmpty()) continue;
+      if (!copperCandidate(o) || !takesPart(i)) return;
+      // Each object is measured once here: its shape is not kept.
+      GeometryContext ctx = ctx_;
+      ctx.currentLayer = o.layer;
+      const CopperShape copper = copperShape(o, ctx);
+      if (copper.isEmpty()) return;
+      std::vector<std::uint32_t> found;
       index.query(boxToRect(copper.box.grown(e + 1)), found);
       for (std::uint32_t k : found) {
         const ShapeGap gap = shapeGap(copper, edges[k], e);
         if (!(gap.distance < e)) continue;
-        add(measured(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer, {o.id()}),
-                     gap.distance, e));
+        addTo(out, measured(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer,
+                                  {o.id()}),
+                            gap.distance, e));
         break;
       }
-    }
+    });
     planeToBoardEdge(edges);
   }
 
@@ -477,69 +531,75 @@ class Run {
   void silkOnPads() {
     GeometryContext ctx = ctx_;
     ctx.spokesEnabled = false;
+    // The index holds a cheap cover of each silkscreen object; its exact
+    // extent, an outline polygon away, is built only for those a pad meets.
+    constexpr std::int32_t kCoverMargin = 10000;  // rounding of the outline
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
     for (size_t i = 0; i < list_.size(); ++i) {
       const LayoutObject& o = list_[i];
       if (!isSilkscreenLayer(o.layer) || (o.type == Kind::Text && o.isHiddenComponentText())) continue;
-      rects[i] = exact(i);
+      rects[i] = clearanceCover(o, ctx_).grown(kCoverMargin);
     }
     const SpatialIndex silk(std::move(rects));
-    std::vector<std::uint32_t> found;
-    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+    eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& pad = list_[i];
-      if (!((pad.type == Kind::Pad && !pad.isBareHole()) || pad.type == Kind::Smd)) continue;
-      if (!isOuterCopperLayer(pad.layer) || !takesPart(i)) continue;
+      if (!((pad.type == Kind::Pad && !pad.isBareHole()) || pad.type == Kind::Smd)) return;
+      if (!isOuterCopperLayer(pad.layer) || !takesPart(i)) return;
       const int silkLayer = pad.layer == Layer::C1 ? Layer::S1 : Layer::S2;
       const Rect padRect = exact(i);
+      std::vector<std::uint32_t> found;
       silk.query(padRect, found);
       FixedPolygon padOutline;
       for (std::uint32_t j : found) {
         const LayoutObject& s = list_[j];
-        if (s.layer != silkLayer || !padRect.intersects(silk.rect(j))) continue;
+        if (s.layer != silkLayer) continue;
+        const Rect silkRect = exact(j);
+        if (!padRect.intersects(silkRect)) continue;
         if (padOutline.isEmpty()) buildOutlinePolygon(padOutline, pad, 1.0, ctx);
         if (!overlaps(padOutline, outlinePolygon(s, 1.0, ctx))) continue;
-        add(entry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silk.rect(j))),
-                  s.layer, {pad.id(), s.id()}));
+        addTo(out, entry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silkRect)),
+                         s.layer, {pad.id(), s.id()}));
       }
-    }
+    });
   }
 
   void holesInSmd() {
     GeometryContext ctx = ctx_;
     ctx.spokesEnabled = false;
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
-    for (size_t i = 0; i < list_.size(); ++i)
+    eachIndex([&](size_t i) {
       if (isHole(list_[i])) rects[i] = exact(i);
+    });
     const SpatialIndex holes(std::move(rects));
-    std::vector<std::uint32_t> found;
-    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+    eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& smd = list_[i];
-      if (smd.type != Kind::Smd || !isCopperLayer(smd.layer) || !takesPart(i)) continue;
+      if (smd.type != Kind::Smd || !isCopperLayer(smd.layer) || !takesPart(i)) return;
+      std::vector<std::uint32_t> found;
       holes.query(exact(i), found);
       FixedPolygon smdOutline;
       for (std::uint32_t j : found) {
         if (!exact(i).intersects(holes.rect(j))) continue;
         if (smdOutline.isEmpty()) buildOutlinePolygon(smdOutline, smd, 1.0, ctx);
         if (!overlaps(smdOutline, holePolygon(list_[j]))) continue;
-        add(entry(DrcKind::HoleInSmd, TextId::DrcHoleOnSmd, drcMarkerRect(holes.rect(j)), smd.layer,
-                  {smd.id(), list_[j].id()}));
+        addTo(out, entry(DrcKind::HoleInSmd, TextId::DrcHoleOnSmd, drcMarkerRect(holes.rect(j)), smd.layer,
+                         {smd.id(), list_[j].id()}));
       }
-    }
+    });
   }
 
   void solderMask() {
-    for (size_t i = 0; i < list_.size() && step(i); ++i) {
+    eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& o = list_[i];
-      if (!isCopperLayer(o.layer)) continue;
+      if (!isCopperLayer(o.layer)) return;
       if (o.isPadLike()) {
-        if (!s_.padWithoutMask || o.solderMask != 0 || o.isBareHole() || !takesPart(i)) continue;
-        add(entry(DrcKind::SolderMask, TextId::DrcPadWithoutMask, drcMarkerRect(exact(i)), o.layer, {o.id()}));
+        if (!s_.padWithoutMask || o.solderMask != 0 || o.isBareHole() || !takesPart(i)) return;
+        addTo(out, entry(DrcKind::SolderMask, TextId::DrcPadWithoutMask, drcMarkerRect(exact(i)), o.layer, {o.id()}));
       } else if (s_.maskOnNonPad && o.solderMask && isOuterCopperLayer(o.layer) && takesPart(i)) {
         DrcEntry e = entry(DrcKind::SolderMask, TextId::DrcNonPadWithMask, drcMarkerRect(exact(i)), o.layer, {o.id()});
         if (o.type == Kind::Track) e.segments = trackHighlight(o);
-        add(std::move(e));
+        addTo(out, std::move(e));
       }
-    }
+    });
   }
 
   // The plane's area, the same on every layer, kept the check's own
@@ -556,11 +616,12 @@ class Run {
   FixedRect fixedArea_;
   PlaneProgress* progress_;
   GeometryContext ctx_;
+  unsigned jobs_;
   bool cancelled_ = false;
   DrcResult result_;
-  std::vector<std::uint8_t> takesPart_;  // 0 unknown, 1 yes, 2 no
+  std::unique_ptr<std::atomic<std::uint8_t>[]> takesPart_;  // 0 unknown, 1 yes, 2 no
+  std::unique_ptr<std::atomic<std::uint8_t>[]> exactState_;
   std::vector<Rect> exact_;
-  std::vector<std::uint8_t> exactDone_;
   std::unordered_map<std::uint64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> centres_;
   std::unique_ptr<Connectivity> connectivity_;
   std::vector<std::int32_t> group_;  // connected set per object, -1 not flooded yet
@@ -570,8 +631,9 @@ class Run {
 
 }  // namespace
 
-DrcResult runDrc(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress) {
-  return Run(board, settings, area, progress).run();
+DrcResult runDrc(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress,
+                 unsigned jobs) {
+  return Run(board, settings, area, progress, jobs).run();
 }
 
 }  // namespace tracora

@@ -87,7 +87,10 @@ struct DrcResult {
 // Runs every check switched on, in the fixed order, over `area` (units).
 // progress, when given, sees each check run from 0 to the object count and
 // may cancel: the entries found so far are kept and `cancelled` is set.
-DrcResult runDrc(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress = nullptr);
+// jobs: the threads the per-object checks share (0: one per core, 1: the
+// caller's thread alone); the findings are the same for every number.
+DrcResult runDrc(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress = nullptr,
+                 unsigned jobs = 0);
 
 // The area of the whole board with everything on it.
 Rect wholeBoardArea(const Board& board);

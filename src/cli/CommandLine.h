@@ -21,6 +21,7 @@ struct CommandLine {
   // --drc: the design rule check of FILE without a window.
   bool drcDefaults = false;  // --defaults: built-in limits instead of the settings file
   bool drcJson = false;      // --drc-format=json
+  unsigned drcJobs = 0;      // --jobs=N: threads of the check (0: one per core)
   // --import-gerber: the project to write and the LAYER=FILE arguments.
   QString importOutput;
   QStringList importAssignments;

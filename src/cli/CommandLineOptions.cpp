@@ -64,6 +64,15 @@ void drcFormat(CommandLine& cl, const CommandLineOption&, const QString& value, 
   cl.drcJson = value == QLatin1String("json");
 }
 
+void jobs(CommandLine& cl, const CommandLineOption&, const QString& value, QString* error) {
+  bool ok = false;
+  const int n = value.toInt(&ok);
+  if (!ok || n < 1 || n > 64)
+    *error = QStringLiteral("--jobs takes a number of threads from 1 to 64, not \"%1\"").arg(value);
+  else
+    cl.drcJobs = unsigned(n);
+}
+
 void board(CommandLine& cl, const CommandLineOption&, const QString& value, QString* error) {
   bool ok = false;
   cl.fabBoard = value.toInt(&ok);
@@ -101,6 +110,10 @@ std::vector<CommandLineOption> makeTable() {
   t.push_back(option("drc-format", "text|json", check, qualifies, Mode::Drc,
                      "with --drc: the findings as lines of text (text, the default) or as one JSON document (json)",
                      drcFormat));
+  t.push_back(option("jobs", "N", check, qualifies, Mode::Drc,
+                     "with --drc: the number of threads the check shares its work among (the default: one per "
+                     "core; 1: on one core); the findings are the same for every number",
+                     jobs));
 
   const Group pictures = Group::PicturesAndPrintouts;
   auto photo = [](CommandLine& cl, const CommandLineOption& o, const QString& value, QString*) {

@@ -77,7 +77,7 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
   size_t total = 0;
   QJsonArray boardsJson;
   for (const std::unique_ptr<Board>& board : read.project->boards) {
-    const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board));
+    const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board), nullptr, options.jobs);
     const QString boardName = fromAnsi(board->name);
     const DrcFindingText words(*board, Language::English);
     QJsonArray findings;

@@ -18,6 +18,7 @@ struct DrcCommandOptions {
   QString file;
   bool defaults = false;  // ignore the settings file
   bool json = false;      // JSON instead of one line per finding
+  unsigned jobs = 0;      // threads of the check; 0: one per core
 };
 
 // Prints the findings on `out` (the reason a file cannot be read on `err`).

@@ -77,7 +77,7 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
     case Mode::Drc: {
       QCoreApplication app(argc, argv);
       startCommand();
-      return runDrcCommand({commandLine.file, commandLine.drcDefaults, commandLine.drcJson});
+      return runDrcCommand({commandLine.file, commandLine.drcDefaults, commandLine.drcJson, commandLine.drcJobs});
     }
     case Mode::ImportGerber: {
       QCoreApplication app(argc, argv);

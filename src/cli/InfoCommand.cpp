@@ -14,9 +14,14 @@ int runInfoCommand(const QString& path) {
     std::fprintf(stderr, "%s\n", qPrintable(QString(result.error).replace('\r', '\n')));
     return 2;  // the input cannot be read, as for every headless command
   }
-  Project project;
-  applyLoadedProject(project, std::move(*result.project), false);
-  std::fputs(describeProject(project).toUtf8().constData(), stdout);
+  // The process ends after the summary: freeing a large project object by
+  // object would take longer than reading it, so it stays (reachable) until
+  // the system takes the memory back.
+  static Project* kept = nullptr;
+  kept = new Project;
+  applyLoadedProject(*kept, std::move(*result.project), false);
+  result.project.reset();
+  std::fputs(describeProject(*kept).toUtf8().constData(), stdout);
   return 0;
 }
 

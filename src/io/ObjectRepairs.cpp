@@ -99,7 +99,11 @@ namespace {
 
 constexpr double kCoordinateLimit = 1.0e9;  // 100 m: far beyond any board
 
-bool saneValue(double v) { return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit; }
+// One comparison in float: NaN and infinity fail it too, and the limit is
+// exact in float, so this is the same test as in double.
+constexpr float kCoordinateLimitF = static_cast<float>(kCoordinateLimit);
+static_assert(double(kCoordinateLimitF) == kCoordinateLimit);
+bool saneValue(float v) { return std::fabs(v) <= kCoordinateLimitF; }
 void sanitize(float& v) {
   if (!saneValue(v)) v = 0;
 }
@@ -269,12 +273,13 @@ void convertLegacyTexts(ObjectList& list, const LegacyTextConverter& converter, 
 }
 
 void settleOrphanedComponentTexts(ObjectList& list) {
-  std::map<std::uint16_t, bool> hasMembers;  // component -> owns objects besides its texts
+  // Per component number: owns objects besides its texts.
+  std::vector<std::uint8_t> hasMembers(std::size_t(UINT16_MAX) + 1, 0);
   for (const LayoutObject& o : list)
-    if (o.component && !o.isComponentText()) hasMembers[o.component] = true;
+    if (o.component && !o.isComponentText()) hasMembers[o.component] = 1;
   list.eraseIf([&](LayoutObject& o) {
     if (!o.isComponentText()) return false;
-    if (o.component && hasMembers.count(o.component)) return false;
+    if (o.component && hasMembers[o.component]) return false;
     if (o.isHiddenComponentText()) return true;
     o.form = 0;
     o.component = 0;

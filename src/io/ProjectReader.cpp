@@ -28,21 +28,27 @@ void readObjectsV6(ByteReader& in, BoardBlock& block) {
   constexpr size_t kMinObject = kObjectImageSize + 12;
   const size_t n = in.count(in.i32(), kMinObject, "objects");
   ObjectList& list = block.board->objects;
-  list.reserve(n);
+  list.reserve(list.size() + n);
+  // Points and group numbers are stored as the host holds them
+  // (little-endian float32 pairs, int32): copied in one go.
+  static_assert(sizeof(PointF) == 8 && sizeof(std::int32_t) == 4);
   auto readPoints = [&](std::vector<PointF>& points, std::int64_t count) {
-    points.resize(in.count(count, 8, "points"));
-    for (PointF& p : points) {
-      p.x = in.f32();
-      p.y = in.f32();
-    }
+    const size_t k = in.count(count, 8, "points");
+    const unsigned char* bytes = in.take(k * 8);
+    points.resize(k);
+    if (k) std::memcpy(points.data(), bytes, k * 8);
   };
   for (size_t i = 0; i < n; ++i) {
-    LayoutObject o;
+    // Filled where it stays (a failed read discards the whole list): an
+    // object moved in whole would copy its every field once more.
+    LayoutObject& o = list.append(LayoutObject());
     decodeObjectImage(in.take(kObjectImageSize), o);
     o.text = in.countedString(kMaxStringBytes);
     o.name = in.countedString(kMaxStringBytes);
-    o.groups.resize(in.count(in.i32(), 4, "groups"));
-    for (auto& g : o.groups) g = in.i32();
+    const size_t groups = in.count(in.i32(), 4, "groups");
+    const unsigned char* groupBytes = in.take(groups * 4);
+    o.groups.resize(groups);
+    if (groups) std::memcpy(o.groups.data(), groupBytes, groups * 4);
     if (hasPoints(o.type)) {
       std::int64_t count = in.i32();
       if (o.isMaskOnlyZone()) count = std::max<std::int64_t>(count - 1, 0);
@@ -65,9 +71,8 @@ void readObjectsV6(ByteReader& in, BoardBlock& block) {
       c.comment = in.countedString(kMaxStringBytes);
       c.usePickPlace = in.u8();
     }
-    list.append(std::move(o));
-    block.partnerIndex.push_back(-1);
   }
+  block.partnerIndex.resize(list.size(), -1);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QTextStream>
 #include <array>
-#include <map>
+#include <vector>
 
 #include "model/Ansi.h"
 
@@ -45,10 +45,11 @@ QString describeProject(const Project& project) {
       << "\n";
     s << "  Size: " << mm(h.width) << " x " << mm(h.height) << " mm" << (h.innerLayers ? ", multilayer" : "") << "\n";
     s << "  Objects: " << board.objects.size() << "\n";
-    // kind -> layer -> count, in a stable order. A via has copper on every
-    // copper layer of the board, so it counts on each.
-    std::map<int, std::map<int, size_t>> counts;
-    std::map<int, size_t> totals, vias;
+    // kind -> layer -> count, in a stable order (kinds and layers
+    // ascending). A via has copper on every copper layer of the board, so
+    // it counts on each.
+    std::vector<size_t> counts(256 * 256, 0);  // kind * 256 + layer
+    std::array<size_t, 256> totals{}, vias{};
     std::array<size_t, 8> perLayer{};
     for (const LayoutObject& o : board.objects) {
       ++totals[o.type];
@@ -56,12 +57,12 @@ QString describeProject(const Project& project) {
         ++vias[o.type];
         for (int layer : {int(Layer::C1), int(Layer::C2), int(Layer::I1), int(Layer::I2)}) {
           if (!h.innerLayers && (layer == Layer::I1 || layer == Layer::I2)) continue;
-          ++counts[o.type][layer];
+          ++counts[o.type * 256u + unsigned(layer)];
           ++perLayer[size_t(layer)];
         }
         continue;
       }
-      ++counts[o.type][o.layer];
+      ++counts[o.type * 256u + o.layer];
       if (isValidLayer(o.layer)) ++perLayer[o.layer];
     }
     s << "  Layers in use:";
@@ -72,14 +73,17 @@ QString describeProject(const Project& project) {
         any = true;
       }
     s << (any ? "" : " none") << "\n";
-    for (const auto& [kind, byLayer] : counts) {
-      s << "  " << kindName(kind) << ": " << totals[kind] << " (";
+    for (size_t kind = 0; kind < totals.size(); ++kind) {
+      if (!totals[kind]) continue;
+      s << "  " << kindName(int(kind)) << ": " << totals[kind] << " (";
       bool first = true;
-      for (const auto& [layer, n] : byLayer) {
-        s << (first ? "" : ", ") << layerName(layer) << " " << n;
+      for (size_t layer = 0; layer < 256; ++layer) {
+        const size_t n = counts[kind * 256 + layer];
+        if (!n) continue;
+        s << (first ? "" : ", ") << layerName(int(layer)) << " " << n;
         first = false;
       }
-      if (vias.count(kind)) s << "; " << vias[kind] << " vias";
+      if (vias[kind]) s << "; " << vias[kind] << " vias";
       s << ")\n";
     }
   }

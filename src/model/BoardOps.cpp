@@ -89,28 +89,27 @@ bool hasInnerLayerObjects(const Board& board) {
 }
 
 void compactGroupNumbers(ObjectList& list) {
-  std::set<std::int32_t> used;
-  for (const LayoutObject& o : list) used.insert(o.groups.begin(), o.groups.end());
+  std::vector<std::int32_t> used;
+  for (const LayoutObject& o : list) used.insert(used.end(), o.groups.begin(), o.groups.end());
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
   // The smallest number >= i becomes i, for i = 1, 2, ...; numbers below 1
   // are never touched.
-  std::map<std::int32_t, std::int32_t> renumber;
-  std::int32_t next = 1;
-  for (std::int32_t n : used) {
-    if (n < 1) continue;
-    renumber[n] = next++;
-  }
+  used.erase(used.begin(), std::lower_bound(used.begin(), used.end(), 1));
+  if (used.empty() || used.back() == std::int32_t(used.size())) return;  // already 1 .. n
   for (LayoutObject& o : list)
     for (std::int32_t& g : o.groups)
-      if (auto it = renumber.find(g); it != renumber.end()) g = it->second;
+      if (g >= 1) g = std::int32_t(std::lower_bound(used.begin(), used.end(), g) - used.begin()) + 1;
 }
 
 void renumberComponents(ObjectList& list) {
-  std::set<std::uint16_t> used;
+  // Component numbers have 16 bits: a table of them all.
+  std::vector<std::uint16_t> renumber(std::size_t(UINT16_MAX) + 1, 0);
   for (const LayoutObject& o : list)
-    if (o.component) used.insert(o.component);
-  std::map<std::uint16_t, std::uint16_t> renumber;
+    if (o.component) renumber[o.component] = 1;
   std::uint16_t next = 1;
-  for (std::uint16_t n : used) renumber[n] = next++;
+  for (std::uint16_t& n : renumber)
+    if (n) n = next++;
   for (LayoutObject& o : list)
     if (o.component) o.component = renumber[o.component];
 }

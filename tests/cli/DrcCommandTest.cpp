@@ -66,6 +66,10 @@ class DrcCommandTest : public QObject {
     QCOMPARE(parseCommandLine({"--drc"}).mode, CommandLine::Mode::Invalid);
     QCOMPARE(parseCommandLine({"--drc", "a", "--drc-format=xml"}).mode, CommandLine::Mode::Invalid);
     QCOMPARE(parseCommandLine({"--drc", "a", "b"}).mode, CommandLine::Mode::Invalid);
+    QCOMPARE(parseCommandLine({"--drc", "a", "--jobs=2"}).drcJobs, 2u);
+    QCOMPARE(parseCommandLine({"--drc", "a"}).drcJobs, 0u);
+    for (const char* wrong : {"--jobs=0", "--jobs=x", "--jobs=65"})
+      QCOMPARE(parseCommandLine({"--drc", "a", wrong}).mode, CommandLine::Mode::Invalid);
     QVERIFY(usageText().contains("--drc"));
   }
 
@@ -94,6 +98,10 @@ class DrcCommandTest : public QObject {
     QVERIFY2(lines[0].startsWith("Tight: distance (Distance 0.10 mm < 0.15 mm: track GND – track VCC) at "),
              qPrintable(lines[0]));
     QVERIFY2(lines[0].endsWith(" mm on C1"), qPrintable(lines[0]));
+    // On one thread the same finding.
+    const ProgramRun single = runProgram({"--drc", tight, "--defaults", "--jobs=1"}, data);
+    QCOMPARE(single.exitCode, 1);
+    QCOMPARE(single.out, r.out);
 
     r = runProgram({"--drc", damaged}, data);
     QCOMPARE(r.exitCode, 2);
