@@ -6,6 +6,7 @@
 #include <deque>
 #include <limits>
 #include <queue>
+#include <map>
 #include <set>
 
 #include "BoardEdge.h"
@@ -116,6 +117,10 @@ class Planner {
     const int r = root(o.net);
     return r != root(c.netA) && r != root(c.netB);
   }
+  // A route of this run whose connection may still be ripped up.
+  bool rippable(const Obstacle& o) const {
+    return o.route >= 0 && connections_[routeConnection_[size_t(o.route)]].rippedUp < s_.ripUps;
+  }
   CellState classifyCell(std::int64_t i, std::int64_t j, int layer, const Connection& c);
   CellState classifyVia(std::int64_t i, std::int64_t j, const Connection& c);
   std::set<int> routesAtCell(std::int64_t i, std::int64_t j, int layer, const Connection& c);
@@ -123,6 +128,7 @@ class Planner {
   std::optional<std::set<int>> blockers(const Connection& c);
 
   bool setUpGrid(const Connection& c);
+  std::vector<std::int64_t> padCells(ObjectId pad, PointD centre);
   std::optional<Path> search(const Connection& c, std::uint8_t layers, bool vias, bool ripUp, size_t* reached);
   size_t reachable(const Connection& c, bool fromA, size_t limit);
   std::optional<PlannedRoute> build(const Connection& c, const Path& path);
@@ -147,6 +153,7 @@ class Planner {
   double w_ = 0, d_ = 0, edgeGap_ = 0, holeGap_ = 0, viaRadius_ = 0, viaDrillRadius_ = 0, g_ = 0;
   std::int64_t ox_ = 0, oy_ = 0;
   std::vector<Obstacle> obstacles_;
+  std::map<ObjectId, size_t> copperOf_;  // a pad's copper among the obstacles
   std::vector<CopperShape> edges_;
   bool outlineDrawn_ = false;  // lines on layer O, else the board rectangle
   SpatialIndex index_;
@@ -239,6 +246,7 @@ void Planner::collectObstacles() {
         }
         // A pad's copper on one layer only: its drill still goes through.
         const bool holeElsewhere = hasHole && c && layers != 3;
+        if (ob.pad) copperOf_[o.id()] = obstacles_.size();
         obstacles_.push_back(std::move(ob));
         if (!holeElsewhere) continue;
       }
@@ -310,7 +318,7 @@ CellState Planner::classifyCell(std::int64_t i, std::int64_t j, int layer, const
     if (!(o.layers & (1 << layer)) || !blocks(o, c)) continue;
     const double need = o.edge ? std::max(edgeGap_ - d_, 0.0) + kMargin : kMargin;
     if (shapeGap(q, o.shape, need).distance < need) {
-      if (o.route < 0) return kFixed;
+      if (!rippable(o)) return kFixed;
       byRoute = true;
     }
   }
@@ -341,7 +349,7 @@ CellState Planner::classifyVia(std::int64_t i, std::int64_t j, const Connection&
         hit = true;
     }
     if (!hit) continue;
-    if (o.route < 0) return kFixed;
+    if (!rippable(o)) return kFixed;
     byRoute = true;
   }
   return byRoute ? kRouteOnly : kFreeCell;
@@ -353,7 +361,7 @@ std::set<int> Planner::routesAtCell(std::int64_t i, std::int64_t j, int layer, c
   query(q.box.grown(1));
   for (std::uint32_t k : found_) {
     const Obstacle& o = obstacles_[k];
-    if (o.route >= 0 && (o.layers & (1 << layer)) && blocks(o, c) && shapeGap(q, o.shape, kMargin).distance < kMargin)
+    if (rippable(o) && (o.layers & (1 << layer)) && blocks(o, c) && shapeGap(q, o.shape, kMargin).distance < kMargin)
       out.insert(o.route);
   }
   return out;
@@ -367,7 +375,7 @@ std::set<int> Planner::routesAtVia(std::int64_t i, std::int64_t j, const Connect
   query(disk.box.grown(reach_));
   for (std::uint32_t k : found_) {
     const Obstacle& o = obstacles_[k];
-    if (o.route < 0 || !o.alive) continue;
+    if (!rippable(o) || !o.alive) continue;
     if ((blocks(o, c) && shapeGap(disk, o.shape, d_).distance < d_) ||
         (o.holeRadius > 0 && std::hypot(o.hole.x - p.x, o.hole.y - p.y) - o.holeRadius - viaDrillRadius_ < holeGap_))
       out.insert(o.route);
@@ -410,18 +418,47 @@ bool Planner::setUpGrid(const Connection& c) {
   return true;
 }
 
+// The grid cells (local indices) whose point lies on the pad's copper: a
+// track may start at any of them, the piece from the pad's centre then runs
+// over the pad. The centre's cell always counts.
+std::vector<std::int64_t> Planner::padCells(ObjectId pad, PointD centre) {
+  std::vector<std::int64_t> out;
+  auto add = [&](std::int64_t i, std::int64_t j) {
+    const std::int64_t x = i - i0_, y = j - j0_;
+    if (x >= 0 && y >= 0 && x < nx_ && y < ny_) out.push_back(y * nx_ + x);
+  };
+  add(cellX(centre.x), cellY(centre.y));
+  const auto it = copperOf_.find(pad);
+  if (it == copperOf_.end()) return out;
+  const CopperShape& shape = obstacles_[it->second].shape;
+  const BoxD& box = shape.box;
+  // Large copper (a zone under the pad) is not searched cell by cell.
+  if (box.maxX - box.minX > 40 * g_ || box.maxY - box.minY > 40 * g_) return out;
+  for (std::int64_t j = cellY(box.maxY); j <= cellY(box.minY); ++j)
+    for (std::int64_t i = cellX(box.minX); i <= cellX(box.maxX); ++i) {
+      CopperShape dot;
+      dot.addPoint(point(i, j), 0);
+      if (shapeGap(dot, shape, 1).distance <= 0) add(i, j);
+    }
+  return out;
+}
+
 std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bool vias, bool ripUp, size_t* reached) {
   if (reached) *reached = 0;
   const std::uint8_t startLayers = c.layersB & layers, targetLayers = c.layersA & layers;
   if (!startLayers || !targetLayers || !setUpGrid(c)) return std::nullopt;
   const std::int64_t n = nx_ * ny_;
-  const std::int64_t sx = cellX(c.cb.x) - i0_, sy = cellY(c.cb.y) - j0_;
   const std::int64_t tx = cellX(c.ca.x) - i0_, ty = cellY(c.ca.y) - j0_;
   // The pads' own cells are free: the track starts on the pad.
+  const std::vector<std::int64_t> starts = padCells(c.b, c.cb), targets = padCells(c.a, c.ca);
+  std::vector<std::uint8_t> target(size_t(n), 0);
   for (int l = 0; l < 2; ++l) {
-    if (startLayers & (1 << l)) cells_[l][size_t(sy * nx_ + sx)] = kFreeCell;
-    if (targetLayers & (1 << l)) cells_[l][size_t(ty * nx_ + tx)] = kFreeCell;
+    for (std::int64_t k : starts)
+      if (startLayers & (1 << l)) cells_[l][size_t(k)] = kFreeCell;
+    for (std::int64_t k : targets)
+      if (targetLayers & (1 << l)) cells_[l][size_t(k)] = kFreeCell;
   }
+  for (std::int64_t k : targets) target[size_t(k)] = 1;
   auto state = [&](std::int64_t x, std::int64_t y, int l) -> CellState {
     std::uint8_t& v = cells_[l][size_t(y * nx_ + x)];
     if (v == kUnknown) v = classifyCell(x + i0_, y + j0_, l, c);
@@ -437,11 +474,12 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
     return kStraight * std::max(dx, dy) + (kDiagonal - kStraight) * std::min(dx, dy);
   };
   for (int l = 0; l < 2; ++l)
-    if (startLayers & (1 << l)) {
-      const std::int64_t st = l * n + sy * nx_ + sx;
-      cost_[size_t(st)] = 0;
-      open.push({heuristic(sx, sy), st});
-    }
+    if (startLayers & (1 << l))
+      for (std::int64_t k : starts) {
+        const std::int64_t st = l * n + k;
+        cost_[size_t(st)] = 0;
+        open.push({heuristic(k % nx_, k / nx_), st});
+      }
   int poll = 0;
   size_t popped = 0;
   while (!open.empty()) {
@@ -456,7 +494,7 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
       poll = 0;
       if (cancelled()) return std::nullopt;
     }
-    if (x == tx && y == ty && (targetLayers & (1 << l))) {
+    if (target[size_t(cell)] && (targetLayers & (1 << l))) {
       Path path;
       for (std::int64_t k = st; k >= 0; k = parent_[size_t(k)]) path.states.push_back({k % n, int(k / n)});
       std::reverse(path.states.begin(), path.states.end());  // from b to a
@@ -777,8 +815,6 @@ RouteAllResult Planner::run(const std::vector<std::pair<ObjectId, ObjectId>>& pa
       const auto hit = blockers(c);
       bool allowed = hit && !hit->empty();
       const std::vector<int> ripped = hit ? std::vector<int>(hit->begin(), hit->end()) : std::vector<int>{};
-      for (int x : ripped)
-        if (connections_[routeConnection_[size_t(x)]].rippedUp >= s_.ripUps) allowed = false;
       if (allowed) {
         std::vector<std::pair<size_t, PlannedRoute>> saved;
         for (int x : ripped) {

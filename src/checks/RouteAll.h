@@ -30,7 +30,7 @@ struct RouteAllSettings {
   DrcSettings rules;
   // How often one connection may go back into the queue after being ripped
   // up: the run always ends.
-  int ripUps = 2;
+  int ripUps = 3;
   // Reserved for planes on a net: a pad whose net owns the plane of a layer
   // may count as reached where a route meets that plane. Unset: never.
   std::function<bool(const LayoutObject& pad, int layer)> endsInPlane;
