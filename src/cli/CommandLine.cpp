@@ -146,7 +146,8 @@ CommandLine parseCommandLine(const QStringList& args) {
   CommandLine cl;
   cl.mode = command ? command->mode : Mode::Window;
   for (const Argument& a : read) {
-    if (a.option && !a.option->command && a.option->mode != cl.mode && a.option->alsoMode != cl.mode)
+    if (a.option && !a.option->command && a.option->mode != cl.mode &&
+        (a.option->alsoMode == Mode::Window || a.option->alsoMode != cl.mode))
       return invalid(QStringLiteral("--%1 needs %2").arg(a.option->name, namersOf(a.option->mode)));
   }
 
