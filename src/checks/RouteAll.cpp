@@ -459,6 +459,9 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
       if (targetLayers & (1 << l)) cells_[l][size_t(k)] = kFreeCell;
   }
   for (std::int64_t k : targets) target[size_t(k)] = 1;
+  // Hook for planes on a net: where s_.endsInPlane says pad a's net owns the
+  // plane of a layer, the cells of that layer inside the plane would count
+  // as targets too (the route ends where it meets the plane).
   auto state = [&](std::int64_t x, std::int64_t y, int l) -> CellState {
     std::uint8_t& v = cells_[l][size_t(y * nx_ + x)];
     if (v == kUnknown) v = classifyCell(x + i0_, y + j0_, l, c);
