@@ -23,9 +23,11 @@ namespace {
 
 // Kept beyond every distance: routes are stored as single-precision points.
 constexpr double kMargin = 2;
-// A grid larger than this per side is cut to the connection's surroundings.
-constexpr std::int64_t kMaxCells = 1500;
-constexpr std::int64_t kAround = 250;
+// The search stays within the box of the two pads grown by half its longer
+// side, at least this many cells: a detour further out is rarely the way,
+// and a connection without a path would otherwise search the whole board.
+constexpr std::int64_t kAround = 60;
+constexpr std::int64_t kMaxCells = 3000;
 // Step costs: straight, diagonal, a via; a cell of a route that may be
 // ripped up costs extra.
 constexpr std::int32_t kStraight = 10, kDiagonal = 14, kVia = 80, kRipCell = 400;
@@ -393,15 +395,12 @@ bool Planner::setUpGrid(const Connection& c) {
   std::int64_t top = std::int64_t(std::ceil((double(oy_) + m) / g_));
   std::int64_t bottom = std::int64_t(std::floor((double(oy_) - m + h.height) / g_));
   const std::int64_t ax = cellX(c.ca.x), ay = cellY(c.ca.y), bx = cellX(c.cb.x), by = cellY(c.cb.y);
-  if (right - left > kMaxCells) {
-    left = std::max(left, std::min(ax, bx) - kAround);
-    right = std::min(right, std::max(ax, bx) + kAround);
-  }
-  if (bottom - top > kMaxCells) {
-    top = std::max(top, std::min(ay, by) - kAround);
-    bottom = std::min(bottom, std::max(ay, by) + kAround);
-  }
-  if (right < left || bottom < top || right - left > 4 * kMaxCells || bottom - top > 4 * kMaxCells) return false;
+  const std::int64_t around = std::max(kAround, std::max(std::abs(ax - bx), std::abs(ay - by)) / 2);
+  left = std::max(left, std::min(ax, bx) - around);
+  right = std::min(right, std::max(ax, bx) + around);
+  top = std::max(top, std::min(ay, by) - around);
+  bottom = std::min(bottom, std::max(ay, by) + around);
+  if (right < left || bottom < top || right - left > kMaxCells || bottom - top > kMaxCells) return false;
   i0_ = left;
   j0_ = top;
   nx_ = right - left + 1;
