@@ -32,6 +32,9 @@ constexpr std::int64_t kMaxCells = 3000;
 // ripped up costs extra.
 constexpr std::int32_t kStraight = 10, kDiagonal = 14, kVia = 80, kRipCell = 400;
 constexpr int kPollStates = 4096;
+// A search that has taken this many steps gives up: the work per connection
+// stays bounded on large boards.
+constexpr size_t kMaxSteps = 300000;
 
 constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -491,7 +494,7 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
     const std::int64_t cell = st % n, x = cell % nx_, y = cell / nx_;
     const std::int32_t here = cost_[size_t(st)];
     if (estimate - heuristic(x, y) > here) continue;  // a stale entry
-    ++popped;
+    if (++popped > kMaxSteps) break;
     if (++poll == kPollStates) {
       poll = 0;
       if (cancelled()) return std::nullopt;
