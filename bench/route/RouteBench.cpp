@@ -13,8 +13,16 @@
 //                       (track, connection removed, one undo step), then
 //                       undone
 //
+//   BM_RouteAllExample  Route all on the example board with its tracks
+//                       taken off (rubberbands only), with the panel's
+//                       defaults (w 0.4 mm, d 0.2 mm, grid from the board)
+//   BM_RouteAll/N       Route all on a two-layer board of eight-pin parts
+//                       with N connections (w 0.3 mm, d 0.2 mm, 0.635 mm
+//                       grid, vias of 1.2 mm)
+//
 // The board header is sized by the generator to fit its objects; the
-// counters report its size in mm and the pads' distance.
+// counters report its size in mm and the pads' distance (Route all: the
+// connections routed and their total).
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +32,12 @@
 #include "checks/AutoRouter.h"
 #include "checks/ObjectBounds.h"
 #include "editor/Editor.h"
+#include "checks/RouterGrid.h"
+#include "editor/RouteAllCommand.h"
 #include "editor/RouteCommands.h"
 #include "generator/BoardGenerator.h"
+#include "generator/Rubberbands.h"
+#include "io/ProjectFile.h"
 
 using namespace tracora;
 
@@ -154,6 +166,48 @@ void BM_RouteAndUndo(benchmark::State& state) {
   report(state, c);
 }
 BENCHMARK(BM_RouteAndUndo)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void routeAllOnce(benchmark::State& state, const Project& source, const RouteSettings& route,
+                  std::int32_t viaDiameter, std::int32_t viaDrill) {
+  RouteAllResult result;
+  for (auto _ : state) {
+    const Board& board = *source.active();
+    RouteAllSettings s;
+    s.route = route;
+    s.viaDiameter = viaDiameter;
+    s.viaDrill = viaDrill;
+    result = planAllRoutes(board, openConnections(board, false), s);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["routed"] = double(result.routed.size());
+  state.counters["total"] = double(result.total);
+}
+
+void BM_RouteAllExample(benchmark::State& state) {
+  static Project project = [] {
+    ReadResult read = readProjectFile(QStringLiteral(TRACORA_EXAMPLE_FILE));
+    Project p;
+    if (read.ok()) applyLoadedProject(p, std::move(*read.project), false);
+    if (p.active()) gen::tracksToRubberbands(*p.active());
+    return p;
+  }();
+  if (!project.active()) {
+    state.SkipWithError("the example cannot be read");
+    return;
+  }
+  RouteSettings route;
+  route.pitch = routerGridPitch(0.4f, 0.2f, project.active()->header.grid, true);
+  routeAllOnce(state, project, route, 18000, 6000);
+}
+BENCHMARK(BM_RouteAllExample)->Unit(benchmark::kMillisecond);
+
+void BM_RouteAll(benchmark::State& state) {
+  static std::map<std::size_t, Project> projects;
+  const std::size_t n = std::size_t(state.range(0));
+  if (!projects.count(n)) projects.emplace(n, gen::routingProject(3, n));
+  routeAllOnce(state, projects.at(n), {3000, 2000, 6350, false}, 12000, 5000);
+}
+BENCHMARK(BM_RouteAll)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -104,7 +104,7 @@ QString namersOf(Mode mode) {
 
 bool needsProjectFile(Mode mode) {
   return mode == Mode::Info || mode == Mode::Drc || mode == Mode::Photo || mode == Mode::Output ||
-         mode == Mode::Mill || mode == Mode::Fabrication || mode == Mode::ImportNetlist;
+         mode == Mode::Mill || mode == Mode::Fabrication || mode == Mode::ImportNetlist || mode == Mode::Autoroute;
 }
 
 CommandLine invalid(const QString& error) {
@@ -146,7 +146,8 @@ CommandLine parseCommandLine(const QStringList& args) {
   CommandLine cl;
   cl.mode = command ? command->mode : Mode::Window;
   for (const Argument& a : read) {
-    if (a.option && !a.option->command && a.option->mode != cl.mode)
+    if (a.option && !a.option->command && a.option->mode != cl.mode &&
+        (a.option->alsoMode == Mode::Window || a.option->alsoMode != cl.mode))
       return invalid(QStringLiteral("--%1 needs %2").arg(a.option->name, namersOf(a.option->mode)));
   }
 

@@ -11,7 +11,7 @@ namespace tracora {
 
 struct CommandLine {
   enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill,
-                    ConvertFootprints, Fabrication, ImportNetlist, ManPage };
+                    ConvertFootprints, Fabrication, ImportNetlist, ManPage, Autoroute };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -43,7 +43,9 @@ struct CommandLine {
   // --fab=OUT.zip: the fabrication package of FILE's board N (1-based; 0 =
   // the active board).
   QString fabZip;
-  int fabBoard = 0;
+  int fabBoard = 0;  // also the board of --autoroute
+  // --autoroute=OUT.trc6: the routed project to write.
+  QString autorouteOutput;
 };
 
 // `arguments` without the program name, read against the table of options

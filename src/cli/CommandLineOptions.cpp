@@ -114,6 +114,11 @@ std::vector<CommandLineOption> makeTable() {
                      "with --drc: the number of threads the check shares its work among (the default: one per "
                      "core; 1: on one core); the findings are the same for every number",
                      jobs));
+  t.push_back(option("autoroute", "OUT.trc6", check, names, Mode::Autoroute,
+                     "route every open connection of FILE's active board on both outer copper layers, with vias "
+                     "where needed, and write the project to OUT.trc6; the connections left are named on standard "
+                     "error; exit status 1 when some are left",
+                     store<&CommandLine::autorouteOutput>));
 
   const Group pictures = Group::PicturesAndPrintouts;
   auto photo = [](CommandLine& cl, const CommandLineOption& o, const QString& value, QString*) {
@@ -175,7 +180,9 @@ std::vector<CommandLineOption> makeTable() {
                      "the fabrication package of FILE's active board, checked after writing",
                      store<&CommandLine::fabZip>));
   t.push_back(option("board", "N", manufacturing, qualifies, Mode::Fabrication,
-                     "with --fab: board N of FILE (counted from 1) instead of the active board", board));
+                     "with --fab or --autoroute: board N of FILE (counted from 1) instead of the active board",
+                     board));
+  t.back().alsoMode = Mode::Autoroute;
   t.push_back(option("bom", "OUT.csv", manufacturing, names, Mode::Output,
                      "the component list of FILE's active board (comma separated)", outputSwitch));
   t.push_back(option("pnp", "OUT.csv", manufacturing, names, Mode::Output,

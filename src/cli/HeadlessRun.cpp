@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/AutorouteCommand.h"
 #include "cli/CommandLineHelp.h"
 #include "cli/ConvertFootprintsCommand.h"
 #include "cli/DrcCommand.h"
@@ -78,6 +79,15 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
       QCoreApplication app(argc, argv);
       startCommand();
       return runDrcCommand({commandLine.file, commandLine.drcDefaults, commandLine.drcJson, commandLine.drcJobs});
+    }
+    case Mode::Autoroute: {
+      QCoreApplication app(argc, argv);
+      startCommand();
+      DrcSettings rules;
+      if (const std::unique_ptr<QSettings> ini = openExistingSettingsFile(Folders::locate().data))
+        rules = readDrcSettings(*ini);
+      return runAutorouteCommand({commandLine.file, commandLine.autorouteOutput, commandLine.fabBoard, rules},
+                                 std::cout, std::cerr);
     }
     case Mode::ImportGerber: {
       QCoreApplication app(argc, argv);

@@ -59,7 +59,21 @@ RouteStatus resolveRoute(Editor& editor) {
   } else {
     if (!lists(*pa, b)) change.modify(*pa).connections.push_back(b);
     if (!lists(*pb, a)) change.modify(*pb).connections.push_back(a);
-    change.removeIf([trackId](const LayoutObject& o) { return o.id() == trackId; });
+    // A route on two layers is several tracks of the same pads joined by
+    // vias: all of it goes.
+    auto ofRoute = [a, b](const LayoutObject& o) {
+      return o.type == Kind::Track && o.autorouted && o.routeStart == a && o.routeEnd == b;
+    };
+    std::vector<PointF> ends, kept;
+    for (const LayoutObject& o : list)
+      if (o.type == Kind::Track && !o.points.empty())
+        for (PointF p : {o.points.front(), o.points.back()}) (ofRoute(o) ? ends : kept).push_back(p);
+    auto routeVia = [&](const LayoutObject& o) {
+      const PointF c{o.x, o.y};
+      return o.isVia() && o.connections.empty() && std::find(ends.begin(), ends.end(), c) != ends.end() &&
+             std::find(kept.begin(), kept.end(), c) == kept.end();
+    };
+    change.removeIf([&](const LayoutObject& o) { return o.id() == trackId || ofRoute(o) || routeVia(o); });
   }
   change.finish();
   return RouteStatus::Resolved;

@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 
+#include "KicadDemoBoards.h"
 #include "checks/Connectivity.h"
 #include "checks/ObjectBounds.h"
 #include "editor/Editor.h"
@@ -31,86 +32,12 @@
 namespace tracora {
 namespace {
 
-std::uint8_t otherSide(std::uint8_t layer) {
-  switch (layer) {
-    case Layer::C1: return Layer::C2;
-    case Layer::C2: return Layer::C1;
-    case Layer::S1: return Layer::S2;
-    case Layer::S2: return Layer::S1;
-    default: return layer;
-  }
-}
-
-// KiCad's flip of a footprint to the bottom: mirrored top to bottom about
-// its origin, front and back layers swapped.
-void flipToBottom(LayoutObject& o) {
-  o.y = -o.y;
-  for (PointF& p : o.points) p.y = -p.y;
-  if (o.type == Kind::Circle) {
-    const std::int32_t start = o.spokes;
-    o.spokes = (360000 - o.width) % 360000;
-    o.width = (360000 - start) % 360000;
-  }
-  o.layer = otherSide(o.layer);
-}
-
-struct Placement {
-  int index;
-  std::string ref;
-  double x, y, angle;  // nm, y down; degrees counter-clockwise
-  bool flipped;
-};
-
-std::vector<QStringList> rows(const QString& path) {
-  QFile f(path);
-  std::vector<QStringList> out;
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (!line.isEmpty()) out.push_back(QString::fromUtf8(line).split('\t'));
-  return out;
-}
-
-// The copper of footprint i placed as on the demo board, with a hidden ID
-// text naming it. Only copper takes part in the nets.
-bool placeFootprint(Board& board, const QString& folder, const Placement& p, std::uint16_t number) {
-  const FootprintImport fp = readKicadFootprintFile(folder + QStringLiteral("/fp.pretty/fp%1.kicad_mod").arg(p.index));
-  if (!fp.ok()) {
-    ADD_FAILURE() << folder.toStdString() << " " << p.ref << ": " << fp.error.toStdString();
-    return false;
-  }
-  for (const LayoutObject& source : fp.objects) {
-    if (source.type == Kind::Text || !isCopperLayer(source.layer)) continue;
-    LayoutObject o = source;
-    o.assignFreshId();
-    o.groups.clear();
-    rotate(o, {0, 0}, -p.angle);
-    if (p.flipped) flipToBottom(o);
-    translate(o, p.x / 100.0, -p.y / 100.0);
-    o.component = number;
-    board.objects.append(std::move(o));
-  }
-  LayoutObject id = LayoutObject::makeText({float(p.x / 100.0), float(-p.y / 100.0)}, p.ref, false, false, Layer::S1,
-                                           1, 1, 10000, 0);
-  id.form = 1;
-  id.option = 0;
-  id.component = number;
-  board.objects.append(std::move(id));
-  return true;
-}
-
 // Checks one demo board; returns the number of pads compared.
 size_t checkBoard(const QString& folder, const QString& netlistFile) {
   const std::string name = QDir(folder).dirName().toStdString();
   Project project;
-  project.boards.push_back(std::make_unique<Board>("demo", BoardHeader::forSize(20000000, 20000000)));
-  project.activeBoard = 0;
+  if (!placeDemoBoard(project, folder)) return 0;
   Board& board = *project.active();
-  std::uint16_t number = 0;
-  for (const QStringList& r : rows(folder + "/placement.tsv")) {
-    const Placement p{r[0].toInt(), r[1].toStdString(), r[2].toDouble(), r[3].toDouble(), r[4].toDouble(),
-                      r[5] == "1"};
-    if (!placeFootprint(board, folder, p, ++number)) return 0;
-  }
 
   // Placement: every pad of pcbnew has a pad of that name within 1 µm.
   std::map<std::pair<std::string, std::string>, std::string> netOfPad;  // (ref, number) -> pcbnew net

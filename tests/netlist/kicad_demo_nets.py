@@ -15,7 +15,8 @@ and writes, per board, a folder OUT_FOLDER/<board>/ holding:
                     down; the library form is turned by angle degrees
                     counter-clockwise, then mirrored top to bottom when
                     flipped, then moved to x, y);
-  pads.tsv          "ref number x y net" per pad with a number.
+  pads.tsv          "ref number x y net" per pad with a number;
+  copper_layers     the board's number of copper layers.
 A reference used twice gets "#2", "#3", ... appended. Prints the folders.
 """
 import os
@@ -84,6 +85,8 @@ def write_board(path, out):
         f.write("\n".join(placement) + "\n")
     with open(out + "/pads.tsv", "w", encoding="utf-8") as f:
         f.write("\n".join(pads) + "\n")
+    with open(out + "/copper_layers", "w", encoding="utf-8") as f:
+        f.write("%d\n" % board.GetCopperLayerCount())
 
 
 def main():

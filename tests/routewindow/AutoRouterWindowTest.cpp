@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
 #include <QtTest>
@@ -24,6 +26,7 @@
 #include "app/drc/AutoRouterPanel.h"
 #include "app/drc/AutoRouterWindow.h"
 #include "editor/ModeController.h"
+#include "editor/RouteAllCommand.h"
 
 using namespace tracora;
 
@@ -91,11 +94,14 @@ class AutoRouterWindowTest : public QObject {
       const char* grid;
       const char* raster;
       const char* ready;
+      const char* routeAll;
     };
     const Row rows[] = {
-        {Language::German, "Breite der Leiterbahn:", "Raster für Autoroute:", "Orientierung am aktuellen Raster", " Bereit"},
-        {Language::English, "Track width:", "Grid for Autoroute:", "Orientate on current grid", " Ready"},
-        {Language::French, "Epaisseur de piste:", "Grille par autorouteur:", "Orientation sur la grille courante", " Prêt"},
+        {Language::German, "Breite der Leiterbahn:", "Raster für Autoroute:", "Orientierung am aktuellen Raster", " Bereit",
+         "Alle verlegen"},
+        {Language::English, "Track width:", "Grid for Autoroute:", "Orientate on current grid", " Ready", "Route all"},
+        {Language::French, "Epaisseur de piste:", "Grille par autorouteur:", "Orientation sur la grille courante", " Prêt",
+         "Tout router"},
     };
     for (const Row& r : rows) {
       AutoRouterPanel panel(r.language);
@@ -104,7 +110,10 @@ class AutoRouterWindowTest : public QObject {
       QCOMPARE(label(&panel, "Label3"), QString::fromUtf8(r.grid));
       QCOMPARE(panel.findChild<QCheckBox*>("CB_Raster")->text(), QString::fromUtf8(r.raster));
       QCOMPARE(panel.findChild<QProgressBar*>("Progress1")->format(), QString::fromUtf8(r.ready));
+      QCOMPARE(panel.findChild<QPushButton*>("B_RouteAll")->text(), QString::fromUtf8(r.routeAll));
     }
+    QCOMPARE(routedCountText(37, 52, Language::German), QStringLiteral("37 von 52 verlegt"));
+    QCOMPARE(routedCountText(37, 52, Language::French), QStringLiteral("37 sur 52 routées"));
     QCOMPARE(routeStatusText(RouteStatus::GridTooFine, Language::French), QStringLiteral("Grille trop fin"));
     QCOMPARE(routeStatusText(RouteStatus::Resolved, Language::German), QStringLiteral("Autoroute aufgelöst"));
   }
@@ -195,6 +204,53 @@ class AutoRouterWindowTest : public QObject {
     QCOMPARE(w.status(), QStringLiteral(" Non trouvé"));
     QCOMPARE(w.board().objects.size(), size_t(3));
     QVERIFY(!w.window->editor().canUndo());
+  }
+
+  // "Route all" on the panel routes every rubberband in one undo step, shows
+  // the count and reports; the item of the Autoroute menu does the same and
+  // shows the panel.
+  void routeAllFromThePanelAndTheMenu() {
+    RouteWindow w;
+    Board& board = w.board();
+    LayoutObject& c = board.objects.append(LayoutObject::makePad({200000, -100000}, Layer::C1, 1, 2000, 6000));
+    LayoutObject& d = board.objects.append(LayoutObject::makePad({600000, -100000}, Layer::C1, 1, 2000, 6000));
+    c.connections.push_back(d.id());
+    d.connections.push_back(c.id());
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    auto* button = w.panel->findChild<QPushButton*>("B_RouteAll");
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(w.status(), QStringLiteral(" routed 2 of 2"));
+    size_t tracks = 0;
+    for (const LayoutObject& o : board.objects) tracks += o.type == Kind::Track && o.autorouted ? 1 : 0;
+    QCOMPARE(tracks, size_t(2));
+    QCOMPARE(w.fixture.prompts.asked.back().text, QStringLiteral("routed 2 of 2"));
+    QVERIFY(w.window->editor().undo());
+    QCOMPARE(board.objects.size(), size_t(4));
+    QVERIFY(!w.window->editor().canUndo());
+
+    w.editing->modes().setMouseMode(MouseMode::Standard);
+    auto* menu = w.window->findChild<QMenu*>("M_Autoroute");
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Autoroute"));
+    auto* item = w.window->findChild<QAction*>("M_RouteAll");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Route all"));
+    item->trigger();
+    QVERIFY(w.dock()->isVisible());
+    QCOMPARE(w.status(), QStringLiteral(" routed 2 of 2"));
+    QCOMPARE(board.objects.size(), size_t(6));
+  }
+
+  // Esc during Route all stops it; what is routed stays, the rest is named.
+  void escStopsRouteAllAndNamesWhatIsLeft() {
+    RouteWindow w;
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    QCoreApplication::postEvent(w.surface, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.panel->findChild<QPushButton*>("B_RouteAll")->click();
+    QCOMPARE(w.status(), QStringLiteral(" routed 0 of 1"));
+    QCOMPARE(w.board().objects.size(), size_t(2));
+    QVERIFY(w.fixture.prompts.asked.back().text.contains(QStringLiteral("stopped")));
   }
 
   // Esc during the search stops it: "Not found", nothing changed, and the

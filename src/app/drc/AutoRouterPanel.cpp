@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "app/widgets/PanelWidgets.h"
 #include "app/canvas/toolpanel/LengthSpin.h"
 #include "checks/RouterGrid.h"
+#include "editor/RouteAllCommand.h"
 #include "model/Rounding.h"
 #include "model/Units.h"
 
@@ -52,6 +54,8 @@ void writeAutoRouterSettings(QSettings& ini, const AutoRouterSettings& s) {
   ini.setValue(key("Raster"), QString::number(s.onEditorGrid ? 1 : 0));
 }
 
+QString routeAllCaption(Language l) { return textIn(l, "Alle verlegen", "Route all", "Tout router"); }
+
 QString routeStatusText(RouteStatus status, Language l) {
   switch (status) {
     case RouteStatus::Ready: return textIn(l, "Bereit", "Ready", "Prêt");
@@ -81,7 +85,8 @@ class AutoRouterPanel::Progress : public QObject, public RouteProgress {
   void progress(size_t done, size_t total) override {
     const int p = total ? int(std::min(done, total) * 100 / total) : 0;
     panel_.bar_->setValue(p);
-    panel_.setStatus(QString::number(p) + QLatin1Char('%'));
+    panel_.setStatus(panel_.counting_ ? routedCountText(done, total, panel_.language_)
+                                      : QString::number(p) + QLatin1Char('%'));
     if (active_) QCoreApplication::processEvents();
   }
   bool cancelled() override { return cancelled_; }
@@ -164,6 +169,13 @@ AutoRouterPanel::AutoRouterPanel(Language language, QWidget* parent) : QWidget(p
   grid->addWidget(gridLabel_, 3, 1);
   label("Label4", textIn(language, "Status:", "Status:", "Statut:"), 4);
   layout->addLayout(grid);
+  auto* routeAll = new QPushButton(routeAllCaption(language));
+  routeAll->setObjectName(QStringLiteral("B_RouteAll"));
+  routeAll->setToolTip(textIn(language, "Alle offenen Verbindungen der Platine (oder der Auswahl) verlegen; Esc hält an",
+                              "Route every open connection of the board (or of the selection); Esc stops",
+                              "Router toutes les connexions ouvertes de la platine (ou de la sélection) ; Échap arrête"));
+  connect(routeAll, &QPushButton::clicked, this, &AutoRouterPanel::routeAllRequested);
+  layout->addWidget(routeAll);
   bar_ = new QProgressBar;
   bar_->setObjectName(QStringLiteral("Progress1"));
   bar_->setRange(0, 100);
@@ -243,7 +255,13 @@ void AutoRouterPanel::beginRoute() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+void AutoRouterPanel::beginRouteAll() {
+  beginRoute();
+  counting_ = true;
+}
+
 void AutoRouterPanel::endRoute() {
+  counting_ = false;
   if (!routing_) return;
   routing_ = false;
   progress_->end();

@@ -33,6 +33,9 @@ struct AutoRouterSettings {
 AutoRouterSettings readAutoRouterSettings(QSettings& ini);
 void writeAutoRouterSettings(QSettings& ini, const AutoRouterSettings& s);
 
+// "Route all", the button's and the menu item's caption.
+QString routeAllCaption(Language language);
+
 // The status texts of the progress bar.
 QString routeStatusText(RouteStatus status, Language language);
 
@@ -62,10 +65,14 @@ class AutoRouterPanel : public QWidget {
   // runs, mouse and key input is dropped.
   PlaneProgress& progress();
   void beginRoute();
+  // Route all: the progress shows "routed 37 of 52" instead of a share.
+  void beginRouteAll();
   void endRoute();
 
  signals:
   void closeRequested();
+  // The button "Route all".
+  void routeAllRequested();
   // The part of the board the running search covers (board units, y up);
   // an empty rectangle once the search has ended.
   void searchAreaChanged(const QRectF& area);
@@ -83,6 +90,7 @@ class AutoRouterPanel : public QWidget {
   QProgressBar* bar_ = nullptr;
   Progress* progress_ = nullptr;
   bool routing_ = false;
+  bool counting_ = false;
 };
 
 }  // namespace tracora

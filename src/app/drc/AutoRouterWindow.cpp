@@ -2,6 +2,7 @@
 #include "app/drc/AutoRouterWindow.h"
 
 #include <QDockWidget>
+#include <QMenuBar>
 #include <QPainter>
 #include <memory>
 
@@ -11,6 +12,8 @@
 #include "app/canvas/CanvasEditing.h"
 #include "app/canvas/DrawingArea.h"
 #include "app/drc/AutoRouterPanel.h"
+#include "app/drc/DrcPanel.h"
+#include "editor/RouteAllCommand.h"
 #include "editor/RouteCommands.h"
 
 namespace tracora {
@@ -19,6 +22,35 @@ namespace {
 
 // The help topic of the autorouter.
 constexpr int kHelpTopic = 25;
+
+// Route all on the active board, or on the selection when a selected pad
+// has a rubberband; the count on the panel, what is left in a message.
+void runRouteAll(MainWindow& window, AutoRouterPanel& panel) {
+  Editor& editor = window.editor();
+  editor.endInteraction();
+  Board* board = editor.board();
+  if (!board) return;
+  bool selection = false;
+  for (const LayoutObject& o : board->objects)
+    selection = selection || (o.selected && o.isPadLike() && !o.connections.empty());
+  const auto* drc = window.findChild<DrcPanel*>();
+  const RouteAllSettings settings =
+      routeAllSettings(editor, panel.routeSettings(), drc ? drc->settings() : DrcSettings{});
+  panel.beginRouteAll();
+  const RouteAllReport report = routeAll(editor, settings, selection, &panel.progress());
+  panel.endRoute();
+  const Language l = window.language();
+  const QString count = routedCountText(report.routed, report.total, l);
+  panel.setStatus(count);
+  QStringList text{count};
+  const QStringList left = routeAllReportLines(*editor.board(), report, l);
+  if (!left.isEmpty()) {
+    text << textIn(l, "Nicht verlegt:", "Not routed:", "Non routées :");
+    text << left;
+  }
+  window.prompts().message(left.isEmpty() ? MessageKind::Information : MessageKind::Warning,
+                           QStringLiteral("Autorouter"), text.join(QLatin1Char('\r')), Buttons::Ok);
+}
 
 }  // namespace
 
@@ -63,7 +95,21 @@ AutoRouterPanel* installAutoRouter(MainWindow& window, DrawingArea& area) {
     canvas.refreshOverlay();
   });
 
+  // The Autoroute menu, beside the panel's button.
+  auto* menu = new QMenu(textIn(window.language(), "Autorouter", "Autoroute", "Autoroutage"), &window);
+  menu->setObjectName(QStringLiteral("M_Autoroute"));
+  QAction* routeAll = menu->addAction(routeAllCaption(window.language()));
+  routeAll->setObjectName(QStringLiteral("M_RouteAll"));
+  window.menuBar()->insertMenu(window.menu().options->menuAction(), menu);
+  QObject::connect(panel, &AutoRouterPanel::routeAllRequested, &window,
+                   [&window, panel] { runRouteAll(window, *panel); });
+
   auto* editing = area.findChild<CanvasEditing*>();
+  QObject::connect(routeAll, &QAction::triggered, &window, [&window, panel, editing] {
+    // The panel shows with its mode, and the count in it.
+    if (editing) editing->modes().setMouseMode(MouseMode::Autoroute);
+    runRouteAll(window, *panel);
+  });
   if (!editing) return panel;
   ModeController& modes = editing->modes();
   modes.setToolFactory(MouseMode::Autoroute, [panel](Editor& editor, const ModeOptions&) {
