@@ -43,6 +43,7 @@ struct CommandLine {
   // the active board).
   QString fabZip;
   int fabBoard = 0;
+  bool fabThroughHole = false;  // --fab-tht: through-hole parts in positions.csv too
 };
 
 // `arguments` without the program name, read against the table of options

@@ -71,7 +71,7 @@ class FabricationCommands : public QObject {
     // The stored mask offsets, as the command line takes them.
     if (QSettings* ini = window_.settingsFile()) fab.gerber = readGerberSettings(*ini).options;
     // The check reads every file back: it shows its progress and can be
-    // cancelled, leaving the zip written but unchecked.
+    // cancelled, which keeps no zip.
     QProgressDialog progress(
         textIn(l, "Dateien werden geprüft...", "Checking the files...", "Vérification des fichiers..."),
         text(TextId::ButtonCancel, l), 0, 1, &window_);
@@ -89,15 +89,22 @@ class FabricationCommands : public QObject {
     progress.reset();
 
     const QString appCaption = text(TextId::AppCaption, l);
+    if (result.check.cancelled) {
+      window_.prompts().message(MessageKind::Information, appCaption,
+                                textIn(l, "Prüfung abgebrochen: kein Paket geschrieben",
+                                       "Check cancelled: no package written",
+                                       "Vérification annulée : aucun dossier écrit"),
+                                Buttons::Ok);
+      return;
+    }
     if (!result.written) {
       window_.prompts().message(MessageKind::Error, appCaption,
                                 text(TextId::CouldNotWriteFile, l).arg(QDir::toNativeSeparators(path), result.error),
                                 Buttons::Ok);
       return;
     }
-    QString report = QDir::toNativeSeparators(path) + "\r" + checkedFilesLine(result.check.agreeing(), l);
-    if (result.check.cancelled)
-      report += "\r" + textIn(l, "Prüfung abgebrochen", "Check cancelled", "Vérification annulée");
+    QString report = QDir::toNativeSeparators(result.keptAs) + "\r" + checkedFilesLine(result.check.agreeing(), l);
+    if (!result.check.ok()) report += "\r" + failedPackageLine(QDir::toNativeSeparators(result.keptAs), l);
     for (const QString& problem : result.check.problems()) report += "\r" + problem;
     window_.prompts().message(result.check.ok() ? MessageKind::Information : MessageKind::Warning, appCaption, report,
                               Buttons::Ok);
