@@ -185,7 +185,7 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
       problems << QStringLiteral("%1 lies at (%2, %3), not (%4, %5)")
                       .arg(id, QString::number(xMm, 'f', 4), QString::number(yMm, 'f', 4), row[3], row[4]);
     // A bottom part is turned as seen from below.
-    const double expectedTurn = p.top ? p.rotation : -p.rotation;
+    const double expectedTurn = std::fmod(std::fmod(p.top ? p.rotation : -p.rotation, 360.0) + 360.0, 360.0);
     if (!okTurn || turnDifference(turn, expectedTurn) > kTurnTolerance + 0.05)
       problems << QStringLiteral("%1 is turned by %2°, not %3").arg(id, QString::number(expectedTurn), row[5]);
     const QString side = p.top ? QStringLiteral("Top") : QStringLiteral("Bottom");

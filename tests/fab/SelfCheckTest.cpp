@@ -46,16 +46,37 @@ TEST(FabricationCheck, GeneratedBoardAgreesWithItsFiles) {
   EXPECT_GE(total, 12) << "eleven layers and the plated drill file";
 }
 
+// Component n from its pads (given), an ID and a value text on the side's
+// silkscreen, with pick-and-place data.
+void addComponent(Board& b, std::uint16_t n, const char* id, const char* package, double rotation, bool top) {
+  for (int form : {1, 2}) {
+    LayoutObject t = LayoutObject::makeText({0, 0}, form == 1 ? id : "100n", false, false, top ? Layer::S1 : Layer::S2,
+                                            1, 1, 10000, 0);
+    t.form = std::uint8_t(form);
+    t.component = n;
+    if (form == 1) {
+      ComponentData& d = t.componentData();
+      d.package = package;
+      d.usePickPlace = 1;
+      d.pnpRotation = rotation;
+    }
+    b.objects.append(std::move(t));
+  }
+}
+
 // 50 x 40 mm: two closed outlines (two plane islands on the top copper), a
-// 0402 land pair, a 0.3 mm via, two 1.8 mm pads joined by a track.
+// 0402 capacitor on top, a 0603 resistor below, a 0.3 mm via, two 1.8 mm
+// pads joined by a track.
 Board smallBoard() {
   Board b = test::emptyBoard(500000, 400000);
   for (float left : {10000.0f, 260000.0f})
     test::addTrack(b,
                    {{left, -10000}, {left + 230000, -10000}, {left + 230000, -390000}, {left, -390000}, {left, -10000}},
                    2000, Layer::O);
-  b.objects.append(LayoutObject::makeSmd({50000, -50000}, 6000, Layer::C1, 5000));
-  b.objects.append(LayoutObject::makeSmd({60000, -50000}, 6000, Layer::C1, 5000));
+  for (float x : {50000.0f, 60000.0f}) b.objects.append(LayoutObject::makeSmd({x, -50000}, 6000, Layer::C1, 5000)).component = 1;
+  addComponent(b, 1, "C1", "C0402", 0, true);
+  for (float x : {300000.0f, 316000.0f}) b.objects.append(LayoutObject::makeSmd({x, -300000}, 9000, Layer::C2, 9500)).component = 2;
+  addComponent(b, 2, "R2", "R0603", 90, false);
   test::addPad(b, 100000, -100000, 3000, 6000).via = 1;
   test::addPad(b, 150000, -200000, 10000, 18000);
   test::addPad(b, 350000, -200000, 10000, 18000);
@@ -151,6 +172,14 @@ TEST(FabricationCheck, EveryBrokenFileFailsAndIsNamed) {
        "small-F_Cu.gbr: missing plane island of 8[0-9]{2}\\.[0-9]+ mm² around \\((12|37)\\.500, 20\\.000\\)"},
       {"mirrored layer", "small-F_Cu.gbr", [](QByteArray& f) { f = mirrored(f, 500000); },
        "small-F_Cu.gbr: missing flash R 0.600 x 0.500 mm at \\(5.000, 35.000\\)"},
+      {"bottom part turned the wrong way", "positions.csv",
+       [](QByteArray& f) { replaceFirst(f, ",270.000,Bottom", ",90.000,Bottom"); },
+       "positions.csv: R2 is turned by 270°, not 90.000"},
+      {"part missing from the part list", "bom.csv", [](QByteArray& f) { removeFirst(f, "100n,R2,R0603,1\r\n"); },
+       "bom.csv: component R2 is missing"},
+      {"wrong board size in the job file", "small-job.gbrjob",
+       [](QByteArray& f) { replaceFirst(f, "\"X\": 48,", "\"X\": 50,"); },
+       "small-job.gbrjob: the board is 48.000 x 38.000 mm, not 50 x 38"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
