@@ -27,7 +27,7 @@ struct Part {
   QString id, value, package;
   bool pickPlace = false, top = true, smd = true;
   double rotation = 0;  // degrees, as stored
-  int number = 0;
+  double x = 0, y = 0;  // the placement centre, board units
 };
 
 std::vector<Part> partsOf(const Board& board) {
@@ -35,9 +35,8 @@ std::vector<Part> partsOf(const Board& board) {
   for (const LayoutObject& o : board.objects)
     if (o.component != 0) members[o.component].push_back(&o);
   std::vector<Part> parts;
-  for (const auto& [n, m] : members) {
+  for (const auto& [component, m] : members) {
     Part p;
-    p.number = n;
     int smdPads = 0, thtPads = 0;
     for (const LayoutObject* o : m) {
       if (o->type == Kind::Text && (o->form & 1)) {
@@ -55,6 +54,7 @@ std::vector<Part> partsOf(const Board& board) {
     }
     p.smd = smdPads >= thtPads;
     p.top = isTopSide(m);
+    placementCentreOf(m, &p.x, &p.y);
     parts.push_back(p);
   }
   return parts;
@@ -176,9 +176,7 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
     if (seen.contains(id)) problems << QStringLiteral("%1 is listed twice").arg(id);
     seen.insert(id);
     const Part& p = *it->second;
-    double x = 0, y = 0;
-    componentPlacementCentre(board.objects, p.number, &x, &y);
-    const double xMm = x / 10000.0, yMm = (y + height) / 10000.0;
+    const double xMm = p.x / 10000.0, yMm = (p.y + height) / 10000.0;
     bool okX = false, okY = false, okTurn = false;
     const double fx = row[3].toDouble(&okX), fy = row[4].toDouble(&okY), turn = row[5].toDouble(&okTurn);
     if (!okX || !okY || std::fabs(fx - xMm) > kPlaceToleranceMm || std::fabs(fy - yMm) > kPlaceToleranceMm)

@@ -41,6 +41,9 @@ std::vector<std::string_view> split(std::string_view s, char by) {
 
 class Reader {
  public:
+  // About one primitive for every 40 bytes of a file.
+  explicit Reader(size_t bytes) { result_.primitives.reserve(bytes / 40); }
+
   GerberPrimitives run(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && result_.error.isEmpty() && !ended_) {
@@ -81,6 +84,7 @@ class Reader {
   }
 
   double unitsPerFileUnit() const { return inch_ ? 25.4 * kUnitsPerMm : kUnitsPerMm; }
+  void rescale() { unitsPerDigit_ = unitsPerFileUnit() / std::pow(10.0, decimals_); }
 
   void extended(std::string_view b, std::string_view whole) {
     if (b.starts_with("FS")) {
@@ -93,10 +97,13 @@ class Reader {
       trailingZeros_ = b.find('T') != std::string_view::npos && b.find('T') < x;
       integers_ = b[x + 1] - '0';
       formatSet_ = true;
+      rescale();
     } else if (b == "MOMM") {
       inch_ = false;
+      rescale();
     } else if (b == "MOIN") {
       inch_ = true;
+      rescale();
     } else if (b == "LPD") {
       clear_ = false;
     } else if (b == "LPC") {
@@ -188,14 +195,28 @@ class Reader {
       const std::optional<double> v = number(digits);
       return v ? std::optional<double>(*v * unitsPerFileUnit()) : std::nullopt;
     }
-    std::string s(digits);
-    const bool negative = !s.empty() && s[0] == '-';
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
-    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::nullopt;
-    if (trailingZeros_) s.resize(std::max<size_t>(s.size(), size_t(integers_ + decimals_)), '0');
-    const double v = std::strtod(s.c_str(), nullptr) / std::pow(10.0, decimals_) * unitsPerFileUnit();
-    return negative ? -v : v;
+    const bool negative = digits[0] == '-';
+    if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    double scale = unitsPerDigit_;
+    // Trailing zeros left out: the digits given are the leading ones.
+    for (size_t n = digits.size(); trailingZeros_ && n < size_t(integers_ + decimals_); ++n) scale *= 10;
+    return (negative ? -double(v) : double(v)) * scale;
+  }
+
+  static std::optional<int> code(std::string_view digits) {
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    int v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    return v;
   }
 
   void word(std::string_view w) {
@@ -211,20 +232,20 @@ class Reader {
         ++end;
       const std::string_view value = w.substr(k + 1, end - k - 1);
       if (letter == 'G') {
-        const std::optional<double> g = number(value);
+        const std::optional<int> g = code(value);
         if (!g) return (void)fail("unreadable G code");
-        gCode(int(*g));
+        gCode(*g);
       } else if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
         if (!formatSet_) return (void)fail("coordinates before the format statement");
         const std::optional<double> v = coordinate(value);
         if (!v) return (void)fail("unreadable coordinate");
         (letter == 'X' ? x : letter == 'Y' ? y : letter == 'I' ? i : j) = *v;
       } else if (letter == 'D') {
-        const std::optional<double> v = number(value);
+        const std::optional<int> v = code(value);
         if (!v) return (void)fail("unreadable D code");
-        d = int(*v);
+        d = *v;
       } else if (letter == 'M') {
-        const std::optional<double> v = number(value);
+        const std::optional<int> v = code(value);
         if (v && (*v == 2 || *v == 0 || *v == 1)) ended_ = true;
         return;
       } else if (letter == 'N') {
@@ -270,8 +291,8 @@ class Reader {
         break;
       case 74: multiQuadrant_ = false; break;
       case 75: multiQuadrant_ = true; break;
-      case 70: inch_ = true; break;
-      case 71: inch_ = false; break;
+      case 70: inch_ = true, rescale(); break;
+      case 71: inch_ = false, rescale(); break;
       default: break;  // G54, G90, G91 ... change no geometry here
     }
   }
@@ -379,6 +400,7 @@ class Reader {
   int aperture_ = -1, mode_ = 1, lastOperation_ = 2, decimals_ = 4, integers_ = 3;
   bool inch_ = false, clear_ = false, inRegion_ = false, multiQuadrant_ = false, formatSet_ = false;
   bool trailingZeros_ = false, ended_ = false;
+  double unitsPerDigit_ = 1;
 };
 
 }  // namespace
@@ -403,7 +425,7 @@ std::vector<PointD> arcChordPoints(PointD a, PointD b, PointD c, double chordErr
 }
 
 GerberPrimitives readGerberPrimitives(const QByteArray& bytes) {
-  return Reader().run(std::string_view(bytes.constData(), size_t(bytes.size())));
+  return Reader(size_t(bytes.size())).run(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 }  // namespace tracora

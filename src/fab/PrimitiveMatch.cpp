@@ -11,7 +11,9 @@ namespace tracora {
 namespace {
 
 constexpr double kCell = 2000;  // units of the index cells: 0.2 mm
-constexpr int kNamedAtMost = 8;
+// How far the side-by-side walk looks ahead in the file for the next
+// expected primitive: past the plane's own regions, or a few put in between.
+constexpr size_t kLookAhead = 64;
 
 using Key = std::uint64_t;
 
@@ -127,9 +129,10 @@ QString mm(double units) { return QString::number(units / 10000.0, 'f', 3); }
 
 class Index {
  public:
-  explicit Index(const std::vector<GerberPrimitive>& read) {
-    entries_.reserve(read.size());
+  // The primitives of `read` not used yet.
+  Index(const std::vector<GerberPrimitive>& read, const std::vector<char>& used) {
     for (size_t k = 0; k < read.size(); ++k) {
+      if (used[k]) continue;
       const PointD p = anchor(read[k]);
       entries_.push_back({keyOf(cellOf(p.x), cellOf(p.y)), std::uint32_t(k)});
     }
@@ -189,20 +192,36 @@ QString describePrimitive(const GerberPrimitive& p) {
 
 PrimitiveMismatch matchPrimitives(const std::vector<GerberPrimitive>& expected,
                                   const std::vector<GerberPrimitive>& read) {
-  const Index index(read);
   std::vector<char> used(read.size(), 0);
-  std::vector<const GerberPrimitive*> missing, areas;
+  std::vector<const GerberPrimitive*> left, missing, areas;
+  // A file written from the same objects holds them in the same order:
+  // walked side by side, most pairs meet at once; a primitive left out or a
+  // few put in between cost a short look ahead. The rest is found through
+  // the index.
+  size_t j = 0;
   for (const GerberPrimitive& e : expected) {
     if (e.area) {
       areas.push_back(&e);
       continue;
     }
-    const bool found = index.find(anchor(e), [&](size_t k) {
-      if (used[k] || !same(e, read[k])) return false;
+    bool found = false;
+    for (size_t k = j; k < std::min(j + kLookAhead, read.size()) && !found; ++k) {
+      if (!used[k] && same(e, read[k])) {
+        used[k] = 1;
+        j = k + 1;
+        found = true;
+      }
+    }
+    if (!found) left.push_back(&e);
+  }
+  const Index index(read, used);
+  for (const GerberPrimitive* e : left) {
+    const bool found = index.find(anchor(*e), [&](size_t k) {
+      if (used[k] || !same(*e, read[k])) return false;
       used[k] = 1;
       return true;
     });
-    if (!found) missing.push_back(&e);
+    if (!found) missing.push_back(e);
   }
   // Plane areas: by the area of the difference with the closest region left.
   std::vector<size_t> regionsLeft;
@@ -230,7 +249,6 @@ PrimitiveMismatch matchPrimitives(const std::vector<GerberPrimitive>& expected,
   for (const GerberPrimitive* e : missing) m.missing << describePrimitive(*e);
   for (size_t k = 0; k < read.size(); ++k)
     if (!used[k]) m.extra << describePrimitive(read[k]);
-  (void)kNamedAtMost;
   return m;
 }
 
