@@ -44,11 +44,15 @@ int layerOf(GerberKind k) {
 
 class Expectation {
  public:
-  Expectation(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin)
+  Expectation(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
+              const PrimitiveSink& sink)
       : board_(board), kind_(kind), layer_(layerOf(kind)), options_(options),
-        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)) {}
+        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(sink) {
+    for (const LayoutObject& o : board.objects)
+      if (expectedOnLayer(o, layer_, board.header)) onLayer_.push_back(&o);
+  }
 
-  std::vector<GerberPrimitive> build() {
+  void build() {
     if (copperKind(kind_)) {
       copper();
     } else if (kind_ == GerberKind::SolderMaskTop || kind_ == GerberKind::SolderMaskBottom) {
@@ -58,26 +62,23 @@ class Expectation {
     } else {
       if (kind_ == GerberKind::Outline && options_.includeFrame) boardFrame();
       // Keep-outs are no material on any layer.
-      for (const LayoutObject& o : board_.objects)
-        if (onLayer(o) && expectedOverPlane(o)) object(o, 0, false);
+      for (const LayoutObject* o : onLayer_)
+        if (expectedOverPlane(*o)) object(*o, 0, false);
     }
-    return std::move(out_);
   }
 
  private:
-  bool onLayer(const LayoutObject& o) const { return expectedOnLayer(o, layer_, board_.header); }
-
   PointD at(double x, double y) const { return {double(frame_.x(x)), double(frame_.y(y))}; }
   PointD at(PointF p) const { return at(p.x, p.y); }
 
   void copper() {
     if (board_.header.groundPlaneOn(layer_)) plane();
-    for (const LayoutObject& o : board_.objects)
-      if (onLayer(o) && expectedOverPlane(o)) object(o, 0, false);
+    for (const LayoutObject* o : onLayer_)
+      if (expectedOverPlane(*o)) object(*o, 0, false);
     if (options_.punchHoles) {
-      for (const LayoutObject& o : board_.objects) {
-        if (!onLayer(o) || o.type != Kind::Pad || std::nearbyint(2.0 * o.size2) <= 0) continue;
-        flashCircle(at(o.x, o.y), options_.centrePunch ? kCentrePunch : 2.0 * o.size2, true);
+      for (const LayoutObject* o : onLayer_) {
+        if (o->type != Kind::Pad || std::nearbyint(2.0 * o->size2) <= 0) continue;
+        flashCircle(at(o->x, o->y), options_.centrePunch ? kCentrePunch : 2.0 * o->size2, true);
       }
     }
   }
@@ -90,15 +91,15 @@ class Expectation {
       p.area = true;
       p.clear = c.hole;
       for (PointD q : c.points) p.contour.push_back(at(q.x, q.y));
-      out_.push_back(std::move(p));
+      sink_(std::move(p));
     }
-    for (const LayoutObject& o : board_.objects) {
-      if (!onLayer(o)) continue;
-      const ExpectedPlaneCut cut = expectedPlaneCut(o);
-      if (cut.cuts) object(o, cut.grow, true, true);
+    for (const LayoutObject* o : onLayer_) {
+      const ExpectedPlaneCut cut = expectedPlaneCut(*o);
+      if (cut.cuts) object(*o, cut.grow, true, true);
     }
-    for (const LayoutObject& o : board_.objects) {
-      if (!onLayer(o) || !expectedSpokes(o)) continue;
+    for (const LayoutObject* spoked : onLayer_) {
+      const LayoutObject& o = *spoked;
+      if (!expectedSpokes(o)) continue;
       const std::uint8_t mask = spokeMaskFor(o, o.type == Kind::Smd ? Layer::C1 : layer_);
       const double rotation = o.type == Kind::Smd ? smdRotation(o) : padRotation(o);
       for (int k = 1; k <= 8; ++k) {
@@ -112,8 +113,9 @@ class Expectation {
   void solderMask() {
     const bool inverted = options_.invertedSolderMask;
     if (inverted) boardRegion();
-    for (const LayoutObject& o : board_.objects) {
-      if (!onLayer(o) || !o.solderMask || o.cutout || maskOnlyZone(o)) continue;
+    for (const LayoutObject* masked : onLayer_) {
+      const LayoutObject& o = *masked;
+      if (!o.solderMask || o.cutout || maskOnlyZone(o)) continue;
       if (o.type == Kind::Pad) {
         if (options_.maskPads) object(o, options_.maskOffsetPads, false, inverted);
       } else if (o.type == Kind::Smd) {
@@ -122,15 +124,16 @@ class Expectation {
         object(o, options_.maskOffsetOthers, false, inverted);
       }
     }
-    for (const LayoutObject& o : board_.objects)
-      if (onLayer(o) && maskOnlyZone(o)) region(o.points, inverted);
+    for (const LayoutObject* o : onLayer_)
+      if (maskOnlyZone(*o)) region(o->points, inverted);
   }
 
   void paste() {
     const bool inverted = options_.invertedSmdMask;
     if (inverted) boardRegion();
-    for (const LayoutObject& o : board_.objects) {
-      if (!onLayer(o) || o.type != Kind::Smd || o.cutout || o.points.size() != 4) continue;
+    for (const LayoutObject* pasted : onLayer_) {
+      const LayoutObject& o = *pasted;
+      if (o.type != Kind::Smd || o.cutout || o.points.size() != 4) continue;
       // A shrinking offset never makes a side smaller than the smallest opening.
       const double sx = length(o.points[0], o.points[1]), sy = length(o.points[1], o.points[2]);
       double a = options_.smdMaskOffset;
@@ -249,7 +252,7 @@ class Expectation {
     std::vector<PointD> square;
     for (const auto& [s, f] : {std::pair{-1, 0}, {1, 0}, {1, 1}, {-1, 1}})
       square.push_back(at(end.x - s * uy * h + f * ux * h, end.y + s * ux * h + f * uy * h));
-    out_.push_back(regionOf(std::move(square), clear, false));
+    sink_(regionOf(std::move(square), clear, false));
   }
 
   void zone(const LayoutObject& z, double a, bool solid, bool clear) {
@@ -287,9 +290,9 @@ class Expectation {
     arc.a = s;
     arc.b = e;
     arc.c = centre;
-    out_.push_back(arc);
+    sink_(std::move(arc));
     if (!c.filled()) return;
-    out_.push_back(regionOf(arcChordPoints(s, e, centre), clear, false));
+    sink_(regionOf(arcChordPoints(s, e, centre), clear, false));
     if (!full) draw(e, s, width, clear);
   }
 
@@ -299,7 +302,7 @@ class Expectation {
     f.shape = ApertureShape::Circle;
     f.sizeX = f.sizeY = std::max(std::nearbyint(diameter), kSmallestAperture);
     f.a = p;
-    out_.push_back(f);
+    sink_(std::move(f));
   }
 
   void flashRect(PointD p, double sx, double sy, bool clear) {
@@ -309,7 +312,7 @@ class Expectation {
     f.sizeX = std::max(std::nearbyint(sx), kSmallestAperture);
     f.sizeY = std::max(std::nearbyint(sy), kSmallestAperture);
     f.a = p;
-    out_.push_back(f);
+    sink_(std::move(f));
   }
 
   void draw(PointD a, PointD b, double width, bool clear) {
@@ -319,7 +322,7 @@ class Expectation {
     d.sizeX = d.sizeY = std::max(std::nearbyint(width), kSmallestAperture);
     d.a = a;
     d.b = b;
-    out_.push_back(d);
+    sink_(std::move(d));
   }
 
   static GerberPrimitive regionOf(std::vector<PointD> contour, bool clear, bool area) {
@@ -335,7 +338,7 @@ class Expectation {
     if (points.size() < 3) return;
     std::vector<PointD> c;
     for (PointF p : points) c.push_back(at(p));
-    out_.push_back(regionOf(std::move(c), clear, false));
+    sink_(regionOf(std::move(c), clear, false));
   }
 
   // Already in board units as doubles; `loose`: compared by area.
@@ -343,7 +346,7 @@ class Expectation {
     if (points.size() < 3) return;
     std::vector<PointD> c;
     for (PointD p : points) c.push_back(at(p.x, p.y));
-    out_.push_back(regionOf(std::move(c), clear, false));
+    sink_(regionOf(std::move(c), clear, false));
   }
 
   const Board& board_;
@@ -351,14 +354,22 @@ class Expectation {
   int layer_;
   const GerberOptions& options_;
   OutputFrame frame_;
-  std::vector<GerberPrimitive> out_;
+  const PrimitiveSink& sink_;
+  std::vector<const LayoutObject*> onLayer_;
 };
 
 }  // namespace
 
+void expectGerberPrimitives(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
+                            const PrimitiveSink& sink) {
+  Expectation(board, kind, options, useOrigin, sink).build();
+}
+
 std::vector<GerberPrimitive> expectedGerberPrimitives(const Board& board, GerberKind kind,
                                                       const GerberOptions& options, bool useOrigin) {
-  return Expectation(board, kind, options, useOrigin).build();
+  std::vector<GerberPrimitive> out;
+  expectGerberPrimitives(board, kind, options, useOrigin, [&](GerberPrimitive&& p) { out.push_back(std::move(p)); });
+  return out;
 }
 
 }  // namespace tracora

@@ -5,6 +5,7 @@
 // offsets, text strokes) and the plane expectation, never from the Gerber
 // writer: what the fabrication check holds the written file against.
 
+#include <functional>
 #include <vector>
 
 #include "cam/GerberLayers.h"
@@ -12,7 +13,13 @@
 
 namespace tracora {
 
-// In the file's output units, mirrored as the options say.
+using PrimitiveSink = std::function<void(GerberPrimitive&&)>;
+
+// In the file's output units, mirrored as the options say, one by one in
+// the order the file should hold them.
+void expectGerberPrimitives(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
+                            const PrimitiveSink& sink);
+// All of them at once.
 std::vector<GerberPrimitive> expectedGerberPrimitives(const Board& board, GerberKind kind,
                                                       const GerberOptions& options, bool useOrigin);
 

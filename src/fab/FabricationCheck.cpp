@@ -44,8 +44,9 @@ FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptio
                           const QString& name, const QByteArray& bytes) {
   const GerberPrimitives read = readGerberPrimitives(bytes);
   if (!read.ok()) return {name, false, name + ": cannot be read back: " + read.error};
-  const PrimitiveMismatch m =
-      matchPrimitives(expectedGerberPrimitives(board, kind, options, useOrigin), read.primitives);
+  PrimitiveMatcher matcher(read.primitives);
+  expectGerberPrimitives(board, kind, options, useOrigin, [&](GerberPrimitive&& e) { matcher.expect(std::move(e)); });
+  const PrimitiveMismatch m = matcher.finish();
   return verdict(name, m.missing, m.extra);
 }
 

@@ -41,8 +41,8 @@ std::vector<std::string_view> split(std::string_view s, char by) {
 
 class Reader {
  public:
-  // About one primitive for every 40 bytes of a file.
-  explicit Reader(size_t bytes) { result_.primitives.reserve(bytes / 40); }
+  // About one primitive for every 25 bytes of a file.
+  explicit Reader(size_t bytes) { result_.primitives.reserve(bytes / 25); }
 
   GerberPrimitives run(std::string_view text) {
     size_t i = 0;
@@ -148,6 +148,7 @@ class Reader {
     } else {
       a = {ApertureShape::Macro, 0, 0};
     }
+    // A definition again replaces the aperture in place: a selection stays valid.
     apertures_[int(*n)] = a;
   }
 
@@ -257,8 +258,9 @@ class Reader {
     }
     const PointD to{x.value_or(current_.x), y.value_or(current_.y)};
     if (d >= 10) {
-      if (!apertures_.contains(d)) return (void)fail(QStringLiteral("aperture D%1 is not defined").arg(d));
-      aperture_ = d;
+      auto it = apertures_.find(d);
+      if (it == apertures_.end()) return (void)fail(QStringLiteral("aperture D%1 is not defined").arg(d));
+      selected_ = &it->second;
       return;
     }
     if (d < 0 && (x || y)) d = lastOperation_;  // modal coordinates
@@ -298,12 +300,8 @@ class Reader {
   }
 
   const Aperture* selected() {
-    auto it = apertures_.find(aperture_);
-    if (it == apertures_.end()) {
-      fail("drawing without an aperture");
-      return nullptr;
-    }
-    return &it->second;
+    if (!selected_) fail("drawing without an aperture");
+    return selected_;
   }
 
   bool room() {
@@ -397,7 +395,8 @@ class Reader {
   std::optional<Repeat> repeat_;
   std::vector<PointD> contour_;
   PointD current_;
-  int aperture_ = -1, mode_ = 1, lastOperation_ = 2, decimals_ = 4, integers_ = 3;
+  const Aperture* selected_ = nullptr;
+  int mode_ = 1, lastOperation_ = 2, decimals_ = 4, integers_ = 3;
   bool inch_ = false, clear_ = false, inRegion_ = false, multiQuadrant_ = false, formatSet_ = false;
   bool trailingZeros_ = false, ended_ = false;
   double unitsPerDigit_ = 1;

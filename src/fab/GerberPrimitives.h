@@ -37,8 +37,8 @@ struct GerberPrimitives {
 GerberPrimitives readGerberPrimitives(const QByteArray& bytes);
 
 // Points of the counter-clockwise arc from a to b about c, both ends
-// included, chords at most `chordError` units from the arc; a == b is the
-// full circle.
-std::vector<PointD> arcChordPoints(PointD a, PointD b, PointD c, double chordError = 2);
+// included, chords at most `chordError` units (0.5 µm) from the arc; a == b
+// is the full circle.
+std::vector<PointD> arcChordPoints(PointD a, PointD b, PointD c, double chordError = 5);
 
 }  // namespace tracora

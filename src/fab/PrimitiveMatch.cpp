@@ -190,45 +190,53 @@ QString describePrimitive(const GerberPrimitive& p) {
   return {};
 }
 
+PrimitiveMatcher::PrimitiveMatcher(const std::vector<GerberPrimitive>& read) : read_(read), used_(read.size(), 0) {}
+
+// A file written from the same objects holds them in the same order: walked
+// side by side, most pairs meet at once; a primitive left out or a few put
+// in between cost a short look ahead. The rest is found through the index.
+void PrimitiveMatcher::expect(GerberPrimitive&& e) {
+  if (e.area) {
+    areas_.push_back(std::move(e));
+    return;
+  }
+  for (size_t k = next_; k < std::min(next_ + kLookAhead, read_.size()); ++k) {
+    if (!used_[k] && same(e, read_[k])) {
+      used_[k] = 1;
+      next_ = k + 1;
+      return;
+    }
+  }
+  left_.push_back(std::move(e));
+}
+
 PrimitiveMismatch matchPrimitives(const std::vector<GerberPrimitive>& expected,
                                   const std::vector<GerberPrimitive>& read) {
-  std::vector<char> used(read.size(), 0);
-  std::vector<const GerberPrimitive*> left, missing, areas;
-  // A file written from the same objects holds them in the same order:
-  // walked side by side, most pairs meet at once; a primitive left out or a
-  // few put in between cost a short look ahead. The rest is found through
-  // the index.
-  size_t j = 0;
-  for (const GerberPrimitive& e : expected) {
-    if (e.area) {
-      areas.push_back(&e);
-      continue;
-    }
-    bool found = false;
-    for (size_t k = j; k < std::min(j + kLookAhead, read.size()) && !found; ++k) {
-      if (!used[k] && same(e, read[k])) {
-        used[k] = 1;
-        j = k + 1;
-        found = true;
-      }
-    }
-    if (!found) left.push_back(&e);
-  }
+  PrimitiveMatcher m(read);
+  for (GerberPrimitive e : expected) m.expect(std::move(e));
+  return m.finish();
+}
+
+PrimitiveMismatch PrimitiveMatcher::finish() {
+  const std::vector<GerberPrimitive>& read = read_;
+  std::vector<char>& used = used_;
+  std::vector<const GerberPrimitive*> missing;
   const Index index(read, used);
-  for (const GerberPrimitive* e : left) {
-    const bool found = index.find(anchor(*e), [&](size_t k) {
-      if (used[k] || !same(*e, read[k])) return false;
+  for (const GerberPrimitive& e : left_) {
+    const bool found = index.find(anchor(e), [&](size_t k) {
+      if (used[k] || !same(e, read[k])) return false;
       used[k] = 1;
       return true;
     });
-    if (!found) missing.push_back(e);
+    if (!found) missing.push_back(&e);
   }
   // Plane areas: by the area of the difference with the closest region left.
   std::vector<size_t> regionsLeft;
   for (size_t k = 0; k < read.size(); ++k)
     if (!used[k] && read[k].kind == PrimitiveKind::Region) regionsLeft.push_back(k);
   PrimitiveMismatch m;
-  for (const GerberPrimitive* e : areas) {
+  for (const GerberPrimitive& area : areas_) {
+    const GerberPrimitive* e = &area;
     const Box be = boxOf(*e);
     size_t best = read.size();
     double bestDifference = 1e300;

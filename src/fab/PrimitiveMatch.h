@@ -23,6 +23,21 @@ struct PrimitiveMismatch {
   bool empty() const { return missing.isEmpty() && extra.isEmpty(); }
 };
 
+// Takes the expected primitives one by one, in the order the file should
+// hold them, without keeping those found at once.
+class PrimitiveMatcher {
+ public:
+  explicit PrimitiveMatcher(const std::vector<GerberPrimitive>& read);
+  void expect(GerberPrimitive&& e);
+  PrimitiveMismatch finish();
+
+ private:
+  const std::vector<GerberPrimitive>& read_;
+  std::vector<char> used_;
+  std::vector<GerberPrimitive> left_, areas_;
+  size_t next_ = 0;
+};
+
 PrimitiveMismatch matchPrimitives(const std::vector<GerberPrimitive>& expected,
                                   const std::vector<GerberPrimitive>& read);
 
