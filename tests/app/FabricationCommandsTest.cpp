@@ -54,7 +54,9 @@ class FabricationCommandsTest : public QObject {
     QVERIFY(QFile::exists(f_->path("order.zip")));
     QCOMPARE(f_->prompts.asked.size(), size_t(1));
     QCOMPARE(f_->prompts.asked[0].kind, MessageKind::Information);
-    QVERIFY2(f_->prompts.asked[0].text.contains("checked: 9 files agree with the board"),
+    // Nine layer and drill files, the job file, the part list, the placement
+    // file and README.txt.
+    QVERIFY2(f_->prompts.asked[0].text.contains("checked: 13 files agree with the board"),
              qPrintable(f_->prompts.asked[0].text));
   }
 

@@ -106,6 +106,7 @@ class FabricationCommands : public QObject {
     QString report = QDir::toNativeSeparators(result.keptAs) + "\r" + checkedFilesLine(result.check.agreeing(), l);
     if (!result.check.ok()) report += "\r" + failedPackageLine(QDir::toNativeSeparators(result.keptAs), l);
     for (const QString& problem : result.check.problems()) report += "\r" + problem;
+    for (const QString& warning : result.warnings) report += "\r" + warning;
     window_.prompts().message(result.check.ok() ? MessageKind::Information : MessageKind::Warning, appCaption, report,
                               Buttons::Ok);
     rememberFolder(window_.settings(), FolderKind::Gerber, path);
