@@ -7,6 +7,8 @@
 #   text_exchange_fuzzer                          (seeds: gerber-corpus, excellon-corpus)
 #   template_picture_fuzzer                       (seeds: corpus-template)
 #   custom_colours_fuzzer                         (no seeds needed)
+#   written_files_fuzzer                          (seeds: gerber-corpus, excellon-corpus;
+#                                                  first byte odd: drill hits)
 #   kicad_footprint_fuzzer                        (seeds: corpus-kicad)
 #   kicad_netlist_fuzzer, tango_netlist_fuzzer    (seeds: corpus-netlist-kicad, -tango)
 #
@@ -69,6 +71,8 @@ mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/impo
                              "$root"/src/import/PolygonInset.cpp)
 kicad+=("${outlines[@]}")
 mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist.cpp)
+mapfile -t written < <(objects "$root"/src/fab/GerberPrimitives.cpp "$root"/src/fab/DrillHits.cpp \
+                               "$root"/src/fab/PrimitiveMatch.cpp "$root"/src/cam/OutputFrame.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 
 fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"
@@ -80,4 +84,5 @@ fuzzer template_picture_fuzzer TemplatePictureFuzzer.cpp "${view[@]}"
 fuzzer kicad_footprint_fuzzer KicadFootprintFuzzer.cpp "${model[@]}" "${io[@]}" "${kicad[@]}" -lpolyclipping
 fuzzer kicad_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"(export "'
 fuzzer tango_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"[\n"'
+fuzzer written_files_fuzzer WrittenFilesReaderFuzzer.cpp "${model[@]}" "${import[@]}" "${written[@]}" -lpolyclipping
 fuzzer custom_colours_fuzzer CustomColoursFuzzer.cpp "$root"/src/io/CustomColourFile.cpp

@@ -12,7 +12,8 @@
 namespace tracora {
 namespace {
 
-constexpr size_t kMaxPrimitives = 50'000'000;
+// About 1 GB of primitives; a step and repeat beyond it is refused.
+constexpr size_t kMaxPrimitives = 10'000'000;
 constexpr double kUnitsPerMm = 10000;
 
 struct Aperture {
