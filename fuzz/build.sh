@@ -7,6 +7,8 @@
 #   text_exchange_fuzzer                          (seeds: gerber-corpus, excellon-corpus)
 #   template_picture_fuzzer                       (seeds: corpus-template)
 #   custom_colours_fuzzer                         (no seeds needed)
+#   written_files_fuzzer                          (seeds: gerber-corpus, excellon-corpus;
+#                                                  first byte odd: drill hits)
 #   kicad_footprint_fuzzer                        (seeds: corpus-kicad)
 #   kicad_netlist_fuzzer, tango_netlist_fuzzer,
 #   kicad_legacy_netlist_fuzzer, protel2_netlist_fuzzer
@@ -75,6 +77,8 @@ mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/im
                                "$root"/src/import/NetlistKicad.cpp "$root"/src/import/NetlistKicadLegacy.cpp \
                                "$root"/src/import/NetlistTango.cpp "$root"/src/import/NetlistText.cpp \
                                "$root"/src/model/Texts.cpp)
+mapfile -t written < <(objects "$root"/src/fab/GerberPrimitives.cpp "$root"/src/fab/DrillHits.cpp \
+                               "$root"/src/fab/PrimitiveMatch.cpp "$root"/src/cam/OutputFrame.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 
 fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"
@@ -90,4 +94,5 @@ fuzzer kicad_legacy_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" \
        -DTRACORA_NETLIST_START='"# EESchema Netlist Version 1.1\n"'
 fuzzer protel2_netlist_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='"PROTEL NETLIST 2.0\n"'
 fuzzer netlist_text_fuzzer NetlistReaderFuzzer.cpp "${netlist[@]}" -DTRACORA_NETLIST_START='""'
+fuzzer written_files_fuzzer WrittenFilesReaderFuzzer.cpp "${model[@]}" "${import[@]}" "${written[@]}" -lpolyclipping
 fuzzer custom_colours_fuzzer CustomColoursFuzzer.cpp "$root"/src/io/CustomColourFile.cpp

@@ -44,8 +44,6 @@ QString ansi(const std::string& s) { return fromAnsi(s); }
 
 }  // namespace
 
-namespace {
-
 bool placementCentreOf(const std::vector<const LayoutObject*>& members, double* x, double* y) {
   const LayoutObject* idText = nullptr;
   for (const LayoutObject* o : members)
@@ -82,8 +80,6 @@ bool placementCentreOf(const std::vector<const LayoutObject*>& members, double* 
   *y = cy - data.pnpOffsetY;
   return data.usePickPlace != 0;
 }
-
-}  // namespace
 
 bool componentPlacementCentre(const ObjectList& objects, int n, double* x, double* y) {
   std::vector<const LayoutObject*> members;

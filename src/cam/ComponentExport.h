@@ -34,6 +34,8 @@ struct ExportedComponent {
 bool exportsAsSmd(const std::vector<const LayoutObject*>& members);
 // The placement centre of component n and whether it carries placement data.
 bool componentPlacementCentre(const ObjectList& objects, int n, double* x, double* y);
+// The same for the members of one component, already gathered.
+bool placementCentreOf(const std::vector<const LayoutObject*>& members, double* x, double* y);
 // Compares IDs as the component list sorts them: prefix ignoring case, then
 // the trailing number as an integer.
 bool componentIdLess(const ExportedComponent& a, const ExportedComponent& b);

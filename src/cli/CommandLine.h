@@ -46,6 +46,7 @@ struct CommandLine {
   int fabBoard = 0;  // also the board of --autoroute
   // --autoroute=OUT.trc6: the routed project to write.
   QString autorouteOutput;
+  bool fabThroughHole = false;  // --fab-tht: through-hole parts in positions.csv too
 };
 
 // `arguments` without the program name, read against the table of options

@@ -183,6 +183,9 @@ std::vector<CommandLineOption> makeTable() {
                      "with --fab or --autoroute: board N of FILE (counted from 1) instead of the active board",
                      board));
   t.back().alsoMode = Mode::Autoroute;
+  t.push_back(option("fab-tht", none, manufacturing, qualifies, Mode::Fabrication,
+                     "with --fab: positions.csv lists the through-hole parts too (default: SMD parts only)",
+                     setFlag<&CommandLine::fabThroughHole>));
   t.push_back(option("bom", "OUT.csv", manufacturing, names, Mode::Output,
                      "the component list of FILE's active board (comma separated)", outputSwitch));
   t.push_back(option("pnp", "OUT.csv", manufacturing, names, Mode::Output,

@@ -48,17 +48,20 @@ int runFabricationCommand(const CommandLine& cl) {
   if (const std::unique_ptr<QSettings> ini = openExistingSettingsFile(folders.data))
     request.gerber = readGerberSettings(*ini).options;
 
+  request.throughHolePlacements = cl.fabThroughHole;
   const FabricationResult result = writeFabricationPackage(*board, request, cl.fabZip);
   if (!result.written) {
     print(QStringLiteral("%1 not written: %2").arg(cl.fabZip, result.error));
     return 1;
   }
+  for (const QString& warning : result.warnings) print(QStringLiteral("warning: ") + warning);
   for (const QString& problem : result.check.problems()) print(problem);
   if (!result.check.ok()) {
-    print(QStringLiteral("%1 written, but %2 of %3 files do not agree with the board")
+    print(QStringLiteral("%1 not written: %2 of %3 files do not agree with the board")
               .arg(cl.fabZip)
               .arg(result.check.files.size() - size_t(result.check.agreeing()))
               .arg(result.check.files.size()));
+    print(failedPackageLine(result.keptAs, Language::English));
     return 1;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "model/Ansi.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -54,6 +55,14 @@ Placement placementOf(const ExportedComponent& c, std::int32_t boardHeight) {
   return p;
 }
 
+void fillPackages(const Board& board, std::vector<ExportedComponent>& components) {
+  std::map<int, QString> packages;
+  for (const LayoutObject& o : board.objects)
+    if (o.component != 0 && o.isIdText()) packages[o.component] = fromAnsi(o.componentData().package);
+  for (ExportedComponent& c : components)
+    if (c.package == kNoData) c.package = packages[c.number];
+}
+
 QByteArray bomCsv(const std::vector<ExportedComponent>& components) {
   struct Group {
     QString value, package;
@@ -72,14 +81,25 @@ QByteArray bomCsv(const std::vector<ExportedComponent>& components) {
   return out;
 }
 
-QByteArray positionsCsv(const std::vector<ExportedComponent>& components, std::int32_t boardHeight) {
+bool placedPart(const ExportedComponent& c, bool throughHole) { return c.smd || throughHole; }
+
+QByteArray positionsCsv(const std::vector<ExportedComponent>& components, std::int32_t boardHeight,
+                        bool throughHole) {
   QByteArray out = csvLine({"Designator", "Val", "Package", "Mid X", "Mid Y", "Rotation", "Layer"});
   for (const ExportedComponent& c : components) {
-    if (!c.hasPosition) continue;
+    if (!c.hasPosition || !placedPart(c, throughHole)) continue;
     const Placement p = placementOf(c, boardHeight);
     out += csvLine({p.id, p.value, p.package, number(p.xMm, 4), number(p.yMm, 4), number(p.rotation, 3),
                     p.top ? QStringLiteral("Top") : QStringLiteral("Bottom")});
   }
+  return out;
+}
+
+QStringList partsWithoutPlacement(const std::vector<ExportedComponent>& components, bool throughHole) {
+  QStringList out;
+  for (const ExportedComponent& c : components)
+    if (!c.hasPosition && placedPart(c, throughHole))
+      out << QStringLiteral("%1 has no placement data: left out of positions.csv").arg(c.id);
   return out;
 }
 

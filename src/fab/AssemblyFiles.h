@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +33,20 @@ Placement placementOf(const ExportedComponent& component, std::int32_t boardHeig
 // Angle in degrees to [0, 360), rounded to thousandths.
 double normalisedDegrees(double degrees);
 
+// Each part's package as its own data name it, with or without
+// pick-and-place data (the component list shows "---" without them).
+void fillPackages(const Board& board, std::vector<ExportedComponent>& components);
+
 QByteArray bomCsv(const std::vector<ExportedComponent>& components);
-// Only components with pick-and-place data; the others cannot be placed.
-QByteArray positionsCsv(const std::vector<ExportedComponent>& components, std::int32_t boardHeight);
+// The parts an assembly house places: SMD parts, and through-hole parts as
+// well when asked.
+bool placedPart(const ExportedComponent& component, bool throughHole);
+// The placed parts that have pick-and-place data; the others cannot be
+// placed (see partsWithoutPlacement).
+QByteArray positionsCsv(const std::vector<ExportedComponent>& components, std::int32_t boardHeight,
+                        bool throughHole = false);
+// "R3 has no placement data: left out of positions.csv", one per placed
+// part without it.
+QStringList partsWithoutPlacement(const std::vector<ExportedComponent>& components, bool throughHole);
 
 }  // namespace tracora

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output that checks itself: each written Gerber and drill file is read
-// back with the program's own import, painted, and compared with the
-// board's own picture of that layer. Pixels that differ away from a
-// one-pixel band along the edges, beyond a small bound, fail the file and
-// name where.
+// back into the primitives it draws (flashes, draws, regions, holes) and
+// matched one to one with the primitives the board's objects call for;
+// whatever is left over on either side fails the file and is named with its
+// kind, size and place.
 
 #include <QByteArray>
 #include <QString>
@@ -37,27 +37,21 @@ struct CheckReport {
 // Called after each file; false cancels the rest.
 using CheckProgress = std::function<bool(int done, int total)>;
 
-// 0.05 mm pixels: a layer moved by 0.1 mm or a missing pad is many pixels.
-inline constexpr double kCheckPxPerMm = 20;
-// Pixels of one layer picture at most. Boards too big for 0.05 mm pixels
-// within it are checked with coarser ones, and then only catch faults of
-// a few pixels' size.
-inline constexpr double kCheckPixelBudget = 16e6;
-
-// The resolution of the check for the board: kCheckPxPerMm, or less when
-// the picture would exceed the budget.
-double checkPxPerMm(const BoardHeader& header, double pixelBudget = kCheckPixelBudget);
+// Differences named per file at most; the rest are counted.
+inline constexpr int kNamedDifferences = 10;
 
 FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-                          const QString& name, const QByteArray& bytes, double pxPerMm);
+                          const QString& name, const QByteArray& bytes);
 FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, bool useOrigin, const QString& name,
-                         const QByteArray& bytes, double pxPerMm);
+                         const QByteArray& bytes);
 
 // Every Gerber and drill file of the package.
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
-                                    const CheckProgress& progress = {}, double pixelBudget = kCheckPixelBudget);
+                                    const CheckProgress& progress = {});
 
 // "checked: 9 files agree with the board"
 QString checkedFilesLine(int agreeing, Language language);
+// "Not every file agrees with the board: the package is kept as OUT.failed.zip"
+QString failedPackageLine(const QString& keptAs, Language language);
 
 }  // namespace tracora

@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <numbers>
+
 #include "cam/ComponentExport.h"
 #include "fab/AssemblyFiles.h"
 
@@ -59,7 +62,10 @@ QString drillFunction(DrillPlating plating, int copperLayers) {
   return plating == DrillPlating::Unplated ? "NonPlated," + span + "NPTH" : "Plated," + span + "PTH";
 }
 
+QString millimetres(double units) { return QString::number(units / 10000.0, 'f', 3); }
+
 QByteArray jobFile(const Board& board, const FabricationPackage& p, const GerberX2Info& x2, double thicknessMm) {
+  const BoardExtent extent = fabricationBoardExtent(board);
   QJsonArray files;
   for (const FabFile& f : p.files) {
     if (f.kind != FabFileKind::Gerber && f.kind != FabFileKind::Drill) continue;
@@ -77,17 +83,28 @@ QByteArray jobFile(const Board& board, const FabricationPackage& p, const Gerber
       {"ProjectId", QJsonObject{{"Name", QString::fromStdString(x2.projectName)},
                                 {"GUID", QString::fromStdString(x2.projectGuid)},
                                 {"Revision", QString::fromStdString(x2.revision)}}},
-      {"Size", QJsonObject{{"X", board.header.width / 10000.0}, {"Y", board.header.height / 10000.0}}},
+      {"Size", QJsonObject{{"X", std::round((extent.maxX - extent.minX) / 10.0) / 1000.0},
+                           {"Y", std::round((extent.maxY - extent.minY) / 10.0) / 1000.0}}},
       {"LayerNumber", x2.copperLayers},
       {"BoardThickness", thicknessMm}};
   const QJsonObject job{{"Header", header}, {"GeneralSpecs", general}, {"FilesAttributes", files}};
   return QJsonDocument(job).toJson(QJsonDocument::Indented);
 }
 
-QByteArray readme(const FabricationPackage& p, const QString& stem) {
+QByteArray readme(const Board& board, const FabricationPackage& p, const QString& stem) {
   QString t;
   t += "Fabrication package of " + stem + ", made by Tracora.\r\n";
-  t += "All files share one origin: the bottom-left corner of the board; units are mm.\r\n\r\n";
+  if (hasOutlineObjects(board)) {
+    const BoardExtent e = fabricationBoardExtent(board);
+    const double h = board.header.height;
+    t += QStringLiteral(
+             "All files share one origin: the bottom-left corner of the working area (%1 x %2 mm);\r\n"
+             "the outline runs from (%3, %4) to (%5, %6) mm. Units are mm.\r\n\r\n")
+             .arg(millimetres(board.header.width), millimetres(h), millimetres(e.minX), millimetres(e.minY + h),
+                  millimetres(e.maxX), millimetres(e.maxY + h));
+  } else {
+    t += "All files share one origin: the bottom-left corner of the board; units are mm.\r\n\r\n";
+  }
   for (const FabFile& f : p.files) {
     QString what;
     switch (f.kind) {
@@ -98,7 +115,8 @@ QByteArray readme(const FabricationPackage& p, const QString& stem) {
       case FabFileKind::Placement:
         what =
             "Placement: Designator, Val, Package, Mid X, Mid Y (mm), Rotation (degrees), Layer;\r\n"
-            "    parts with pick-and-place data only. Positions are seen from the top for both sides;\r\n"
+            "    " + QString(p.throughHolePlacements ? "SMD and through-hole parts" : "SMD parts") +
+            " with pick-and-place data. Positions are seen from the top for both sides;\r\n"
             "    a bottom part's rotation is counted as seen from below, counter-clockwise, 0 to 360";
         break;
       case FabFileKind::Readme: what = "this file"; break;
@@ -121,6 +139,35 @@ QString fabricationGerberName(const QString& stem, GerberKind kind) {
   for (const GerberName& n : kGerberNames)
     if (n.kind == kind) return stem + '-' + n.suffix + ".gbr";
   return stem + ".gbr";
+}
+
+BoardExtent fabricationBoardExtent(const Board& board) {
+  BoardExtent e{1e300, 1e300, -1e300, -1e300};
+  auto add = [&](double x, double y) {
+    e.minX = std::min(e.minX, x), e.maxX = std::max(e.maxX, x);
+    e.minY = std::min(e.minY, y), e.maxY = std::max(e.maxY, y);
+  };
+  for (const LayoutObject& o : board.objects) {
+    if (o.layer != Layer::O) continue;
+    if (o.type == Kind::Track || o.type == Kind::Zone) {
+      for (PointF p : o.points) add(p.x, p.y);
+    } else if (o.type == Kind::Circle) {
+      // The ends of the arc and every axis direction it passes.
+      const double r = (double(o.size1) + o.size2) / 2;
+      const int start = o.startAngle(), stop = o.stopAngle();
+      const int sweep = start == stop ? 360000 : ((stop - start) % 360000 + 360000) % 360000;
+      auto at = [&](double milliDegrees) {
+        const double a = milliDegrees / 1000.0 * std::numbers::pi / 180;
+        add(o.x + r * std::cos(a), o.y + r * std::sin(a));
+      };
+      at(start);
+      at(start + sweep);
+      for (int axis = 0; axis < 360000; axis += 90000)
+        if (((axis - start) % 360000 + 360000) % 360000 <= sweep) at(axis);
+    }
+  }
+  if (e.minX > e.maxX) return {0, -double(board.header.height), double(board.header.width), 0};
+  return e;
 }
 
 ExcellonOptions fabricationDrillOptions(DrillPlating plating, const GerberX2Info& x2) {
@@ -176,7 +223,10 @@ FabricationPackage buildFabricationPackage(const Board& board, const Fabrication
     p.files.push_back({name, std::move(out.text), FabFileKind::Drill, GerberKind::CopperTop, plating,
                        drillFunction(plating, x2.copperLayers)});
   }
-  const std::vector<ExportedComponent> components = exportedComponents(board);
+  std::vector<ExportedComponent> components = exportedComponents(board);
+  fillPackages(board, components);
+  p.throughHolePlacements = request.throughHolePlacements;
+  p.warnings = partsWithoutPlacement(components, request.throughHolePlacements);
   p.files.push_back({stem + "-job.gbrjob", {}, FabFileKind::Job, GerberKind::CopperTop, DrillPlating::Plated, {}});
   p.files.push_back({QStringLiteral("bom.csv"),
                      bomCsv(components),
@@ -185,7 +235,7 @@ FabricationPackage buildFabricationPackage(const Board& board, const Fabrication
                      DrillPlating::Plated,
                      {}});
   p.files.push_back({QStringLiteral("positions.csv"),
-                     positionsCsv(components, board.header.height),
+                     positionsCsv(components, board.header.height, request.throughHolePlacements),
                      FabFileKind::Placement,
                      GerberKind::CopperTop,
                      DrillPlating::Plated,
@@ -194,7 +244,7 @@ FabricationPackage buildFabricationPackage(const Board& board, const Fabrication
       {QStringLiteral("README.txt"), {}, FabFileKind::Readme, GerberKind::CopperTop, DrillPlating::Plated, {}});
   for (FabFile& f : p.files) {
     if (f.kind == FabFileKind::Job) f.bytes = jobFile(board, p, x2, request.thicknessMm);
-    if (f.kind == FabFileKind::Readme) f.bytes = readme(p, stem);
+    if (f.kind == FabFileKind::Readme) f.bytes = readme(board, p, stem);
   }
   return p;
 }

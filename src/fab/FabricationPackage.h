@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct FabricationRequest {
   std::optional<QDateTime> created;  // default: SOURCE_DATE_EPOCH or now
   GerberOptions gerber;              // mask offsets; mirror, X2 and frame are the package's
   double thicknessMm = 1.6;          // the board has no thickness of its own
+  bool throughHolePlacements = false;  // positions.csv lists through-hole parts too
 };
 
 struct FabricationPackage {
@@ -44,6 +46,8 @@ struct FabricationPackage {
   GerberOptions gerberOptions;    // as the Gerber files were written
   ExcellonOptions drillOptions;   // of the plated file; the unplated one differs in plating
   QDateTime created;
+  bool throughHolePlacements = false;
+  QStringList warnings;  // parts that cannot be placed, named
   QString error;  // a file that could not be built; then `files` is incomplete
   bool ok() const { return error.isEmpty(); }
 };
@@ -58,6 +62,13 @@ QString fabricationStem(const QString& boardName);
 QString fabricationGerberName(const QString& stem, GerberKind kind);
 
 FabricationPackage buildFabricationPackage(const Board& board, const FabricationRequest& request);
+
+// The outline's extent on layer O (centre lines), board units; the board
+// rectangle when nothing is drawn there.
+struct BoardExtent {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+BoardExtent fabricationBoardExtent(const Board& board);
 
 // The drill options of one plating, with its X2 header comments.
 ExcellonOptions fabricationDrillOptions(DrillPlating plating, const GerberX2Info& x2);

@@ -30,7 +30,7 @@ CheckReport checkWrittenGerberFiles(const Board& board, const QStringList& paths
       report.files.push_back({name, false, name + ": cannot be read back: " + why});
     else
       report.files.push_back(
-          checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes, checkPxPerMm(board.header)));
+          checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes));
   }
   return report;
 }
@@ -41,7 +41,7 @@ FileCheck checkWrittenDrillFile(const Board& board, const QString& path, const E
   QByteArray bytes;
   QString why;
   if (!readWhole(path, &bytes, &why)) return {name, false, name + ": cannot be read back: " + why};
-  return checkDrillFile(board, options, useOrigin, name, bytes, checkPxPerMm(board.header));
+  return checkDrillFile(board, options, useOrigin, name, bytes);
 }
 
 }  // namespace tracora

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "editor/Components.h"
 #include "editor/MacroLibrary.h"
 #include "io/MacroFile.h"
 #include "model/Ansi.h"
@@ -24,6 +25,21 @@ bool isFootprintFile(const QFileInfo& info) {
   return info.isFile() && info.suffix().compare(QLatin1String(kKicadFootprintSuffix), Qt::CaseInsensitive) == 0;
 }
 
+// The part is placed by its footprint's origin: the ID text's placement data
+// move the placement centre there.
+void placeAtFootprintOrigin(ObjectList& objects, PointD origin) {
+  LayoutObject* idText = nullptr;
+  for (LayoutObject& o : objects)
+    if (o.isIdText()) idText = &o;
+  if (!idText) return;
+  ComponentData& data = idText->componentData();
+  data.usePickPlace = 1;
+  data.pnpOffsetX = data.pnpOffsetY = 0;
+  const PointD centre = componentReferencePoint(objects, 0, GeometryContext{}).point;
+  data.pnpOffsetX = float(origin.x - centre.x);
+  data.pnpOffsetY = float(centre.y - origin.y);
+}
+
 }  // namespace
 
 FootprintMacro macroFromFootprint(FootprintImport footprint) {
@@ -32,6 +48,7 @@ FootprintMacro macroFromFootprint(FootprintImport footprint) {
   const PointF r = macroReferencePoint(macro.objects, false, BoardHeader{});
   if (r.x != 0 || r.y != 0)
     for (LayoutObject& o : macro.objects) translate(o, -double(r.x), -double(r.y));
+  placeAtFootprintOrigin(macro.objects, {-double(r.x), -double(r.y)});
   macro.description1 = descriptionLine(footprint.description);
   macro.description2 = descriptionLine(footprint.keywords);
   return macro;

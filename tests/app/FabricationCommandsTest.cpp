@@ -7,11 +7,34 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 
 #include "WindowFixture.h"
 
 using namespace tracora;
+
+namespace {
+
+// The first dialog's one choice: through-hole parts in positions.csv.
+[[nodiscard]] DialogWatch choosing(bool throughHole) {
+  return whenDialogOpens([throughHole](QWidget* d) {
+    QCOMPARE(d->objectName(), QStringLiteral("FabricationDlg"));
+    d->findChild<QCheckBox*>("CB_FabTht")->setChecked(throughHole);
+    d->findChild<QAbstractButton*>("B_OK")->click();
+  });
+}
+
+// positions.csv of a written zip, read by Python.
+QString positionsIn(const QString& zip) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          {"-c", "import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read('positions.csv').decode())", zip});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
 
 class FabricationCommandsTest : public QObject {
   Q_OBJECT
@@ -48,21 +71,45 @@ class FabricationCommandsTest : public QObject {
     auto w = f_->makeWindow();
     w->openFromCommandLine(QStringLiteral(TRACORA_EXAMPLE_FILE));
     f_->prompts.paths = {f_->path("order")};
+    const DialogWatch watch = choosing(false);
     actionNamed(w.get(), "M_Fabrication")->trigger();
+    QVERIFY(watch.handled());
     QCOMPARE(f_->prompts.fileDialogs, 1);
     QVERIFY(f_->prompts.lastRequest.filter.contains("*.zip"));
     QVERIFY(QFile::exists(f_->path("order.zip")));
     QCOMPARE(f_->prompts.asked.size(), size_t(1));
     QCOMPARE(f_->prompts.asked[0].kind, MessageKind::Information);
-    QVERIFY2(f_->prompts.asked[0].text.contains("checked: 9 files agree with the board"),
+    // Nine layer and drill files, the job file, the part list, the placement
+    // file and README.txt.
+    QVERIFY2(f_->prompts.asked[0].text.contains("checked: 13 files agree with the board"),
              qPrintable(f_->prompts.asked[0].text));
+  }
+
+  // The tick puts the through-hole parts into positions.csv; without it
+  // only SMD parts are placed.
+  void throughHoleTickPlacesThroughHoleParts() {
+    auto w = f_->makeWindow();
+    w->openFromCommandLine(QStringLiteral(TRACORA_EXAMPLE_FILE));
+    int rows[2] = {0, 0};
+    for (bool throughHole : {false, true}) {
+      const QString zip = f_->path(throughHole ? "tht.zip" : "smd.zip");
+      f_->prompts.paths = {zip};
+      const DialogWatch watch = choosing(throughHole);
+      actionNamed(w.get(), "M_Fabrication")->trigger();
+      QVERIFY(watch.handled());
+      QVERIFY(QFile::exists(zip));
+      rows[throughHole] = int(positionsIn(zip).trimmed().split('\n').size());
+    }
+    QVERIFY2(rows[1] > rows[0], qPrintable(QStringLiteral("%1 rows, %2 with through-hole parts").arg(rows[0]).arg(rows[1])));
   }
 
   // Cancelled: nothing written, nothing said.
   void cancelledSaveWritesNothing() {
     auto w = f_->makeWindow();
     w->openFromCommandLine(QStringLiteral(TRACORA_EXAMPLE_FILE));
+    const DialogWatch watch = choosing(false);
     actionNamed(w.get(), "M_Fabrication")->trigger();
+    QVERIFY(watch.handled());
     QCOMPARE(f_->prompts.fileDialogs, 1);
     QVERIFY(f_->prompts.asked.empty());
     QVERIFY(QDir(f_->dir.path()).entryList({"*.zip"}).isEmpty());

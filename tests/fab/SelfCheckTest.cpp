@@ -4,17 +4,21 @@
 #include <QRegularExpression>
 
 #include "BoardFixture.h"
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "fab/FabricationCheck.h"
 #include "fab/FabricationPackage.h"
+#include "fab/FabricationRun.h"
 #include "generator/BoardGenerator.h"
 
 namespace tracora {
 namespace {
 
-const FabFile& fileNamed(const FabricationPackage& p, const QString& suffix) {
-  for (const FabFile& f : p.files)
+FabFile& fileNamed(FabricationPackage& p, const QString& suffix) {
+  for (FabFile& f : p.files)
     if (f.name.endsWith(suffix)) return f;
-  static const FabFile none;
+  static FabFile none;
   ADD_FAILURE() << "no file " << suffix.toStdString();
   return none;
 }
@@ -42,78 +46,188 @@ TEST(FabricationCheck, GeneratedBoardAgreesWithItsFiles) {
   EXPECT_GE(total, 12) << "eleven layers and the plated drill file";
 }
 
-// Pads, a via, a track and an unplated hole, placed so that a mirrored or
-// shifted copy cannot cover itself.
+// Component n from its pads (given), an ID and a value text on the side's
+// silkscreen, with pick-and-place data.
+void addComponent(Board& b, std::uint16_t n, const char* id, const char* package, double rotation, bool top) {
+  for (int form : {1, 2}) {
+    LayoutObject t = LayoutObject::makeText({0, 0}, form == 1 ? id : "100n", false, false, top ? Layer::S1 : Layer::S2,
+                                            1, 1, 10000, 0);
+    t.form = std::uint8_t(form);
+    t.component = n;
+    if (form == 1) {
+      ComponentData& d = t.componentData();
+      d.package = package;
+      d.usePickPlace = 1;
+      d.pnpRotation = rotation;
+    }
+    b.objects.append(std::move(t));
+  }
+}
+
+// 50 x 40 mm: two closed outlines (two plane islands on the top copper), a
+// 0402 capacitor on top, a 0603 resistor below, a 0.3 mm via, two 1.8 mm
+// pads joined by a track.
 Board smallBoard() {
-  Board b = test::emptyBoard(500000, 300000);
-  test::addPad(b, 100000, -100000, 8000, 24000);
-  test::addPad(b, 150000, -100000, 8000, 24000);
-  test::addPad(b, 400000, -250000, 4000, 12000).via = 1;
-  test::addTrack(b, {{100000, -100000}, {100000, -200000}, {300000, -200000}}, 6000);
-  test::addPad(b, 450000, -50000, 30000, 30000);
+  Board b = test::emptyBoard(500000, 400000);
+  for (float left : {10000.0f, 260000.0f})
+    test::addTrack(b,
+                   {{left, -10000}, {left + 230000, -10000}, {left + 230000, -390000}, {left, -390000}, {left, -10000}},
+                   2000, Layer::O);
+  for (float x : {50000.0f, 60000.0f}) b.objects.append(LayoutObject::makeSmd({x, -50000}, 6000, Layer::C1, 5000)).component = 1;
+  addComponent(b, 1, "C1", "C0402", 0, true);
+  for (float x : {300000.0f, 316000.0f}) b.objects.append(LayoutObject::makeSmd({x, -300000}, 9000, Layer::C2, 9500)).component = 2;
+  addComponent(b, 2, "R2", "R0603", 90, false);
+  test::addPad(b, 100000, -100000, 3000, 6000).via = 1;
+  test::addPad(b, 150000, -200000, 10000, 18000);
+  test::addPad(b, 350000, -200000, 10000, 18000);
+  test::addTrack(b, {{150000, -200000}, {350000, -200000}}, 6000);
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  for (LayoutObject& o : b.objects)
+    if (o.layer == Layer::C1) o.clearance = 4000;
   return b;
 }
 
-QByteArray withEveryX(const QByteArray& file, const std::function<qint64(qint64)>& change) {
-  static const QRegularExpression x(QStringLiteral("(^|G0\\d)X(-?\\d+)"), QRegularExpression::MultilineOption);
+void removeFirst(QByteArray& bytes, const QByteArray& what) {
+  const qsizetype at = bytes.indexOf(what);
+  ASSERT_GE(at, 0) << what.toStdString();
+  bytes.remove(at, what.size());
+}
+
+// Where the last flash at the place ("X150000Y200000") starts, -1 without:
+// the copper's own flash, after the plane's clearances.
+qsizetype lastFlashAt(const QByteArray& bytes, const QByteArray& place) {
+  qsizetype found = -1;
+  for (qsizetype at = bytes.indexOf(place + "D02*"); at >= 0; at = bytes.indexOf(place + "D02*", at + 1)) {
+    const qsizetype next = bytes.indexOf('X', at + 1);
+    if (bytes.mid(at, (next < 0 ? bytes.size() : next) - at).contains("D03*")) found = at;
+  }
+  return found;
+}
+
+void removeLastFlash(QByteArray& bytes, const QByteArray& place) {
+  const qsizetype at = lastFlashAt(bytes, place);
+  ASSERT_GE(at, 0) << place.toStdString();
+  bytes.remove(bytes.indexOf("D03*\r\n", at), 6);
+}
+
+void moveLastFlash(QByteArray& bytes, const QByteArray& place, const QByteArray& to) {
+  const qsizetype at = lastFlashAt(bytes, place);
+  ASSERT_GE(at, 0) << place.toStdString();
+  bytes.replace(at, place.size(), to);
+}
+
+void replaceFirst(QByteArray& bytes, const QByteArray& what, const QByteArray& by) {
+  const qsizetype at = bytes.indexOf(what);
+  ASSERT_GE(at, 0) << what.toStdString();
+  bytes.replace(at, what.size(), by);
+}
+
+// Every X of the body as W - X: the layer mirrored.
+QByteArray mirrored(const QByteArray& file, qint64 width) {
+  static const QRegularExpression x(QStringLiteral("^X(-?\\d+)"), QRegularExpression::MultilineOption);
   const QString text = QString::fromLatin1(file);
   QString out;
   qsizetype last = 0;
   for (auto it = x.globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    out += text.mid(last, m.capturedStart(2) - last) + QString::number(change(m.captured(2).toLongLong()));
-    last = m.capturedEnd(2);
+    out += text.mid(last, m.capturedStart(1) - last) + QString::number(width - m.captured(1).toLongLong());
+    last = m.capturedEnd(1);
   }
   return (out + text.mid(last)).toLatin1();
 }
 
-// The check catches a wrong file and names it and the place.
-TEST(FabricationCheck, CatchesABrokenLayerAndNamesIt) {
+// Each case breaks one written file; the check fails that file and names
+// what is wrong and where.
+TEST(FabricationCheck, EveryBrokenFileFailsAndIsNamed) {
   const Board b = smallBoard();
   FabricationRequest r;
   r.boardName = QStringLiteral("small");
-  const FabricationPackage p = buildFabricationPackage(b, r);
-  const FabFile& copper = fileNamed(p, "small-F_Cu.gbr");
-  auto check = [&](const QByteArray& bytes) {
-    return checkGerberFile(b, GerberKind::CopperTop, p.gerberOptions, kFabricationUsesOrigin, copper.name, bytes,
-                           kCheckPxPerMm);
-  };
-  ASSERT_TRUE(check(copper.bytes).agrees) << check(copper.bytes).problem.toStdString();
+  const FabricationPackage good = buildFabricationPackage(b, r);
+  ASSERT_TRUE(good.ok());
+  const CheckReport goodReport = checkFabricationPackage(b, good);
+  ASSERT_TRUE(goodReport.ok()) << goodReport.problems().join('\n').toStdString();
 
-  // The second pad's flash left out: it is missing at (15, 20) mm.
-  QByteArray noPad = copper.bytes;
-  const qsizetype at = noPad.indexOf("X150000Y200000D02*");
-  ASSERT_GE(at, 0);
-  const qsizetype flash = noPad.indexOf("D03*\r\n", at);
-  noPad.remove(flash, 6);
-
-  const QByteArray shifted = withEveryX(copper.bytes, [](qint64 x) { return x + 1000; });  // 0.1 mm
-  const QByteArray mirrored = withEveryX(copper.bytes, [](qint64 x) { return 500000 - x; });
   const struct {
     const char* name;
-    QByteArray bytes;
-  } broken[] = {{"pad removed", noPad}, {"shifted by 0.1 mm", shifted}, {"mirrored", mirrored}};
-  for (const auto& c : broken) {
+    const char* file;
+    std::function<void(QByteArray&)> breakIt;
+    const char* named;  // a pattern of the problem line
+  } cases[] = {
+      {"0402 land removed", "small-F_Cu.gbr",
+       [](QByteArray& f) { removeLastFlash(f, "X50000Y350000"); },
+       "small-F_Cu.gbr: missing flash R 0.600 x 0.500 mm at \\(5.000, 35.000\\)"},
+      {"0.3 mm via hole removed", "small-PTH.drl", [](QByteArray& f) { removeFirst(f, "X010.000Y030.000\r\n"); },
+       "small-PTH.drl: missing hole 0.300 mm at \\(10.000, 30.000\\)"},
+      {"pad moved by 0.05 mm", "small-F_Cu.gbr",
+       [](QByteArray& f) { moveLastFlash(f, "X150000Y200000", "X150500Y200000"); },
+       "small-F_Cu.gbr: extra flash C 1.800 mm at \\(15.050, 20.000\\)"},
+      {"aperture 0.05 mm too small", "small-F_Cu.gbr", [](QByteArray& f) { replaceFirst(f, "C,1.800*%", "C,1.750*%"); },
+       "small-F_Cu.gbr: missing flash C 1.800 mm at \\(15.000, 20.000\\)"},
+      {"plane island removed", "small-F_Cu.gbr",
+       [](QByteArray& f) {
+         const qsizetype start = f.indexOf("G36*");
+         ASSERT_GE(start, 0);
+         f.remove(start, f.indexOf("G37*\r\n", start) + 6 - start);
+       },
+       "small-F_Cu.gbr: missing plane island of 8[0-9]{2}\\.[0-9]+ mm² around \\((12|37)\\.500, 20\\.000\\)"},
+      {"mirrored layer", "small-F_Cu.gbr", [](QByteArray& f) { f = mirrored(f, 500000); },
+       "small-F_Cu.gbr: missing flash R 0.600 x 0.500 mm at \\(5.000, 35.000\\)"},
+      {"bottom part turned the wrong way", "positions.csv",
+       [](QByteArray& f) { replaceFirst(f, ",270.000,Bottom", ",90.000,Bottom"); },
+       "positions.csv: R2 is turned by 270°, not 90.000"},
+      {"part missing from the part list", "bom.csv", [](QByteArray& f) { removeFirst(f, "100n,R2,R0603,1\r\n"); },
+       "bom.csv: component R2 is missing"},
+      {"wrong board size in the job file", "small-job.gbrjob",
+       [](QByteArray& f) { replaceFirst(f, "\"X\": 48,", "\"X\": 50,"); },
+       "small-job.gbrjob: the board is 48.000 x 38.000 mm, not 50 x 38"},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const FileCheck f = check(c.bytes);
-    EXPECT_FALSE(f.agrees);
-    EXPECT_TRUE(f.problem.startsWith("small-F_Cu.gbr: ")) << f.problem.toStdString();
-    EXPECT_TRUE(f.problem.contains(QRegularExpression("\\(\\d+\\.\\d\\d, \\d+\\.\\d\\d\\) (missing|extra)")))
-        << f.problem.toStdString();
+    FabricationPackage broken = good;
+    FabFile& f = fileNamed(broken, QString::fromLatin1(c.file));
+    const QByteArray before = f.bytes;
+    c.breakIt(f.bytes);
+    ASSERT_NE(f.bytes, before);
+    const CheckReport report = checkFabricationPackage(b, broken);
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.agreeing(), goodReport.agreeing() - 1);
+    const QString problems = report.problems().join('\n');
+    EXPECT_TRUE(problems.contains(QRegularExpression(QString::fromUtf8(c.named)))) << problems.toStdString();
   }
-  EXPECT_TRUE(check(noPad).problem.contains(QRegularExpression("\\(1[45]\\.\\d\\d, 2[01]\\.\\d\\d\\) missing")))
-      << check(noPad).problem.toStdString();
+}
 
-  // A drill file with a hole left out.
-  const FabFile& drill = fileNamed(p, "small-PTH.drl");
-  ExcellonOptions o = p.drillOptions;
-  ASSERT_TRUE(checkDrillFile(b, o, kFabricationUsesOrigin, drill.name, drill.bytes, kCheckPxPerMm).agrees);
-  QByteArray noHole = drill.bytes;
-  ASSERT_TRUE(noHole.contains("X015.000Y020.000\r\n"));
-  noHole.replace("X015.000Y020.000\r\n", "");
-  const FileCheck f = checkDrillFile(b, o, kFabricationUsesOrigin, drill.name, noHole, kCheckPxPerMm);
-  EXPECT_FALSE(f.agrees);
-  EXPECT_TRUE(f.problem.startsWith("small-PTH.drl: ")) << f.problem.toStdString();
+// A package that fails its check never carries the name asked for: it is
+// kept as NAME.failed.zip and an older NAME.zip stays as it was; a right one
+// gets the name and leaves no temporary file.
+TEST(FabricationCheck, OnlyARightPackageGetsItsName) {
+  const Board b = smallBoard();
+  FabricationRequest r;
+  r.boardName = QStringLiteral("small");
+  FabricationPackage p = buildFabricationPackage(b, r);
+  QTemporaryDir dir;
+  const QString zip = dir.filePath(QStringLiteral("out.zip"));
+  EXPECT_EQ(failedPackagePath(zip), dir.filePath(QStringLiteral("out.failed.zip")));
+
+  const FabricationResult good = writeCheckedPackage(b, p, zip);
+  EXPECT_TRUE(good.ok()) << good.check.problems().join('\n').toStdString();
+  EXPECT_EQ(good.keptAs, zip);
+  EXPECT_TRUE(QFile::exists(zip));
+  EXPECT_FALSE(QFile::exists(zip + ".part"));
+  QFile older(zip);
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  const QByteArray olderBytes = older.readAll();
+  older.close();
+
+  removeFirst(fileNamed(p, "small-PTH.drl").bytes, "X010.000Y030.000\r\n");
+  const FabricationResult bad = writeCheckedPackage(b, p, zip);
+  EXPECT_FALSE(bad.ok());
+  EXPECT_TRUE(bad.written);
+  EXPECT_EQ(bad.keptAs, failedPackagePath(zip));
+  EXPECT_TRUE(QFile::exists(failedPackagePath(zip)));
+  EXPECT_FALSE(QFile::exists(zip + ".part"));
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  EXPECT_EQ(older.readAll(), olderBytes);
+  EXPECT_TRUE(bad.check.problems().join('\n').contains("small-PTH.drl: missing hole 0.300 mm at (10.000, 30.000)"));
 }
 
 TEST(FabricationCheck, ResultLineInThreeLanguages) {

@@ -109,7 +109,7 @@ TEST(StarterLibrary, EveryFootprintCarriesComponentDataAndPlatedClearedPads) {
   for (const FootprintRow& row : footprintTable()) {
     SCOPED_TRACE(row.name);
     const ObjectList macro = shippedMacro(row);
-    int ids = 0, values = 0, smd = 0, tht = 0;
+    int ids = 0, values = 0;
     const LayoutObject* pin1 = nullptr;
     for (const LayoutObject& o : macro) {
       EXPECT_EQ(o.component, 1);
@@ -127,8 +127,6 @@ TEST(StarterLibrary, EveryFootprintCarriesComponentDataAndPlatedClearedPads) {
       if (o.type == Kind::Pad && !o.isBareHole()) {
         EXPECT_TRUE(o.isVia()) << "plated through: copper on both sides";
       }
-      tht += o.type == Kind::Pad;
-      smd += o.type == Kind::Smd;
       if ((o.name == "1" || row.family == Family::UsbC) && !pin1) pin1 = &o;
     }
     EXPECT_EQ(ids, 1);
@@ -137,9 +135,9 @@ TEST(StarterLibrary, EveryFootprintCarriesComponentDataAndPlatedClearedPads) {
       ASSERT_TRUE(pin1);
       EXPECT_TRUE(pin1->type == Kind::Smd || pin1->form == 3 || pin1->form == 9) << "pin 1 square";
     }
-    for (const LayoutObject& o : macro) {
-      EXPECT_TRUE(!o.isIdText() || o.componentData().usePickPlace == (smd > 0 && smd >= tht ? 1 : 0)) << "placed by machine";
-    }
+    // SMD and through-hole parts alike carry their placement (positions.csv
+    // lists the through-hole ones when asked).
+    for (const LayoutObject& o : macro) EXPECT_TRUE(!o.isIdText() || o.componentData().usePickPlace == 1);
   }
 }
 

@@ -166,7 +166,6 @@ class Builder {
     GeometryContext context;
     context.spokesEnabled = false;
     const Rect rect = componentBody(body, context);
-    const bool smd = isSmdComponent(body);
     for (bool isId : {true, false}) {
       LayoutObject t = LayoutObject::makeText({0, 0}, isId ? row_.idPrefix : row_.value, false, false, Layer::S1, 1,
                                               2, kLabelHeight, 0);
@@ -177,7 +176,7 @@ class Builder {
         ComponentData& data = t.componentData();
         data.package = row_.name;
         data.pnpCenterMode = 0;
-        data.usePickPlace = smd ? 1 : 0;  // placed by machine
+        data.usePickPlace = 1;  // SMD and through-hole parts alike have a placement
       }
       list_.append(std::move(t));
     }

@@ -3,12 +3,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QVBoxLayout>
 
 #include "app/window/FileFolders.h"
+#include "app/widgets/DialogButtons.h"
 #include "app/window/MainWindow.h"
 #include "cam/CamSettings.h"
 #include "fab/FabricationRun.h"
@@ -19,6 +23,26 @@ namespace {
 
 QString caption(Language l) {
   return textIn(l, "Fertigungspaket...", "Fabrication package...", "Dossier de fabrication...");
+}
+
+// The package's choice before its file name: through-hole parts in
+// positions.csv as well. False when cancelled.
+bool choosePlacedParts(QWidget* parent, Language l, bool* throughHole) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("FabricationDlg"));
+  dialog.setWindowTitle(textIn(l, "Fertigungspaket", "Fabrication package", "Dossier de fabrication"));
+  auto* box = new QCheckBox(textIn(l, "Bedrahtete Bauteile auch in positions.csv",
+                                   "Through-hole parts in positions.csv too",
+                                   "Composants traversants aussi dans positions.csv"),
+                            &dialog);
+  box->setObjectName(QStringLiteral("CB_FabTht"));
+  box->setChecked(*throughHole);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(box);
+  layout->addWidget(okCancelButtons(&dialog, l));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *throughHole = box->isChecked();
+  return true;
 }
 
 class FabricationCommands : public QObject {
@@ -55,6 +79,7 @@ class FabricationCommands : public QObject {
     const Board* board = window_.project().active();
     if (!board) return;
     const Language l = language();
+    if (!choosePlacedParts(&window_, l, &throughHole_)) return;
     FileDialogRequest request;
     request.caption =
         textIn(l, "Fertigungspaket speichern", "Save fabrication package", "Enregistrer le dossier de fabrication");
@@ -67,11 +92,12 @@ class FabricationCommands : public QObject {
 
     FabricationRequest fab;
     fab.boardName = stem();
+    fab.throughHolePlacements = throughHole_;
     fab.projectName = QFileInfo(window_.project().fileName).completeBaseName();
     // The stored mask offsets, as the command line takes them.
     if (QSettings* ini = window_.settingsFile()) fab.gerber = readGerberSettings(*ini).options;
     // The check reads every file back: it shows its progress and can be
-    // cancelled, leaving the zip written but unchecked.
+    // cancelled, which keeps no zip.
     QProgressDialog progress(
         textIn(l, "Dateien werden geprüft...", "Checking the files...", "Vérification des fichiers..."),
         text(TextId::ButtonCancel, l), 0, 1, &window_);
@@ -89,22 +115,31 @@ class FabricationCommands : public QObject {
     progress.reset();
 
     const QString appCaption = text(TextId::AppCaption, l);
+    if (result.check.cancelled) {
+      window_.prompts().message(MessageKind::Information, appCaption,
+                                textIn(l, "Prüfung abgebrochen: kein Paket geschrieben",
+                                       "Check cancelled: no package written",
+                                       "Vérification annulée : aucun dossier écrit"),
+                                Buttons::Ok);
+      return;
+    }
     if (!result.written) {
       window_.prompts().message(MessageKind::Error, appCaption,
                                 text(TextId::CouldNotWriteFile, l).arg(QDir::toNativeSeparators(path), result.error),
                                 Buttons::Ok);
       return;
     }
-    QString report = QDir::toNativeSeparators(path) + "\r" + checkedFilesLine(result.check.agreeing(), l);
-    if (result.check.cancelled)
-      report += "\r" + textIn(l, "Prüfung abgebrochen", "Check cancelled", "Vérification annulée");
+    QString report = QDir::toNativeSeparators(result.keptAs) + "\r" + checkedFilesLine(result.check.agreeing(), l);
+    if (!result.check.ok()) report += "\r" + failedPackageLine(QDir::toNativeSeparators(result.keptAs), l);
     for (const QString& problem : result.check.problems()) report += "\r" + problem;
+    for (const QString& warning : result.warnings) report += "\r" + warning;
     window_.prompts().message(result.check.ok() ? MessageKind::Information : MessageKind::Warning, appCaption, report,
                               Buttons::Ok);
     rememberFolder(window_.settings(), FolderKind::Gerber, path);
   }
 
   MainWindow& window_;
+  bool throughHole_ = false;  // kept while the program runs
 };
 
 }  // namespace

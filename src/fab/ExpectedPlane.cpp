@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fab/ExpectedPlane.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <cmath>
+#include <numbers>
+
+#include "fab/GerberPrimitives.h"
+
+namespace tracora {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// The plane keeps its distance from the outline plus a few units, so that
+// no chord of a curved outline brings it closer.
+constexpr double kDistanceMargin = 3;
+constexpr double kChordError = 1;
+
+Path toPath(const std::vector<PointD>& points) {
+  Path p;
+  p.reserve(points.size());
+  for (PointD q : points) p.emplace_back(cInt(std::llround(q.x)), cInt(std::llround(q.y)));
+  return p;
+}
+
+std::vector<PointD> fromPath(const Path& p) {
+  std::vector<PointD> out;
+  out.reserve(p.size());
+  for (const ClipperLib::IntPoint& q : p) out.push_back({double(q.X), double(q.Y)});
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<PointD>> expectedOutlineLines(const Board& board) {
+  std::vector<std::vector<PointD>> lines;
+  for (const LayoutObject& o : board.objects) {
+    if (o.layer != Layer::O) continue;
+    std::vector<PointD> line;
+    if (o.type == Kind::Track || o.type == Kind::Zone) {
+      for (PointF p : o.points) line.push_back({p.x, p.y});
+      if (o.type == Kind::Zone && !line.empty()) line.push_back(line.front());
+    } else if (o.type == Kind::Circle) {
+      const double r = (double(o.size1) + o.size2) / 2;
+      if (r <= 0) continue;
+      const double a0 = o.startAngle() / 1000.0 * std::numbers::pi / 180;
+      const double a1 = o.stopAngle() / 1000.0 * std::numbers::pi / 180;
+      const PointD c{o.x, o.y};
+      const PointD s{c.x + r * std::cos(a0), c.y + r * std::sin(a0)};
+      const bool full = o.startAngle() == o.stopAngle();
+      const PointD e = full ? s : PointD{c.x + r * std::cos(a1), c.y + r * std::sin(a1)};
+      line = arcChordPoints(s, e, c, kChordError);
+    }
+    if (line.size() >= 2) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+namespace {
+
+Path rectangle(const BoardHeader& h, cInt margin) {
+  return {{-margin, margin},
+          {cInt(h.width) + margin, margin},
+          {cInt(h.width) + margin, -cInt(h.height) - margin},
+          {-margin, -cInt(h.height) - margin}};
+}
+
+// Outer contours at odd depth (inside an odd number of closed outlines)
+// with the holes right inside them.
+void insideOutlines(const ClipperLib::PolyNode& node, int depth, Paths& out) {
+  for (const ClipperLib::PolyNode* child : node.Childs) {
+    if (child->IsHole()) {
+      insideOutlines(*child, depth, out);
+      continue;
+    }
+    if (depth % 2 == 1) {
+      out.push_back(child->Contour);
+      for (const ClipperLib::PolyNode* hole : child->Childs) out.push_back(hole->Contour);
+    }
+    insideOutlines(*child, depth + 1, out);
+  }
+}
+
+void collect(const ClipperLib::PolyNode& node, std::vector<ExpectedContour>& out) {
+  for (const ClipperLib::PolyNode* child : node.Childs) {
+    if (child->Contour.size() >= 3) out.push_back({fromPath(child->Contour), child->IsHole()});
+    collect(*child, out);
+  }
+}
+
+}  // namespace
+
+std::vector<ExpectedContour> expectedPlaneArea(const Board& board, std::int32_t edgeDistance) {
+  const std::vector<std::vector<PointD>> lines = expectedOutlineLines(board);
+  const Path board0 = rectangle(board.header, 0);
+  std::vector<ExpectedContour> area;
+  if (!lines.empty()) {
+    // The outline's centre lines grown by the distance split the board
+    // (and a margin around it) into pieces; those enclosed by a closed
+    // outline are the plane's.
+    ClipperLib::ClipperOffset grow(2.0, kChordError / 2);
+    for (const std::vector<PointD>& l : lines) {
+      const bool closed = l.size() >= 3 && std::hypot(l.front().x - l.back().x, l.front().y - l.back().y) < 1;
+      grow.AddPath(toPath(l), ClipperLib::jtRound, closed ? ClipperLib::etClosedLine : ClipperLib::etOpenRound);
+    }
+    Paths strokes;
+    grow.Execute(strokes, std::max<double>(edgeDistance, 0) + kDistanceMargin);
+    ClipperLib::Clipper cut;
+    cut.AddPath(rectangle(board.header, cInt(edgeDistance) + 20000), ClipperLib::ptSubject, true);
+    cut.AddPaths(strokes, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree pieces;
+    cut.Execute(ClipperLib::ctDifference, pieces, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    Paths inside;
+    insideOutlines(pieces, 0, inside);
+    if (!inside.empty()) {
+      ClipperLib::Clipper clip;
+      clip.AddPaths(inside, ClipperLib::ptSubject, true);
+      clip.AddPath(board0, ClipperLib::ptClip, true);
+      ClipperLib::PolyTree tree;
+      clip.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      collect(tree, area);
+      return area;
+    }
+  }
+  area.push_back({fromPath(board0), false});
+  return area;
+}
+
+ExpectedPlaneCut expectedPlaneCut(const LayoutObject& o) {
+  if (o.type == Kind::Zone && o.maskOnly && isOuterCopperLayer(o.layer)) return {};
+  if (o.type == Kind::Text && o.isComponentText() && o.option == 0) return {};
+  if (o.cutout) return {true, 0};
+  if (o.clearance > 0) return {true, o.clearance};
+  if (o.type == Kind::Zone && o.thermal != 0) return {true, 0};  // no plane between hatch lines
+  return {};
+}
+
+bool expectedOverPlane(const LayoutObject& o) {
+  return !o.cutout && !(o.type == Kind::Zone && o.maskOnly && isOuterCopperLayer(o.layer));
+}
+
+bool expectedSpokes(const LayoutObject& o) { return (o.type == Kind::Pad || o.type == Kind::Smd) && o.thermal != 0; }
+
+bool expectedOnLayer(const LayoutObject& o, int layer, const BoardHeader& header) {
+  if (o.layer == layer) return true;
+  const bool via = o.type == Kind::Pad && o.via && isCopperLayer(o.layer);
+  if (!via) return false;
+  return layer == Layer::C1 || layer == Layer::C2 || (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
+}
+
+std::vector<std::vector<PointD>> insideArea(const std::vector<ExpectedContour>& area,
+                                            const std::vector<PointD>& polygon) {
+  ClipperLib::Clipper c;
+  c.AddPath(toPath(polygon), ClipperLib::ptSubject, true);
+  for (const ExpectedContour& k : area) c.AddPath(toPath(k.points), ClipperLib::ptClip, true);
+  Paths result;
+  c.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftNonZero, ClipperLib::pftEvenOdd);
+  std::vector<std::vector<PointD>> out;
+  for (const Path& p : result) out.push_back(fromPath(p));
+  return out;
+}
+
+}  // namespace tracora

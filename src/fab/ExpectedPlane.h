@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The automatic ground plane as the fabrication check expects to find it in
+// a copper file, built from the objects' fields alone and never from the
+// plane code the writers share: the area the plane fills, which objects cut
+// it and by how much, which ones join it by spokes. Everything the check
+// knows about the plane lies here, so that it follows when the plane's rules
+// change.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Board.h"
+#include "model/GeometryPoints.h"
+
+namespace tracora {
+
+struct ExpectedContour {
+  std::vector<PointD> points;  // board units
+  bool hole = false;           // cleared out of the contour around it
+};
+
+// The area the plane fills before objects cut it: inside the closed
+// outlines drawn on layer O (a closed outline inside another one is a
+// cut-out), kept `edgeDistance` from their centre lines, within the board
+// rectangle; the whole rectangle when no outline closes.
+std::vector<ExpectedContour> expectedPlaneArea(const Board& board, std::int32_t edgeDistance);
+
+struct ExpectedPlaneCut {
+  bool cuts = false;
+  std::int32_t grow = 0;  // units on every side
+};
+
+// What an object of the layer cuts out of the plane (as a solid shape).
+ExpectedPlaneCut expectedPlaneCut(const LayoutObject& o);
+// Drawn in copper over the plane.
+bool expectedOverPlane(const LayoutObject& o);
+// Joined to the plane by thermal spokes.
+bool expectedSpokes(const LayoutObject& o);
+// The object takes part in the plane of the layer.
+bool expectedOnLayer(const LayoutObject& o, int layer, const BoardHeader& header);
+
+// The centre lines drawn on layer O, arcs as chords; closed ones repeat
+// their first point. Board units.
+std::vector<std::vector<PointD>> expectedOutlineLines(const Board& board);
+
+// The parts of a polygon (a spoke) inside the area.
+std::vector<std::vector<PointD>> insideArea(const std::vector<ExpectedContour>& area,
+                                            const std::vector<PointD>& polygon);
+
+}  // namespace tracora

@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fab/GerberPrimitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tracora {
+namespace {
+
+// About 1 GB of primitives; a step and repeat beyond it is refused.
+constexpr size_t kMaxPrimitives = 10'000'000;
+constexpr double kUnitsPerMm = 10000;
+
+struct Aperture {
+  ApertureShape shape = ApertureShape::Circle;
+  double sizeX = 0, sizeY = 0;  // units
+};
+
+std::optional<double> number(std::string_view s) {
+  if (s.empty() || s.size() > 40) return std::nullopt;
+  const std::string t(s);
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string_view> split(std::string_view s, char by) {
+  std::vector<std::string_view> out;
+  for (size_t start = 0;;) {
+    const size_t at = s.find(by, start);
+    out.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
+  }
+}
+
+class Reader {
+ public:
+  // About one primitive for every 25 bytes of a file.
+  explicit Reader(size_t bytes) { result_.primitives.reserve(bytes / 25); }
+
+  GerberPrimitives run(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && result_.error.isEmpty() && !ended_) {
+      const char ch = text[i];
+      if (ch == '%') {
+        const size_t end = text.find('%', i + 1);
+        if (end == std::string_view::npos) return fail("an extended command is not closed");
+        for (std::string_view block : split(text.substr(i + 1, end - i - 1), '*')) {
+          block = trimmed(block);
+          if (!block.empty()) extended(block, text.substr(i + 1, end - i - 1));
+          if (block.starts_with("AM")) break;  // the macro's body belongs to it
+        }
+        i = end + 1;
+      } else if (ch == '*' || std::isspace(static_cast<unsigned char>(ch))) {
+        ++i;
+      } else {
+        const size_t end = text.find('*', i);
+        if (end == std::string_view::npos) return fail("a command is not closed by '*'");
+        word(trimmed(text.substr(i, end - i)));
+        i = end + 1;
+      }
+    }
+    if (result_.error.isEmpty() && !ended_) fail("the file ends without M02");
+    closeRepeat();
+    return std::move(result_);
+  }
+
+ private:
+  static std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+  }
+
+  GerberPrimitives fail(const QString& why) {
+    if (result_.error.isEmpty()) result_.error = why;
+    return std::move(result_);
+  }
+
+  double unitsPerFileUnit() const { return inch_ ? 25.4 * kUnitsPerMm : kUnitsPerMm; }
+  void rescale() { unitsPerDigit_ = unitsPerFileUnit() / std::pow(10.0, decimals_); }
+
+  void extended(std::string_view b, std::string_view whole) {
+    if (b.starts_with("FS")) {
+      const size_t x = b.find('X');
+      if (x == std::string_view::npos || x + 2 >= b.size() || !std::isdigit(static_cast<unsigned char>(b[x + 2]))) {
+        fail("unreadable format statement");
+        return;
+      }
+      decimals_ = b[x + 2] - '0';
+      trailingZeros_ = b.find('T') != std::string_view::npos && b.find('T') < x;
+      integers_ = b[x + 1] - '0';
+      formatSet_ = true;
+      rescale();
+    } else if (b == "MOMM") {
+      inch_ = false;
+      rescale();
+    } else if (b == "MOIN") {
+      inch_ = true;
+      rescale();
+    } else if (b == "LPD") {
+      clear_ = false;
+    } else if (b == "LPC") {
+      clear_ = true;
+    } else if (b.starts_with("AD")) {
+      apertureDefinition(b.substr(2));
+    } else if (b.starts_with("AM")) {
+      // Macro apertures are flashed as such; their shapes are not expanded.
+      (void)whole;
+    } else if (b.starts_with("SR")) {
+      stepAndRepeat(b.substr(2));
+    }
+    // LN, TF, TA, TD, TO, IP, OF, ...: no geometry of their own here.
+  }
+
+  void apertureDefinition(std::string_view d) {
+    if (d.empty() || d[0] != 'D') return (void)fail("unreadable aperture definition");
+    size_t k = 1;
+    while (k < d.size() && std::isdigit(static_cast<unsigned char>(d[k]))) ++k;
+    const std::optional<double> n = number(d.substr(1, k - 1));
+    if (!n || *n < 10 || *n > 1e9) return (void)fail("unreadable aperture number");
+    const std::string_view rest = d.substr(k);
+    const size_t comma = rest.find(',');
+    const std::string_view type = rest.substr(0, comma);
+    std::vector<double> p;
+    if (comma != std::string_view::npos) {
+      for (std::string_view v : split(rest.substr(comma + 1), 'X')) {
+        const std::optional<double> q = number(v);
+        if (!q || *q < 0) return (void)fail("unreadable aperture size");
+        p.push_back(*q * unitsPerFileUnit());
+      }
+    }
+    Aperture a;
+    if (type == "C" && !p.empty()) {
+      a = {ApertureShape::Circle, p[0], p[0]};
+    } else if ((type == "R" || type == "O") && p.size() >= 2) {
+      a = {type == "R" ? ApertureShape::Rectangle : ApertureShape::Obround, p[0], p[1]};
+    } else if (type == "P" && p.size() >= 2) {
+      a = {ApertureShape::Polygon, p[0], p[1] / unitsPerFileUnit()};
+    } else if (type == "C" || type == "R" || type == "O" || type == "P") {
+      return (void)fail("aperture without its sizes");
+    } else {
+      a = {ApertureShape::Macro, 0, 0};
+    }
+    // A definition again replaces the aperture in place: a selection stays valid.
+    apertures_[int(*n)] = a;
+  }
+
+  void stepAndRepeat(std::string_view s) {
+    closeRepeat();
+    if (s.empty()) return;
+    double v[4] = {1, 1, 0, 0};
+    const char letters[4] = {'X', 'Y', 'I', 'J'};
+    for (int k = 0; k < 4; ++k) {
+      const size_t at = s.find(letters[k]);
+      if (at == std::string_view::npos) continue;
+      size_t end = at + 1;
+      while (end < s.size() && !std::isalpha(static_cast<unsigned char>(s[end]))) ++end;
+      const std::optional<double> q = number(s.substr(at + 1, end - at - 1));
+      if (!q) return (void)fail("unreadable step and repeat");
+      v[k] = *q;
+    }
+    if (v[0] < 1 || v[1] < 1 || v[0] * v[1] > 1e6) return (void)fail("step and repeat out of range");
+    repeat_ = {int(v[0]), int(v[1]), v[2] * unitsPerFileUnit(), v[3] * unitsPerFileUnit(),
+               result_.primitives.size()};
+  }
+
+  void closeRepeat() {
+    if (!repeat_) return;
+    const Repeat r = *repeat_;
+    repeat_.reset();
+    const size_t from = r.first, to = result_.primitives.size();
+    if (double(to - from) * r.nx * r.ny > double(kMaxPrimitives)) return (void)fail("too many primitives");
+    for (int ix = 0; ix < r.nx; ++ix)
+      for (int iy = 0; iy < r.ny; ++iy) {
+        if (ix == 0 && iy == 0) continue;
+        const PointD d{ix * r.dx, iy * r.dy};
+        for (size_t k = from; k < to; ++k) {
+          GerberPrimitive p = result_.primitives[k];
+          for (PointD* q : {&p.a, &p.b, &p.c}) *q = {q->x + d.x, q->y + d.y};
+          for (PointD& q : p.contour) q = {q.x + d.x, q.y + d.y};
+          result_.primitives.push_back(std::move(p));
+        }
+      }
+  }
+
+  std::optional<double> coordinate(std::string_view digits) const {
+    if (digits.empty() || digits.size() > 20) return std::nullopt;
+    if (digits.find('.') != std::string_view::npos) {
+      const std::optional<double> v = number(digits);
+      return v ? std::optional<double>(*v * unitsPerFileUnit()) : std::nullopt;
+    }
+    const bool negative = digits[0] == '-';
+    if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    double scale = unitsPerDigit_;
+    // Trailing zeros left out: the digits given are the leading ones.
+    for (size_t n = digits.size(); trailingZeros_ && n < size_t(integers_ + decimals_); ++n) scale *= 10;
+    return (negative ? -double(v) : double(v)) * scale;
+  }
+
+  static std::optional<int> code(std::string_view digits) {
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    int v = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  }
+
+  void word(std::string_view w) {
+    if (w.starts_with("G04") || w.starts_with("G4 ")) return;
+    std::optional<double> x, y, i, j;
+    int d = -1;
+    size_t k = 0;
+    while (k < w.size()) {
+      const char letter = w[k];
+      size_t end = k + 1;
+      while (end < w.size() && (std::isdigit(static_cast<unsigned char>(w[end])) || w[end] == '-' || w[end] == '+' ||
+                                w[end] == '.'))
+        ++end;
+      const std::string_view value = w.substr(k + 1, end - k - 1);
+      if (letter == 'G') {
+        const std::optional<int> g = code(value);
+        if (!g) return (void)fail("unreadable G code");
+        gCode(*g);
+      } else if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
+        if (!formatSet_) return (void)fail("coordinates before the format statement");
+        const std::optional<double> v = coordinate(value);
+        if (!v) return (void)fail("unreadable coordinate");
+        (letter == 'X' ? x : letter == 'Y' ? y : letter == 'I' ? i : j) = *v;
+      } else if (letter == 'D') {
+        const std::optional<int> v = code(value);
+        if (!v) return (void)fail("unreadable D code");
+        d = *v;
+      } else if (letter == 'M') {
+        const std::optional<int> v = code(value);
+        if (v && (*v == 2 || *v == 0 || *v == 1)) ended_ = true;
+        return;
+      } else if (letter == 'N') {
+        // line numbers
+      } else {
+        return (void)fail(QStringLiteral("unknown code '%1'").arg(QChar(letter)));
+      }
+      k = end;
+    }
+    const PointD to{x.value_or(current_.x), y.value_or(current_.y)};
+    if (d >= 10) {
+      auto it = apertures_.find(d);
+      if (it == apertures_.end()) return (void)fail(QStringLiteral("aperture D%1 is not defined").arg(d));
+      selected_ = &it->second;
+      return;
+    }
+    if (d < 0 && (x || y)) d = lastOperation_;  // modal coordinates
+    if (d == 1) {
+      lastOperation_ = 1;
+      interpolate(to, i.value_or(0), j.value_or(0));
+    } else if (d == 2) {
+      lastOperation_ = 2;
+      if (inRegion_) closeContour();
+      current_ = to;
+      if (inRegion_) contour_.push_back(current_);
+    } else if (d == 3) {
+      lastOperation_ = 3;
+      current_ = to;
+      flash();
+    }
+  }
+
+  void gCode(int g) {
+    switch (g) {
+      case 1: case 2: case 3: mode_ = g; break;
+      case 36:
+        inRegion_ = true;
+        contour_.clear();
+        contour_.push_back(current_);
+        break;
+      case 37:
+        closeContour();
+        inRegion_ = false;
+        break;
+      case 74: multiQuadrant_ = false; break;
+      case 75: multiQuadrant_ = true; break;
+      case 70: inch_ = true, rescale(); break;
+      case 71: inch_ = false, rescale(); break;
+      default: break;  // G54, G90, G91 ... change no geometry here
+    }
+  }
+
+  const Aperture* selected() {
+    if (!selected_) fail("drawing without an aperture");
+    return selected_;
+  }
+
+  bool room() {
+    if (result_.primitives.size() < kMaxPrimitives) return true;
+    fail("too many primitives");
+    return false;
+  }
+
+  void flash() {
+    if (inRegion_) return (void)fail("flash inside a region");
+    const Aperture* a = selected();
+    if (!a || !room()) return;
+    GerberPrimitive p;
+    p.kind = PrimitiveKind::Flash;
+    p.clear = clear_;
+    p.shape = a->shape;
+    p.sizeX = a->sizeX;
+    p.sizeY = a->sizeY;
+    p.a = current_;
+    result_.primitives.push_back(std::move(p));
+  }
+
+  // The centre of a circular move to `to`: relative offsets (i, j) in
+  // multi-quadrant mode; in single-quadrant mode the signs that give equal
+  // radii.
+  PointD arcCentre(PointD to, double i, double j) const {
+    if (multiQuadrant_) return {current_.x + i, current_.y + j};
+    PointD best{current_.x + i, current_.y + j};
+    double bestMismatch = 1e300;
+    for (int sx : {1, -1})
+      for (int sy : {1, -1}) {
+        const PointD c{current_.x + sx * std::fabs(i), current_.y + sy * std::fabs(j)};
+        const double m = std::fabs(std::hypot(current_.x - c.x, current_.y - c.y) - std::hypot(to.x - c.x, to.y - c.y));
+        if (m < bestMismatch) bestMismatch = m, best = c;
+      }
+    return best;
+  }
+
+  void interpolate(PointD to, double i, double j) {
+    const bool circular = mode_ == 2 || mode_ == 3;
+    PointD from = current_, centre{};
+    if (circular) {
+      centre = arcCentre(to, i, j);
+      if (mode_ == 2) std::swap(from, to);  // clockwise from a to b is counter-clockwise from b to a
+    }
+    if (inRegion_) {
+      if (circular) {
+        std::vector<PointD> pts = arcChordPoints(from, to, centre);
+        if (mode_ == 2) std::reverse(pts.begin(), pts.end());
+        contour_.insert(contour_.end(), pts.begin() + 1, pts.end());
+      } else {
+        contour_.push_back(to);
+      }
+      current_ = mode_ == 2 ? from : to;
+      return;
+    }
+    const Aperture* a = selected();
+    if (!a || !room()) return;
+    if (a->shape != ApertureShape::Circle) return (void)fail("a draw with an aperture that is not round");
+    GerberPrimitive p;
+    p.kind = circular ? PrimitiveKind::Arc : PrimitiveKind::Draw;
+    p.clear = clear_;
+    p.sizeX = p.sizeY = a->sizeX;
+    p.a = from;
+    p.b = to;
+    p.c = centre;
+    result_.primitives.push_back(std::move(p));
+    current_ = mode_ == 2 ? from : to;
+  }
+
+  void closeContour() {
+    if (contour_.size() >= 3 && room()) {
+      GerberPrimitive p;
+      p.kind = PrimitiveKind::Region;
+      p.clear = clear_;
+      if (contour_.back() == contour_.front()) contour_.pop_back();
+      p.contour = std::move(contour_);
+      result_.primitives.push_back(std::move(p));
+    }
+    contour_.clear();
+  }
+
+  struct Repeat {
+    int nx = 1, ny = 1;
+    double dx = 0, dy = 0;
+    size_t first = 0;
+  };
+
+  GerberPrimitives result_;
+  std::map<int, Aperture> apertures_;
+  std::optional<Repeat> repeat_;
+  std::vector<PointD> contour_;
+  PointD current_;
+  const Aperture* selected_ = nullptr;
+  int mode_ = 1, lastOperation_ = 2, decimals_ = 4, integers_ = 3;
+  bool inch_ = false, clear_ = false, inRegion_ = false, multiQuadrant_ = false, formatSet_ = false;
+  bool trailingZeros_ = false, ended_ = false;
+  double unitsPerDigit_ = 1;
+};
+
+}  // namespace
+
+std::vector<PointD> arcChordPoints(PointD a, PointD b, PointD c, double chordError) {
+  const double r = std::hypot(a.x - c.x, a.y - c.y);
+  const double a0 = std::atan2(a.y - c.y, a.x - c.x);
+  double sweep = std::atan2(b.y - c.y, b.x - c.x) - a0;
+  while (sweep <= 1e-12) sweep += 2 * std::numbers::pi;
+  if (std::hypot(a.x - b.x, a.y - b.y) < 1e-9) sweep = 2 * std::numbers::pi;
+  const double step = r > chordError ? 2 * std::acos(1 - chordError / r) : std::numbers::pi / 4;
+  const int n = std::clamp(int(std::ceil(sweep / step)), 4, 100000);
+  std::vector<PointD> out;
+  out.reserve(size_t(n) + 1);
+  out.push_back(a);
+  for (int k = 1; k < n; ++k) {
+    const double t = a0 + sweep * k / n;
+    out.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+  }
+  out.push_back(b);
+  return out;
+}
+
+GerberPrimitives readGerberPrimitives(const QByteArray& bytes) {
+  return Reader(size_t(bytes.size())).run(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+}  // namespace tracora

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A Gerber file as the primitives it draws: flashes with their aperture's
+// shape and size, straight and circular draws with their width, and region
+// contours, each dark or clear; step and repeat expanded. Coordinates are
+// output units (0.1 µm) of the file, y up. This is the reader of the
+// fabrication self-check: it keeps what the file says, shape by shape, where
+// the import turns files into board objects.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "model/GeometryPoints.h"
+
+namespace tracora {
+
+enum class PrimitiveKind { Flash, Draw, Arc, Region };
+enum class ApertureShape { Circle, Rectangle, Obround, Polygon, Macro };
+
+struct GerberPrimitive {
+  PrimitiveKind kind = PrimitiveKind::Flash;
+  bool clear = false;
+  ApertureShape shape = ApertureShape::Circle;  // flashes
+  double sizeX = 0, sizeY = 0;                  // flash aperture; draws and arcs: width in sizeX
+  PointD a, b, c;                // flash at a; draw a to b; arc a to b counter-clockwise about c
+  std::vector<PointD> contour;   // regions, arcs as chords
+  bool area = false;             // expected only: a plane area, compared by its area
+};
+
+struct GerberPrimitives {
+  std::vector<GerberPrimitive> primitives;
+  QString error;  // empty when the file was read to its end
+  bool ok() const { return error.isEmpty(); }
+};
+
+GerberPrimitives readGerberPrimitives(const QByteArray& bytes);
+
+// Points of the counter-clockwise arc from a to b about c, both ends
+// included, chords at most `chordError` units (0.5 µm) from the arc; a == b
+// is the full circle.
+std::vector<PointD> arcChordPoints(PointD a, PointD b, PointD c, double chordError = 5);
+
+}  // namespace tracora
