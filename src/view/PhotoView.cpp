@@ -163,12 +163,16 @@ void PhotoPainter::run() {
     for (const QRect& r : outside) p.fillRect(r, paint_.derived.contrast);
   }
   p.setRenderHint(QPainter::Antialiasing, true);
-  // A closed outline is the edge of the delivered board: no material outside.
+  // A closed outline is the edge of the delivered board: no material
+  // outside. On the screen that is shown as beyond the working area (the
+  // window's scheme is the photo scheme by now); a picture gets the scheme's
+  // background.
   const PlaneArea board = planeArea(*scene_.objects, header_, 0);
   if (board.clipped) {
     p.save();
-    if (scene_.target == RenderTarget::Screen) p.setClipRect(boardPixels_);
-    p.fillPath(outsidePlanePath(board, t_, QRectF(picture_.rect())), background_);
+    const bool screen = scene_.target == RenderTarget::Screen;
+    if (screen) p.setClipRect(boardPixels_);
+    p.fillPath(outsidePlanePath(board, t_, QRectF(picture_.rect())), screen ? paint_.derived.contrast : background_);
     p.restore();
   }
   // The viewed side's copper under the mask.

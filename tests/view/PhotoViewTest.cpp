@@ -220,6 +220,19 @@ TEST(PhotoView, MaterialOnlyInsideAClosedOutline) {
     EXPECT_EQ(outsideBackground, outside) << (bottom ? "from below" : "from above");
     EXPECT_GT(inside, 396 * 296 - 1);
   }
+  // On the screen, where the window has put the photo scheme in place,
+  // what lies outside the outline shows as beyond the working area.
+  scene.target = RenderTarget::Screen;
+  scene.scheme = photoScheme(scene.scheme, PhotoOptions{});
+  scene.photo = PhotoOptions{};
+  {
+    QImage image(1000, 700, QImage::Format_ARGB32_Premultiplied);
+    paintScene(image, scene, t);
+    EXPECT_NE(image.pixelColor(700, 100), kMaterial);
+    EXPECT_EQ(image.pixelColor(700, 100), image.pixelColor(999, 699));
+    EXPECT_EQ(image.pixelColor(200, 500), kMaterial);
+  }
+  scene.target = RenderTarget::ExternalCanvas;
   // An outline that is not closed leaves today's picture: material all over.
   list[0].points.pop_back();
   scene.photo = PhotoOptions{};
