@@ -9,7 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <algorithm>
+#include <QRegularExpression>
+#include <cmath>
 #include <map>
+#include <set>
+#include <string>
 
 #include "CorpusPictures.h"
 #include "GerbvReader.h"
@@ -59,28 +63,89 @@ const std::map<QString, int> kRoutedTracks = {
     {"gerbv/example/amacro-ref/jj1.drl", 3},
 };
 
-// Drill files whose number format gerbv guesses differently from what the
-// file itself declares (";FILE_FORMAT=4:4", "INCH,LZ" with ";FILE_FORMAT=2:3")
-// or, without a declaration, from the reading that puts the holes on the
-// board (mounting holes in the corners, 2.54 mm pin rows): gerbv's picture is
-// no oracle for them. They must import every hit of the file.
-const std::map<QString, int> kGerbvGuessesNumbersOtherwise = {
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.TXT", 0},
-    {"gerbv/test/inputs/LimeSDR-QPCIe_1v2-RoundHoles.drl", 0},
-    {"gerbv/test/inputs/test-drill-trailing-zero-suppression.exc", 0},
-    // Holes drilled with a tool 0 the file defines, which gerbv reads otherwise.
-    {"gerbv/example/ekf2/drill20.exc", 0},
-    {"gerbv/example/ekf2/drill30.exc", 0},
+// Drill files whose number format gerbv reads differently from what the
+// file itself declares: ";FILE_FORMAT=I:D" with "INCH,LZ" or "METRIC,LZ"
+// (leading zeros kept: a number's digits count from the left, I of them
+// before the point), which gerbv reads as if the trailing zeros were kept
+// (D digits after the point). Their hits are read here from the file's own
+// lines in the declared format: ours must lie there, and gerbv's hit list
+// must hold each hit where its reading of the same digits puts it.
+struct DeclaredFormat {
+  int integers, decimals;
+  double mmPerUnit;
+};
+const std::map<QString, DeclaredFormat> kDeclaredFormat = {
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.TXT", {2, 3, 25.4}},
+    // Numbers shorter than the integer part: "X018" is 180 mm.
+    {"gerbv/test/inputs/LimeSDR-QPCIe_1v2-RoundHoles.drl", {4, 4, 1.0}},
+    // Declares nothing but says what it is: its name (trailing zeros left
+    // out), M71 (metric) and its longest numbers, six digits, 3:3.
+    {"gerbv/test/inputs/test-drill-trailing-zero-suppression.exc", {3, 3, 1.0}},
 };
 
-// Hit lines of a drill file: the lines that start with X or Y.
-int hitLines(const QByteArray& bytes) {
-  int n = 0;
-  for (const QByteArray& line : bytes.split('\n')) {
-    const QByteArray t = line.trimmed();
-    n += t.startsWith('X') || t.startsWith('Y');
+// Drill files whose hits gerbv reads at the same places but otherwise
+// differently (a tool 0 the file defines; no declared format, read by the
+// reading that puts the holes on the board): our hits and gerbv's must be
+// the same places, each within 0.03 mm (hits that close drill one hole).
+const std::set<QString> kComparedByHits = {
+    "gerbv/example/ekf2/drill20.exc",
+    "gerbv/example/ekf2/drill30.exc",
+};
+
+struct Hit {
+  double x = 0, y = 0;  // mm
+};
+
+// The hits of a drill file in its declared format, and where gerbv's
+// reading of the same digits puts them. X and Y carry over between lines.
+void declaredHits(const QByteArray& bytes, const DeclaredFormat& f, std::vector<Hit>& declared,
+                  std::vector<Hit>& gerbvReading) {
+  static const QRegularExpression coordinate(QStringLiteral("([XY])([+-]?)(\\d+)"));
+  Hit at, gerbvAt;
+  bool header = true;
+  for (const QByteArray& raw : bytes.split('\n')) {
+    const QString line = QString::fromLatin1(raw.trimmed());
+    if (line == QLatin1String("%") || line == QLatin1String("M95")) header = false;
+    if (header || !(line.startsWith('X') || line.startsWith('Y'))) continue;
+    for (auto m = coordinate.globalMatch(line); m.hasNext();) {
+      const auto c = m.next();
+      const QString digits = c.captured(3);
+      const double sign = c.captured(2) == QLatin1String("-") ? -1 : 1;
+      const double value = sign * digits.toDouble() * f.mmPerUnit;
+      const double ours = value / std::pow(10.0, digits.size() - f.integers);
+      const double theirs = value / std::pow(10.0, f.decimals);
+      (c.captured(1) == QLatin1String("X") ? at.x : at.y) = ours;
+      (c.captured(1) == QLatin1String("X") ? gerbvAt.x : gerbvAt.y) = theirs;
+    }
+    declared.push_back(at);
+    gerbvReading.push_back(gerbvAt);
   }
-  return n;
+}
+
+// Every hit of `wanted` has one of `found` within `tolerance` mm.
+int unmatched(const std::vector<Hit>& wanted, const std::vector<Hit>& found, double tolerance, std::string* first) {
+  int missing = 0;
+  for (const Hit& w : wanted) {
+    const bool near = std::any_of(found.begin(), found.end(),
+                                  [&](const Hit& f) { return std::hypot(w.x - f.x, w.y - f.y) <= tolerance; });
+    if (!near && missing++ == 0) *first = "(" + std::to_string(w.x) + ", " + std::to_string(w.y) + ")";
+  }
+  return missing;
+}
+
+std::vector<Hit> ourHits(const std::vector<LayoutObject>& objects) {
+  std::vector<Hit> hits;
+  for (const LayoutObject& o : objects)
+    if (o.type == Kind::Pad) hits.push_back({o.x / 1e4, o.y / 1e4});
+  return hits;
+}
+
+std::vector<Hit> gerbvHits(const QString& path) {
+  std::vector<Hit> hits;
+  const test::GerbvResult g = test::gerbvRead(path, test::GerbvComplaints::Allow);
+  EXPECT_TRUE(g.ran) << g.log.toStdString();
+  for (const test::GerbvFlash& f : g.flashes) hits.push_back({f.xMm, f.yMm});
+  return hits;
 }
 
 // Files where our board differs from the file's image in a known way, and
@@ -198,10 +263,26 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
                 routed->second);
       continue;
     }
-    if (kGerbvGuessesNumbersOtherwise.count(name)) {
-      // Hits within 0.03 mm of an earlier one drill the same hole.
-      EXPECT_LE(int(r.objects.size()), hitLines(bytes));
-      EXPECT_GE(int(r.objects.size()), hitLines(bytes) * 95 / 100);
+    if (const auto format = kDeclaredFormat.find(name); format != kDeclaredFormat.end()) {
+      std::vector<Hit> declared, gerbvReading;
+      declaredHits(bytes, format->second, declared, gerbvReading);
+      const std::vector<Hit> ours = ourHits(r.objects), theirs = gerbvHits(path);
+      std::string first;
+      EXPECT_LE(ours.size(), declared.size()) << "hits at one place drill one hole";
+      EXPECT_EQ(theirs.size(), declared.size());
+      EXPECT_EQ(unmatched(declared, ours, 0.001, &first), 0) << "declared hit not imported: " << first;
+      EXPECT_EQ(unmatched(ours, declared, 0.001, &first), 0) << "imported hit not declared: " << first;
+      EXPECT_EQ(unmatched(gerbvReading, theirs, 0.001, &first), 0) << "not in gerbv's hit list: " << first;
+      EXPECT_EQ(unmatched(theirs, gerbvReading, 0.001, &first), 0) << "gerbv's hit not in the file: " << first;
+      continue;
+    }
+    if (kComparedByHits.count(name)) {
+      const std::vector<Hit> ours = ourHits(r.objects), theirs = gerbvHits(path);
+      std::string first;
+      EXPECT_LE(ours.size(), theirs.size()) << "hits that close are merged, none added";
+      EXPECT_FALSE(ours.empty());
+      EXPECT_EQ(unmatched(ours, theirs, 0.03, &first), 0) << "not among gerbv's hits: " << first;
+      EXPECT_EQ(unmatched(theirs, ours, 0.03, &first), 0) << "gerbv's hit not imported: " << first;
       continue;
     }
     const bool negative = bytes.toUpper().contains("%IPNEG");
