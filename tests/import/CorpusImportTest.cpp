@@ -57,10 +57,19 @@ const std::map<QString, QString> kRefused = {
     {"gerbv/test/inputs/test-layer-rotation-1.gbx", "unknown parameter '%RO'"},
 };
 
-// Drill files with routed paths, which gerbv does not draw: the number of
-// milled tracks on layer O they must give.
-const std::map<QString, int> kRoutedTracks = {
-    {"gerbv/example/amacro-ref/jj1.drl", 3},
+// Drill files with routed paths, which gerbv does not draw: each path
+// (tool diameter, points in mm) as the file's lines give it in its format
+// ("3.3 / MM / Leading" and METRIC,TZ: "X2550" is 2.55 mm), read by hand:
+// G00 to the start, M15 down, G01 to each point, M16 or M17 up.
+struct RoutedPath {
+  double diameter;
+  std::vector<std::pair<double, double>> points;
+};
+const std::map<QString, std::vector<RoutedPath>> kRoutedPaths = {
+    {"gerbv/example/amacro-ref/jj1.drl",
+     {{0.8, {{2.55, 80.0}, {2.55, 79.5}, {2.55, 80.5}}},
+      {1.0, {{8.25, 77.3}, {8.55, 77.3}, {7.95, 77.3}}},
+      {1.0, {{8.25, 82.7}, {8.55, 82.7}, {7.95, 82.7}}}}},
 };
 
 // Drill files whose number format gerbv reads differently from what the
@@ -257,10 +266,22 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       EXPECT_EQ(test::gerbvDarkPixelsOfWholeFile(path, &log), 0) << "imports to nothing; gerbv: " << log.toStdString();
       continue;
     }
-    if (const auto routed = kRoutedTracks.find(name); routed != kRoutedTracks.end()) {
-      EXPECT_EQ(std::count_if(r.objects.begin(), r.objects.end(),
-                              [](const LayoutObject& o) { return o.type == Kind::Track && o.layer == Layer::O; }),
-                routed->second);
+    if (const auto routed = kRoutedPaths.find(name); routed != kRoutedPaths.end()) {
+      std::vector<const LayoutObject*> tracks;
+      for (const LayoutObject& o : r.objects)
+        if (o.type == Kind::Track && o.layer == Layer::O) tracks.push_back(&o);
+      ASSERT_EQ(tracks.size(), routed->second.size()) << "one milled track per routed path";
+      for (const RoutedPath& path : routed->second) {
+        const bool found = std::any_of(tracks.begin(), tracks.end(), [&](const LayoutObject* t) {
+          if (t->points.size() != path.points.size() || std::abs(t->width / 1e4 - path.diameter) > 1e-6) return false;
+          for (size_t k = 0; k < path.points.size(); ++k)
+            if (std::hypot(t->points[k].x / 1e4 - path.points[k].first, t->points[k].y / 1e4 - path.points[k].second) > 1e-4)
+              return false;
+          return true;
+        });
+        EXPECT_TRUE(found) << "no milled track " << path.diameter << " mm wide from (" << path.points.front().first
+                           << ", " << path.points.front().second << ")";
+      }
       continue;
     }
     if (const auto format = kDeclaredFormat.find(name); format != kDeclaredFormat.end()) {
