@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "DrcFindingKinds.h"
 #include "model/Ansi.h"
 
 namespace tracora {
@@ -11,17 +12,9 @@ namespace {
 
 // What a measuring check measured, said before the value.
 QString measuredRule(TextId message, Language l) {
-  switch (message) {
-    case TextId::DrcHolesTooClose: return textIn(l, "Bohrungsabstand", "Drilling distance", "Distance des perçages");
-    case TextId::DrcDrillTooSmall:
-    case TextId::DrcDrillTooBig: return textIn(l, "Bohrung", "Drilling", "Perçage");
-    case TextId::DrcRingTooThin: return textIn(l, "Restring", "Annular ring", "Anneau");
-    case TextId::DrcTrackTooThin: return textIn(l, "Leiterbahn", "Track", "Piste");
-    case TextId::DrcSilkTooThin: return textIn(l, "Bestückungsdruck", "Silkscreen", "Sérigraphie");
-    case TextId::DrcBoardEdge:
-      return textIn(l, "Abstand zum Platinenrand", "Distance to board edge", "Distance au bord de la carte");
-    default: return text(message, l);
-  }
+  const DrcFindingKind* kind = drcFindingKind(message);
+  if (!kind || !kind->rule[0]) return text(message, l);
+  return textIn(l, kind->rule[0], kind->rule[1], kind->rule[2]);
 }
 
 QString kindWord(const LayoutObject& o, Language l) {

@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "checks/DesignRuleCheck.h"
 #include "checks/PlaneArea.h"
+#include "checks/DrcFindingKinds.h"
 #include "checks/DrcFindingText.h"
 #include "io/ProjectFile.h"
 #include "model/Ansi.h"
@@ -26,24 +27,8 @@ const char* layerName(int layer) {
 
 // A stable name per finding for scripts, independent of the language.
 const char* findingName(TextId message) {
-  switch (message) {
-    case TextId::DrcDistance: return "distance";
-    case TextId::DrcDistanceToPlane: return "plane-distance";
-    case TextId::DrcHolesTooClose: return "holes-too-close";
-    case TextId::DrcDrillTooSmall: return "drill-too-small";
-    case TextId::DrcDrillTooBig: return "drill-too-big";
-    case TextId::DrcRingTooThin: return "annular-ring";
-    case TextId::DrcTrackTooThin: return "track-too-thin";
-    case TextId::DrcSilkTooThin: return "silkscreen-too-thin";
-    case TextId::DrcSilkOnPad: return "silkscreen-on-pad";
-    case TextId::DrcHoleOnSmd: return "drill-on-smd-pad";
-    case TextId::DrcPadWithoutMask: return "pad-without-soldermask";
-    case TextId::DrcNonPadWithMask: return "soldermask-out-of-pads";
-    case TextId::DrcBoardEdge: return "board-edge";
-    case TextId::DrcUnrouted: return "unrouted";
-    case TextId::DrcShort: return "short";
-    default: return "finding";
-  }
+  const DrcFindingKind* kind = drcFindingKind(message);
+  return kind ? kind->name : "finding";
 }
 
 DrcSettings settingsFor(const DrcCommandOptions& options) {
@@ -75,6 +60,9 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
   if (!read.warning.isEmpty()) std::fprintf(err, "tracora: %s\n", qPrintable(read.warning));
   const DrcSettings settings = settingsFor(options);
   size_t total = 0;
+  // Findings by kind, every kind of the table listed.
+  QJsonObject counts;
+  for (const DrcFindingKind& kind : kDrcFindingKinds) counts[QLatin1String(kind.name)] = 0;
   QJsonArray boardsJson;
   for (const std::unique_ptr<Board>& board : read.project->boards) {
     const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board), nullptr, options.jobs);
@@ -82,6 +70,8 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
     const DrcFindingText words(*board, Language::English);
     QJsonArray findings;
     for (const DrcEntry& e : result.entries) {
+      const QString kindName = QLatin1String(findingName(e.message));
+      counts[kindName] = counts[kindName].toInt() + 1;
       const double x = ((double(e.marker.minX) + e.marker.maxX) / 2 - board->header.originX) / kUnitsPerMm;
       const double y = ((double(e.marker.minY) + e.marker.maxY) / 2 - board->header.originY) / kUnitsPerMm;
       QStringList names;
@@ -130,6 +120,7 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
     QJsonObject root;
     root["file"] = options.file;
     root["findings"] = qint64(total);
+    root["counts"] = counts;
     root["boards"] = boardsJson;
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), out);
   }

@@ -142,8 +142,9 @@ double coordinate(const QByteArray& text, const DrillNumbers& f, int line) {
   if (f.suppression == ZeroSuppression::Leading) {
     v /= std::pow(10.0, f.decimalDigits);
   } else {
-    // The first integer-digits characters are the integer part.
-    v /= std::pow(10.0, std::max(0, count - f.integerDigits));
+    // The first integer-digits characters are the integer part; a shorter
+    // number lost trailing zeros of the integer part too ("018" in 4:4 is 180).
+    v /= std::pow(10.0, count - f.integerDigits);
   }
   return negative ? -v : v;
 }

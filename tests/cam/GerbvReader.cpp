@@ -39,11 +39,11 @@ bool runGerbv(const QStringList& args, QString* log, GerbvComplaints complaints)
 
 bool gerbvAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("gerbv")).isEmpty(); }
 
-GerbvResult gerbvRead(const QString& path) {
+GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
   GerbvResult r;
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("read.gbr"));
-  r.ran = runGerbv({QStringLiteral("-x"), QStringLiteral("rs274x"), QStringLiteral("-o"), out, path}, &r.log);
+  r.ran = runGerbv({QStringLiteral("-x"), QStringLiteral("rs274x"), QStringLiteral("-o"), out, path}, &r.log, complaints);
   QFile f(out);
   if (!r.ran || !f.open(QIODevice::ReadOnly)) {
     r.ran = false;

@@ -33,8 +33,9 @@ QStringList gerbvComplaints(const QString& log);
 // Runs gerbv (without a display) with the arguments; true when it ended well
 // and, unless allowed, complained about nothing. `log` gets its output.
 bool runGerbv(const QStringList& args, QString* log, GerbvComplaints complaints = GerbvComplaints::Fail);
-// Reads the file with gerbv and returns the flashes it saw.
-GerbvResult gerbvRead(const QString& path);
+// Reads the file with gerbv and returns the flashes it saw (drill hits of a
+// drill file); `complaints` as for runGerbv.
+GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints = GerbvComplaints::Fail);
 // Renders the file to a PNG; true when gerbv succeeded and the PNG exists.
 bool gerbvRenderPng(const QString& inputPath, const QString& pngPath, QString* log);
 

@@ -255,6 +255,129 @@ TEST(DrcCases, PlaneCopperIsJudgedAgainstTheBoardEdge) {
   EXPECT_EQ(planeFindings().size(), 1u);
 }
 
+// Copper `gap` units from the board's edge (rule 0.3 mm): the board
+// rectangle's top side, or a circle of radius 10 mm drawn on O.
+struct EdgeCase {
+  const char* name;
+  Board board;
+  size_t entries;
+};
+
+Board withCopper(std::vector<LayoutObject> objects) {
+  Board b = emptyBoard();
+  for (LayoutObject& o : objects) b.objects.append(std::move(o));
+  return b;
+}
+
+// A 0.2 mm track along the top side.
+Board trackAlongEdge(float gap) { return withCopper({track({{100000, -1000 - gap}, {200000, -1000 - gap}}, 2000)}); }
+// A 0.2 mm track running away from the top side, its round end nearest.
+Board roundEndAtEdge(float gap) { return withCopper({track({{150000, -1000 - gap}, {150000, -100000}}, 2000)}); }
+// An arc of outer radius 2 mm, 0.2 mm wide, from `from` to `to` degrees,
+// its circle's top `gap` below the top side.
+Board arcAtEdge(float gap, int from, int to) {
+  LayoutObject arc = LayoutObject::makeCircle({200000, -20000 - gap}, 20000, Layer::C1, 18000);
+  arc.spokes = from * 1000;
+  arc.width = to * 1000;
+  return withCopper({arc});
+}
+// A round pad of radius 0.3 mm at `degrees` on the inside of a circle of
+// radius 10 mm drawn on O, `gap` from its line.
+Board padInRoundBoard(float gap, double degrees) {
+  LayoutObject rim = LayoutObject::makeCircle({200000, -150000}, 100500, Layer::O, 99500);
+  const double a = degrees * 3.14159265358979 / 180, r = 100000 - 3000 - gap;
+  LayoutObject pad = LayoutObject::makePad({float(200000 + r * std::cos(a)), float(-150000 + r * std::sin(a))}, Layer::C1,
+                                           1, 1000, 3000);
+  return withCopper({rim, pad});
+}
+
+TEST(DrcCases, BoardEdgeTable) {
+  const EdgeCase cases[] = {
+      {"track 0.2999 mm from the edge", trackAlongEdge(2999), 1},
+      {"track exactly 0.3 mm from the edge", trackAlongEdge(3000), 0},
+      {"track 0.3001 mm from the edge", trackAlongEdge(3001), 0},
+      {"track across the edge", trackAlongEdge(-1500), 1},
+      {"round end 0.299 mm from the edge", roundEndAtEdge(2990), 1},
+      {"round end 0.301 mm from the edge", roundEndAtEdge(3010), 0},
+      {"arc over its top 0.299 mm from the edge", arcAtEdge(2990, 45, 135), 1},
+      {"arc over its top 0.301 mm from the edge", arcAtEdge(3010, 45, 135), 0},
+      {"arc turned away, its circle 0.299 mm from the edge", arcAtEdge(2990, 150, 390), 0},
+      {"pad 0.299 mm inside a round outline", padInRoundBoard(2990, 0), 1},
+      {"pad 0.301 mm inside a round outline", padInRoundBoard(3010, 0), 0},
+      {"pad 0.299 mm inside a round outline at 37 degrees", padInRoundBoard(2990, 37), 1},
+      {"pad 0.301 mm inside a round outline at 37 degrees", padInRoundBoard(3010, 37), 0},
+  };
+  for (const EdgeCase& c : cases) {
+    const auto entries = run(c.board, only(&DrcSettings::boardEdge));
+    EXPECT_EQ(entries.size(), c.entries) << c.name;
+    for (const DrcEntry& e : entries) {
+      EXPECT_EQ(e.kind, DrcKind::BoardEdge) << c.name;
+      ASSERT_TRUE(e.measured) << c.name;
+      EXPECT_LT(*e.measured, 3000) << c.name;
+    }
+  }
+}
+
+// Two pads 20 mm apart with a connection between them, joined by what is
+// added.
+Board connectedPads(std::vector<LayoutObject> copper, std::uint8_t secondLayer = Layer::C1) {
+  Board b = emptyBoard();
+  b.objects.append(LayoutObject::makePad({100000, -100000}, Layer::C1, 1, 1500, 4000));
+  b.objects.append(secondLayer == Layer::C1 ? LayoutObject::makePad({300000, -100000}, Layer::C1, 1, 1500, 4000)
+                                            : LayoutObject::makeSmd({300000, -100000}, 8000, secondLayer, 8000));
+  b.objects[0].connections.push_back(b.objects[1].id());
+  b.objects[1].connections.push_back(b.objects[0].id());
+  for (LayoutObject& o : copper) b.objects.append(std::move(o));
+  return b;
+}
+
+LayoutObject via(PointF at) {
+  LayoutObject v = LayoutObject::makePad(at, Layer::C1, 1, 1500, 4000);
+  v.via = 1;
+  return v;
+}
+
+// The pads on the plane of C1: clearance 0.4 mm, with or without spokes.
+Board padsOnPlane(std::int32_t clearance, bool spokes) {
+  Board b = connectedPads({});
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  for (size_t i = 0; i < 2; ++i) {
+    b.objects[i].clearance = clearance;
+    b.objects[i].thermal = spokes;
+  }
+  return b;
+}
+
+TEST(DrcCases, UnroutedTable) {
+  const EdgeCase cases[] = {
+      {"no copper between the pads", connectedPads({}), 1},
+      {"a track from pad to pad", connectedPads({track({{100000, -100000}, {300000, -100000}}, 2500)}), 0},
+      {"a track ending 0.1 mm short",
+       connectedPads({track({{100000, -100000}, {300000 - 4000 - 1000 - 1250, -100000}}, 2500)}), 1},
+      {"through a via to the bottom",
+       connectedPads({track({{100000, -100000}, {200000, -100000}}, 2500), via({200000, -100000}),
+                      track({{200000, -100000}, {300000, -100000}}, 2500, Layer::C2)},
+                     Layer::C2),
+       0},
+      {"top and bottom tracks meeting without a via",
+       connectedPads({track({{100000, -100000}, {200000, -100000}}, 2500),
+                      track({{200000, -100000}, {300000, -100000}}, 2500, Layer::C2)},
+                     Layer::C2),
+       1},
+      {"over the plane, no clearance", padsOnPlane(0, false), 0},
+      {"over the plane, cleared with spokes", padsOnPlane(4000, true), 0},
+      {"over the plane, cleared without spokes", padsOnPlane(4000, false), 1},
+  };
+  for (const EdgeCase& c : cases) {
+    const auto entries = run(c.board, only(&DrcSettings::unrouted));
+    EXPECT_EQ(entries.size(), c.entries) << c.name;
+    for (const DrcEntry& e : entries) {
+      EXPECT_EQ(e.kind, DrcKind::Unrouted) << c.name;
+      EXPECT_EQ(e.objects, (std::vector<ObjectId>{c.board.objects[0].id(), c.board.objects[1].id()})) << c.name;
+    }
+  }
+}
+
 TEST(DrcCases, CheckAreaLimitsFindings) {
   Board b = emptyBoard();
   b.objects.append(LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 1000, 8000));
@@ -263,22 +386,30 @@ TEST(DrcCases, CheckAreaLimitsFindings) {
   EXPECT_EQ(runDrc(b, only(&DrcSettings::drillMin), Rect{0, -100000, 100000, 0}).entries.size(), 1u);
 }
 
+// Cancels when the first check has walked 256 objects.
 class CancelAfter : public PlaneProgress {
  public:
-  void progress(size_t, size_t) override { ++calls; }
-  bool cancelled() override { return calls > 0; }
-  int calls = 0;
+  void progress(size_t done, size_t) override { stop = stop || done >= 256; }
+  bool cancelled() override { return stop; }
+  bool stop = false;
 };
 
 TEST(DrcCases, CancelKeepsEarlierFindingsAndStops) {
   Board b = emptyBoard();
+  // 600 pads with drills too small, 0.1 mm apart: the copper check after
+  // the drill check would find them too close.
   for (int i = 0; i < 600; ++i)
-    b.objects.append(LayoutObject::makePad({float(10000 + (i % 30) * 10000), float(-10000 - (i / 30) * 10000)},
-                                           Layer::C1, 1, 1000, 3000));
+    b.objects.append(LayoutObject::makePad({float(10000 + (i % 30) * 9000), float(-10000 - (i / 30) * 9000)},
+                                           Layer::C1, 1, 1000, 4000));
+  DrcSettings s = only(&DrcSettings::drillMin);
+  s.copper = true;
   CancelAfter cancel;
-  const DrcResult r = runDrc(b, DrcSettings{}, wholeBoardArea(b), &cancel);
+  const DrcResult r = runDrc(b, s, wholeBoardArea(b), &cancel);
   EXPECT_TRUE(r.cancelled);
-  EXPECT_LT(r.entries.size(), 600u);
+  EXPECT_EQ(r.entries.size(), 256u) << "the drills walked before the cancel";
+  for (const DrcEntry& e : r.entries) EXPECT_EQ(e.kind, DrcKind::DrillTooSmall);
+  EXPECT_TRUE(r.distancePairs.empty()) << "the copper check ran after the cancel";
+  EXPECT_GT(runDrc(b, s, wholeBoardArea(b)).entries.size(), 600u) << "uncancelled, the copper check finds pairs";
 }
 
 TEST(DrcCases, CheckingChangesNothing) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "checks/DrcFindingKinds.h"
 #include "checks/DrcFindingText.h"
 
 namespace tracora {
@@ -103,6 +107,21 @@ TEST(DrcFindingText, NoFindingsInEveryLanguage) {
   EXPECT_EQ(drcNoFindingsText(Language::German).toStdString(), "Keine Befunde");
   EXPECT_EQ(drcNoFindingsText(Language::English).toStdString(), "No findings");
   EXPECT_EQ(drcNoFindingsText(Language::French).toStdString(), "Aucune anomalie");
+}
+
+// Scripts tell findings apart by name: each kind has its own, in lower
+// case words joined by hyphens, and a measuring rule in all three languages.
+TEST(DrcFindingKinds, EachKindHasItsOwnName) {
+  std::set<std::string> names;
+  for (const DrcFindingKind& k : kDrcFindingKinds) {
+    const std::string name = k.name;
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz-"), std::string::npos) << name;
+    EXPECT_FALSE(text(k.message, Language::English).isEmpty()) << name;
+    EXPECT_EQ(k.rule[0] == nullptr, k.rule[2] == nullptr) << name;
+    EXPECT_EQ(k.rule[1] == nullptr, k.rule[2] == nullptr) << name;
+  }
+  EXPECT_EQ(drcFindingKind(TextId::DrcRunning), nullptr);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 // strokes and oblong pads, rings of corner points for octagonal and square
 // pads and SMD pads computed from size and rotation, true arcs (densified
 // far below 0.1 µm) for circles and arcs, closed by their chord where
-// filled. None of the program's outline or shape helpers is used, so the
-// oracle sees their faults.
+// filled. A text's strokes are drawn here from its string, height, weight,
+// style, mirroring and rotation with the stroke font's glyph table (data),
+// not read from the text. None of the program's outline, shape or stroke
+// helpers is used, so the oracle sees their faults.
 
 #include <geos_c.h>
 
@@ -21,7 +23,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include <string>
+
 #include "model/LayoutObject.h"
+#include "model/Rounding.h"
+#include "model/StrokeFont.h"
 
 namespace tracora::test {
 
@@ -51,13 +57,15 @@ class Geos {
   GEOSContextHandle_t h() const { return h_; }
   Geometry own(GEOSGeometry* g) const { return Geometry(g, Deleter{h_}); }
 
-  // Points of a pad form about the origin, unrotated (r = outer radius):
-  // forms 2, 5, 8 octagons cut by round(0.585 r), 3, 6, 9 squares and
-  // rectangles, doubled in x for 5, 6 and in y for 8, 9.
-  static std::vector<P> padCorners(int form, double r) {
-    const double ex = (form == 5 || form == 6) ? 2 * r : r, ey = (form == 8 || form == 9) ? 2 * r : r;
+  // Points of a pad form about the origin, unrotated, for outer radius r
+  // grown by d: g = r + d, t = 2r + d, corners cut by k = round(0.585 g);
+  // forms 2, 5, 8 octagons, 3, 6, 9 squares and rectangles, t instead of g
+  // in x for 5, 6 and in y for 8, 9.
+  static std::vector<P> padCorners(int form, double r, double d = 0) {
+    const double g = r + d, t = 2 * r + d;
+    const double ex = (form == 5 || form == 6) ? t : g, ey = (form == 8 || form == 9) ? t : g;
     if (form == 3 || form == 6 || form == 9) return {{-ex, ey}, {ex, ey}, {ex, -ey}, {-ex, -ey}};
-    const double k = std::nearbyint(0.585 * r);
+    const double k = std::nearbyint(0.585 * g);
     return {{-ex, ey - k}, {-ex + k, ey}, {ex - k, ey}, {ex, ey - k},
             {ex, -ey + k}, {ex - k, -ey}, {-ex + k, -ey}, {-ex, -ey + k}};
   }
@@ -79,7 +87,10 @@ class Geos {
 
   // The copper of one object. rotation: the clockwise turn in degrees that
   // its pad or SMD pad was given when it was made (their points are not read).
-  Geometry copper(const LayoutObject& o, double rotation = 0) const {
+  // grow: the object enlarged by that much on each side the way a clearance
+  // area is made: pads and SMD pads grown with their corners (a square stays
+  // square), tracks, zone rims, circles and text strokes made wider.
+  Geometry copper(const LayoutObject& o, double rotation = 0, double grow = 0) const {
     const double turn = -rotation * std::numbers::pi / 180;
     auto place = [&](P p) {
       return P{o.x + p.x * std::cos(turn) - p.y * std::sin(turn), o.y + p.x * std::sin(turn) + p.y * std::cos(turn)};
@@ -87,19 +98,19 @@ class Geos {
     switch (o.type) {
       case Kind::Pad: {
         if (o.size2 >= o.size1) return empty();
-        const double r = o.size1;
-        if (o.form == 1) return disc({o.x, o.y}, r);
-        if (o.form == 4) return stroke({place({-r, 0}), place({r, 0})}, r);
-        if (o.form == 7) return stroke({place({0, r}), place({0, -r})}, r);
+        const double r = o.size1, g = r + grow;
+        if (o.form == 1) return disc({o.x, o.y}, g);
+        if (o.form == 4) return stroke({place({-r, 0}), place({r, 0})}, g);
+        if (o.form == 7) return stroke({place({0, r}), place({0, -r})}, g);
         std::vector<P> ring;
-        for (P p : padCorners(o.form, r)) ring.push_back(place(p));
+        for (P p : padCorners(o.form, r, grow)) ring.push_back(place(p));
         return area(ring, 0);
       }
       case Kind::Smd: {
         // An SMD pad is centred between its first and third corner.
         if (o.points.size() < 3) return empty();
         const P c{(double(o.points[0].x) + o.points[2].x) / 2, (double(o.points[0].y) + o.points[2].y) / 2};
-        const double ex = o.size1 / 2.0, ey = o.size2 / 2.0;
+        const double ex = o.size1 / 2.0 + grow, ey = o.size2 / 2.0 + grow;
         auto at = [&](P p) {
           return P{c.x + p.x * std::cos(turn) - p.y * std::sin(turn), c.y + p.x * std::sin(turn) + p.y * std::cos(turn)};
         };
@@ -108,16 +119,16 @@ class Geos {
       case Kind::Track: {
         std::vector<P> line;
         for (PointF p : o.points) line.push_back({p.x, p.y});
-        return stroke(line, std::max(o.width, 100) / 2.0, o.hasFlatStart(), o.hasFlatEnd());
+        return stroke(line, std::max(o.width, 100) / 2.0 + grow, o.hasFlatStart(), o.hasFlatEnd());
       }
       case Kind::Zone: {
         if (o.maskOnly && (o.layer == Layer::C1 || o.layer == Layer::C2)) return empty();
         std::vector<P> ring;
         for (PointF p : o.points) ring.push_back({p.x, p.y});
-        return area(ring, std::max(o.width, 100) / 2.0);
+        return area(ring, std::max(o.width, 100) / 2.0 + grow);
       }
       case Kind::Circle: {
-        const double r1 = o.size1, r0 = std::min<double>(o.size2, r1 - 100);
+        const double r1 = o.size1 + grow, r0 = std::min<double>(o.size2 - grow, r1 - 100);
         const double mid = (r0 + r1) / 2, half = (r1 - r0) / 2;
         double sweep = (o.width - o.spokes) / 1000.0;
         if (sweep == 0) sweep = 360;
@@ -129,16 +140,83 @@ class Geos {
       }
       case Kind::Text: {
         if ((o.form & 3) && o.option == 0) return empty();
+        double width = 0;
         std::vector<GEOSGeometry*> parts;
-        for (const LayoutObject& s : o.strokes) {
-          std::vector<P> line;
-          for (PointF p : s.points) line.push_back({p.x, p.y});
-          parts.push_back(stroke(line, s.width / 2.0).release());
-        }
+        for (const std::vector<P>& line : drawnText(o, width)) parts.push_back(stroke(line, width / 2.0 + grow).release());
         return unite(parts);
       }
       default: return empty();
     }
+  }
+
+  // The copper layers an object is on, one bit per layer number: a via on
+  // every copper layer of the board, anything else on its own layer if
+  // that is a copper layer.
+  static unsigned copperLayers(const LayoutObject& o, bool innerLayers) {
+    const unsigned outer = (1u << Layer::C1) | (1u << Layer::C2), inner = (1u << Layer::I1) | (1u << Layer::I2);
+    const unsigned all = outer | (innerLayers ? inner : 0u);
+    const unsigned own = (1u << o.layer) & (outer | inner);
+    if (o.type == Kind::Pad && o.via && own) return all;
+    return own;
+  }
+
+  // A glyph of the font table: strokes of points in glyph units, and its
+  // advance width (the largest x, 0 if none is positive, 1 for the blank).
+  struct Glyph {
+    std::vector<std::vector<P>> strokes;
+    int width = 0;
+  };
+  static Glyph glyph(unsigned char c) {
+    const char* source = nullptr;
+    for (const StrokeGlyphSource& g : kStrokeGlyphSources)
+      if (g.code == c) source = g.strokes;
+    if (!source) return glyph('.');
+    Glyph out;
+    const std::string s = source;
+    for (size_t i = 0; i + 6 <= s.size(); i += 6) {
+      const std::string group = s.substr(i, 6);
+      if (group == "ZZZZZZ") break;
+      if (group == "XXXXXX") {
+        out.strokes.emplace_back();
+        continue;
+      }
+      const int x = std::stoi(group.substr(0, 3)), y = std::stoi(group.substr(3, 3));
+      out.strokes.back().push_back({double(x), double(y)});
+      out.width = std::max(out.width, x);
+    }
+    if (c == ' ') out.width = 1;
+    return out;
+  }
+
+  // A text's strokes laid out from its fields: scale k = height / 90, x
+  // stretched by 0.8, 1.2 or 1.6 (narrow, normal, wide), stroke width and
+  // gap by weight, each character advancing by its rounded width plus the
+  // gap, mirrored about the position, then turned clockwise about it.
+  static std::vector<std::vector<P>> drawnText(const LayoutObject& t, double& strokeWidth) {
+    const double k = double(t.size1) / 90, f = t.width == 2 ? 1.6 : t.width == 1 ? 1.2 : 0.8;
+    const int weight = t.size2 == 2 ? 2 : t.size2 == 1 ? 1 : 0;
+    const double gap = roundHalfEven((weight == 2 ? 28 : weight == 1 ? 22 : 16) * k);
+    strokeWidth = roundHalfEven(weight == 2 ? k / 0.7 * 10 : weight == 1 ? k * 10 : k / 1.8 * 10);
+    std::string drawn = t.text;
+    if (drawn.find_first_not_of(' ') == std::string::npos) drawn = ".";
+    const double a = t.spokePercent * std::numbers::pi / 180;  // clockwise
+    std::vector<std::vector<P>> out;
+    double pen = 0;
+    for (unsigned char c : drawn) {
+      const Glyph g = glyph(c);
+      for (const std::vector<P>& s : g.strokes) {
+        std::vector<P> line;
+        for (P q : s) {
+          double dx = pen + q.x * k * f, dy = q.y * k;
+          if (t.hatchAuto) dy = -dy;  // mirrored vertically
+          if (t.thermal) dx = -dx;    // mirrored horizontally
+          line.push_back({t.x + dx * std::cos(a) + dy * std::sin(a), t.y - dx * std::sin(a) + dy * std::cos(a)});
+        }
+        out.push_back(std::move(line));
+      }
+      pen += roundHalfEven(f * k * g.width) + gap;
+    }
+    return out;
   }
 
   Geometry empty() const { return own(GEOSGeom_createEmptyPolygon_r(h_)); }

@@ -133,8 +133,10 @@ inline Board randomBoardOfEveryKind(std::uint32_t seed, int objects, std::vector
         o.width = std::int32_t(uni(0, 360000));
       }
     } else {
-      o = LayoutObject::makeText(point(), pick(2) ? "R7" : "IC2", false, false, layer, 1, float(uni(0.5, 2)),
-                                 float(uni(8000, 20000)), pick(4) * 90);
+      const char* strings[] = {"R7", "IC2", "gq-4", "A B"};
+      const bool mirrorV = pick(4) == 0, mirrorH = pick(4) == 0;
+      o = LayoutObject::makeText(point(), strings[pick(4)], mirrorV, mirrorH, layer, pick(3), float(pick(3)),
+                                 float(uni(8000, 20000)), pick(2) ? pick(4) * 90 : pick(360));
       generateStrokes(o);
     }
     o.clearance = pick(2) ? 4000 : 0;
@@ -142,6 +144,30 @@ inline Board randomBoardOfEveryKind(std::uint32_t seed, int objects, std::vector
     board.objects.append(std::move(o));
   }
   return board;
+}
+
+// Lines on layer O across the random board: a closed rectangle of tracks,
+// a zone's rim, a full circle and an arc. Each gets a turn of 0.
+inline void addOutline(Board& board, std::uint32_t seed, std::vector<double>& turns) {
+  std::mt19937 rng(seed * 7919u);
+  auto uni = [&](double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(rng)); };
+  const float inset = uni(15000, 30000);
+  LayoutObject frame = LayoutObject::makeTrack(0, Layer::O);
+  frame.points = {{inset, -inset}, {300000 - inset, -inset}, {300000 - inset, -200000 + inset},
+                  {inset, -200000 + inset}, {inset, -inset}};
+  LayoutObject rim = LayoutObject::makeZone(0, Layer::O);
+  rim.points = {{uni(60000, 90000), uni(-60000, -40000)}, {uni(200000, 240000), uni(-90000, -50000)},
+                {uni(100000, 140000), uni(-160000, -130000)}};
+  LayoutObject circle = LayoutObject::makeCircle({uni(100000, 200000), uni(-120000, -80000)}, uni(40000, 60000),
+                                                 Layer::O, uni(30000, 40000));
+  LayoutObject arc = LayoutObject::makeCircle({uni(100000, 200000), uni(-120000, -80000)}, uni(60000, 80000), Layer::O,
+                                              uni(50000, 60000));
+  arc.spokes = std::int32_t(uni(0, 180000));
+  arc.width = std::int32_t(uni(200000, 350000));
+  for (const LayoutObject& o : {frame, rim, circle, arc}) {
+    board.objects.append(o);
+    turns.push_back(0);
+  }
 }
 
 }  // namespace tracora::test

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of options: old spellings mean what their --name=VALUE form
 // means, --help and the manual page list every option under its group, and a
-// wrong command line is refused with its reason and exit status 2.
+// wrong command line is refused with its reason and exit status 2. Hand-written
+// lines must appear in the help and in groff's reading of the manual page.
 
 #include <algorithm>
 
@@ -59,6 +60,42 @@ bool listsOption(const QString& section, const CommandLineOption& o) {
   return section.contains(QRegularExpression("\n +" + QRegularExpression::escape(spelledOption(o)) + "\\s"));
 }
 
+// Runs of blanks and line breaks as one blank, so that a line written here
+// matches however the text is wrapped.
+QString flattened(QString text) { return text.simplified(); }
+
+// Lines the help and the manual page must hold, written by hand from what
+// the program does (not taken from the option table).
+const QStringList kHelpLines = {
+    "Usage: tracora [FILE] tracora OPTION... FILE",
+    "tracora --import-gerber=OUT.trc6 --gerber=LAYER=FILE... [--drill=FILE]",
+    "--drc check every board of FILE against the design rules of the settings file (section \"DRC\"); one line per "
+    "finding, nothing when clean; exit status 1 with findings",
+    "--defaults with --drc: the built-in limits instead of those of the settings file",
+    "--drc-format=text|json with --drc: the findings as lines of text (text, the default) or as one JSON document (json)",
+    "--dpi=N the resolution of the pictures, 100 to 1200 dots per inch (600)",
+    "--export=FOLDER write the Gerber and drill files of FILE into FOLDER",
+    "old spelling: /EXPORT=FOLDER",
+    "--gerber=LAYER=FILE with --import-gerber: the Gerber file of LAYER (C1 S1 C2 S2 I1 I2 O)",
+    "--mill-width=MM with --mill: the cutter width in mm, 0 to 5",
+    "--import-netlist=NETLIST import a netlist (KiCad .net or Tango)",
+    "--help show the options and exit; old spelling: -h",
+    "Exit status: 0 done; 1 an output failed, the check found something, or an import differs; 2 FILE or another "
+    "input cannot be read, or the command line is wrong. The reason is printed on standard error.",
+};
+const QStringList kManLines = {
+    "NAME tracora - printed-circuit-board layout editor",
+    "SYNOPSIS tracora [FILE] tracora OPTION... FILE",
+    "--drc Check every board of FILE against the design rules of the settings file (section \"DRC\")",
+    "--dpi=N The resolution of the pictures, 100 to 1200 dots per inch (600).",
+    "Old spelling, still accepted: /EXPORT=FOLDER.",
+    "--help Show the options and exit. Old spelling, still accepted: -h.",
+    "EXIT STATUS 0 done; 1 an output failed, the check found something, or an import differs; 2 FILE or another "
+    "input cannot be read, or the command line is wrong. The reason is printed on standard error.",
+    "~/.local/share/Tracora60/ Settings (TRACORA60.INI)",
+    "ENVIRONMENT TRACORA_DATA_DIR Keeps the settings in this folder instead.",
+};
+
 }  // namespace
 
 class CommandLineOptionsTest : public QObject {
@@ -104,6 +141,7 @@ class CommandLineOptionsTest : public QObject {
     const ProgramRun help = runWithoutDisplay(TRACORA_EXECUTABLE, {"--help"});
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.out, usageText());
+    for (const QString& line : kHelpLines) QVERIFY2(flattened(help.out).contains(line), qPrintable("missing: " + line));
     for (const CommandLineOption& o : commandLineOptions()) {
       const QString section = sectionOf(help.out, o.group);
       QVERIFY2(listsOption(section, o), qPrintable(o.name));
@@ -131,6 +169,7 @@ class CommandLineOptionsTest : public QObject {
     QCOMPARE(render.exitCode(), 0);
     QString text = QString::fromUtf8(render.readAllStandardOutput());
     text.replace(QChar(0x2212), '-').replace(QChar(0x2010), '-');  // minus and hyphen, as a terminal may show them
+    for (const QString& line : kManLines) QVERIFY2(flattened(text).contains(line), qPrintable("missing: " + line));
     for (const CommandLineOption& o : commandLineOptions()) {
       const QString section = sectionOf(text, o.group);
       QVERIFY2(listsOption(section, o), qPrintable(o.name));

@@ -213,6 +213,12 @@ class DrcCommandTest : public QObject {
       if (f["kind"].toString() == "unrouted") unroutedPads = f["objects"].toArray();
     }
     QCOMPARE(kinds, (QStringList{"board-edge", "unrouted"}));
+    // The counts name every kind, found or not.
+    const QJsonObject counts = doc["counts"].toObject();
+    QCOMPARE(counts["board-edge"].toInt(-1), 1);
+    QCOMPARE(counts["unrouted"].toInt(-1), 1);
+    QCOMPARE(counts["distance"].toInt(-1), 0);
+    QCOMPARE(counts["short"].toInt(-1), 0);
     QCOMPARE(unroutedPads, (QJsonArray{QStringLiteral("R1-1"), QStringLiteral("R1-2")}));
     r = runProgram({"--drc", path, "--defaults"}, data);
     QVERIFY2(r.out.contains("Edge: unrouted (Unrouted connection: pad R1-1 – pad R1-2) at "), qPrintable(r.out));

@@ -9,7 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <algorithm>
+#include <QRegularExpression>
+#include <cmath>
 #include <map>
+#include <set>
+#include <string>
 
 #include "CorpusPictures.h"
 #include "GerbvReader.h"
@@ -53,34 +57,104 @@ const std::map<QString, QString> kRefused = {
     {"gerbv/test/inputs/test-layer-rotation-1.gbx", "unknown parameter '%RO'"},
 };
 
-// Drill files with routed paths, which gerbv does not draw: the number of
-// milled tracks on layer O they must give.
-const std::map<QString, int> kRoutedTracks = {
-    {"gerbv/example/amacro-ref/jj1.drl", 3},
+// Drill files with routed paths, which gerbv does not draw: each path
+// (tool diameter, points in mm) as the file's lines give it in its format
+// ("3.3 / MM / Leading" and METRIC,TZ: "X2550" is 2.55 mm), read by hand:
+// G00 to the start, M15 down, G01 to each point, M16 or M17 up.
+struct RoutedPath {
+  double diameter;
+  std::vector<std::pair<double, double>> points;
+};
+const std::map<QString, std::vector<RoutedPath>> kRoutedPaths = {
+    {"gerbv/example/amacro-ref/jj1.drl",
+     {{0.8, {{2.55, 80.0}, {2.55, 79.5}, {2.55, 80.5}}},
+      {1.0, {{8.25, 77.3}, {8.55, 77.3}, {7.95, 77.3}}},
+      {1.0, {{8.25, 82.7}, {8.55, 82.7}, {7.95, 82.7}}}}},
 };
 
-// Drill files whose number format gerbv guesses differently from what the
-// file itself declares (";FILE_FORMAT=4:4", "INCH,LZ" with ";FILE_FORMAT=2:3")
-// or, without a declaration, from the reading that puts the holes on the
-// board (mounting holes in the corners, 2.54 mm pin rows): gerbv's picture is
-// no oracle for them. They must import every hit of the file.
-const std::map<QString, int> kGerbvGuessesNumbersOtherwise = {
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.TXT", 0},
-    {"gerbv/test/inputs/LimeSDR-QPCIe_1v2-RoundHoles.drl", 0},
-    {"gerbv/test/inputs/test-drill-trailing-zero-suppression.exc", 0},
-    // Holes drilled with a tool 0 the file defines, which gerbv reads otherwise.
-    {"gerbv/example/ekf2/drill20.exc", 0},
-    {"gerbv/example/ekf2/drill30.exc", 0},
+// Drill files whose number format gerbv reads differently from what the
+// file itself declares: ";FILE_FORMAT=I:D" with "INCH,LZ" or "METRIC,LZ"
+// (leading zeros kept: a number's digits count from the left, I of them
+// before the point), which gerbv reads as if the trailing zeros were kept
+// (D digits after the point). Their hits are read here from the file's own
+// lines in the declared format: ours must lie there, and gerbv's hit list
+// must hold each hit where its reading of the same digits puts it.
+struct DeclaredFormat {
+  int integers, decimals;
+  double mmPerUnit;
+};
+const std::map<QString, DeclaredFormat> kDeclaredFormat = {
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.TXT", {2, 3, 25.4}},
+    // Numbers shorter than the integer part: "X018" is 180 mm.
+    {"gerbv/test/inputs/LimeSDR-QPCIe_1v2-RoundHoles.drl", {4, 4, 1.0}},
+    // Declares nothing but says what it is: its name (trailing zeros left
+    // out), M71 (metric) and its longest numbers, six digits, 3:3.
+    {"gerbv/test/inputs/test-drill-trailing-zero-suppression.exc", {3, 3, 1.0}},
 };
 
-// Hit lines of a drill file: the lines that start with X or Y.
-int hitLines(const QByteArray& bytes) {
-  int n = 0;
-  for (const QByteArray& line : bytes.split('\n')) {
-    const QByteArray t = line.trimmed();
-    n += t.startsWith('X') || t.startsWith('Y');
+// Drill files whose hits gerbv reads at the same places but otherwise
+// differently (a tool 0 the file defines; no declared format, read by the
+// reading that puts the holes on the board): our hits and gerbv's must be
+// the same places, each within 0.03 mm (hits that close drill one hole).
+const std::set<QString> kComparedByHits = {
+    "gerbv/example/ekf2/drill20.exc",
+    "gerbv/example/ekf2/drill30.exc",
+};
+
+struct Hit {
+  double x = 0, y = 0;  // mm
+};
+
+// The hits of a drill file in its declared format, and where gerbv's
+// reading of the same digits puts them. X and Y carry over between lines.
+void declaredHits(const QByteArray& bytes, const DeclaredFormat& f, std::vector<Hit>& declared,
+                  std::vector<Hit>& gerbvReading) {
+  static const QRegularExpression coordinate(QStringLiteral("([XY])([+-]?)(\\d+)"));
+  Hit at, gerbvAt;
+  bool header = true;
+  for (const QByteArray& raw : bytes.split('\n')) {
+    const QString line = QString::fromLatin1(raw.trimmed());
+    if (line == QLatin1String("%") || line == QLatin1String("M95")) header = false;
+    if (header || !(line.startsWith('X') || line.startsWith('Y'))) continue;
+    for (auto m = coordinate.globalMatch(line); m.hasNext();) {
+      const auto c = m.next();
+      const QString digits = c.captured(3);
+      const double sign = c.captured(2) == QLatin1String("-") ? -1 : 1;
+      const double value = sign * digits.toDouble() * f.mmPerUnit;
+      const double ours = value / std::pow(10.0, digits.size() - f.integers);
+      const double theirs = value / std::pow(10.0, f.decimals);
+      (c.captured(1) == QLatin1String("X") ? at.x : at.y) = ours;
+      (c.captured(1) == QLatin1String("X") ? gerbvAt.x : gerbvAt.y) = theirs;
+    }
+    declared.push_back(at);
+    gerbvReading.push_back(gerbvAt);
   }
-  return n;
+}
+
+// Every hit of `wanted` has one of `found` within `tolerance` mm.
+int unmatched(const std::vector<Hit>& wanted, const std::vector<Hit>& found, double tolerance, std::string* first) {
+  int missing = 0;
+  for (const Hit& w : wanted) {
+    const bool near = std::any_of(found.begin(), found.end(),
+                                  [&](const Hit& f) { return std::hypot(w.x - f.x, w.y - f.y) <= tolerance; });
+    if (!near && missing++ == 0) *first = "(" + std::to_string(w.x) + ", " + std::to_string(w.y) + ")";
+  }
+  return missing;
+}
+
+std::vector<Hit> ourHits(const std::vector<LayoutObject>& objects) {
+  std::vector<Hit> hits;
+  for (const LayoutObject& o : objects)
+    if (o.type == Kind::Pad) hits.push_back({o.x / 1e4, o.y / 1e4});
+  return hits;
+}
+
+std::vector<Hit> gerbvHits(const QString& path) {
+  std::vector<Hit> hits;
+  const test::GerbvResult g = test::gerbvRead(path, test::GerbvComplaints::Allow);
+  EXPECT_TRUE(g.ran) << g.log.toStdString();
+  for (const test::GerbvFlash& f : g.flashes) hits.push_back({f.xMm, f.yMm});
+  return hits;
 }
 
 // Files where our board differs from the file's image in a known way, and
@@ -192,16 +266,44 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       EXPECT_EQ(test::gerbvDarkPixelsOfWholeFile(path, &log), 0) << "imports to nothing; gerbv: " << log.toStdString();
       continue;
     }
-    if (const auto routed = kRoutedTracks.find(name); routed != kRoutedTracks.end()) {
-      EXPECT_EQ(std::count_if(r.objects.begin(), r.objects.end(),
-                              [](const LayoutObject& o) { return o.type == Kind::Track && o.layer == Layer::O; }),
-                routed->second);
+    if (const auto routed = kRoutedPaths.find(name); routed != kRoutedPaths.end()) {
+      std::vector<const LayoutObject*> tracks;
+      for (const LayoutObject& o : r.objects)
+        if (o.type == Kind::Track && o.layer == Layer::O) tracks.push_back(&o);
+      ASSERT_EQ(tracks.size(), routed->second.size()) << "one milled track per routed path";
+      for (const RoutedPath& path : routed->second) {
+        const bool found = std::any_of(tracks.begin(), tracks.end(), [&](const LayoutObject* t) {
+          if (t->points.size() != path.points.size() || std::abs(t->width / 1e4 - path.diameter) > 1e-6) return false;
+          for (size_t k = 0; k < path.points.size(); ++k)
+            if (std::hypot(t->points[k].x / 1e4 - path.points[k].first, t->points[k].y / 1e4 - path.points[k].second) > 1e-4)
+              return false;
+          return true;
+        });
+        EXPECT_TRUE(found) << "no milled track " << path.diameter << " mm wide from (" << path.points.front().first
+                           << ", " << path.points.front().second << ")";
+      }
       continue;
     }
-    if (kGerbvGuessesNumbersOtherwise.count(name)) {
-      // Hits within 0.03 mm of an earlier one drill the same hole.
-      EXPECT_LE(int(r.objects.size()), hitLines(bytes));
-      EXPECT_GE(int(r.objects.size()), hitLines(bytes) * 95 / 100);
+    if (const auto format = kDeclaredFormat.find(name); format != kDeclaredFormat.end()) {
+      std::vector<Hit> declared, gerbvReading;
+      declaredHits(bytes, format->second, declared, gerbvReading);
+      const std::vector<Hit> ours = ourHits(r.objects), theirs = gerbvHits(path);
+      std::string first;
+      EXPECT_LE(ours.size(), declared.size()) << "hits at one place drill one hole";
+      EXPECT_EQ(theirs.size(), declared.size());
+      EXPECT_EQ(unmatched(declared, ours, 0.001, &first), 0) << "declared hit not imported: " << first;
+      EXPECT_EQ(unmatched(ours, declared, 0.001, &first), 0) << "imported hit not declared: " << first;
+      EXPECT_EQ(unmatched(gerbvReading, theirs, 0.001, &first), 0) << "not in gerbv's hit list: " << first;
+      EXPECT_EQ(unmatched(theirs, gerbvReading, 0.001, &first), 0) << "gerbv's hit not in the file: " << first;
+      continue;
+    }
+    if (kComparedByHits.count(name)) {
+      const std::vector<Hit> ours = ourHits(r.objects), theirs = gerbvHits(path);
+      std::string first;
+      EXPECT_LE(ours.size(), theirs.size()) << "hits that close are merged, none added";
+      EXPECT_FALSE(ours.empty());
+      EXPECT_EQ(unmatched(ours, theirs, 0.03, &first), 0) << "not among gerbv's hits: " << first;
+      EXPECT_EQ(unmatched(theirs, ours, 0.03, &first), 0) << "gerbv's hit not imported: " << first;
       continue;
     }
     const bool negative = bytes.toUpper().contains("%IPNEG");
