@@ -19,7 +19,9 @@ PlaneNetBox::PlaneNetBox(Editor& editor, Language language, QWidget* parent)
                     "Net of the ground plane: its pads are joined with spokes, every other pad is cleared",
                     "Réseau du plan de masse : ses pastilles sont reliées par des rayons, les autres dégagées"));
   connect(this, &QComboBox::activated, this, [this] { commit(); });
-  connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { commit(); });
+  // Return applies a typed name; leaving the field does not (it also leaves
+  // when the window closes, with the board already gone).
+  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { commit(); });
 }
 
 void PlaneNetBox::showLayer(int layer) {
