@@ -143,7 +143,7 @@ class LayerRecipe {
 
   void thermalPass(const PlaneArea& area) {
     forEachOnLayer([&](const LayoutObject& o) {
-      if (!hasPlaneSpokes(o)) return;
+      if (!hasPlaneSpokes(o, board_.header, layer_)) return;
       if (o.type == Kind::Pad) writer_.writePadThermal(o, layer_, &area);
       if (o.type == Kind::Smd) writer_.writeSmdThermal(o, &area);
     });

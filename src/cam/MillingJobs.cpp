@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "cam/DrillCollection.h"
+#include "checks/GroundPlane.h"
 #include "checks/ObjectBounds.h"
 #include "model/GeometryContext.h"
 #include "model/Rounding.h"
@@ -30,7 +31,7 @@ bool passesSideFilter(const LayoutObject& o, int layer, bool selectedOnly, const
   if (o.cutout || o.isBareHole() || o.isMaskOnlyZone()) return false;
   if (header.groundPlaneOn(layer)) {
     if (o.clearance == 0) return false;
-    if (o.isPadLike() && o.thermal) return false;
+    if (hasPlaneSpokes(o, header, layer)) return false;
   }
   return true;
 }

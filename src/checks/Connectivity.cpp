@@ -25,12 +25,12 @@ struct Connectivity::PlaneRegions {
 
 namespace {
 
-bool joinedThroughPlane(const LayoutObject& q) {
-  return Connectivity::conducts(q) && (q.clearance == 0 || hasPlaneSpokes(q));
+bool joinedThroughPlane(const LayoutObject& q, const BoardHeader& header, int layer) {
+  return Connectivity::conducts(q) && (q.clearance == 0 || hasPlaneSpokes(q, header, layer));
 }
 
-bool feedsPlane(const LayoutObject& p) {
-  if (p.clearance > 0 && !hasPlaneSpokes(p)) return false;
+bool feedsPlane(const LayoutObject& p, const BoardHeader& header, int layer) {
+  if (p.clearance > 0 && !hasPlaneSpokes(p, header, layer)) return false;
   return !p.cutout && !p.isMaskOnlyZone() && !p.isBareHole();
 }
 
@@ -143,7 +143,7 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
     if (!raster->contains(pix)) continue;
     r->inside[i] = 1;
     r->ownLabel[i] = labelAt(pix.x, pix.y);
-    if (!joinedThroughPlane(o) || !r->ownLabel[i]) continue;
+    if (!joinedThroughPlane(o, board_.header, layer) || !r->ownLabel[i]) continue;
     const size_t first = r->around.size();
     for (long dy = -1; dy <= 1; ++dy)
       for (long dx = -1; dx <= 1; ++dx) {
@@ -221,10 +221,10 @@ std::vector<std::uint32_t> Connectivity::flood(size_t start, const FloodOptions&
     }
 
     // The ground plane of every layer of p that has one.
-    if (!feedsPlane(p)) continue;
     for (int k = 0; k < 4; ++k) {
       const int layer = kCopperLayers[k];
       if (!hasGroundPlane(board_.header, layer) || !onCopperLayer(p, layer, board_.header)) continue;
+      if (!feedsPlane(p, board_.header, layer)) continue;
       PlaneRegions* pr = regions(k);
       if (!pr || !pr->inside[pi]) continue;
       const std::uint32_t own = pr->ownLabel[pi];

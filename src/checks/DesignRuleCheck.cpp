@@ -12,6 +12,7 @@
 #include "BoardEdge.h"
 #include "Connectivity.h"
 #include "GroundPlane.h"
+#include "PlaneJoins.h"
 #include "LayeredOutlines.h"
 #include "LayeredShapes.h"
 #include "ObjectBounds.h"
@@ -112,6 +113,7 @@ class Run {
     if (s_.boardEdge && !stopped()) boardEdge();
     if (s_.unrouted && !stopped()) unrouted();
     if (s_.unrouted && !stopped()) shorts();
+    if (s_.unrouted && !stopped()) planeJoins();
     result_.cancelled = cancelled_;
     return std::move(result_);
   }
@@ -356,7 +358,7 @@ class Run {
       if (group_[si] == g) return;
       ShapeGap gap;
       int layer = q.layer;
-      if (q.isVia() && s.isVia() && (q.thermal || s.thermal)) {
+      if (q.isVia() && s.isVia() && (mayHavePlaneSpokes(q) || mayHavePlaneSpokes(s))) {
         for (int l : inner) {
           gap = shapeGap(shapes.shape(qi, l), shapes.shape(si, l), d);
           if (gap.distance < d) {
@@ -483,6 +485,19 @@ class Run {
         add(entry(DrcKind::Short, TextId::DrcShort, drcMarkerRect(span), b.layer, {b.id(), a.id()}), false);
       }
       nets.emplace(a.net, i);
+    }
+  }
+
+  // What each plane reaches and what it cannot (PlaneJoins.h).
+  void planeJoins() {
+    for (int layer : kCopperLayers) {
+      if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
+      std::optional<std::vector<DrcEntry>> found = planeJoinEntries(board_, layer, progress_);
+      if (!found) {
+        cancelled_ = true;
+        return;
+      }
+      for (DrcEntry& e : *found) add(std::move(e));
     }
   }
 

@@ -60,6 +60,10 @@ enum class DrcKind : std::uint8_t {
   BoardEdge = 11,
   Unrouted = 12,
   Short = 13,  // copper joins two nets of the netlist
+  PlaneUnconnected = 14,  // a plane that joins no pad (of its net)
+  PlaneIsland = 15,       // a piece of a plane that joins no pad of its net
+  PlaneCannotReach = 16,  // a pad of the plane's net whose spokes find no plane
+  ThermalMark = 17,       // a pad's thermal mark says otherwise than its net
 };
 
 struct DrcEntry {

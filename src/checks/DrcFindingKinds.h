@@ -39,6 +39,10 @@ inline constexpr std::array kDrcFindingKinds{
                    {"Abstand zum Platinenrand", "Distance to board edge", "Distance au bord de la carte"}},
     DrcFindingKind{TextId::DrcUnrouted, "unrouted", {}},
     DrcFindingKind{TextId::DrcShort, "short", {}},
+    DrcFindingKind{TextId::DrcPlaneUnconnected, "plane-unconnected", {}},
+    DrcFindingKind{TextId::DrcPlaneIsland, "plane-island", {}},
+    DrcFindingKind{TextId::DrcPlaneCannotReach, "plane-cannot-reach-pad", {}},
+    DrcFindingKind{TextId::DrcThermalMarkAgainstNet, "thermal-mark-against-net", {}},
 };
 
 // The finding texts run from DrcDistance up to DrcRunning, in the table's order.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checks/GroundPlane.h"
 
+#include "model/PlaneJoint.h"
+
 namespace tracora {
 
 bool hasGroundPlane(const BoardHeader& header, int layer) {
@@ -27,6 +29,11 @@ PlaneCutout planeCutout(const LayoutObject& o) {
 
 bool isPlaneCopper(const LayoutObject& o) { return !o.cutout && !o.isMaskOnlyZone(); }
 
-bool hasPlaneSpokes(const LayoutObject& o) { return o.isPadLike() && o.thermal != 0; }
+bool hasPlaneSpokes(const LayoutObject& o, const BoardHeader& header, int layer) {
+  return hasGroundPlane(header, layer) && isOnPlaneLayer(o, layer, header) &&
+         planeJoinsWithSpokes(o, header.planeNetOf(layer));
+}
+
+bool mayHavePlaneSpokes(const LayoutObject& o) { return o.isPadLike() && (o.thermal != 0 || !o.net.empty()); }
 
 }  // namespace tracora

@@ -7,8 +7,14 @@
 //   1. the board rectangle is copper;
 //   2. every object of the layer removes its clearance area (or, as a
 //      keep-out, its own area);
-//   3. thermal spokes of pads and SMD pads are copper again;
+//   3. thermal spokes of the pads and SMD pads the plane joins are copper
+//      again (which ones: hasPlaneSpokes, the plane's net or, without a
+//      net, the thermal marks; model/PlaneJoint.h);
 //   4. every object that is copper is copper.
+// The joined plane of a layer is thus planeArea (PlaneArea.h) together with
+// planeCutout and hasPlaneSpokes per object: every painter (screen, photo
+// view, pictures, print, Gerber, milling, plane raster, check) asks these
+// and nothing else.
 
 #include <cstdint>
 
@@ -43,7 +49,12 @@ PlaneCutout planeCutout(const LayoutObject& object);
 // solder-mask-only zone.
 bool isPlaneCopper(const LayoutObject& object);
 
-// Pads and SMD pads joined to the plane by their thermal spokes.
-bool hasPlaneSpokes(const LayoutObject& object);
+// Whether the plane of `layer` joins the object (on that layer, or a via)
+// with its thermal spokes.
+bool hasPlaneSpokes(const LayoutObject& object, const BoardHeader& header, int layer);
+// Whether any plane of a board may join the object with spokes (pads and
+// SMD pads with the thermal mark or a net): for caches whose outlines
+// differ per layer.
+bool mayHavePlaneSpokes(const LayoutObject& object);
 
 }  // namespace tracora

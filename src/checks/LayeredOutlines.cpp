@@ -11,7 +11,7 @@ LayeredOutlines::LayeredOutlines(const ObjectList& list, const GeometryContext& 
 
 const FixedPolygon& LayeredOutlines::outline(size_t i, int layer) {
   const LayoutObject& o = list_[i];
-  if (hasPlaneSpokes(o) && base_.spokesEnabled) {
+  if (mayHavePlaneSpokes(o) && base_.spokesEnabled) {
     const std::uint64_t key = (std::uint64_t(i) << 3) | std::uint64_t(layer & 7);
     auto [it, inserted] = perLayer_.try_emplace(key);
     if (inserted) buildOutlinePolygon(it->second, o, 1.0, contextFor(layer), grow_);

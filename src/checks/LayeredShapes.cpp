@@ -12,7 +12,7 @@ const CopperShape& LayeredShapes::shape(size_t i, int layer) {
   const LayoutObject& o = list_[i];
   GeometryContext ctx = base_;
   ctx.currentLayer = layer;
-  if (hasPlaneSpokes(o) && base_.spokesEnabled) {
+  if (mayHavePlaneSpokes(o) && base_.spokesEnabled) {
     const std::uint64_t key = (std::uint64_t(i) << 3) | std::uint64_t(layer & 7);
     auto [it, inserted] = perLayer_.try_emplace(key);
     if (inserted) it->second = copperShape(o, ctx);

@@ -144,7 +144,7 @@ class PlanePainter {
   }
 
   void spokes(const LayoutObject& o) {
-    if (!hasPlaneSpokes(o)) return;
+    if (!hasPlaneSpokes(o, board_.header, layer_)) return;
     const std::uint8_t mask = spokeMaskFor(o, layer_);
     const double rotation = o.type == Kind::Smd ? smdRotation(o) : padRotation(o);
     for (int k = 1; k <= 8; ++k) {
@@ -231,7 +231,7 @@ void PlaneRaster::set(RasterPixel p, Cell value) {
   if (contains(p)) cells_[size_t(p.y) * size_t(width_) + size_t(p.x)] = value;
 }
 
-bool PlaneRaster::floodReach(RasterPixel start) {
+bool PlaneRaster::floodReach(RasterPixel start, RasterExtent* extent) {
   if (!contains(start) || at(start) != Copper) return false;
   // Span fill: each stack entry is a seed pixel; its whole row span is
   // reached, then the rows above and below are scanned for new seeds.
@@ -245,6 +245,14 @@ bool PlaneRaster::floodReach(RasterPixel start) {
     while (x0 > 0 && cell(x0 - 1, p.y) == Copper) --x0;
     while (x1 + 1 < width_ && cell(x1 + 1, p.y) == Copper) ++x1;
     for (long x = x0; x <= x1; ++x) cell(x, p.y) = Reached;
+    if (extent) {
+      if (extent->pixels == 0) *extent = {0, x0, p.y, x1, p.y};
+      extent->pixels += size_t(x1 - x0 + 1);
+      extent->minX = std::min(extent->minX, x0);
+      extent->maxX = std::max(extent->maxX, x1);
+      extent->minY = std::min(extent->minY, p.y);
+      extent->maxY = std::max(extent->maxY, p.y);
+    }
     for (long ny : {p.y - 1, p.y + 1}) {
       if (ny < 0 || ny >= height_) continue;
       bool inRun = false;
@@ -258,7 +266,8 @@ bool PlaneRaster::floodReach(RasterPixel start) {
   return true;
 }
 
-std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress) {
+std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress,
+                                       PlaneRasterContent content) {
   const double w = std::max(board.header.width, 1), h = std::max(board.header.height, 1);
   const double scale = std::max(w, h) / kRasterSide;  // units per pixel
   PlaneRaster raster(int(roundHalfEven(w / scale)), int(roundHalfEven(h / scale)), board.header.width,
@@ -286,6 +295,10 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
   for (const LayoutObject* o : onLayer) {
     painter.cut(*o);
     if (!step()) return std::nullopt;
+  }
+  if (content == PlaneRasterContent::Bare) {
+    if (progress) progress->progress(total, total);
+    return raster;
   }
   for (const LayoutObject* o : onLayer) {
     painter.spokes(*o);

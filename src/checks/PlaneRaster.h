@@ -27,6 +27,12 @@ struct RasterPixel {
   long y = 0;
 };
 
+// The pixels a flood reached: how many, and their bounding box.
+struct RasterExtent {
+  size_t pixels = 0;
+  long minX = 0, minY = 0, maxX = -1, maxY = -1;
+};
+
 class PlaneRaster {
  public:
   enum Cell : std::uint8_t { Free = 0, Copper = 1, Reached = 2 };
@@ -46,14 +52,17 @@ class PlaneRaster {
   // Board units to fractional pixel coordinates (pixel centres at integers).
   double toPixelX(double x) const { return x * sx_; }
   double toPixelY(double y) const { return -y * sy_; }
+  // And back: the board point of a pixel's centre, units.
+  PointD boardPointOf(double px, double py) const { return {sx_ > 0 ? px / sx_ : 0, sy_ > 0 ? -py / sy_ : 0}; }
 
   void fill(Cell value);
   void setSpan(long y, long x0, long x1, Cell value);  // x0..x1 inclusive, clipped
   void set(RasterPixel p, Cell value);
 
   // Turns the copper region around p (4-connected) into Reached; returns
-  // whether p was copper not reached before.
-  bool floodReach(RasterPixel p);
+  // whether p was copper not reached before. `extent`, when given, gets
+  // what the fill reached.
+  bool floodReach(RasterPixel p, RasterExtent* extent = nullptr);
 
  private:
   int width_, height_;
@@ -61,9 +70,15 @@ class PlaneRaster {
   std::vector<std::uint8_t> cells_;  // one byte per pixel: Free, Copper or Reached
 };
 
+enum class PlaneRasterContent {
+  Joined,  // the plane with its spokes and every copper object of the layer
+  Bare,    // the plane's own copper only: its area less what objects cut
+};
+
 // The plane of a copper layer whose switch is on. Nothing when cancelled.
 // A layer without ground plane gives a raster without copper.
-std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress = nullptr);
+std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress = nullptr,
+                                       PlaneRasterContent content = PlaneRasterContent::Joined);
 
 // Whether a and b are joined through the plane. The region reached from a
 // stays marked, so later tests of the same flood see every region reached

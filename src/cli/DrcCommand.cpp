@@ -77,7 +77,8 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
       QStringList names;
       for (ObjectId id : e.objects)
         if (const LayoutObject* o = board->objects.find(id);
-            o && (!o->name.empty() || e.kind == DrcKind::Unrouted || e.kind == DrcKind::Short))
+            o && (!o->name.empty() || e.kind == DrcKind::Unrouted || e.kind == DrcKind::Short ||
+                  e.kind == DrcKind::PlaneCannotReach || e.kind == DrcKind::ThermalMark))
           names << drcObjectLabel(*o, board->header) +
                        (o->net.empty() ? QString() : QStringLiteral(" [%1]").arg(QString::fromStdString(o->net)));
       const QString message = text(e.message, Language::English);

@@ -139,6 +139,14 @@ void BoardChange::setInnerLayers(bool on) {
   everything_ = true;
 }
 
+void BoardChange::setPlaneNet(int layer, const std::string& net) {
+  if (!isCopperLayer(layer) || board_->header.planeNetOf(layer) == net) return;
+  recording();
+  board_->header.planeNet[size_t(layer - 1)] = net;
+  // Which pads the plane joins changes all over the layer.
+  everything_ = true;
+}
+
 void BoardChange::finish() {
   if (!editor_) return;
   if (!everything_)

@@ -63,6 +63,9 @@ class BoardChange {
   // off, their ground planes go too). Their objects are the caller's.
   void setInnerLayers(bool on);
 
+  // Names the net of a copper layer's ground plane (empty: none).
+  void setPlaneNet(int layer, const std::string& net);
+
   // Ends the change: the refresh chain runs once (for the outermost change).
   void finish();
   // Takes back everything this change did and ends it without a trace: the

@@ -2,6 +2,7 @@
 #include "editor/LayerKeys.h"
 
 #include <cmath>
+#include <set>
 
 #include "editor/Editor.h"
 #include "editor/Selection.h"
@@ -54,6 +55,20 @@ bool toggleGroundPlane(Editor& editor) {
   editor.noteEdit();
   editor.selectionChanged();
   return true;
+}
+
+bool setPlaneNet(Editor& editor, int layer, const std::string& net) {
+  Board* board = editor.board();
+  if (!board || !isCopperLayer(layer) || board->header.planeNetOf(layer) == net) return false;
+  editor.change().setPlaneNet(layer, net);
+  return true;
+}
+
+std::vector<std::string> boardNetNames(const Board& board) {
+  std::set<std::string> names;
+  for (const LayoutObject& o : board.objects)
+    if (o.isPadLike() && !o.net.empty()) names.insert(o.net);
+  return {names.begin(), names.end()};
 }
 
 PointF arrowStep(const BoardHeader& header, const KeyEvent& key) {

@@ -5,6 +5,8 @@
 // leaves where a track changes layer.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/InputEvents.h"
 #include "model/Board.h"
@@ -29,6 +31,14 @@ bool showLayer(Editor& editor, int layer, bool visible);
 // marks the project modified, no undo step. False when the active layer
 // is not copper.
 bool toggleGroundPlane(Editor& editor);
+
+// Names the net of a copper layer's ground plane on the active board (an
+// undo step; empty: the plane has no net and the thermal marks decide).
+// False when nothing changed.
+bool setPlaneNet(Editor& editor, int layer, const std::string& net);
+
+// The net names of the active board's pads, sorted, each once.
+std::vector<std::string> boardNetNames(const Board& board);
 
 // The displacement of an arrow key: one grid step (CTRL: a tenth, SHIFT:
 // half) in the key's direction (Up is +y). Zero for other keys.

@@ -134,7 +134,8 @@ PickIndex::PickIndex(const Board& board)
     : board_(&board),
       count_(board.objects.size()),
       activeLayer_(board.header.activeLayerCode()),
-      groundPlane_(board.header.groundPlane) {
+      groundPlane_(board.header.groundPlane),
+      planeNet_(board.header.planeNet) {
   const GeometryContext context = GeometryContext::forBoard(board.header);
   std::vector<Rect> rects;
   rects.reserve(count_);
@@ -150,7 +151,7 @@ PickIndex::PickIndex(const Board& board)
 
 bool PickIndex::fits(const Board& board) const {
   return &board == board_ && board.objects.size() >= count_ && board.header.activeLayerCode() == activeLayer_ &&
-         board.header.groundPlane == groundPlane_;
+         board.header.groundPlane == groundPlane_ && board.header.planeNet == planeNet_;
 }
 
 void PickIndex::candidates(const Rect& r, std::vector<std::uint32_t>& out) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "editor/NodeCommands.h"
@@ -47,6 +48,7 @@ class PickIndex {
   size_t count_ = 0;
   std::uint8_t activeLayer_ = 0;
   std::array<std::uint8_t, 7> groundPlane_{};
+  std::array<std::string, 7> planeNet_;
   SpatialIndex index_;
   std::vector<std::uint32_t> unbounded_;  // empty rectangles a grown hit area may still reach
 };

@@ -11,6 +11,7 @@
 
 #include "model/GeometryPoints.h"
 #include "model/PadShape.h"
+#include "model/PlaneJoint.h"
 #include "view/PlanePath.h"
 #include "view/ShapeBatch.h"
 
@@ -176,7 +177,7 @@ class LayerPainter {
       ShapeBatch cut = batch(), spokes = batch();
       forEachOnLayer([&](const LayoutObject& o) {
         if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
-        if (!o.isPadLike() || o.thermal == 0) return;
+        if (!planeJoinsWithSpokes(o, board_.header.planeNetOf(layer_))) return;
         for (int k = 1; k <= 8; ++k) {
           if (!spokeSwitchedOn(o, layer_, k)) continue;
           QPointF corners[4];

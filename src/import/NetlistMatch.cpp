@@ -166,7 +166,25 @@ NetlistPlan planNetlistImport(const Board& board, const Netlist& netlist) {
     spanningTree(pads, at, joined, plan.add);
   }
   report.added = plan.add.size();
+
+  // The planes take the ground net unless the user named another.
+  report.groundNet = groundLikeNet(plan.netNames);
+  if (!report.groundNet.empty()) {
+    for (int layer : {Layer::C1, Layer::C2, Layer::I1, Layer::I2}) {
+      if ((layer == Layer::I1 || layer == Layer::I2) && !board.header.innerLayers) continue;
+      const std::string& chosen = board.header.planeNetOf(layer);
+      if (chosen.empty() || chosen == report.groundNet) report.planesGiven.push_back(layer);
+      else report.planesKept.emplace_back(layer, chosen);
+    }
+  }
   return plan;
+}
+
+std::string groundLikeNet(const std::vector<std::string>& netNames) {
+  for (const char* ground : {"GND", "0V", "VSS", "AGND", "DGND"})
+    for (const std::string& name : netNames)
+      if (QString::fromStdString(name).compare(QLatin1String(ground), Qt::CaseInsensitive) == 0) return name;
+  return {};
 }
 
 bool applyNetlistImport(Editor& editor, const NetlistPlan& plan) {
@@ -183,9 +201,12 @@ bool applyNetlistImport(Editor& editor, const NetlistPlan& plan) {
   for (const auto& pairs : {&plan.add, &plan.remove})
     for (const auto& [a, b] : *pairs) touched[a] = touched[b] = 1;
   const size_t count = size_t(std::count(touched.begin(), touched.end(), 1));
-  if (count == 0) return false;
+  bool planes = false;
+  for (int layer : plan.report.planesGiven) planes = planes || board.header.planeNetOf(layer) != plan.report.groundNet;
+  if (count == 0 && !planes) return false;
 
   BoardChange change = editor.change();
+  for (int layer : plan.report.planesGiven) change.setPlaneNet(layer, plan.report.groundNet);
   change.expectModifies(count);
   for (size_t i = 0; i < objects.size(); ++i)
     if (touched[i]) change.modify(i).net = netName(i);
@@ -255,6 +276,19 @@ QStringList netlistReportLines(const NetlistReport& r, Language language) {
     lines << textIn(language, "Bauteile nicht in der Netzliste: %1", "Components missing in the netlist: %1",
                     "Composants absents de la netliste : %1")
                  .arg(list(r.unlistedComponents));
+  auto layerNames = [&](const std::vector<int>& layers) {
+    QStringList names;
+    for (int layer : layers) names << text(TextId(int(TextId::LayerC1) + layer - 1), language);
+    return names.join(QStringLiteral(", "));
+  };
+  if (!r.planesGiven.empty())
+    lines << textIn(language, "Massefläche (%1) auf dem Netz %2", "Ground plane (%1) on the net %2",
+                    "Plan de masse (%1) sur le réseau %2")
+                 .arg(layerNames(r.planesGiven), QString::fromStdString(r.groundNet));
+  for (const auto& [layer, net] : r.planesKept)
+    lines << textIn(language, "Massefläche %1 behält das gewählte Netz %2", "Ground plane %1 keeps the chosen net %2",
+                    "Le plan de masse %1 garde le réseau choisi %2")
+                 .arg(layerNames({layer}), QString::fromStdString(net));
   if (r.allMatched())
     lines << textIn(language, "Alle Bauteile und Pads zugeordnet.", "All components and pads matched.",
                     "Tous les composants et toutes les pastilles correspondent.");

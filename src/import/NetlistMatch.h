@@ -46,6 +46,12 @@ struct NetlistReport {
   // other component), and those not placed, which stay missing.
   std::vector<std::string> placedComponents;
   std::vector<UnplacedComponent> unplacedComponents;
+  // The ground-like net the planes take (empty: the netlist has none), the
+  // copper layers whose plane takes it, and those whose plane keeps the net
+  // the user chose.
+  std::string groundNet;
+  std::vector<int> planesGiven;
+  std::vector<std::pair<int, std::string>> planesKept;
   bool allMatched() const {
     return missingComponents.empty() && ambiguousComponents.empty() && missingPads.empty() &&
            unlistedComponents.empty();
@@ -64,6 +70,10 @@ struct NetlistPlan {
 };
 
 NetlistPlan planNetlistImport(const Board& board, const Netlist& netlist);
+
+// The first net named like a ground net: "GND", "0V", "VSS", "AGND", "DGND"
+// in that order, letters of any case; empty when there is none.
+std::string groundLikeNet(const std::vector<std::string>& netNames);
 
 // Applies the plan made for the editor's active board, unchanged since: one
 // undo step, none when nothing changes. Returns whether anything changed.

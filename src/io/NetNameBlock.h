@@ -26,7 +26,9 @@ namespace tracora {
 inline constexpr std::uint32_t kNetBlockTag = 0x5354454Eu;  // "NETS" in file order
 inline constexpr std::uint32_t kNetBlockVersion = 1;
 
-void writeNetBlock(ByteWriter& out, const std::vector<const Board*>& boards);
+// With `always`, the block is written even when no pad has a net (a later
+// block follows it).
+void writeNetBlock(ByteWriter& out, const std::vector<const Board*>& boards, bool always = false);
 
 enum class NetBlockRead {
   Absent,   // the known data ends the file

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "NetNameBlock.h"
+#include "PlaneNetBlock.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
 #include "model/Ansi.h"
@@ -233,7 +234,11 @@ class FileDecoder {
   void readNets(LoadedProject& loaded) {
     std::vector<Board*> boards;
     for (auto& board : loaded.boards) boards.push_back(board.get());
-    loaded.netNamesLeftOut = readNetBlock(in_, boards, fileOrder_) == NetBlockRead::LeftOut;
+    const NetBlockRead nets = readNetBlock(in_, boards, fileOrder_);
+    loaded.netNamesLeftOut = nets == NetBlockRead::LeftOut;
+    // The plane nets follow a sound block of pad nets only.
+    if (nets == NetBlockRead::Taken && readPlaneNetBlock(in_, boards) == PlaneNetBlockRead::LeftOut)
+      loaded.netNamesLeftOut = true;
   }
 
   void finishBoard(Board& board, double lengthScale) {

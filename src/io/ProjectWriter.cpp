@@ -3,6 +3,7 @@
 
 #include "AtomicFileWrite.h"
 #include "NetNameBlock.h"
+#include "PlaneNetBlock.h"
 #include "ProjectFile.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
@@ -108,7 +109,9 @@ QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
   out.shortString(project.info.author, kMaxInfoFieldBytes);
   out.shortString(project.info.company, kMaxInfoFieldBytes);
   out.countedString(project.info.comment, kMaxCommentBytes);
-  writeNetBlock(out, boards);
+  const bool planeNets = hasPlaneNets(boards);
+  writeNetBlock(out, boards, planeNets);
+  writePlaneNetBlock(out, boards);
   return QByteArray(out.bytes().data(), static_cast<qsizetype>(out.bytes().size()));
 }
 

@@ -11,6 +11,11 @@ BoardHeader BoardHeader::forSize(std::int32_t width, std::int32_t height, bool o
   return h;
 }
 
+const std::string& BoardHeader::planeNetOf(int layer) const {
+  static const std::string none;
+  return isValidLayer(layer) ? planeNet[size_t(layer - 1)] : none;
+}
+
 Board::Board(std::string n, BoardHeader h) : name(std::move(n)), header(std::move(h)) {}
 
 }  // namespace tracora

@@ -33,12 +33,18 @@ struct BoardHeader {
   std::int32_t originX = 0;
   std::int32_t originY = -1000000;
   std::uint8_t innerLayers = 0;
+  // Not part of the 499 bytes: the net each copper layer's ground plane
+  // belongs to (empty: none, the pads' thermal marks decide), per layer
+  // 1..7, kept in its own block of the project file.
+  std::array<std::string, 7> planeNet;
 
   // Defaults for a new board of the given size.
   static BoardHeader forSize(std::int32_t width, std::int32_t height, bool originAtTop = false);
 
   std::uint8_t activeLayerCode() const { return static_cast<std::uint8_t>(activeLayer & 0xFF); }
   bool groundPlaneOn(int layer) const { return isValidLayer(layer) && groundPlane[layer - 1]; }
+  // The net of the layer's plane; empty when it has none.
+  const std::string& planeNetOf(int layer) const;
   bool visible(int layer) const { return isValidLayer(layer) && layerVisible[layer - 1]; }
 
   friend bool operator==(const BoardHeader&, const BoardHeader&) = default;

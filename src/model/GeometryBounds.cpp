@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GeometryBounds.h"
 
+#include "PlaneJoint.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,8 +79,9 @@ Rect circleClearanceBounds(const LayoutObject& o, std::int32_t grow) {
 }  // namespace
 
 bool showsSpokes(const LayoutObject& o, const GeometryContext& ctx) {
-  if (!o.isPadLike() || !o.thermal || !ctx.groundPlaneOn(ctx.currentLayer)) return false;
-  return o.layer == ctx.currentLayer || (o.isVia() && isCopperLayer(ctx.currentLayer));
+  if (!o.isPadLike() || !ctx.groundPlaneOn(ctx.currentLayer)) return false;
+  if (o.layer != ctx.currentLayer && !(o.isVia() && isCopperLayer(ctx.currentLayer))) return false;
+  return planeJoinsWithSpokes(o, ctx.planeNetOf(ctx.currentLayer));
 }
 
 Rect pointsBox(const std::vector<PointF>& points) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "Board.h"
 
@@ -16,6 +17,9 @@ struct GeometryContext {
   int currentLayer = 0;
   // Ground plane switched on, per layer 1..7.
   std::array<std::uint8_t, 7> groundPlane{};
+  // The nets of the planes, per layer 1..7 (the board header's), or none:
+  // they decide which pads show spokes (PlaneJoint.h).
+  const std::array<std::string, 7>* planeNets = nullptr;
   // Pixels per unit, for screen hit tests and node handles.
   double zoom = 0.001;
   // Corner cut of square and rectangular outlines, units; 0 outside the
@@ -31,11 +35,16 @@ struct GeometryContext {
   double arcError = 0;
 
   bool groundPlaneOn(int layer) const { return layer >= 1 && layer <= 7 && groundPlane[layer - 1]; }
+  const std::string& planeNetOf(int layer) const {
+    static const std::string none;
+    return planeNets && layer >= 1 && layer <= 7 ? (*planeNets)[size_t(layer - 1)] : none;
+  }
 
   static GeometryContext forBoard(const BoardHeader& header) {
     GeometryContext c;
     c.currentLayer = header.activeLayerCode();
     c.groundPlane = header.groundPlane;
+    c.planeNets = &header.planeNet;
     c.zoom = header.zoom;
     return c;
   }

@@ -44,6 +44,10 @@ enum class TextId {
   DrcBoardEdge,
   DrcUnrouted,  // followed by the two pads' names
   DrcShort,     // followed by the two pads' names and nets
+  DrcPlaneUnconnected,
+  DrcPlaneIsland,
+  DrcPlaneCannotReach,  // followed by the pad's name
+  DrcThermalMarkAgainstNet,  // followed by the pad's name
   DrcRunning,
   DrcEntries,  // preceded by the count
   ConnectionsRemovedInfo,  // %1 = removed, %2 = remaining

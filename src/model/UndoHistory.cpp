@@ -16,7 +16,8 @@ UndoBoardState UndoBoardState::of(const Board& board) {
           h.height,
           h.innerLayers,
           {h.layerVisible[Layer::I1 - 1], h.layerVisible[Layer::I2 - 1]},
-          {h.groundPlane[Layer::I1 - 1], h.groundPlane[Layer::I2 - 1]}};
+          {h.groundPlane[Layer::I1 - 1], h.groundPlane[Layer::I2 - 1]},
+          h.planeNet};
 }
 
 void UndoBoardState::applyTo(Board& board) const {
@@ -30,6 +31,7 @@ void UndoBoardState::applyTo(Board& board) const {
   h.layerVisible[Layer::I2 - 1] = innerVisible[1];
   h.groundPlane[Layer::I1 - 1] = innerGroundPlane[0];
   h.groundPlane[Layer::I2 - 1] = innerGroundPlane[1];
+  h.planeNet = planeNet;
 }
 
 UndoStep::Op& UndoStep::runOf(OpKind kind) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ObjectList.h"
@@ -33,6 +34,8 @@ struct UndoBoardState {
   std::uint8_t innerLayers = 0;
   std::array<std::uint8_t, 2> innerVisible{};
   std::array<std::uint8_t, 2> innerGroundPlane{};
+  // The nets of the planes, per layer 1..7.
+  std::array<std::string, 7> planeNet;
   friend bool operator==(const UndoBoardState&, const UndoBoardState&) = default;
   static UndoBoardState of(const Board& board);
   void applyTo(Board& board) const;

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "checks/GroundPlane.h"
 #include "checks/ThermalSpokes.h"
 #include "model/PadShape.h"
 #include "view/ColourScheme.h"
@@ -198,7 +199,7 @@ void ImagePainter::groundPlane(int layer) {
     }
     if (o.clearance <= 0) continue;
     cuts.add(o, o.clearance, ShapeUse::Clearance, t_);
-    if (o.isPadLike() && o.thermal) {
+    if (hasPlaneSpokes(o, b_.header, layer)) {
       const std::uint8_t mask = spokeMaskFor(o, layer);
       const double rotation = o.type == Kind::Pad ? padRotation(o) : smdRotation(o);
       for (int k = 1; k <= 8; ++k) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "checks/GroundPlane.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryBounds.h"
 #include "model/PadShape.h"
@@ -193,7 +194,7 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
     }
     if (o->isPadLike() && o->clearance == 0) continue;
     cut.add(*o, o->clearance, ShapeUse::Clearance, t_);
-    if (o->isPadLike() && o->thermal) {
+    if (hasPlaneSpokes(*o, *scene_.header, layer)) {
       const std::uint8_t mask = spokeMaskFor(*o, layer);
       const double rotation = o->type == Kind::Pad ? padRotation(*o) : smdRotation(*o);
       for (int k = 1; k <= 8; ++k) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checks/GroundPlane.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryBounds.h"
 #include "model/PadShape.h"
@@ -252,7 +253,7 @@ void PhotoPainter::paintPlane(QPainter& p) {
     }
     if (o->isPadLike() && o->clearance == 0) continue;
     cut.add(*o, o->clearance, ShapeUse::Clearance, t_);
-    if (o->isPadLike() && o->thermal) {
+    if (hasPlaneSpokes(*o, header_, viewed_)) {
       const std::uint8_t spokeMask = spokeMaskFor(*o, viewed_);
       const double rotation = o->type == Kind::Pad ? padRotation(*o) : smdRotation(*o);
       for (int k = 1; k <= 8; ++k) {

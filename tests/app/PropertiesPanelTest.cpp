@@ -3,6 +3,7 @@
 // that reach the selection with one undo step, and the board page.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,34 @@ class PropertiesPanelTest : public QObject {
     QTest::keyClicks(name, "Main");
     QCOMPARE(QString::fromStdString(board().name).trimmed(), QStringLiteral("Main"));
     QVERIFY(child<QLabel>("L_FlaecheWert")->text().endsWith(QStringLiteral("cm²")));
+  }
+
+  // Each copper layer's plane names its net on the board page, from the
+  // board's nets or typed; one undo step each; I1 and I2 only with inner
+  // layers.
+  void theBoardPageNamesThePlaneNets() {
+    LayoutObject& p = board().objects.append(LayoutObject::makePad({10000, -10000}, Layer::C2, 1, 4000, 8000));
+    p.net = "GND";
+    w_->editor().selectionChanged();
+    auto* bottom = child<QComboBox>("CB_PlaneNet3");
+    QVERIFY(bottom->isVisible());
+    QVERIFY(!child<QComboBox>("CB_PlaneNet5")->isVisible());
+    const int gnd = bottom->findText(QStringLiteral("GND"));
+    QVERIFY(gnd > 0);
+    bottom->setCurrentIndex(gnd);
+    emit bottom->activated(gnd);
+    QCOMPARE(board().header.planeNetOf(Layer::C2), std::string("GND"));
+    QCOMPARE(board().history.undo.size(), size_t(1));
+    auto* top = child<QComboBox>("CB_PlaneNet1");
+    top->setFocus();
+    top->lineEdit()->selectAll();
+    QTest::keyClicks(top->lineEdit(), "AGND");
+    QTest::keyClick(top->lineEdit(), Qt::Key_Return);
+    QCOMPARE(board().header.planeNetOf(Layer::C1), std::string("AGND"));
+    QCOMPARE(board().history.undo.size(), size_t(2));
+    QVERIFY(w_->editor().undo());
+    QCOMPARE(board().header.planeNetOf(Layer::C1), std::string());
+    QCOMPARE(top->currentText(), QString());
   }
 
   // In mil the size fields show rounded values (6299.2 mil for 160 mm):

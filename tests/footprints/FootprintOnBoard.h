@@ -5,6 +5,7 @@
 // library and of converted KiCad footprints.
 
 #include <string>
+#include <vector>
 
 #include "checks/DesignRuleCheck.h"
 #include "checks/ObjectBounds.h"
@@ -15,6 +16,14 @@ namespace tracora::footprint_test {
 inline constexpr std::int32_t kFreeBoardAround = 40000;  // 4 mm around the footprint
 
 inline constexpr std::int32_t kOutlineInset = 10000;  // the outline 1 mm inside the board's edges
+
+// A plane on a board of one footprint joins none of its pads (they belong to
+// no net and carry no thermal mark): the check says so once per plane, and
+// that is all it may say about the planes.
+inline DrcResult withoutFloatingPlanes(DrcResult r) {
+  std::erase_if(r.entries, [](const DrcEntry& e) { return e.kind == DrcKind::PlaneUnconnected; });
+  return r;
+}
 
 // The footprint alone on a board, 4 mm from every edge, inside a closed
 // outline on O as every real board has (the plane follows it).

@@ -150,7 +150,7 @@ TEST(StarterLibrary, EveryFootprintPassesTheCheckAloneOnABoard) {
     const ObjectList macro = shippedMacro(row);
     for (bool plane : {false, true}) {
       Board board = boardWith(macro, plane);
-      const DrcResult r = runDrc(board, DrcSettings{}, wholeBoardArea(board));
+      const DrcResult r = footprint_test::withoutFloatingPlanes(runDrc(board, DrcSettings{}, wholeBoardArea(board)));
       EXPECT_TRUE(r.entries.empty()) << (plane ? "with" : "without") << " plane:\n" << findings(board, r);
       if (!plane) continue;
       for (std::uint8_t layer : {Layer::C1, Layer::C2}) {
@@ -193,7 +193,7 @@ TEST(StarterLibrary, BottomOnlyFootprintsKeepTheirCopperOnC2AndPassTheCheck) {
     EXPECT_GT(pads, 0);
     for (bool plane : {false, true}) {
       const Board board = boardWith(macro, plane);
-      const DrcResult r = runDrc(board, DrcSettings{}, wholeBoardArea(board));
+      const DrcResult r = footprint_test::withoutFloatingPlanes(runDrc(board, DrcSettings{}, wholeBoardArea(board)));
       EXPECT_TRUE(r.entries.empty()) << findings(board, r);
     }
   }

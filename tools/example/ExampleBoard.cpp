@@ -83,6 +83,7 @@ class ExampleBuilder {
     LayoutObject v = LayoutObject::makePad({u(x), u(y)}, Layer::C2, 1, u(0.2), u(0.4));
     v.via = 1;
     v.thermal = ground ? 1 : 0;
+    if (ground) v.net = "GND";
     v.clearance = kClearance;
     editor_.change().append(std::move(v));
   }
@@ -92,6 +93,11 @@ class ExampleBuilder {
     const PointD c = smdCentre(*p);
     track(kSignal, {{c.x / kUnitsPerMm, c.y / kUnitsPerMm}, {viaX, viaY}});
     via(viaX, viaY, true);
+  }
+  // Gives pads ("ID.pin") the net of the schematic.
+  void net(const std::string& name, std::initializer_list<const char*> pads) {
+    BoardChange change = editor_.change();
+    for (const char* p : pads) change.modify(*editor_.board()->objects.find(pad(p))).net = name;
   }
   // A through-hole ground pad: thermals into the plane.
   void thermal(const std::string& name) {
@@ -180,6 +186,15 @@ std::optional<Project> makeExampleProject() {
         {"Q1.3", "D1.1"}, {"D1.2", "R4.1"},                                        // LED
     };
     for (auto [a, c] : nets) b.connect(a, c);
+    b.net("+9V", {"J1.1", "C4.1", "C3.1", "R1.1", "U1.8", "U1.4", "R4.2", "J2.3"});
+    b.net("DIS", {"R1.2", "R2.1", "U1.7"});
+    b.net("THR", {"R2.2", "U1.6", "U1.2", "C1.1"});
+    b.net("CV", {"U1.5", "C2.1"});
+    b.net("OUT", {"U1.3", "R3.1", "J2.2"});
+    b.net("BASE", {"R3.2", "Q1.1"});
+    b.net("LED_K", {"Q1.3", "D1.1"});
+    b.net("LED_A", {"D1.2", "R4.1"});
+    b.net("GND", {"U1.1", "C1.2", "C2.2", "C3.2", "C4.2", "Q1.2", "J1.2", "J1.3", "J2.1"});
 
     // Routed by hand.
     b.track(kSupply, {{8, -12}, {16, -12}, {16, -10}});
@@ -211,6 +226,7 @@ std::optional<Project> makeExampleProject() {
     b.groundThrough("Q1.2", 39.5, -25.2);
     for (const char* pad : {"J1.2", "J1.3", "J2.1"}) b.thermal(pad);
     board.header.groundPlane[Layer::C2 - 1] = 1;
+    board.header.planeNet[Layer::C2 - 1] = "GND";
 
     // The bias of the transistor goes with the autorouter.
     RouteSettings route;

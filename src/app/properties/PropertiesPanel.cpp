@@ -19,6 +19,7 @@
 #include "app/board/BoardPropertiesDialog.h"
 #include "app/widgets/NumberField.h"
 #include "app/widgets/PanelWidgets.h"
+#include "app/widgets/PlaneNetBox.h"
 #include "model/Ansi.h"
 #include "model/BoardOps.h"
 #include "model/PadShape.h"
@@ -691,6 +692,14 @@ QWidget* PropertiesPanel::buildBoardPage() {
   form->addRow(areaCaption, area_);
   multilayer_ = check("CB_InnerLayer", cMultilayer);
   form->addRow(multilayer_);
+  const int planeLayers[4] = {Layer::C1, Layer::C2, Layer::I1, Layer::I2};
+  for (size_t i = 0; i < 4; ++i) {
+    planeNets_[i] = new PlaneNetBox(editor_, language_, w);
+    planeNets_[i]->setObjectName(QStringLiteral("CB_PlaneNet%1").arg(planeLayers[i]));
+    planeNets_[i]->showLayer(planeLayers[i]);
+    planeNetCaptions_[i] = new QLabel(planeNetCaption(planeLayers[i], language_), w);
+    form->addRow(planeNetCaptions_[i], planeNets_[i]);
+  }
   connect(boardWidth_, &NumberField::committed, this, [this] { applyBoardPage(BoardField::Width); });
   connect(boardHeight_, &NumberField::committed, this, [this] { applyBoardPage(BoardField::Height); });
   // The tab caption follows the name as it is typed.
@@ -941,6 +950,13 @@ void PropertiesPanel::fillBoard() {
   if (boardName_->text().trimmed() != fromAnsi(v.name)) boardName_->setText(fromAnsi(v.name));
   area_->setText(QString::fromStdString(boardArea(v.width, v.height, mil)));
   multilayer_->setChecked(v.multilayer);
+  for (size_t i = 0; i < planeNets_.size(); ++i) {
+    const int layer = planeNets_[i]->layer();
+    const bool shown = !(layer == Layer::I1 || layer == Layer::I2) || v.multilayer;
+    planeNets_[i]->setVisible(shown);
+    planeNetCaptions_[i]->setVisible(shown);
+    planeNets_[i]->showLayer(layer);
+  }
 }
 
 }  // namespace tracora

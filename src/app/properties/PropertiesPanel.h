@@ -154,6 +154,9 @@ class PropertiesPanel : public QWidget {
   QLineEdit* boardName_{};
   QLabel* area_{};
   QCheckBox* multilayer_{};
+  // the net of each copper layer's plane: C1, C2, I1, I2, with their captions
+  std::array<class PlaneNetBox*, 4> planeNets_{};
+  std::array<QLabel*, 4> planeNetCaptions_{};
 };
 
 }  // namespace tracora

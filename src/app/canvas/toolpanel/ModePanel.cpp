@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/widgets/PlaneNetBox.h"
 #include "app/window/MainWindow.h"
 #include "app/window/UiText.h"
 #include "app/canvas/CanvasEditing.h"
@@ -479,6 +480,9 @@ void ModePanel::buildGroundPlanePanel(QToolBar& bar) {
     return b;
   };
   groundPlane_ = button("SB_AutoMasse", TextId::HintGroundPlane);
+  planeNet_ = new PlaneNetBox(window_.editor(), language_, groundPanel_);
+  planeNet_->setObjectName(QStringLiteral("CB_AutoMasseNetz"));
+  row->addWidget(planeNet_);
   clearance_ = new LengthSpin(0, 10, 1, 0.1, groundPanel_);
   clearance_->setObjectName(QStringLiteral("SE_FreistanzOffset"));
   clearance_->setToolTip(hintOf(t(TextId::HintClearance)));
@@ -796,6 +800,8 @@ void ModePanel::sync() {
     groundPlane_->setEnabled(copper);
     groundPlane_->setChecked(planeOn);
     clearance_->setVisible(planeOn);
+    planeNet_->setVisible(planeOn);
+    if (planeOn && !planeNet_->hasFocus()) planeNet_->showLayer(active);
     cutoutPolygon_->setVisible(planeOn);
     cutoutRectangle_->setVisible(planeOn);
   }

@@ -97,6 +97,7 @@ class ModePanel : public QObject {
   QAction* transparent_ = nullptr;
   QWidget* groundPanel_ = nullptr;
   QToolButton* groundPlane_ = nullptr;
+  class PlaneNetBox* planeNet_ = nullptr;  // the net of the active layer's plane
   QToolButton* cutoutPolygon_ = nullptr;
   QToolButton* cutoutRectangle_ = nullptr;
   LengthSpin* clearance_ = nullptr;

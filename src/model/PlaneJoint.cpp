@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PlaneJoint.h"
+
+namespace tracora {
+
+bool planeJoinsWithSpokes(const LayoutObject& o, const std::string& planeNet) {
+  if (!o.isPadLike()) return false;
+  if (planeNet.empty()) return o.thermal != 0;
+  return o.net == planeNet;
+}
+
+bool thermalMarkContradictsNet(const LayoutObject& o, const std::string& planeNet) {
+  if (!o.isPadLike() || planeNet.empty()) return false;
+  return o.thermal != 0 && o.net != planeNet;
+}
+
+}  // namespace tracora
