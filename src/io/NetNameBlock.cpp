@@ -18,8 +18,8 @@ constexpr size_t kMinEntryBytes = 4 + 4 + 1;
 
 }  // namespace
 
-void writeNetBlock(ByteWriter& out, const std::vector<const Board*>& boards) {
-  bool any = false;
+void writeNetBlock(ByteWriter& out, const std::vector<const Board*>& boards, bool always) {
+  bool any = always;
   for (const Board* b : boards)
     for (const LayoutObject& o : b->objects) any = any || storable(o);
   if (!any) return;

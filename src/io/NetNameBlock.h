@@ -26,7 +26,8 @@ namespace tracora {
 inline constexpr std::uint32_t kNetBlockTag = 0x5354454Eu;  // "NETS" in file order
 inline constexpr std::uint32_t kNetBlockVersion = 1;
 
-void writeNetBlock(ByteWriter& out, const std::vector<const Board*>& boards);
+// `always`: also without nets (a later block follows).
+void writeNetBlock(ByteWriter& out, const std::vector<const Board*>& boards, bool always = false);
 
 enum class NetBlockRead {
   Absent,   // the known data ends the file

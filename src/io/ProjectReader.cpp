@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "NetNameBlock.h"
+#include "SlotBlock.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
 #include "model/Ansi.h"
@@ -229,6 +230,10 @@ class FileDecoder {
     std::vector<Board*> boards;
     for (auto& board : loaded.boards) boards.push_back(board.get());
     loaded.netNamesLeftOut = readNetBlock(in_, boards, fileOrder_) == NetBlockRead::LeftOut;
+    if (loaded.netNamesLeftOut) return;
+    std::vector<ObjectList*> lists;
+    for (Board* b : boards) lists.push_back(&b->objects);
+    loaded.slotsLeftOut = !readSlotBlock(in_, lists, fileOrder_);
   }
 
   void finishBoard(Board& board, double lengthScale) {
@@ -261,6 +266,8 @@ ReadResult readProject(const QByteArray& data, const QString& fileName, const Re
     result.project = decoder.decode(static_cast<int>(check.version));
     if (result.project->netNamesLeftOut)
       result.warning = text(TextId::NetNamesLeftOut, options.language).arg(shown);
+    else if (result.project->slotsLeftOut)
+      result.warning = text(TextId::SlotsLeftOut, options.language).arg(shown);
   } catch (const ReadFailure& failure) {
     result.error = text(TextId::FileCorrupt, options.language).arg(shown, QString::fromUtf8(failure.what()));
   } catch (const std::bad_alloc&) {

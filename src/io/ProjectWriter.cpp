@@ -3,6 +3,7 @@
 
 #include "AtomicFileWrite.h"
 #include "NetNameBlock.h"
+#include "SlotBlock.h"
 #include "ProjectFile.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
@@ -108,7 +109,11 @@ QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
   out.shortString(project.info.author, kMaxInfoFieldBytes);
   out.shortString(project.info.company, kMaxInfoFieldBytes);
   out.countedString(project.info.comment, kMaxCommentBytes);
-  writeNetBlock(out, boards);
+  std::vector<const ObjectList*> lists;
+  for (const Board* b : boards) lists.push_back(&b->objects);
+  const bool withSlots = anySlot(lists);
+  writeNetBlock(out, boards, withSlots);
+  writeSlotBlock(out, lists);
   return QByteArray(out.bytes().data(), static_cast<qsizetype>(out.bytes().size()));
 }
 
