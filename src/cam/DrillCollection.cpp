@@ -104,14 +104,22 @@ DrillList collectDrills(const Board& board, const DrillQuery& query) {
     if (it == tools.end() || it->diameter != diameter) it = tools.insert(it, DrillTool{diameter, {}, {}});
     return *it;
   };
-  if (query.drilledSlots) {
-    std::erase_if(c, [&](const Candidate& k) {
-      if (!isSlot(*k.pad)) return false;
-      toolFor(query.singleTool ? 0 : k.diameter)
-          .drilledSlots.push_back(DrillSlot{k.pad->id(), k.pad->points[0], k.pad->points[1]});
-      return true;
-    });
-  }
+  // A pad's oblong hole is always a slot; a bare oblong pad when asked.
+  std::erase_if(c, [&](const Candidate& k) {
+    const LayoutObject& p = *k.pad;
+    DrillSlot slot{p.id(), {}, {}};
+    if (p.hasSlot()) {
+      slot.start = {float(double(p.x) - p.slot.x), float(double(p.y) - p.slot.y)};
+      slot.end = {float(double(p.x) + p.slot.x), float(double(p.y) + p.slot.y)};
+    } else if (query.drilledSlots && isSlot(p)) {
+      slot.start = p.points[0];
+      slot.end = p.points[1];
+    } else {
+      return false;
+    }
+    toolFor(query.singleTool ? 0 : k.diameter).drilledSlots.push_back(slot);
+    return true;
+  });
   mergeHoles(c);
 
   for (const Candidate& k : c) {

@@ -210,7 +210,14 @@ class JobBuilder {
         op.radius = r;
         job.ops.push_back(std::move(op));
       }
+      slotPaths(job, tool, mirror);
     }
+  }
+
+  // A slot is milled along its centre line by the tool of its width.
+  template <class Mirror>
+  void slotPaths(MillingJobPaths& job, const DrillTool& tool, const Mirror& mirror) const {
+    for (const DrillSlot& s : tool.drilledSlots) path(job.ops, {mirror(out(s.start)), mirror(out(s.end))});
   }
 
   void holesOfDiameter(MillingJobPaths& job) const {
@@ -218,6 +225,7 @@ class JobBuilder {
     const DrillList tools = holesFor(board_, false, DrillRounding::TenthMm, s_.selectedOnly);
     if (job.job.tool < 0 || size_t(job.job.tool) >= tools.size()) return;
     for (const DrillHole& h : tools[size_t(job.job.tool)].holes) plunge(job.ops, mirror(out(h.centre)));
+    slotPaths(job, tools[size_t(job.job.tool)], mirror);
   }
 
   void contour(MillingJobPaths& job) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesignRuleCheck.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -73,12 +74,39 @@ Rect wholeBoardArea(const Board& board) {
 
 namespace {
 
+// The distance of the centre lines of two holes (a slot's runs from end to
+// end, a round hole's is its centre).
+double holeLineDistance(const LayoutObject& a, const LayoutObject& b) {
+  auto ends = [](const LayoutObject& o) {
+    const PointF s = o.hasSlot() ? o.slot : PointF{};
+    return std::pair{PointD{double(o.x) - s.x, double(o.y) - s.y}, PointD{double(o.x) + s.x, double(o.y) + s.y}};
+  };
+  auto pointToSegment = [](PointD p, PointD u, PointD v) {
+    const double dx = v.x - u.x, dy = v.y - u.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - u.x) * dx + (p.y - u.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (u.x + t * dx), p.y - (u.y + t * dy));
+  };
+  const auto [a0, a1] = ends(a);
+  const auto [b0, b1] = ends(b);
+  auto side = [](PointD p, PointD q, PointD r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const bool crossing = side(a0, a1, b0) * side(a0, a1, b1) < 0 && side(b0, b1, a0) * side(b0, b1, a1) < 0;
+  if (crossing) return 0;
+  return std::min({pointToSegment(a0, b0, b1), pointToSegment(a1, b0, b1), pointToSegment(b0, a0, a1),
+                   pointToSegment(b1, a0, a1)});
+}
+
 bool isHole(const LayoutObject& o) {
   return o.type == Kind::Pad && isCopperLayer(o.layer) && roundHalfEven(o.size2) > 0;
 }
 
 Rect squareAround(double x, double y, double r) {
   return Rect{roundToInt32(x - r), roundToInt32(y - r), roundToInt32(x + r), roundToInt32(y + r)}.normalised();
+}
+
+// The extent of a hole with its slot.
+Rect holeExtent(const LayoutObject& o) {
+  const double r = std::abs(double(o.size2)), sx = std::fabs(double(o.slot.x)), sy = std::fabs(double(o.slot.y));
+  return squareAround(o.x - sx, o.y - sy, r).united(squareAround(o.x + sx, o.y + sy, r));
 }
 
 Rect intersection(const Rect& a, const Rect& b) {
@@ -228,7 +256,11 @@ class Run {
     const double reach = s_.holeDistance / 2.0 + 2;
     for (size_t i = 0; i < list_.size(); ++i) {
       const LayoutObject& o = list_[i];
-      if (isHole(o) && takesPart(i)) rects[i] = squareAround(o.x, o.y, std::abs(double(o.size2)) + reach);
+      if (isHole(o) && takesPart(i)) {
+        const Rect h = holeExtent(o);
+        rects[i] = Rect{roundToInt32(h.minX - reach), roundToInt32(h.minY - reach), roundToInt32(h.maxX + reach),
+                        roundToInt32(h.maxY + reach)};
+      }
     }
     const SpatialIndex index(std::move(rects));
     size_t last = 0;
@@ -237,7 +269,7 @@ class Run {
       for (; last < i; ++last) step(last);
       const LayoutObject& a = list_[i];
       const LayoutObject& b = list_[j];
-      const double dist = std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+      const double dist = a.hasSlot() || b.hasSlot() ? holeLineDistance(a, b) : std::hypot(double(a.x) - b.x, double(a.y) - b.y);
       const double gap = roundHalfEven(roundHalfEven(dist) - double(a.size2) - double(b.size2));
       if (gap < s_.holeDistance) {
         const Rect u = squareAround(a.x, a.y, a.size2).united(squareAround(b.x, b.y, b.size2));
@@ -583,7 +615,7 @@ class Run {
     ctx.spokesEnabled = false;
     std::vector<Rect> rects(list_.size(), Rect::noOutline());
     eachIndex([&](size_t i) {
-      if (isHole(list_[i])) rects[i] = exact(i);
+      if (isHole(list_[i])) rects[i] = exact(i).united(holeExtent(list_[i]));
     });
     const SpatialIndex holes(std::move(rects));
     eachObject([&](size_t i, std::vector<DrcEntry>& out) {

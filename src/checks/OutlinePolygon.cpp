@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "OutlineShapes.h"
 #include "ThermalSpokes.h"
@@ -248,7 +249,21 @@ FixedPolygon holePolygon(const LayoutObject& pad, double scale) {
   std::vector<IntPoint> pts;
   const PointD c{pad.x, pad.y};
   const double r = pad.size2;
-  arcPoints(pts, c, {c.x - r, c.y}, {c.x - r, c.y}, false, arcPointCount(r / 2500, 12), 2 * r);
+  if (pad.hasSlot()) {
+    // The slot: a half circle about each end of its centre line.
+    const double a = std::atan2(double(pad.slot.y), double(pad.slot.x));
+    const int n = std::max(8, arcPointCount(r / 2500, 12) / 2);
+    for (int end : {1, -1}) {
+      const PointD e{c.x + end * double(pad.slot.x), c.y + end * double(pad.slot.y)};
+      const double from = a - std::numbers::pi / 2 + (end < 0 ? std::numbers::pi : 0);
+      for (int i = 0; i <= n; ++i) {
+        const double t = from + std::numbers::pi * i / n;
+        pts.push_back(roundPoint(PointD{e.x + r * std::cos(t), e.y + r * std::sin(t)}));
+      }
+    }
+  } else {
+    arcPoints(pts, c, {c.x - r, c.y}, {c.x - r, c.y}, false, arcPointCount(r / 2500, 12), 2 * r);
+  }
   for (IntPoint p : pts) out.addPoint(fixed.toFixed(p));
   out.endContour();
   return out;

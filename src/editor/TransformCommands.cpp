@@ -273,6 +273,9 @@ void mirrorObject(LayoutObject& o, MirrorAxis axis, PointD c) {
       o.x = at.x;
       o.y = at.y;
       mirrorAll(o.points);
+      // The slot is a direction: it mirrors about the origin's axis.
+      if (axis == MirrorAxis::Horizontal) o.slot.x = -o.slot.x;
+      else o.slot.y = -o.slot.y;
       break;
     case Kind::Smd:
       o.spokes = mirroredSpokes(o);

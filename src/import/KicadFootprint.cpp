@@ -2,6 +2,7 @@
 #include "import/KicadFootprint.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include "import/KicadReading.h"
@@ -88,7 +89,11 @@ FootprintImport readKicadFootprintFile(const QString& path, const FootprintImpor
     result.error = file.errorString();
     return result;
   }
-  return readKicadFootprint(file.read(kMaxSExpressionBytes + 1), options);
+  FootprintImportOptions withLibrary = options;
+  const QString folder = QFileInfo(path).dir().dirName();
+  if (withLibrary.library.empty() && folder.endsWith(QLatin1String(".") + QLatin1String(kKicadLibrarySuffix)))
+    withLibrary.library = folder.chopped(int(qstrlen(kKicadLibrarySuffix)) + 1).toStdString();
+  return readKicadFootprint(file.read(kMaxSExpressionBytes + 1), withLibrary);
 }
 
 }  // namespace tracora

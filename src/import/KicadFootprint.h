@@ -12,7 +12,9 @@
 // lie in, and a shrinking paste margin the SMD pad within exact copper.
 // Silkscreen becomes S1/S2 objects, widened to the check's silkscreen limit
 // and its lines cut back that far from the lands; the outline (Edge.Cuts)
-// layer O, reference and value the component's ID and value texts. What
+// layer O, reference and value the component's ID and value texts: the ID
+// a placeholder of the part's kind ("R?"), which placing numbers, the
+// value empty for the user or the netlist to fill in. What
 // cannot be said exactly is named as a loss.
 //
 // The file is hostile input: a damaged file gives a message and no objects.
@@ -31,6 +33,10 @@ namespace tracora {
 struct FootprintImportOptions {
   // Clearance of copper objects when the footprint gives none (units).
   std::int32_t defaultClearance = kDefaultClearance;
+  // The KiCad library the footprint comes from, without ".pretty": it tells
+  // the kind of part when the footprint does not ("Resistor_SMD": "R").
+  // Taken from the folder when a file is read.
+  std::string library;
 };
 
 struct FootprintImport {

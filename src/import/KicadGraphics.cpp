@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/KicadDesignators.h"
 #include "import/KicadReading.h"
 #include "import/PolygonInset.h"
 #include "checks/DesignRuleCheck.h"
@@ -238,6 +239,11 @@ void readFootprintZone(const SNode& zone, ReadState& state) {
 
 namespace {
 
+// The ID of a part not yet placed: its kind and a placeholder ("R?").
+std::string idPlaceholder(const std::string& reference, const std::string& footprintName, const ReadState& state) {
+  return ansiText(kicadReferencePrefix(reference, state.options.library, footprintName)) + "?";
+}
+
 // Places a text so that its strokes are centred on KiCad's position.
 void centreOn(LayoutObject& text, PointD at) {
   text.x = 0;
@@ -289,9 +295,12 @@ void readText(const SNode& item, const std::string& footprintName, ReadState& st
   const std::int32_t style = width < 0.9 * height ? 0 : width > 1.3 * height ? 2 : 1;
   const bool mirrored = layer == Layer::C2 || layer == Layer::S2;
   const std::int32_t rotation = std::int32_t(std::lround(std::fmod(360.0 - std::fmod(angle, 360.0), 360.0))) % 360;
-  const std::string text = ansiText(isValue && content->empty() ? footprintName : *content);
-  LayoutObject t = LayoutObject::makeText({0, 0}, text.empty() ? std::string("?") : text, false, mirrored, layer,
-                                          style, weight, float(units(height)), rotation);
+  // The ID names the kind of part, the value is left to the user or the
+  // netlist: never the footprint's name.
+  std::string text = isRef ? idPlaceholder(*content, footprintName, state) : isValue ? std::string() : ansiText(*content);
+  if (text.empty() && !isValue) text = "?";
+  LayoutObject t = LayoutObject::makeText({0, 0}, text, false, mirrored, layer, style, weight, float(units(height)),
+                                          rotation);
   t.form = isRef ? 1 : isValue ? 2 : 0;
   t.option = (isRef || isValue) ? (shown ? 1 : 0) : 1;
   if (isRef) {
@@ -299,7 +308,12 @@ void readText(const SNode& item, const std::string& footprintName, ReadState& st
     t.componentData().pnpCenterMode = 0;
   }
   centreOn(t, at);
-  if (t.strokes.empty()) return;
+  // An empty value starts at KiCad's place, where a value typed in later shows.
+  if (text.empty()) {
+    t.x = float(at.x);
+    t.y = float(at.y);
+  }
+  if (t.strokes.empty() && !text.empty()) return;
   state.hasIdText = state.hasIdText || isRef;
   state.hasValueText = state.hasValueText || isValue;
   state.add(std::move(t));
@@ -308,9 +322,8 @@ void readText(const SNode& item, const std::string& footprintName, ReadState& st
 void completeLabels(const std::string& footprintName, ReadState& state) {
   for (int form : {1, 2}) {
     if ((form == 1 && state.hasIdText) || (form == 2 && state.hasValueText)) continue;
-    const std::string text = form == 1 ? std::string("REF**") : ansiText(footprintName);
-    LayoutObject t = LayoutObject::makeText({0, 0}, text.empty() ? std::string("?") : text, false, false, Layer::S1,
-                                            1, 1, 10000, 0);
+    const std::string text = form == 1 ? idPlaceholder("REF**", footprintName, state) : std::string();
+    LayoutObject t = LayoutObject::makeText({0, 0}, text, false, false, Layer::S1, 1, 1, 10000, 0);
     t.form = std::uint8_t(form);
     t.option = 0;
     if (form == 1) t.componentData().package = ansiText(footprintName);

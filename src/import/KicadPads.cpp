@@ -250,7 +250,12 @@ void readPad(const SNode& pad, ReadState& state) {
   }
   drillX = units(drillX);
   drillY = units(drillY);
-  if (ovalDrill && !same(drillX, drillY)) state.lose("oval drill (made round)");
+  // An oval drill is a slot along the longer side, turned with the pad.
+  PointF slot;
+  if (ovalDrill && !same(drillX, drillY)) {
+    const double half = std::fabs(drillX - drillY) / 2;
+    slot = toF(turned(drillX > drillY ? PointD{half, 0} : PointD{0, half}, angle));
+  }
 
   const PadLayers layers = padLayers(pad.child("layers"));
   if (layers.deeper) state.lose("copper on inner layers beyond In2");
@@ -302,8 +307,9 @@ void readPad(const SNode& pad, ReadState& state) {
     LayoutObject p = LayoutObject::makePad(toF(position), Layer::C2, 1, float(std::min(drillX, drillY) / 2),
                                            float(std::min(drillX, drillY) / 2));
     p.solderMask = 0;
+    p.slot = slot;
     b.add(std::move(p), false);
-    const bool copperRing = !copper.empty() && std::max(s.w, s.h) > std::min(drillX, drillY) + 0.5;
+    const bool copperRing = !copper.empty() && (s.w > drillX + 0.5 || s.h > drillY + 0.5);
     for (std::uint8_t l : copperRing ? copper : std::vector<std::uint8_t>{}) {
       completeShape(b, s, shapeFrame, l, l == Layer::C2 ? objectLayers.maskBottom : objectLayers.maskTop, state, label);
       if (s.primitives) readPrimitives(b, s, shapeFrame, l, false, state);
@@ -334,6 +340,7 @@ void readPad(const SNode& pad, ReadState& state) {
     for (PointF q : padOutline(0, 0, outer, form, 0))
       p.points.push_back(toF(padFrame.place(turned({q.x, q.y}, turn ? 90 : 0))));
     p.via = bothSides ? 1 : 0;
+    p.slot = slot;
     const bool mask = home == Layer::C2 ? objectLayers.maskBottom : objectLayers.maskTop;
     b.add(std::move(p), mask || (bothSides && objectLayers.maskTop));
     if (!exact)
@@ -397,39 +404,35 @@ void readPad(const SNode& pad, ReadState& state) {
       if (s.primitives) readPrimitives(b, s, shapeFrame, l, mask, state);
       continue;
     }
-    // Paste openings of their own that lie in this pad; inside a pad with
-    // paste they add nothing.
-    std::vector<const PasteWindow*> windows;
+    // Paste openings of their own that lie in this pad: the pad stays the
+    // land, and its paste is not the openings.
+    bool windows = false;
     for (PasteWindow& w : state.pasteWindows)
       if (outer && w.usable && (l == Layer::C1 ? w.top : w.bottom) && windowInside(w, s, shapeFrame)) {
         w.used = true;
-        windows.push_back(&w);
+        windows = true;
       }
+    if (windows && !paste) state.lose("paste: paste openings of their own");
     Shape pasteShape = s;
     bool shrunk = false;
-    if (paste && (pasteMargin != 0 || pasteRatio != 0)) {
-      if (!shrunkForPaste(s, units(pasteMargin), pasteRatio, pasteShape, shrunk))
-        state.lose("paste: paste margin");
-    }
-    if (shrunk || (!paste && !windows.empty())) {
-      // The copper without an SMD pad, and as SMD pads the paste openings.
+    if (paste && (pasteMargin != 0 || pasteRatio != 0) && !shrunkForPaste(s, units(pasteMargin), pasteRatio, pasteShape, shrunk))
+      state.lose("paste: paste margin");
+    if (shrunk) {
+      // The copper without an SMD pad, and the paste opening as the SMD pad
+      // on the land's centre.
       completeShape(b, s, shapeFrame, l, mask, state, label);
-      if (shrunk) {
-        double cw = 0, ch = 0;
-        coreSize(pasteShape, cw, ch);
-        b.smd(shapeFrame, {0, 0}, cw, ch, l, mask);
-      } else {
-        for (const PasteWindow* w : windows) b.smd(Frame{w->centre, w->angle}, {0, 0}, w->w, w->h, l, mask);
-      }
+      double cw = 0, ch = 0;
+      coreSize(pasteShape, cw, ch);
+      b.smd(shapeFrame, {0, 0}, cw, ch, l, mask);
       continue;
     }
-    if (!paste && outer && state.numbersWithPad.count(label)) {
+    if (!paste && !windows && outer && state.numbersWithPad.count(label)) {
       // Copper without paste whose number has a pad elsewhere (the copper
       // below a part on the other side, a ring about a hole): no SMD pad.
       completeShape(b, s, shapeFrame, l, mask, state, label);
       continue;
     }
-    if (!paste && outer) state.lose("paste: SMD pad without paste opening");
+    if (!paste && !windows && outer) state.lose("paste: SMD pad without paste opening");
     double cw = 0, ch = 0;
     coreSize(s, cw, ch);
     b.smd(shapeFrame, {0, 0}, cw, ch, l, mask);

@@ -7,6 +7,7 @@
 
 #include "AtomicFileWrite.h"
 #include "ReaderParts.h"
+#include "SlotBlock.h"
 
 namespace tracora {
 
@@ -30,6 +31,10 @@ MacroReadResult readMacro(const QByteArray& data, const ReadOptions& options) {
     if (version >= 4) {
       macro.description1 = in.shortString(kMacroDescriptionBytes);
       macro.description2 = in.shortString(kMacroDescriptionBytes);
+    }
+    if (version == kCurrentVersion) {
+      std::vector<std::vector<ObjectId>> order{std::move(block.fileOrder)};
+      if (!readSlotBlock(in, {&macro.objects}, order)) throw ReadFailure("damaged slots");
     }
     if (!in.atEnd()) throw ReadFailure("bytes after the end of the macro");
     finishObjectList(macro.objects, options.legacyText, version < 6 ? 100.0 : 1.0);
@@ -63,6 +68,7 @@ QByteArray writeMacro(const ObjectList& objects, const std::string& description1
   writeObjectList(out, objects);
   out.shortString(description1, kMacroDescriptionBytes);
   out.shortString(description2, kMacroDescriptionBytes);
+  writeSlotBlock(out, {&objects});
   return QByteArray(out.bytes().data(), static_cast<qsizetype>(out.bytes().size()));
 }
 

@@ -50,7 +50,8 @@ PlaneNetBlockRead readPlaneNetBlock(ByteReader& in, const std::vector<Board*>& b
   std::vector<std::tuple<Board*, int, std::string>> nets;
   try {
     // A block of another kind is left for the readers that know it.
-    if (in.remaining() < 4 || in.u32() != kPlaneNetBlockTag) return PlaneNetBlockRead::Absent;
+    if (in.remaining() < 4 || ByteReader(in).u32() != kPlaneNetBlockTag) return PlaneNetBlockRead::Absent;
+    in.u32();
     if (in.u32() != kPlaneNetBlockVersion) return PlaneNetBlockRead::LeftOut;
     const std::uint32_t length = in.u32();
     ByteReader block(reinterpret_cast<const char*>(in.take(length)), length);

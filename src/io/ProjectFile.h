@@ -66,6 +66,7 @@ struct LoadedProject {
   // The net names after the known data were damaged and left out; the
   // boards are complete.
   bool netNamesLeftOut = false;
+  bool slotsLeftOut = false;
 };
 
 struct ReadResult {

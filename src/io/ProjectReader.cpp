@@ -4,6 +4,7 @@
 
 #include "NetNameBlock.h"
 #include "PlaneNetBlock.h"
+#include "SlotBlock.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
 #include "model/Ansi.h"
@@ -236,9 +237,18 @@ class FileDecoder {
     for (auto& board : loaded.boards) boards.push_back(board.get());
     const NetBlockRead nets = readNetBlock(in_, boards, fileOrder_);
     loaded.netNamesLeftOut = nets == NetBlockRead::LeftOut;
-    // The plane nets follow a sound block of pad nets only.
-    if (nets == NetBlockRead::Taken && readPlaneNetBlock(in_, boards) == PlaneNetBlockRead::LeftOut)
+    if (loaded.netNamesLeftOut) return;
+    // The later blocks follow the block of pad nets, in this order, each
+    // only when it has something to hold.
+    if (readPlaneNetBlock(in_, boards) == PlaneNetBlockRead::LeftOut) {
+      // What follows a damaged block cannot be found again: said, not guessed.
       loaded.netNamesLeftOut = true;
+      loaded.slotsLeftOut = !in_.atEnd();
+      return;
+    }
+    std::vector<ObjectList*> lists;
+    for (Board* b : boards) lists.push_back(&b->objects);
+    loaded.slotsLeftOut = !readSlotBlock(in_, lists, fileOrder_);
   }
 
   void finishBoard(Board& board, double lengthScale) {
@@ -271,6 +281,8 @@ ReadResult readProject(const QByteArray& data, const QString& fileName, const Re
     result.project = decoder.decode(static_cast<int>(check.version));
     if (result.project->netNamesLeftOut)
       result.warning = text(TextId::NetNamesLeftOut, options.language).arg(shown);
+    else if (result.project->slotsLeftOut)
+      result.warning = text(TextId::SlotsLeftOut, options.language).arg(shown);
   } catch (const ReadFailure& failure) {
     result.error = text(TextId::FileCorrupt, options.language).arg(shown, QString::fromUtf8(failure.what()));
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 #include "AtomicFileWrite.h"
 #include "NetNameBlock.h"
 #include "PlaneNetBlock.h"
+#include "SlotBlock.h"
 #include "ProjectFile.h"
 #include "ReaderParts.h"
 #include "RecordCodec.h"
@@ -109,9 +110,15 @@ QByteArray writeProject(const Project& project, bool onlyActiveBoard) {
   out.shortString(project.info.author, kMaxInfoFieldBytes);
   out.shortString(project.info.company, kMaxInfoFieldBytes);
   out.countedString(project.info.comment, kMaxCommentBytes);
+  std::vector<const ObjectList*> lists;
+  for (const Board* b : boards) lists.push_back(&b->objects);
   const bool planeNets = hasPlaneNets(boards);
-  writeNetBlock(out, boards, planeNets);
+  const bool withSlots = anySlot(lists);
+  // Readers that know only the pad nets stop after their block: it comes
+  // first whenever a later block follows.
+  writeNetBlock(out, boards, planeNets || withSlots);
   writePlaneNetBlock(out, boards);
+  writeSlotBlock(out, lists);
   return QByteArray(out.bytes().data(), static_cast<qsizetype>(out.bytes().size()));
 }
 

@@ -61,6 +61,7 @@ void rotate(LayoutObject& o, PointF c, double a) {
       o.x = p.x;
       o.y = p.y;
       rotatePoints(o.points, c, -a);
+      if (o.slot.x != 0 || o.slot.y != 0) o.slot = rotatePoint(o.slot, {0, 0}, -a);
       break;
     }
     case Kind::Zone:

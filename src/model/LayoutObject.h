@@ -72,6 +72,9 @@ class LayoutObject {
   bool hasFlatEnd() const { return form & 2; }
   bool isMaskOnlyZone() const { return type == Kind::Zone && maskOnly && isOuterCopperLayer(layer); }
   bool isPadLike() const { return type == Kind::Pad || type == Kind::Smd; }
+  // A pad whose hole is oblong: a slot from centre - slot to centre + slot,
+  // as wide as the drill.
+  bool hasSlot() const { return type == Kind::Pad && (slot.x != 0 || slot.y != 0) && size2 > 0; }
 
   // --- per-kind readings of shared slots ---
   bool hatched() const { return thermal != 0; }               // zones
@@ -140,6 +143,10 @@ class LayoutObject {
   // A distinct copy (copyAsNew) belongs to no net: a pasted pad must not
   // silently join the nets of its original.
   std::string net;
+  // Pads: half the centre line of an oblong hole, from the pad's centre to
+  // one end (units); (0, 0) for a round hole. Kept in the project file
+  // after the boards, like the nets.
+  PointF slot;
 
   // --- variable parts ---
   std::vector<PointF> points;

@@ -28,6 +28,7 @@ enum class TextId {
   FileCorrupt,            // %1 = file name, %2 = what is wrong
   CouldNotWriteFile,      // %1 = path, %2 = reason
   NetNamesLeftOut,        // %1 = file name
+  SlotsLeftOut,           // %1 = file name
   // Design rule check: findings and progress.
   DrcDistance,
   DrcDistanceToPlane,

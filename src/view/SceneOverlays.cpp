@@ -121,13 +121,15 @@ HoleDiscs holeDiscs(const LayoutObject& pad, double zoom) {
 void paintDrillHoles(QPainter& p, const OverlayContext& c) {
   const QColor fill = holeFill(c);
   ShapeBatch fills(c.bitmap.size());
-  std::vector<const LayoutObject*> bare;
+  std::vector<const LayoutObject*> bare, slotted;
   for (const LayoutObject* o : c.candidates) {
     if (o->type != Kind::Pad || !(o->size2 > 0) || !o->visible) continue;
     if (c.scene.target != RenderTarget::MacroPreview && !objectVisible(c.scene, *o)) continue;
     const HoleDiscs h = holeDiscs(*o, c.t.zoom);
     if (h.radius <= 0) continue;
-    if (h.bare) {
+    if (o->hasSlot()) {
+      slotted.push_back(o);
+    } else if (h.bare) {
       bare.push_back(o);
     } else {
       const QPointF centre = c.t.map(o->x, o->y);
@@ -135,6 +137,19 @@ void paintDrillHoles(QPainter& p, const OverlayContext& c) {
     }
   }
   fills.fill(p, fill);
+  // A slot: its centre line drawn as wide as the hole, with round ends; a
+  // bare one with its rim.
+  for (const LayoutObject* o : slotted) {
+    const HoleDiscs h = holeDiscs(*o, c.t.zoom);
+    const QPointF from = c.t.map(o->x - o->slot.x, o->y - o->slot.y), to = c.t.map(o->x + o->slot.x, o->y + o->slot.y);
+    if (h.bare) {
+      p.setPen(QPen(o->selected ? c.colours.selection() : c.colours.derived.contrast, 2 * h.radius, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(from, to);
+      if (h.innerRadius <= 0) continue;
+    }
+    p.setPen(QPen(fill, 2 * (h.bare ? h.innerRadius : h.radius), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+  }
   for (const LayoutObject* o : bare) {
     const HoleDiscs h = holeDiscs(*o, c.t.zoom);
     const QPointF centre = c.t.map(o->x, o->y);

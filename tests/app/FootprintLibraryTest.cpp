@@ -101,7 +101,9 @@ class FootprintLibraryTest : public QObject {
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
-      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("REF1"));
+      // The kind of part from the footprint's name, the next free number.
+      QCOMPARE(d->findChild<QLineEdit*>("E_Bez")->text(), QString("R1"));
+      QCOMPARE(d->findChild<QLineEdit*>("E_Wert")->text(), QString());
       d->findChild<QAbstractButton*>("B_OK")->click();
     });
     QDropEvent drop(QPointF(pixel), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
@@ -141,9 +143,9 @@ class FootprintLibraryTest : public QObject {
     QTemporaryDir dir;
     write(dir.filePath("in/Test.pretty/R_Test.kicad_mod"), kFootprint);
     write(dir.filePath("in/R_Single.kicad_mod"), kFootprint);
-    QByteArray slotted(kFootprint);
-    slotted.replace("(at 7.62 0) (size 1.6 1.6) (drill 0.8)", "(at 7.62 0) (size 1.6 1.6) (drill oval 0.8 1.2)");
-    write(dir.filePath("in/Test.pretty/R_Slot.kicad_mod"), slotted);
+    QByteArray deep(kFootprint);
+    deep.replace("(drill 0.8) (layers *.Cu *.Mask))\n))", "(drill 0.8) (layers *.Cu *.Mask))\n  (pad \"3\" smd rect (at 3 3) (size 1 1) (layers \"In3.Cu\"))\n))");
+    write(dir.filePath("in/Test.pretty/R_Deep.kicad_mod"), deep);
     write(dir.filePath("in/Test.pretty/Broken.kicad_mod"), "(footprint \"Broken\" (pad \"1\" smd rect (at 1");
     struct Run {
       QStringList args;
@@ -152,7 +154,7 @@ class FootprintLibraryTest : public QObject {
     };
     const Run runs[] = {
         {{dir.filePath("in/R_Single.kicad_mod")}, 0, {}},
-        {{dir.filePath("in/Test.pretty")}, 1, {"Broken.kicad_mod: not converted: ", "R_Slot.kicad_mod: converted with loss: oval drill"}},
+        {{dir.filePath("in/Test.pretty")}, 1, {"Broken.kicad_mod: not converted: ", "R_Deep.kicad_mod: converted with loss: copper on inner layers beyond In2"}},
         {{dir.filePath("in/Test.pretty/Broken.kicad_mod")}, 2, {"Broken.kicad_mod: not converted: "}},
         {{dir.filePath("nothing-here")}, 2, {}},
     };

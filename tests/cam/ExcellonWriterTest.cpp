@@ -204,3 +204,47 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tracora
+
+namespace tracora {
+namespace {
+
+// A pad's slot goes to the drill file of its plating as a G85 slot; gerbv
+// reads it as a stroke of the drill's width from one end of the slot's
+// centre line to the other, and no round hole at the pad.
+TEST(ExcellonWriter, SlotsAreReadByGerbvAtTheirPlaceAndLength) {
+  ASSERT_TRUE(test::gerbvAvailable()) << "gerbv is needed (scripts/setup.sh installs it)";
+  Board b = emptyBoard();
+  addPad(b, 200000, -500000, 8000, 24000).slot = {6000, 0};           // plated, 0.8 x 2.0 mm
+  addPad(b, 400000, -300000, 10000, 10000).slot = {-4000, 3000};      // bare, 1.0 x 2.0 mm, turned
+  addPad(b, 600000, -300000, 9000, 20000);                             // round, for contrast
+  struct Expected {
+    DrillPlating plating;
+    double fromX, fromY, toX, toY, width;
+  };
+  for (const Expected& e : {Expected{DrillPlating::Plated, 19.4, 50.0, 20.6, 50.0, 0.8},
+                            Expected{DrillPlating::Unplated, 40.4, 69.7, 39.6, 70.3, 1.0}}) {
+    SCOPED_TRACE(int(e.plating));
+    ExcellonOptions o;
+    o.format = {DrillUnit::Mm33, false, true};
+    o.plating = e.plating;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.drl"));
+    QString error;
+    ASSERT_TRUE(writeDrillFile(path, b, o, true, {}, &error)) << error.toStdString();
+    const test::GerbvResult r = test::gerbvRead(path);
+    ASSERT_TRUE(r.ran) << r.log.toStdString();
+    ASSERT_EQ(r.draws.size(), 1u) << r.exported.toStdString();
+    const test::GerbvDraw& d = r.draws.front();
+    const bool forward = std::abs(d.fromXMm - e.fromX) < 0.002;
+    EXPECT_NEAR(forward ? d.fromXMm : d.toXMm, e.fromX, 0.002);
+    EXPECT_NEAR(forward ? d.fromYMm : d.toYMm, e.fromY, 0.002);
+    EXPECT_NEAR(forward ? d.toXMm : d.fromXMm, e.toX, 0.002);
+    EXPECT_NEAR(forward ? d.toYMm : d.fromYMm, e.toY, 0.002);
+    EXPECT_NEAR(d.diameterMm, e.width, 0.002);
+    for (const test::GerbvFlash& f : r.flashes) EXPECT_GT(std::abs(f.xMm - (forward ? d.fromXMm : d.toXMm)), 1.0);
+    EXPECT_EQ(r.flashes.size(), e.plating == DrillPlating::Plated ? 1u : 0u) << r.exported.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tracora

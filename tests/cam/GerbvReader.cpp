@@ -54,8 +54,16 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
   static const QRegularExpression ad(QStringLiteral("^%ADD(\\d+)C,([0-9.]+)"));
   static const QRegularExpression flash(QStringLiteral("X(-?\\d+)Y(-?\\d+)D03"));
   static const QRegularExpression select(QStringLiteral("^G54D(\\d+)\\*"));
+  static const QRegularExpression move(QStringLiteral("X(-?\\d+)Y(-?\\d+)D0([12])"));
   int current = -1;
+  double atX = 0, atY = 0;
   for (const QString& line : r.exported.split('\n')) {
+    if (auto m = move.match(line); m.hasMatch()) {
+      const double x = m.captured(1).toDouble() / 1e6 * 25.4, y = m.captured(2).toDouble() / 1e6 * 25.4;
+      if (m.captured(3) == QLatin1String("1")) r.draws.push_back({atX, atY, x, y, diameters.value(current, -1)});
+      atX = x;
+      atY = y;
+    }
     if (auto m = ad.match(line); m.hasMatch()) diameters[m.captured(1).toInt()] = m.captured(2).toDouble() * 25.4;
     if (auto m = select.match(line); m.hasMatch()) current = m.captured(1).toInt();
     if (auto m = flash.match(line); m.hasMatch())

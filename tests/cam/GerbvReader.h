@@ -14,11 +14,16 @@ struct GerbvFlash {
   double xMm = 0, yMm = 0, diameterMm = 0;
 };
 
+struct GerbvDraw {
+  double fromXMm = 0, fromYMm = 0, toXMm = 0, toYMm = 0, diameterMm = 0;
+};
+
 struct GerbvResult {
   bool ran = false;
   QString log;  // gerbv's standard error and output
   QString exported;
   std::vector<GerbvFlash> flashes;  // D03 with the diameter of their circle aperture
+  std::vector<GerbvDraw> draws;     // D01 from the point before, likewise
 };
 
 bool gerbvAvailable();

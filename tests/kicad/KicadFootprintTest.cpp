@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "import/KicadFootprint.h"
@@ -60,7 +62,7 @@ TEST(KicadFootprint, PadsBecomeTheirExactObjects) {
       {"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill 0.7) (layers *.Cu *.Mask))", Kind::Pad, 1, 6000,
        3500, 2, 2, ""},
       {"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill oval 0.6 1.1) (layers *.Cu *.Mask))", Kind::Pad, 1,
-       6000, 3000, 2, 2, "oval drill (made round)"},
+       6000, 3000, 2, 2, ""},
       // A rounded rectangle: the SMD pad inside and a zone stroked to the corners.
       {"(pad \"1\" smd roundrect (at 1 2) (size 1 0.8) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\") "
        "(roundrect_rratio 0.25))",
@@ -169,12 +171,44 @@ TEST(KicadFootprint, ReferenceAndValueBecomeTheLabels) {
     if (o.isValueText()) value = &o;
   }
   ASSERT_TRUE(id && value);
-  EXPECT_EQ(id->text, "REF**");
+  EXPECT_EQ(id->text, "U?");  // a part of no known kind; placing numbers it
   EXPECT_EQ(id->layer, Layer::S1);
   EXPECT_TRUE(id->shown());
   EXPECT_FALSE(value->shown());  // KiCad keeps it on the fabrication layer
   EXPECT_EQ(id->componentData().package, "T");
   EXPECT_FALSE(id->strokes.empty());
+  // The value is for the user or the netlist; a value typed in starts at
+  // KiCad's place of it.
+  EXPECT_EQ(value->text, "");
+  EXPECT_FLOAT_EQ(value->x, 0);
+  EXPECT_FLOAT_EQ(value->y, -20000);
+}
+
+TEST(KicadFootprint, TheIdNamesTheKindOfPart) {
+  struct Case {
+    const char* reference;
+    const char* library;
+    const char* name;
+    const char* id;
+  };
+  for (const Case& c : {Case{"REF**", "Resistor_SMD", "R_0603_1608Metric", "R?"},
+                        Case{"REF**", "Capacitor_THT", "CP_Radial_D5.0mm_P2.00mm", "C?"},
+                        Case{"REF**", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", "U?"},
+                        Case{"REF**", "Connector_PinHeader_2.54mm", "PinHeader_1x02_P2.54mm_Vertical", "J?"},
+                        Case{"REF**", "RF_Antenna", "Pulse_W3011", "AE?"},
+                        Case{"REF**", "", "LED_D5.0mm", "D?"},
+                        Case{"REF**", "", "Something", "U?"},
+                        Case{"Q**", "Package_TO_SOT_SMD", "SOT-23", "Q?"}}) {
+    FootprintImportOptions options;
+    options.library = c.library;
+    const std::string text = std::string("(footprint \"") + c.name + "\" (layer \"F.Cu\") (fp_text reference \"" +
+                             c.reference + "\" (at 0 -2) (layer \"F.SilkS\")))";
+    const FootprintImport fp = readKicadFootprint(QByteArray::fromStdString(text), options);
+    ASSERT_TRUE(fp.ok());
+    const auto id = std::find_if(fp.objects.begin(), fp.objects.end(), [](const LayoutObject& o) { return o.isIdText(); });
+    ASSERT_NE(id, fp.objects.end());
+    EXPECT_EQ(id->text, c.id) << c.library << " " << c.name;
+  }
 }
 
 TEST(KicadFootprint, BackSideFootprintIsMirroredLeftToRight) {
@@ -211,40 +245,67 @@ TEST(KicadFootprint, DamagedFilesAreRefusedWithAMessage) {
   }
 }
 
-// Tracora's paste openings are its SMD pads: paste-only pads inside a pad
-// without paste become that pad's SMD pads over copper of no paste, and a
-// shrinking paste margin makes the SMD pad the smaller opening; nothing is
-// lost either way.
+// Tracora's paste openings are its SMD pads: the land stays the SMD pad
+// when paste-only pads lie in it (their paste is lost), and a shrinking
+// paste margin makes the SMD pad the smaller opening on the land's centre
+// over copper of no paste. Paste-only pads are never copper.
 TEST(KicadFootprint, PasteOpeningsBecomeTheSmdPads) {
   struct Case {
     const char* pads;
     std::vector<long> smdSides;  // units, each SMD pad's width and height
+    bool copperBeside;           // copper without paste around the SMD pad
+    const char* loss;
   };
   const Case cases[] = {
       {"(pad \"5\" smd rect (at 0 0) (size 1.7 1.7) (layers \"F.Cu\" \"F.Mask\"))"
        "(pad \"\" smd rect (at -0.4 0) (size 0.6 1.2) (layers \"F.Paste\"))"
        "(pad \"\" smd rect (at 0.4 0) (size 0.6 1.2) (layers \"F.Paste\"))",
-       {6000, 12000, 6000, 12000}},
+       {17000, 17000}, false, "paste: paste openings of their own"},
       {"(pad \"1\" smd rect (at 0 0) (size 1 2) (layers \"F.Cu\" \"F.Paste\" \"F.Mask\") (solder_paste_margin_ratio -0.1))",
-       {8000, 16000}},
+       {8000, 16000}, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pads);
     const FootprintImport fp = read(c.pads);
     ASSERT_TRUE(fp.ok()) << fp.error.toStdString();
-    EXPECT_TRUE(fp.losses.empty()) << fp.losses.front();
+    EXPECT_EQ(fp.losses, c.loss[0] ? std::vector<std::string>{c.loss} : std::vector<std::string>{});
     std::vector<long> sides;
     int copperBeside = 0;
     for (const LayoutObject& o : fp.objects) {
       if (o.type == Kind::Smd) {
         sides.push_back(std::lround(std::hypot(o.points[1].x - o.points[0].x, o.points[1].y - o.points[0].y)));
         sides.push_back(std::lround(std::hypot(o.points[2].x - o.points[1].x, o.points[2].y - o.points[1].y)));
-        EXPECT_FALSE(o.groups.empty()) << "grouped with the copper";
+        EXPECT_NEAR(smdCentre(o).x, 0, 0.01) << "on the land's centre";
       } else if (o.type == Kind::Zone && !o.maskOnly && o.layer == Layer::C1) {
         ++copperBeside;
       }
     }
     EXPECT_EQ(sides, c.smdSides);
-    EXPECT_GE(copperBeside, 1) << "the pad's copper without paste";
+    EXPECT_EQ(copperBeside >= 1, c.copperBeside);
+  }
+}
+
+// KiCad's oval drills are slots along their longer side, turned with the
+// pad, in plated pads and bare holes alike; a round drill has none.
+TEST(KicadFootprint, OvalDrillsBecomeSlots) {
+  struct Case {
+    const char* pad;
+    double drillRadius, slotX, slotY;
+  };
+  for (const Case& c : {Case{"(pad \"1\" thru_hole oval (at 1 2) (size 1.2 1.7) (drill oval 0.6 1.1) (layers *.Cu *.Mask))", 3000, 0, 2500},
+                        Case{"(pad \"1\" thru_hole oval (at 1 2 90) (size 2.7 1.7) (drill oval 2.1 1.1) (layers *.Cu *.Mask))", 5500, 0, 5000},
+                        Case{"(pad \"\" np_thru_hole oval (at 1 2) (size 3 1) (drill oval 3 1) (layers *.Cu *.Mask))", 5000, 10000, 0},
+                        Case{"(pad \"1\" thru_hole circle (at 1 2) (size 2 2) (drill 1) (layers *.Cu *.Mask))", 5000, 0, 0}}) {
+    SCOPED_TRACE(c.pad);
+    const FootprintImport fp = read(c.pad);
+    ASSERT_TRUE(fp.ok()) << fp.error.toStdString();
+    EXPECT_TRUE(fp.losses.empty());
+    const LayoutObject* hole = first(fp.objects, Kind::Pad);
+    ASSERT_TRUE(hole);
+    EXPECT_NEAR(hole->x, 10000, 0.01);
+    EXPECT_NEAR(hole->y, -20000, 0.01);
+    EXPECT_NEAR(hole->size2, c.drillRadius, 0.01);
+    EXPECT_NEAR(std::fabs(hole->slot.x), c.slotX, 0.01);
+    EXPECT_NEAR(std::fabs(hole->slot.y), c.slotY, 0.01);
   }
 }

@@ -1,33 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // KiCad's own reader as the oracle: pcbnew (Debian package kicad) lists the
-// pads of the footprints of the system's KiCad library (Debian package
-// kicad-footprints); our macro of each footprint must hold the same pads at
-// the same places with the same sizes, drills and sides. The sizes are
-// measured from the objects' own fields, never from our outline code.
+// pads of every footprint of the system's KiCad library (Debian package
+// kicad-footprints) with the polygon of each pad's copper. Every pad and
+// hole, numbered or not, must match one to one a pad of our macro: the
+// copper that pad's objects cover (GEOS, from the objects' own fields,
+// never from our outline code) differs from pcbnew's polygon by less than
+// 0.1 % of its area and lies within 1 µm of its extent; a hole sits within
+// 1 µm of KiCad's with its full size (an oval one is a slot); an SMD pad
+// is the land itself, and a
+// paste-only pad is no copper. The macro is read back from a macro file
+// first. Both ways: a pad of ours that no KiCad pad
+// claims is a fault.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <limits>
+#include <map>
 
+#include "checks/GeosOracle.h"
 #include "import/FootprintConversion.h"
 #include "import/KicadFootprint.h"
 #include "import/KicadLibraryFolder.h"
+#include "io/MacroFile.h"
 #include "model/GeometryPoints.h"
 
 using namespace tracora;
+using tracora::test::Geos;
 
 namespace {
 
-constexpr double kTolerance = 10;  // units: 1 µm
+constexpr double kTolerance = 10;        // units: 1 µm
+constexpr double kAreaTolerance = 1e-3;  // of the pad's area
 constexpr double kPi = 3.14159265358979323846;
 
 QString libraryFolder() {
@@ -37,230 +50,320 @@ QString libraryFolder() {
   return folder;
 }
 
-// The bounding box of copper in a pad's own frame.
-struct Extent {
-  double minX = std::numeric_limits<double>::max(), minY = minX;
-  double maxX = -minX, maxY = -minX;
-  PointD origin;
-  double angle = 0;  // math. degrees
-  PointD local(PointF p) const {
-    const double a = -angle * kPi / 180, dx = p.x - origin.x, dy = p.y - origin.y;
-    return {std::cos(a) * dx - std::sin(a) * dy, std::sin(a) * dx + std::cos(a) * dy};
+double num(const QJsonObject& o, const char* key) { return o[QLatin1String(key)].toDouble(); }
+bool flag(const QJsonObject& o, const char* key) { return o[QLatin1String(key)].toBool(); }
+
+// A pad of ours: a pad or SMD pad with the rest of its group.
+struct Unit {
+  std::vector<const LayoutObject*> parts;
+  bool claimed = false;
+  const LayoutObject* hole() const {
+    for (const LayoutObject* o : parts)
+      if (o->type == Kind::Pad) return o;
+    return nullptr;
   }
-  void disc(PointF c, double r) {
-    const PointD q = local(c);
-    minX = std::min(minX, q.x - r);
-    maxX = std::max(maxX, q.x + r);
-    minY = std::min(minY, q.y - r);
-    maxY = std::max(maxY, q.y + r);
+  int smdCount() const {
+    return int(std::count_if(parts.begin(), parts.end(), [](const LayoutObject* o) { return o->type == Kind::Smd; }));
   }
-  void add(const LayoutObject& o) {
-    switch (o.type) {
-      case Kind::Smd:
-        for (PointF p : o.points) disc(p, 0);
-        break;
-      case Kind::Pad:
-        if (o.form == 1)
-          disc({o.x, o.y}, o.size1);
-        else if (o.form == 4 || o.form == 7)
-          for (PointF p : o.points) disc(p, o.size1);
-        else
-          for (PointF p : o.points) disc(p, 0);
-        break;
-      case Kind::Track:
-      case Kind::Zone:
-        for (PointF p : o.points) disc(p, o.width / 2.0);
-        break;
-      case Kind::Circle:
-        disc({o.x, o.y}, o.size1);
-        break;
-      default:
-        break;
-    }
-  }
+  std::string name() const { return parts.front()->name; }
 };
 
-struct PadCheck {
-  const ObjectList& objects;
-  QString footprint;
+// Copper of a pad: a pad, an SMD pad, or the copper that makes a land of
+// no paste (named after its pad, or grouped).
+bool padCopper(const LayoutObject& o) {
+  if (o.isPadLike()) return true;
+  return o.type != Kind::Text && !o.isMaskOnlyZone() && !o.cutout && isCopperLayer(o.layer) &&
+         (!o.name.empty() || !o.groups.empty());
+}
+
+std::vector<Unit> unitsOf(const ObjectList& objects) {
+  std::vector<Unit> units;
+  std::map<std::int32_t, size_t> byGroup;
+  for (const LayoutObject& o : objects) {
+    if (!padCopper(o)) continue;
+    if (o.groups.empty()) {
+      units.push_back({{&o}});
+      continue;
+    }
+    const auto [it, fresh] = byGroup.emplace(o.groups.front(), units.size());
+    if (fresh) units.emplace_back();
+    units[it->second].parts.push_back(&o);
+  }
+  // Pads first, so that a unit's name is its pad's.
+  for (Unit& u : units)
+    std::stable_partition(u.parts.begin(), u.parts.end(), [](const LayoutObject* o) { return o->isPadLike(); });
+  return units;
+}
+
+class PadMatch {
+ public:
+  PadMatch(const Geos& g, const QString& footprint) : g_(g), footprint_(footprint) {}
   QStringList faults;
 
   void fault(const QJsonObject& pad, const QString& what) {
-    faults << QStringLiteral("%1 pad \"%2\": %3").arg(footprint, pad[QStringLiteral("number")].toString(), what);
+    faults << QStringLiteral("%1 pad \"%2\": %3").arg(footprint_, pad[QLatin1String("number")].toString(), what);
   }
 
-  // The objects of a pad on one copper layer: its pad or SMD pad and the
-  // rest of its group.
-  Extent extentOn(const LayoutObject& main, std::uint8_t layer, PointD origin, double angle) const {
-    Extent e;
-    e.origin = origin;
-    e.angle = angle;
-    if (main.layer == layer || main.isVia()) e.add(main);
-    if (!main.groups.empty())
-      for (const LayoutObject& o : objects)
-        if (&o != &main && o.layer == layer && !o.isMaskOnlyZone() && !o.groups.empty() && o.groups.front() == main.groups.front()) e.add(o);
-    return e;
+  // The copper of a unit on a layer, from the objects' fields.
+  Geos::Geometry copperOn(const Unit& u, std::uint8_t layer) const {
+    std::vector<GEOSGeometry*> parts;
+    for (const LayoutObject* o : u.parts) {
+      if (o->layer != layer && !(o->isVia() && isOuterCopperLayer(layer))) continue;
+      parts.push_back(objectCopper(*o).release());
+    }
+    return g_.unite(parts);
   }
 
-  // The fault in size, or an empty string.
-  QString sizeFault(const QJsonObject& pad, const LayoutObject& main, std::uint8_t layer) const {
-    const QString shape = pad[QStringLiteral("shape")].toString();
-    if (shape == QLatin1String("custom") || shape == QLatin1String("trapezoid")) return {};
-    const PointD position{pad[QStringLiteral("x")].toDouble() / 100, -pad[QStringLiteral("y")].toDouble() / 100};
-    const double angle = pad[QStringLiteral("angle")].toDouble();
-    const Extent e = extentOn(main, layer, position, angle);
-    const double ox = pad[QStringLiteral("offset_x")].toDouble() / 100, oy = -pad[QStringLiteral("offset_y")].toDouble() / 100;
-    const double w = pad[QStringLiteral("w")].toDouble() / 100, h = pad[QStringLiteral("h")].toDouble() / 100;
-    const double want[4] = {ox - w / 2, ox + w / 2, oy - h / 2, oy + h / 2};
-    const double have[4] = {e.minX, e.maxX, e.minY, e.maxY};
+  Geos::Geometry objectCopper(const LayoutObject& o) const {
+    std::vector<Geos::P> ring;
+    for (PointF p : o.points) ring.push_back({p.x, p.y});
+    if (o.type == Kind::Smd) return g_.area(ring, 0);
+    if (o.type == Kind::Pad) {
+      if (o.isBareHole()) return g_.empty();
+      if (o.form == 1) return g_.disc({o.x, o.y}, o.size1);
+      if ((o.form == 4 || o.form == 7) && ring.size() == 2) return g_.stroke(ring, o.size1);
+      return g_.area(ring, 0);
+    }
+    return g_.copper(o);
+  }
+
+  // The hole, or the slot from end to end.
+  Geos::Geometry holeArea(const LayoutObject& hole) const {
+    return g_.stroke({{hole.x - hole.slot.x, hole.y - hole.slot.y}, {hole.x + hole.slot.x, hole.y + hole.slot.y}}, hole.size2);
+  }
+
+  // pcbnew's polygon of the pad (nm, y down) in units, y up.
+  Geos::Geometry kicadCopper(const QJsonObject& pad) const {
+    std::vector<GEOSGeometry*> parts;
+    for (const QJsonValue& outline : pad[QLatin1String("polygon")].toArray()) {
+      const QJsonArray rings = outline.toArray();
+      Geos::Geometry shape = g_.empty();
+      for (qsizetype r = 0; r < rings.size(); ++r) {
+        const QJsonArray flat = rings[r].toArray();
+        std::vector<Geos::P> ring;
+        for (qsizetype i = 0; i + 1 < flat.size(); i += 2) ring.push_back({flat[i].toDouble() / 100, -flat[i + 1].toDouble() / 100});
+        Geos::Geometry a = g_.area(ring, 0);
+        shape = g_.own(r == 0 ? GEOSUnion_r(g_.h(), shape.get(), a.get()) : GEOSDifference_r(g_.h(), shape.get(), a.get()));
+      }
+      parts.push_back(shape.release());
+    }
+    return g_.unite(parts);
+  }
+
+  // The fault of our copper against KiCad's, or an empty string.
+  QString shapeFault(const GEOSGeometry* ours, const GEOSGeometry* theirs, double slack) const {
+    double want = 0, diffArea = 0;
+    GEOSArea_r(g_.h(), theirs, &want);
+    Geos::Geometry diff = g_.own(GEOSSymDifference_r(g_.h(), ours, theirs));
+    GEOSArea_r(g_.h(), diff.get(), &diffArea);
+    if (want <= 0 || diffArea > kAreaTolerance * want)
+      return QStringLiteral("copper differs from KiCad's by %1 % of its area").arg(want > 0 ? 100 * diffArea / want : 100.0, 0, 'f', 3);
+    const auto a = g_.box(ours), b = g_.box(theirs);
     for (int i = 0; i < 4; ++i)
-      if (std::fabs(want[i] - have[i]) > kTolerance)
-        return QStringLiteral("%1 copper on layer %2 spans x %3..%4, y %5..%6 units, KiCad %7..%8, %9..%10")
-            .arg(shape)
-            .arg(layer)
-            .arg(have[0]).arg(have[1]).arg(have[2]).arg(have[3])
-            .arg(want[0]).arg(want[1]).arg(want[2]).arg(want[3]);
+      if (std::fabs(a[size_t(i)] - b[size_t(i)]) > kTolerance + slack)
+        return QStringLiteral("copper spans %1..%2, %3..%4, KiCad %5..%6, %7..%8")
+            .arg(a[0]).arg(a[2]).arg(a[1]).arg(a[3]).arg(b[0]).arg(b[2]).arg(b[1]).arg(b[3]);
     return {};
   }
 
-  static PointD centreOf(const LayoutObject& o) { return o.type == Kind::Smd ? smdCentre(o) : PointD{o.x, o.y}; }
+  // Claims the unit that is this pad; faults when there is none.
+  void check(const QJsonObject& pad, std::vector<Unit>& units) {
+    const QString attribute = pad[QLatin1String("attribute")].toString();
+    const std::string number = pad[QLatin1String("number")].toString().toStdString();
+    const PointD at{num(pad, "x") / 100, -num(pad, "y") / 100};
+    const double angle = num(pad, "angle") * kPi / 180;
+    const PointD off{num(pad, "offset_x") / 100, -num(pad, "offset_y") / 100};
+    const PointD centre{at.x + std::cos(angle) * off.x - std::sin(angle) * off.y,
+                        at.y + std::sin(angle) * off.x + std::cos(angle) * off.y};
+    const bool front = flag(pad, "front"), back = flag(pad, "back");
+    const bool plated = attribute == QLatin1String("pth"), bare = attribute == QLatin1String("npth");
+    const double drillX = num(pad, "drill_x") / 100, drillY = num(pad, "drill_y") / 100;
+    // KiCad's chords stay within 1/4000 of the smaller side of its arcs.
+    const double slack = std::max(0.1, std::min(num(pad, "w"), num(pad, "h")) / 100 / 4000);
+    const bool hasCopper =
+        (front || back) && !(bare && num(pad, "w") / 100 <= drillX + 0.5 && num(pad, "h") / 100 <= drillY + 0.5);
+    if (!plated && !bare && !front && !back) return;  // paste or mask only: nothing to claim
 
-  // The pads or SMD pads at a place: several when KiCad stacks pads of one
-  // number there (thermal pads made of overlapping rectangles).
-  std::vector<const LayoutObject*> find(const QJsonObject& pad, std::uint8_t kind, PointD at, std::uint8_t layer,
-                                        bool anyName) const {
-    const std::string number = pad[QStringLiteral("number")].toString().toStdString();
-    std::vector<const LayoutObject*> found;
-    for (const LayoutObject& o : objects) {
-      if (o.type != kind || (!anyName && o.name != number)) continue;
-      if (layer && o.layer != layer) continue;
-      const PointD c = centreOf(o);
-      if (std::fabs(c.x - at.x) <= kTolerance && std::fabs(c.y - at.y) <= kTolerance) found.push_back(&o);
-    }
-    return found;
-  }
-
-  // The copper objects on a layer that carry the pad's number.
-  std::vector<const LayoutObject*> named(const QJsonObject& pad, std::uint8_t layer) const {
-    const std::string number = pad[QStringLiteral("number")].toString().toStdString();
-    std::vector<const LayoutObject*> found;
-    for (const LayoutObject& o : objects)
-      if (o.layer == layer && o.name == number && !o.isMaskOnlyZone() && o.type != Kind::Text) found.push_back(&o);
-    return found;
-  }
-
-  // One of the candidates must have the pad's size on the layer.
-  void checkSize(const QJsonObject& pad, const std::vector<const LayoutObject*>& candidates, std::uint8_t layer) {
-    QString first;
-    for (const LayoutObject* c : candidates) {
-      const QString f = sizeFault(pad, *c, layer);
-      if (f.isEmpty()) return;
-      if (first.isEmpty()) first = f;
-    }
-    fault(pad, first);
-  }
-
-  void check(const QJsonObject& pad) {
-    const QString attribute = pad[QStringLiteral("attribute")].toString();
-    const PointD position{pad[QStringLiteral("x")].toDouble() / 100, -pad[QStringLiteral("y")].toDouble() / 100};
-    const bool front = pad[QStringLiteral("front")].toBool(), back = pad[QStringLiteral("back")].toBool();
-    const double drill = std::min(pad[QStringLiteral("drill_x")].toDouble(), pad[QStringLiteral("drill_y")].toDouble()) / 100;
-    if (attribute == QLatin1String("npth") || attribute == QLatin1String("pth")) {
-      const bool plated = attribute == QLatin1String("pth");
-      const std::vector<const LayoutObject*> holes = find(pad, Kind::Pad, position, 0, !plated);
-      if (holes.empty()) {
-        fault(pad, QStringLiteral("no through-hole pad at (%1, %2)").arg(position.x).arg(position.y));
+    // The first unit that is this pad by place and name but differs takes
+    // the fault, unless another one matches fully.
+    QString firstFault;
+    Unit* faulty = nullptr;
+    for (Unit& u : units) {
+      if (u.claimed) continue;
+      const LayoutObject* hole = u.hole();
+      QString why;
+      if (plated || bare) {
+        if (!hole || std::fabs(hole->x - at.x) > kTolerance || std::fabs(hole->y - at.y) > kTolerance) continue;
+        if (bare != hole->isBareHole()) continue;
+        if (plated && hole->name != number) continue;
+        // KiCad's oval drill: a slot along its longer side, turned with the pad.
+        const bool oval = drillX != drillY && pad[QLatin1String("drill_shape")].toString() == QLatin1String("oval");
+        const double half = oval ? std::fabs(drillX - drillY) / 2 : 0;
+        const PointD local = drillX > drillY ? PointD{half, 0} : PointD{0, half};
+        const PointD slot{std::cos(angle) * local.x - std::sin(angle) * local.y,
+                          std::sin(angle) * local.x + std::cos(angle) * local.y};
+        const bool slotRight = (std::fabs(hole->slot.x - slot.x) <= kTolerance && std::fabs(hole->slot.y - slot.y) <= kTolerance) ||
+                               (std::fabs(hole->slot.x + slot.x) <= kTolerance && std::fabs(hole->slot.y + slot.y) <= kTolerance);
+        if (!slotRight)
+          why = QStringLiteral("slot (%1, %2) units, KiCad (%3, %4)").arg(hole->slot.x).arg(hole->slot.y).arg(slot.x).arg(slot.y);
+        else if (std::fabs(2.0 * hole->size2 - std::min(drillX, drillY)) > kTolerance)
+          why = QStringLiteral("drill %1 units, KiCad %2").arg(2.0 * hole->size2).arg(std::min(drillX, drillY));
+        else if (plated && !((front && back) ? hole->isVia() : !hole->via && hole->layer == (front ? Layer::C1 : Layer::C2)))
+          why = QStringLiteral("on layer %1 (via %2)").arg(hole->layer).arg(hole->via);
+      } else {
+        if (hole || u.name() != number) continue;
+        // The SMD pad is the land: it sits on the copper's centre.
+        const LayoutObject* smd = nullptr;
+        for (const LayoutObject* o : u.parts)
+          if (o->type == Kind::Smd) {
+            const PointD c = smdCentre(*o);
+            if (std::fabs(c.x - centre.x) <= kTolerance && std::fabs(c.y - centre.y) <= kTolerance) smd = o;
+          }
+        const bool paste = (front && flag(pad, "paste_front")) || (back && flag(pad, "paste_back"));
+        if (!smd && u.smdCount() > 0) continue;
+        if (!smd && paste) why = QStringLiteral("no SMD pad on the land at (%1, %2)").arg(centre.x).arg(centre.y);
+        if (u.smdCount() > 1) why = QStringLiteral("%1 SMD pads in one pad").arg(u.smdCount());
+      }
+      if (why.isEmpty() && hasCopper) {
+        Geos::Geometry theirs = kicadCopper(pad);
+        if (hole && hole->size2 > 0) {
+          // The hole is no copper on either side; compare what lies around it.
+          Geos::Geometry drill = holeArea(*hole);
+          theirs = g_.own(GEOSUnion_r(g_.h(), theirs.get(), drill.get()));
+        }
+        for (const auto& [on, layer] : {std::pair{front, Layer::C1}, std::pair{back, Layer::C2}}) {
+          if (!on || !why.isEmpty()) continue;
+          Geos::Geometry ours = copperOn(u, layer);
+          if (hole && hole->size2 > 0) {
+            Geos::Geometry drill = holeArea(*hole);
+            ours = g_.own(GEOSUnion_r(g_.h(), ours.get(), drill.get()));
+          }
+          why = shapeFault(ours.get(), theirs.get(), slack);
+          if (!why.isEmpty()) why = QStringLiteral("layer %1: %2").arg(layer).arg(why);
+        }
+      }
+      if (why.isEmpty()) {
+        u.claimed = true;
         return;
       }
-      const LayoutObject* hole = holes.front();
-      if (std::fabs(2.0 * hole->size2 - drill) > kTolerance)
-        fault(pad, QStringLiteral("drill %1 units, KiCad %2").arg(2.0 * hole->size2).arg(drill));
-      if (!plated) {
-        if (!hole->isBareHole()) fault(pad, QStringLiteral("a hole without plating has a copper ring"));
-        return;
+      if (!faulty) {
+        faulty = &u;
+        firstFault = why;
       }
-      const bool sidesRight = (front && back) ? hole->isVia()
-                                              : !hole->via && hole->layer == (front ? Layer::C1 : Layer::C2);
-      if (!sidesRight) fault(pad, QStringLiteral("on layer %1 (via %2)").arg(hole->layer).arg(hole->via));
-      if (front) checkSize(pad, holes, Layer::C1);
-      if (back) checkSize(pad, holes, Layer::C2);
-      return;
     }
-    // SMD and connector pads: the SMD pad sits on the copper's centre.
-    const double angle = pad[QStringLiteral("angle")].toDouble() * kPi / 180;
-    const double ox = pad[QStringLiteral("offset_x")].toDouble() / 100, oy = -pad[QStringLiteral("offset_y")].toDouble() / 100;
-    const PointD centre{position.x + std::cos(angle) * ox - std::sin(angle) * oy,
-                        position.y + std::sin(angle) * ox + std::cos(angle) * oy};
-    for (const auto& [on, layer] : {std::pair{front, Layer::C1}, std::pair{back, Layer::C2}}) {
-      if (!on) continue;
-      std::vector<const LayoutObject*> smds = find(pad, Kind::Smd, centre, layer, false);
-      // A pad whose paste openings are its own (KiCad pads on the paste
-      // layer only) has its SMD pads there, and copper without paste of a
-      // number that has a pad elsewhere has none: then the copper carrying
-      // the number (with its group) must span the pad.
-      for (const LayoutObject* o : named(pad, layer)) smds.push_back(o);
-      if (smds.empty()) {
-        fault(pad, QStringLiteral("no SMD pad on layer %1 at (%2, %3)").arg(layer).arg(centre.x).arg(centre.y));
-        continue;
-      }
-      checkSize(pad, smds, layer);
-    }
+    if (faulty) faulty->claimed = true;
+    if (firstFault.isEmpty())
+      firstFault = QStringLiteral("no %1 at (%2, %3)")
+                       .arg(plated ? QStringLiteral("through-hole pad") : bare ? QStringLiteral("hole") : QStringLiteral("SMD pad"))
+                       .arg(at.x)
+                       .arg(at.y);
+    fault(pad, firstFault);
   }
+
+  void extras(const std::vector<Unit>& units) {
+    for (const Unit& u : units)
+      if (!u.claimed && u.parts.front()->isPadLike()) {
+        const LayoutObject& o = *u.parts.front();
+        const PointD c = o.type == Kind::Smd ? smdCentre(o) : PointD{o.x, o.y};
+        faults << QStringLiteral("%1: %2 \"%3\" at (%4, %5) is no pad of KiCad's")
+                      .arg(footprint_, o.type == Kind::Smd ? QStringLiteral("SMD pad") : QStringLiteral("pad"),
+                           QString::fromStdString(o.name))
+                      .arg(c.x)
+                      .arg(c.y);
+      }
+  }
+
+ private:
+  const Geos& g_;
+  QString footprint_;
 };
 
-std::vector<QJsonObject> oracleFootprints(const QString& root) {
+// Runs pcbnew's listing once per test run into the build folder.
+QString oracleListing(const QString& root, int step) {
+  const QString path = QDir::current().filePath(QStringLiteral("kicad_pads.jsonl"));
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TRACORA_KICAD_PADS_SCRIPT), root});
-  std::vector<QJsonObject> result;
+  python.setStandardOutputFile(path);
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TRACORA_KICAD_PADS_SCRIPT), root, QString::number(step)});
   if (!python.waitForStarted()) {
     ADD_FAILURE() << "/usr/bin/python3 cannot be started";
-    return result;
+    return {};
   }
-  QByteArray pending;
-  while (python.state() != QProcess::NotRunning) {
-    python.waitForReadyRead(1000);
-    pending += python.readAllStandardOutput();
-    qsizetype end;
-    while ((end = pending.indexOf('\n')) >= 0) {
-      result.push_back(QJsonDocument::fromJson(pending.left(end)).object());
-      pending.remove(0, end + 1);
-    }
-  }
-  pending += python.readAllStandardOutput();
-  for (const QByteArray& line : pending.split('\n'))
-    if (!line.isEmpty()) result.push_back(QJsonDocument::fromJson(line).object());
-  if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+  python.waitForFinished(-1);
+  if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
     ADD_FAILURE() << "the pcbnew oracle failed: " << python.readAllStandardError().toStdString();
-  return result;
+    return {};
+  }
+  return path;
 }
 
 }  // namespace
 
-TEST(KicadOracle, EveryPadOfTheLibraryMatchesPcbnew) {
+TEST(KicadOracle, EveryPadAndHoleOfTheLibraryMatchesPcbnew) {
   const QString root = libraryFolder();
   if (root.isEmpty()) return;
-  const std::vector<QJsonObject> footprints = oracleFootprints(root);
-  EXPECT_GE(footprints.size(), 1000u) << "pcbnew listed too few footprints";
+  // TRACORA_KICAD_ORACLE_STEP=n takes every n-th footprint (a quick look
+  // while working on the reader); the test runs over all of them.
+  const int step = std::max(1, qEnvironmentVariableIntValue("TRACORA_KICAD_ORACLE_STEP"));
+  const QString listing = oracleListing(root, step);
+  if (listing.isEmpty()) return;
+  QFile in(listing);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const Geos geos(64);
+  int footprints = 0, matching = 0, shapeOnly = 0;
   size_t pads = 0;
-  QStringList faults;
-  for (const QJsonObject& fp : footprints) {
-    const QString library = fp[QStringLiteral("library")].toString(), name = fp[QStringLiteral("name")].toString();
+  // Faults in place, hole, slot, side, or copper that is no pad: none. A
+  // copper shape that differs (the rest) is counted and shown by cause.
+  QStringList placeFaults;
+  std::map<QString, QStringList> causes;
+  while (!in.atEnd()) {
+    const QJsonObject fp = QJsonDocument::fromJson(in.readLine()).object();
+    const QString library = fp[QLatin1String("library")].toString(), name = fp[QLatin1String("name")].toString();
     const QString path = QDir(QDir(root).filePath(library)).filePath(name + QStringLiteral(".kicad_mod"));
-    const FootprintImport read = readKicadFootprintFile(path);
+    ++footprints;
+    FootprintImport read = readKicadFootprintFile(path);
+    if (read.ok()) {
+      // What a macro file keeps.
+      MacroReadResult macro = readMacro(writeMacro(read.objects, {}, {}));
+      if (macro.ok())
+        read.objects = std::move(macro.macro->objects);
+      else
+        read.error = macro.error;
+    }
+    PadMatch match(geos, library.chopped(7) + QLatin1Char('/') + name);
     if (!read.ok()) {
-      faults << QStringLiteral("%1/%2: not read: %3").arg(library, name, read.error);
-      continue;
+      match.faults << QStringLiteral("%1/%2: not read: %3").arg(library, name, read.error);
+    } else {
+      std::vector<Unit> units = unitsOf(read.objects);
+      for (const QJsonValue& pad : fp[QLatin1String("pads")].toArray()) {
+        match.check(pad.toObject(), units);
+        ++pads;
+      }
+      match.extras(units);
     }
-    PadCheck check{read.objects, library + QLatin1Char('/') + name, {}};
-    for (const QJsonValue& pad : fp[QStringLiteral("pads")].toArray()) {
-      check.check(pad.toObject());
-      ++pads;
+    bool placeFault = false;
+    for (const QString& f : match.faults) {
+      // The cause: the fault without its numbers and names.
+      QString cause = f.section(QLatin1Char(':'), 1).trimmed();
+      cause.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|-?\\d+(\\.\\d+)?(e-?\\d+)?")));
+      causes[cause.simplified()] << f;
+      if (!f.contains(QLatin1String(": layer "))) {
+        placeFault = true;
+        placeFaults << f;
+      }
     }
-    faults << check.faults;
+    if (match.faults.isEmpty()) ++matching;
+    else if (!placeFault) ++shapeOnly;
   }
-  std::cout << footprints.size() << " footprints, " << pads << " pads compared with pcbnew\n";
-  for (qsizetype i = 0; i < std::min<qsizetype>(faults.size(), 30); ++i) ADD_FAILURE() << faults[i].toStdString();
-  EXPECT_EQ(faults.size(), 0);
+  std::cout << footprints << " footprints, " << pads << " pads compared with pcbnew, " << matching
+            << " match fully, " << shapeOnly << " differ in a copper shape only\n";
+  for (const auto& [cause, faults] : causes) {
+    std::cout << "  " << faults.size() << "  " << cause.toStdString() << '\n';
+    for (qsizetype i = 0; i < std::min<qsizetype>(faults.size(), 3); ++i) std::cout << "      " << faults[i].toStdString() << '\n';
+  }
+  if (step == 1) EXPECT_GE(footprints, 10000) << "pcbnew listed too few footprints";
+  for (qsizetype i = 0; i < std::min<qsizetype>(placeFaults.size(), 40); ++i) ADD_FAILURE() << placeFaults[i].toStdString();
+  EXPECT_EQ(placeFaults.size(), 0);
+  EXPECT_LE(shapeOnly * 100, footprints * 2) << "more than 2 % of the footprints differ in a copper shape";
 }
 
 TEST(KicadLibrary, ConvertsWholeWithFewLosses) {

@@ -6,9 +6,17 @@
 
 Writes one JSON line per footprint of every ".pretty" library below
 LIBRARY_FOLDER (every STEP-th footprint of each library, default 1):
-{"library", "name", "pads": [{"number", "x", "y" (nm, y down), "angle"
-(degrees), "shape", "w", "h" (nm), "attribute", "drill_shape", "drill_x",
-"drill_y", "offset_x", "offset_y" (nm), "front", "back" (copper)}]}.
+{"library", "name", "reference", "pads": [{"number", "x", "y" (nm, y down),
+"angle" (degrees), "shape", "w", "h" (nm), "attribute", "drill_shape",
+"drill_x", "drill_y", "offset_x", "offset_y" (nm), "front", "back"
+(copper), "paste_front", "paste_back", "mask_front", "mask_back",
+"polygon": the pad's copper as KiCad makes it, a list of outlines, each a
+list of rings (the first the outline, the others its holes), each a flat
+list x0, y0, x1, y1, ... in nm}]}.
+
+Arcs are made of chords that stay within 1/4000 of the pad's smaller side
+of the true arc (at least 10 nm), so the polygon's area lies within about
+0.05 % of the true one.
 """
 import json
 import os
@@ -33,8 +41,31 @@ ATTRIBUTES = {
 }
 
 
-def pad_record(pad):
+def ring(chain):
+    flat = []
+    for i in range(chain.PointCount()):
+        p = chain.CPoint(i)
+        flat += [p.x, p.y]
+    return flat
+
+
+def polygon(pad, board):
+    # The polygon is made on first demand with the board's arc error.
+    size = pad.GetSize()
+    board.GetDesignSettings().m_MaxError = max(10, min(size.x, size.y) // 4000)
+    poly = pad.GetEffectivePolygon()
+    outlines = []
+    for i in range(poly.OutlineCount()):
+        rings = [ring(poly.Outline(i))]
+        for h in range(poly.HoleCount(i)):
+            rings.append(ring(poly.Hole(i, h)))
+        outlines.append(rings)
+    return outlines
+
+
+def pad_record(pad, board):
     pos, size, drill, offset = pad.GetPosition(), pad.GetSize(), pad.GetDrillSize(), pad.GetOffset()
+    copper = pad.IsOnLayer(pcbnew.F_Cu) or pad.IsOnLayer(pcbnew.B_Cu)
     return {
         "number": pad.GetNumber(),
         "x": pos.x, "y": pos.y,
@@ -47,6 +78,11 @@ def pad_record(pad):
         "offset_x": offset.x, "offset_y": offset.y,
         "front": pad.IsOnLayer(pcbnew.F_Cu),
         "back": pad.IsOnLayer(pcbnew.B_Cu),
+        "paste_front": pad.IsOnLayer(pcbnew.F_Paste),
+        "paste_back": pad.IsOnLayer(pcbnew.B_Paste),
+        "mask_front": pad.IsOnLayer(pcbnew.F_Mask),
+        "mask_back": pad.IsOnLayer(pcbnew.B_Mask),
+        "polygon": polygon(pad, board) if copper else [],
     }
 
 
@@ -64,8 +100,11 @@ def main():
             footprint = plugin.FootprintLoad(path, name)
             if footprint is None:
                 continue
-            record = {"library": library, "name": name, "pads": [pad_record(p) for p in footprint.Pads()]}
-            out.write(json.dumps(record) + "\n")
+            board = pcbnew.BOARD()
+            board.Add(footprint)
+            record = {"library": library, "name": name, "reference": footprint.GetReference(),
+                      "pads": [pad_record(p, board) for p in footprint.Pads()]}
+            out.write(json.dumps(record, separators=(",", ":")) + "\n")
     out.flush()
 
 

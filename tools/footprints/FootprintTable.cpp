@@ -286,9 +286,9 @@ void connectors(Table& t) {
   t.rows.push_back({"Connectors", "Micro-USB-B", "J?", "Micro-USB", F::MicroUsb, 5, 0.65, 0, 0.40, 1.35, 0, 7.5, 5.0,
                     0, 0, 0, P::None, "Micro USB B receptacle, SMD, shield on SMD pads"});
   t.rows.push_back({"Connectors", "USB-C-16", "J?", "USB-C", F::UsbC, 12, 0.50, 0, 0.30, 1.15, 0, 8.94, 7.3, 0, 0, 0,
-                    P::None, "USB-C receptacle, 16 contacts, round shield holes"});
+                    P::None, "USB-C receptacle, 16 contacts, slotted shield"});
   t.tht("Connectors", "DC-Jack-5.5x2.1", "J?", "DC jack", F::BarrelJack, 3, 6.0, 4.7, 3.0, 0, 1.6, 9.0, 14.4, -3.9,
-        P::None, "DC jack 5.5 x 2.1 mm, horizontal, round pins");
+        P::None, "DC jack 5.5 x 2.1 mm, horizontal, slotted pins");
 }
 
 void electromechanical(Table& t) {

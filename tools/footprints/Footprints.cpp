@@ -87,10 +87,14 @@ class Builder {
     lands_.push_back({false, x, y, sx / 2, sy / 2, 0});
   }
   // A plated through-hole pad: copper on both sides. `oblong` pads are
-  // twice as tall as wide; pin 1 is square or rectangular.
-  void pad(double x, double y, double width, double drill, bool first, bool oblong, const std::string& name) {
+  // twice as tall as wide; pin 1 is square or rectangular. A slotted pin
+  // gets a slot as wide as the drill, `slotX` by `slotY` mm from end to end
+  // of its centre line.
+  void pad(double x, double y, double width, double drill, bool first, bool oblong, const std::string& name,
+           double slotX = 0, double slotY = 0) {
     const std::uint8_t form = oblong ? (first ? 9 : 7) : (first ? 3 : 1);
     LayoutObject& o = list_.append(LayoutObject::makePad({u(x), u(y)}, Layer::C2, form, u(drill / 2), u(width / 2)));
+    o.slot = {u(slotX / 2), u(slotY / 2)};
     o.via = bottomOnly_ ? 0 : 1;
     copper(o, name);
     const double height = oblong ? 2 * width : width;
@@ -491,12 +495,16 @@ void build(Builder& b, const FootprintRow& row) {
       b.rect(0, row.bodyDY, row.bodyX, row.bodyY);
       b.ring(0, row.bodyDY, row.extra);
       break;
-    case Family::BarrelJack:
-      b.pad(0, 0, row.padX, row.drill, true, false, "1");           // tip
-      b.pad(0, -p, row.padX, row.drill, false, false, "2");         // sleeve
-      b.pad(s, -p / 2, row.padX, row.drill, false, false, "3");     // switch
+    case Family::BarrelJack: {
+      // The flat pins sit in slots: across the jack for tip and sleeve,
+      // along it for the switch.
+      const double slot = row.padX - row.drill - 0.6;
+      b.pad(0, 0, row.padX, row.drill, true, false, "1", slot, 0);        // tip
+      b.pad(0, -p, row.padX, row.drill, false, false, "2", slot, 0);      // sleeve
+      b.pad(s, -p / 2, row.padX, row.drill, false, false, "3", 0, slot);  // switch
       b.rect(0, row.bodyDY, row.bodyX, row.bodyY);
       break;
+    }
     case Family::UsbB:
       b.pad(-p / 2, -s / 2, row.padX, row.drill, true, false, "1");
       b.pad(p / 2, -s / 2, row.padX, row.drill, false, false, "2");
@@ -521,9 +529,10 @@ void build(Builder& b, const FootprintRow& row) {
                                   {-0.75, 0.3, "B7"},    {-0.25, 0.3, "A6"},   {0.25, 0.3, "A7"},  {0.75, 0.3, "B6"},
                                   {1.25, 0.3, "A8"},     {1.75, 0.3, "B5"},    {2.40, 0.6, "B4A9"}, {3.20, 0.6, "B1A12"}};
       for (const Contact& c : contacts) b.smd(c.x, 0, c.w, row.padY, c.name);
+      // The shield's tabs sit in slots of 0.6 x 1.6 mm.
       for (double x : {-4.32, 4.32}) {
-        b.pad(x, -1.0, 1.2, 0.8, false, true, "S");
-        b.pad(x, -5.2, 1.2, 0.8, false, true, "S");
+        b.pad(x, -1.0, 1.2, 0.6, false, true, "S", 0, 1.0);
+        b.pad(x, -5.2, 1.2, 0.6, false, true, "S", 0, 1.0);
       }
       b.hole(-2.89, -1.6, 0.65, row.clearance);
       b.hole(2.89, -1.6, 0.65, row.clearance);
