@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// KiCad's own reader as the oracle of the board export: pcbnew loads what
+// we write, and its footprints, pads, tracks, arcs, vias, zones, texts and
+// nets must be those of the board. The expectations are built from the
+// objects' fields here, never from the writer's code.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "../cli/ProgramRun.h"
+#include "cam/KicadBoardWriter.h"
+#include "cam/SExpressionWriter.h"
+#include "checks/Connectivity.h"
+#include "generator/BoardGenerator.h"
+#include "io/ProjectFile.h"
+
+using namespace tracora;
+
+namespace {
+
+constexpr double kToleranceNm = 1000;  // 1 µm
+constexpr double kPi = 3.14159265358979323846;
+
+// Board units (0.1 µm, y up) to KiCad's nanometres (y down).
+struct Nm {
+  double x = 0, y = 0;
+};
+Nm nm(double x, double y) { return {x * 100.0, -y * 100.0}; }
+
+QJsonObject readByPcbnew(const std::string& text, const QString& folder) {
+  const QString path = folder + "/board.kicad_pcb";
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.data(), qint64(text.size()));
+  file.close();
+  QProcess p;
+  p.start("/usr/bin/python3", {TRACORA_KICAD_BOARD_SCRIPT, path});
+  EXPECT_TRUE(p.waitForFinished(300000)) << "pcbnew did not finish";
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_EQ(p.exitCode(), 0) << "pcbnew refused the board: " << err.toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// Every expected point has one read point within the tolerance, and no read point is left.
+template <typename Key>
+void matchPoints(const char* what, std::vector<std::pair<Nm, Key>> expected, std::vector<std::pair<Nm, int>> read,
+                 std::map<Key, int>* pairing = nullptr) {
+  EXPECT_EQ(read.size(), expected.size()) << what;
+  std::sort(read.begin(), read.end(), [](auto& a, auto& b) { return a.first.x < b.first.x; });
+  std::vector<bool> used(read.size());
+  int missing = 0;
+  for (const auto& [p, key] : expected) {
+    auto it = std::lower_bound(read.begin(), read.end(), p.x - kToleranceNm,
+                               [](const auto& r, double x) { return r.first.x < x; });
+    bool found = false;
+    for (; it != read.end() && it->first.x <= p.x + kToleranceNm; ++it) {
+      const size_t k = size_t(it - read.begin());
+      if (used[k] || std::abs(it->first.y - p.y) > kToleranceNm) continue;
+      used[k] = found = true;
+      if (pairing) (*pairing)[key] = it->second;
+      break;
+    }
+    if (!found && ++missing <= 5) ADD_FAILURE() << what << " missing in KiCad at " << p.x << ", " << p.y << " nm";
+  }
+  EXPECT_EQ(missing, 0) << what;
+}
+
+struct Segment {
+  Nm a, b;
+};
+
+// The expectations of one board, from the objects' fields.
+struct Expected {
+  size_t footprints = 0, zones = 0, texts = 0;
+  std::vector<std::pair<Nm, size_t>> pads, vias;
+  std::map<std::string, std::vector<std::pair<Nm, size_t>>> trackEnds;  // by KiCad layer
+  std::vector<std::pair<Nm, size_t>> arcEnds;
+};
+
+Expected expectationsOf(const Board& board) {
+  Expected e;
+  std::set<int> components;
+  const bool inner = board.header.innerLayers;
+  auto exists = [&](int layer) { return inner || (layer != Layer::I1 && layer != Layer::I2); };
+  const ObjectList& list = board.objects;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const LayoutObject& o = list[i];
+    if (!exists(o.layer)) continue;
+    if (o.component) components.insert(o.component);
+    const bool copper = isCopperLayer(o.layer);
+    if (o.type == Kind::Pad && copper && o.via && !o.component) {
+      e.vias.push_back({nm(o.x, o.y), i});
+    } else if ((o.type == Kind::Pad || o.type == Kind::Smd) && copper) {
+      if (!o.component) ++e.footprints;
+      if (o.type == Kind::Smd)
+        e.pads.push_back({nm((double(o.points[0].x) + o.points[2].x) / 2, (double(o.points[0].y) + o.points[2].y) / 2), i});
+      else
+        e.pads.push_back({nm(o.x, o.y), i});
+    } else if (o.type == Kind::Track && copper) {
+      for (size_t k = 0; k + 1 < o.points.size(); ++k) {
+        auto& layerEnds = e.trackEnds[kicadLayerName(o.layer)];
+        layerEnds.push_back({nm(o.points[k].x, o.points[k].y), i});
+        layerEnds.push_back({nm(o.points[k + 1].x, o.points[k + 1].y), i});
+      }
+    } else if (o.type == Kind::Circle && copper && !o.component && !o.option && o.spokes != o.width) {
+      const double r = (double(o.size1) + o.size2) / 2;
+      for (double a : {o.spokes / 1000.0, o.width / 1000.0})
+        e.arcEnds.push_back({nm(o.x + r * std::cos(a * kPi / 180), o.y + r * std::sin(a * kPi / 180)), i});
+    } else if (o.type == Kind::Zone && copper && o.points.size() >= 3 && !(o.maskOnly && (o.layer == 1 || o.layer == 3))) {
+      ++e.zones;
+    } else if (o.type == Kind::Text && o.form == 0 && o.layer != Layer::O) {
+      ++e.texts;
+    }
+  }
+  e.footprints += components.size();
+  for (int layer : {1, 3, 5, 6})
+    if (board.header.groundPlane[size_t(layer - 1)] && exists(layer)) ++e.zones;
+  return e;
+}
+
+std::vector<std::pair<Nm, int>> points(const QJsonArray& items, const char* x, const char* y) {
+  std::vector<std::pair<Nm, int>> out;
+  for (int k = 0; k < items.size(); ++k) {
+    const QJsonObject o = items[k].toObject();
+    out.push_back({{o[x].toDouble(), o[y].toDouble()}, k});
+  }
+  return out;
+}
+
+// Both ends of each item (of one layer when given), keyed by the item's index.
+std::vector<std::pair<Nm, int>> ends(const QJsonArray& items, const QString& layer = {}) {
+  std::vector<std::pair<Nm, int>> out;
+  for (const char* end : {"1", "2"})
+    for (auto& p : points(items, (std::string("x") + end).c_str(), (std::string("y") + end).c_str()))
+      if (layer.isEmpty() || items[p.second].toObject()["layer"].toString() == layer) out.push_back(p);
+  return out;
+}
+
+// pcbnew's nets are the connected groups of the board: objects of one group
+// share a net; two groups share one only through a pad's net name.
+void checkNets(const Board& board, const QJsonObject& read, const std::map<size_t, int>& padOf,
+               const std::map<size_t, int>& segmentOf) {
+  const ObjectList& list = board.objects;
+  Connectivity connectivity(board);
+  FloodOptions options;
+  options.followConnections = true;
+  std::vector<std::int32_t> group(list.size(), -1);
+  std::int32_t groups = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (group[i] >= 0 || !isCopperLayer(list[i].layer) || !Connectivity::conducts(list[i])) continue;
+    for (std::uint32_t m : connectivity.flood(i, options, &group)) group[m] = groups;
+    ++groups;
+  }
+  const QJsonArray pads = read["pads"].toArray(), tracks = read["tracks"].toArray();
+  std::map<std::int32_t, std::set<int>> netsOfGroup;
+  std::map<int, std::set<std::int32_t>> groupsOfNet;
+  std::map<std::int32_t, std::set<std::string>> namesOfGroup;
+  for (const auto& [i, k] : padOf) {
+    const int net = pads[k].toObject()["net"].toInt();
+    if (list[i].type == Kind::Pad && list[i].isBareHole()) continue;
+    EXPECT_NE(net, 0) << "a pad without a net";
+    if (!list[i].net.empty()) namesOfGroup[group[i]].insert(list[i].net);
+    else netsOfGroup[group[i]].insert(net);
+    groupsOfNet[net].insert(group[i]);
+  }
+  for (const auto& [i, k] : segmentOf) {
+    const int net = tracks[k].toObject()["net"].toInt();
+    if (net) groupsOfNet[net].insert(group[i]);
+    netsOfGroup[group[i]].insert(net);
+  }
+  int split = 0, joined = 0;
+  for (const auto& [g, nets] : netsOfGroup)
+    if (nets.size() > 1 && namesOfGroup[g].empty()) ++split;
+  for (const auto& [net, gs] : groupsOfNet)
+    if (gs.size() > 1) {
+      // Only a netlist name joins groups.
+      std::string name;
+      for (const QJsonValue& p : pads)
+        if (p.toObject()["net"].toInt() == net) name = p.toObject()["net_name"].toString().toStdString();
+      for (std::int32_t g : gs)
+        if (!namesOfGroup[g].count(name)) ++joined;
+    }
+  EXPECT_EQ(split, 0) << "connected groups split over several KiCad nets";
+  EXPECT_EQ(joined, 0) << "separate groups joined in one KiCad net";
+}
+
+void checkBoard(const Board& board, const std::string& text) {
+  QTemporaryDir folder;
+  const QJsonObject read = readByPcbnew(text, folder.path());
+  ASSERT_FALSE(read.isEmpty());
+  const Expected e = expectationsOf(board);
+  EXPECT_EQ(size_t(read["footprints"].toArray().size()), e.footprints);
+  EXPECT_EQ(size_t(read["zones"].toArray().size()), e.zones);
+  EXPECT_EQ(size_t(read["texts"].toInt()), e.texts);
+  std::map<size_t, int> padOf, segmentOf, ignored;
+  matchPoints("pad", e.pads, points(read["pads"].toArray(), "x", "y"), &padOf);
+  matchPoints("via", e.vias, points(read["vias"].toArray(), "x", "y"));
+  const QJsonArray tracks = read["tracks"].toArray();
+  size_t matched = 0;
+  for (const auto& [layer, expected] : e.trackEnds) {
+    const auto found = ends(tracks, QString::fromStdString(layer));
+    matched += found.size();
+    matchPoints("track end", expected, found, &segmentOf);
+  }
+  EXPECT_EQ(matched, size_t(tracks.size()) * 2) << "tracks on layers without tracks of ours";
+  matchPoints("arc end", e.arcEnds, ends(read["arcs"].toArray()));
+  checkNets(board, read, padOf, segmentOf);
+}
+
+std::unique_ptr<Board> generatedBoard(size_t objects, std::uint32_t seed) {
+  auto board = std::make_unique<Board>();
+  gen::generateBoard(*board, objects, seed, true);
+  // Some pads carry netlist names, as after a netlist import.
+  int k = 0;
+  for (LayoutObject& o : board->objects)
+    if (o.isPadLike() && ++k % 7 == 0) o.net = "N" + std::to_string(k % 5);
+  return board;
+}
+
+}  // namespace
+
+TEST(KicadBoardTest, ExampleReadByPcbnew) {
+  ReadResult read = readProjectFile(TRACORA_EXAMPLE_FILE);
+  ASSERT_TRUE(read.ok());
+  for (const auto& board : read.project->boards) checkBoard(*board, kicadBoardFile(*board).text);
+}
+
+TEST(KicadBoardTest, GeneratedBoardsReadByPcbnew) {
+  for (std::uint32_t seed : {1u, 2u}) {
+    const std::unique_ptr<Board> board = generatedBoard(3000, seed);
+    checkBoard(*board, kicadBoardFile(*board).text);
+  }
+}
+
+// The numbers are KiCad's: nanometres, no exponent, no locale.
+TEST(KicadBoardTest, NumbersInKicadPrecision) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {-2.54, "-2.54"}, {0.0000004, "0"}, {123456.1234567, "123456.123457"},
+      {1e-6, "0.000001"}, {100, "100"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(kicadNumber(value), text) << value;
+}
+
+TEST(KicadBoardTest, CommandExitStatus) {
+  QTemporaryDir folder;
+  const QString out = folder.path() + "/out.kicad_pcb";
+  const ProgramRun missing = runWithoutDisplay(TRACORA_PROGRAM, {"--kicad-pcb=" + out, folder.path() + "/none.trc6"});
+  EXPECT_EQ(missing.exitCode, 2) << missing.err.toStdString();
+  const ProgramRun example = runWithoutDisplay(TRACORA_PROGRAM, {"--kicad-pcb=" + out, TRACORA_EXAMPLE_FILE});
+  EXPECT_TRUE(QFile::exists(out));
+  // The example has flat track ends and hatched zones at most; whatever it lacks is named.
+  EXPECT_EQ(example.exitCode == 1, example.err.contains("no KiCad counterpart")) << example.err.toStdString();
+  EXPECT_NE(example.exitCode, 2);
+}
