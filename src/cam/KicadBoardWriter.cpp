@@ -18,6 +18,11 @@
 
 namespace tracora {
 
+namespace {
+// Pseudo layer codes of the mask graphics.
+constexpr int kFrontMask = 100, kBackMask = 101;
+}  // namespace
+
 const char* kicadLayerName(int layer) {
   switch (layer) {
     case Layer::C1: return "F.Cu";
@@ -27,6 +32,8 @@ const char* kicadLayerName(int layer) {
     case Layer::S1: return "F.SilkS";
     case Layer::S2: return "B.SilkS";
     case Layer::O: return "Edge.Cuts";
+    case kFrontMask: return "F.Mask";
+    case kBackMask: return "B.Mask";
     default: return "Cmts.User";
   }
 }
@@ -305,6 +312,14 @@ class Writer {
     w_.leafQuoted("layer", kicadLayerName(layer)).leaf("width", mm(width)).close();
   }
 
+  // Tracks, zones and circles on outer copper with their own opening in the
+  // solder mask: the opening as a graphic on the mask layer (a pseudo layer
+  // code for F.Mask / B.Mask). 0 for none.
+  static int maskLayer(const LayoutObject& o) {
+    if (!o.solderMask || o.isPadLike() || !isOuterCopperLayer(o.layer)) return 0;
+    return o.layer == Layer::C1 ? kFrontMask : kBackMask;
+  }
+
   void writeObject(size_t i, const Frame& frame) {
     const LayoutObject& o = board_.objects[i];
     if (!layerExists(o.layer)) {
@@ -328,7 +343,9 @@ class Writer {
     }
     if (o.form & 3) note("flat track ends written round");
     const bool copper = isCopperLayer(o.layer);
+    const int mask = maskLayer(o);
     for (size_t k = 0; k + 1 < o.points.size(); ++k) {
+      if (mask) stroke("line", frame, o.points[k], o.points[k + 1], mask, o.width);
       if (!copper) {
         stroke("line", frame, o.points[k], o.points[k + 1], o.layer, o.width);
         continue;
@@ -361,6 +378,11 @@ class Writer {
       w_.leafQuoted("layer", layer < 0 ? (o.layer == Layer::C1 ? "F.Mask" : "B.Mask") : kicadLayerName(layer));
       w_.leaf("width", mm(o.width)).leafWord("fill", o.layer == Layer::O ? "none" : "solid").close();
       return;
+    }
+    if (const int mask = maskLayer(o)) {
+      w_.open(std::string(frame.prefix()) + "poly");
+      points(frame, o.points);
+      w_.leafQuoted("layer", kicadLayerName(mask)).leaf("width", mm(o.width)).leafWord("fill", "solid").close();
     }
     if (o.hatched() && !o.cutout) note("hatched zones written solid");
     const Frame board;
