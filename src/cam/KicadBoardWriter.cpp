@@ -502,7 +502,9 @@ class Writer {
         w_.leafQuoted("layer", kicadLayerName(layer)).leafWord("hatch", "edge 0.508");
         w_.open("connect_pads").leaf("clearance", mm(clearance)).close();
         w_.leaf("min_thickness", 0.1);
-        w_.open("fill").word("yes").leaf("thermal_gap", mm(clearance)).leaf("thermal_bridge_width", 0.3).close();
+        // The plane keeps islands that touch nothing of its net.
+        w_.open("fill").word("yes").leaf("thermal_gap", mm(clearance)).leaf("thermal_bridge_width", 0.3);
+        w_.leaf("island_removal_mode", 1).close();
         w_.open("polygon").open("pts");
         for (PointD p : contour.points) {
           const KPoint q = boardPoint(p);

@@ -193,6 +193,38 @@ void checkNets(const Board& board, const QJsonObject& read, const std::map<size_
   EXPECT_EQ(joined, 0) << "separate groups joined in one KiCad net";
 }
 
+// The ground plane of each layer is a zone on the net of pads joined to it
+// by thermal spokes, and KiCad fills it (where no zone of ours, drawn over
+// the plane and so of higher priority in KiCad, may cover it all).
+void checkPlanes(const Board& board, const QJsonObject& read, const std::map<size_t, int>& padOf) {
+  const QJsonArray zones = read["zones"].toArray(), pads = read["pads"].toArray();
+  for (int layer : {1, 3, 5, 6}) {
+    if (!board.header.groundPlane[size_t(layer - 1)] || ((layer == 5 || layer == 6) && !board.header.innerLayers))
+      continue;
+    const QString name = kicadLayerName(layer);
+    std::set<int> spokeNets;
+    for (const auto& [i, k] : padOf) {
+      const LayoutObject& o = board.objects[i];
+      if (o.thermal && (o.layer == layer || (o.type == Kind::Pad && o.via)))
+        spokeNets.insert(pads[k].toObject()["net"].toInt());
+    }
+    const bool zonesOver = std::any_of(board.objects.begin(), board.objects.end(), [&](const LayoutObject& o) {
+      return o.type == Kind::Zone && o.layer == layer;
+    });
+    int planes = 0;
+    for (const QJsonValue& v : zones) {
+      const QJsonObject z = v.toObject();
+      if (z["layer"].toString() != name || z["keepout"].toBool() || z["priority"].toInt() != 0) continue;
+      ++planes;
+      if (!zonesOver) EXPECT_GT(z["filled_area"].toDouble(), 0) << "the plane of " << name.toStdString() << " is not filled";
+      if (!spokeNets.empty())
+        EXPECT_TRUE(spokeNets.count(z["net"].toInt())) << "the plane of " << name.toStdString()
+                                                       << " is on a net no spoke pad has";
+    }
+    EXPECT_GE(planes, 1) << "no plane on " << name.toStdString();
+  }
+}
+
 void checkBoard(const Board& board, const std::string& text) {
   QTemporaryDir folder;
   const QJsonObject read = readByPcbnew(text, folder.path());
@@ -214,6 +246,7 @@ void checkBoard(const Board& board, const std::string& text) {
   EXPECT_EQ(matched, size_t(tracks.size()) * 2) << "tracks on layers without tracks of ours";
   matchPoints("arc end", e.arcEnds, ends(read["arcs"].toArray()));
   checkNets(board, read, padOf, segmentOf);
+  checkPlanes(board, read, padOf);
 }
 
 std::unique_ptr<Board> generatedBoard(size_t objects, std::uint32_t seed) {

@@ -7,7 +7,8 @@
 Writes one JSON document: "footprints" [{"reference", "value", "layer"}],
 "pads" [{"x", "y" (nm, y down), "net" (code), "net_name", "footprint"}],
 "tracks" and "arcs" [{"x1", "y1", "x2", "y2", "net", "layer"}], "vias" [{"x", "y",
-"net"}], "zones" [{"layer", "net", "net_name", "keepout"}], "texts" (the
+"net"}], "zones" [{"layer", "net", "net_name", "keepout", "priority",
+"filled_area" (nm², after KiCad's own fill)}], "texts" (the
 board's texts and the footprints' own texts beside reference and value),
 "nets" (the number of nets, "no net" included).
 """
@@ -43,9 +44,12 @@ def main():
         record = {"x1": start.x, "y1": start.y, "x2": end.x, "y2": end.y, "net": track.GetNetCode(),
                   "layer": board.GetLayerName(track.GetLayer())}
         result["arcs" if isinstance(track, pcbnew.PCB_ARC) else "tracks"].append(record)
+    # KiCad fills the zones again, the ground plane among them.
+    pcbnew.ZONE_FILLER(board).Fill(board.Zones())
     for zone in board.Zones():
         result["zones"].append({"layer": board.GetLayerName(zone.GetLayer()), "net": zone.GetNetCode(),
-                                "net_name": zone.GetNetname(), "keepout": zone.GetIsRuleArea()})
+                                "net_name": zone.GetNetname(), "keepout": zone.GetIsRuleArea(),
+                                "priority": zone.GetPriority(), "filled_area": zone.CalculateFilledArea()})
     result["nets"] = board.GetNetCount()
     json.dump(result, sys.stdout)
 
