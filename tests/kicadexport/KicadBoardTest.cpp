@@ -22,6 +22,9 @@
 #include "checks/Connectivity.h"
 #include "generator/BoardGenerator.h"
 #include "io/ProjectFile.h"
+#include "model/GeometryPoints.h"
+#include "model/PadShape.h"
+#include "model/TextStrokes.h"
 
 using namespace tracora;
 
@@ -259,7 +262,99 @@ std::unique_ptr<Board> generatedBoard(size_t objects, std::uint32_t seed) {
   return board;
 }
 
+// A small board with one of every kind the generator leaves out: copper arcs
+// between pads, full rings and discs on copper, loose SMD and single-layer
+// pads, a square via, a bare hole, a turned part on the bottom, mirrored
+// text, zones on silkscreen and mask, the outline as a track, netlist names.
+std::unique_ptr<Board> everyKindBoard() {
+  auto board = std::make_unique<Board>();
+  board->header = BoardHeader::forSize(600000, 400000);
+  board->header.groundPlane[Layer::C2 - 1] = 1;
+  ObjectList& list = board->objects;
+  auto pad = [](float x, float y, std::uint8_t layer, std::uint8_t form, const char* net) {
+    LayoutObject p = LayoutObject::makePad({x, y}, layer, form, 4000, 8000);
+    p.via = 1;
+    p.net = net;
+    return p;
+  };
+  list.append(pad(100000, -100000, Layer::C2, 1, "GND"));
+  list.append(pad(200000, -100000, Layer::C2, 4, "GND"));
+  list.back().thermal = 1;
+  list.append(pad(300000, -100000, Layer::C1, 3, ""));  // a square via
+  LayoutObject single = pad(400000, -100000, Layer::C2, 7, "SIG");
+  single.via = 0;
+  list.append(single);
+  LayoutObject hole = LayoutObject::makePad({500000, -100000}, Layer::C2, 1, 10000, 10000);
+  list.append(hole);
+  LayoutObject smd = LayoutObject::makeSmd({100000, -300000}, 15000, Layer::C1, 8000);
+  smd.net = "SIG";
+  list.append(smd);
+  // A quarter arc from the first pad's centre ... around (100000, -150000).
+  LayoutObject arc = LayoutObject::makeCircle({100000, -150000}, 52000, Layer::C2, 48000);
+  arc.spokes = 90000;
+  arc.width = 180000;
+  list.append(arc);
+  list.append(LayoutObject::makeCircle({450000, -300000}, 20000, Layer::C1, 15000));  // a full ring
+  LayoutObject disc = LayoutObject::makeCircle({520000, -300000}, 10000, Layer::C2, 0);
+  disc.option = 1;
+  list.append(disc);
+  LayoutObject track = LayoutObject::makeTrack(6000, Layer::C2);
+  track.addPoint({100000, -100000});
+  track.addPoint({200000, -100000});
+  track.addPoint({200000, -250000});
+  track.form = 2;
+  list.append(track);
+  LayoutObject outline = LayoutObject::makeTrack(0, Layer::O);
+  for (PointF p : {PointF{0, 0}, PointF{600000, 0}, PointF{600000, -400000}, PointF{0, -400000}, PointF{0, 0}})
+    outline.addPoint(p);
+  list.append(outline);
+  for (std::uint8_t layer : {Layer::S1, Layer::C1}) {
+    LayoutObject zone = LayoutObject::makeZone(2000, layer);
+    for (PointF p : {PointF{250000, -200000}, PointF{350000, -200000}, PointF{350000, -260000}}) zone.addPoint(p);
+    zone.maskOnly = layer == Layer::C1;
+    list.append(zone);
+  }
+  LayoutObject text = LayoutObject::makeText({300000, -350000}, "Tracora", false, true, Layer::C2, 1, 1, 20000, 90);
+  generateStrokes(text);
+  list.append(text);
+  // A part on the bottom, turned by 30 degrees: two pads, its labels.
+  for (int k = 0; k < 2; ++k) {
+    LayoutObject p = LayoutObject::makeSmd({float(400000 + 30000 * k), -200000}, 12000, Layer::C2, 6000);
+    rotatePoints(p.points, {415000, -200000}, 30);
+    p.component = 1;
+    p.name = std::to_string(k + 1);
+    list.append(p);
+  }
+  for (std::uint8_t form : {1, 2}) {
+    LayoutObject label =
+        LayoutObject::makeText({400000, float(-220000 - 20000 * form)}, form == 1 ? "R1" : "10k", false, true,
+                               Layer::S2, 1, 1, 12000, 0);
+    label.form = form;
+    label.component = 1;
+    if (form == 1) label.componentData().pnpRotation = 30;
+    generateStrokes(label);
+    list.append(label);
+  }
+  // A connection that no copper makes yet: one net in KiCad.
+  list[0].connections.push_back(list[3].id());
+  list[3].connections.push_back(list[0].id());
+  return board;
+}
+
 }  // namespace
+
+TEST(KicadBoardTest, EveryKindReadByPcbnew) {
+  const std::unique_ptr<Board> board = everyKindBoard();
+  const KicadBoardFile file = kicadBoardFile(*board);
+  checkBoard(*board, file.text);
+  // What KiCad cannot hold is named.
+  const std::vector<std::string> expected = {"2 copper circles and discs written as graphics without a net",
+                                             "1 flat track ends written round",
+                                             "2 non-round vias written round"};
+  EXPECT_EQ(file.unmatched.size(), expected.size());
+  for (const std::string& line : expected)
+    EXPECT_NE(std::find(file.unmatched.begin(), file.unmatched.end(), line), file.unmatched.end()) << line;
+}
 
 TEST(KicadBoardTest, ExampleReadByPcbnew) {
   ReadResult read = readProjectFile(TRACORA_EXAMPLE_FILE);
