@@ -387,4 +387,19 @@ TEST(KicadBoardTest, CommandExitStatus) {
   // The example has flat track ends and hatched zones at most; whatever it lacks is named.
   EXPECT_EQ(example.exitCode == 1, example.err.contains("no KiCad counterpart")) << example.err.toStdString();
   EXPECT_NE(example.exitCode, 2);
+  const ProgramRun noBoard =
+      runWithoutDisplay(TRACORA_PROGRAM, {"--kicad-pcb=" + out, "--board=9", TRACORA_EXAMPLE_FILE});
+  EXPECT_EQ(noBoard.exitCode, 2) << noBoard.err.toStdString();
+  // A generated board has flat track ends: named, exit 1, the file written all the same.
+  Project project = gen::generateProject({});
+  const QString generated = folder.path() + "/generated.trc6";
+  QFile file(generated);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(writeProject(project));
+  file.close();
+  QFile::remove(out);
+  const ProgramRun flat = runWithoutDisplay(TRACORA_PROGRAM, {"--kicad-pcb=" + out, generated});
+  EXPECT_EQ(flat.exitCode, 1);
+  EXPECT_TRUE(flat.err.contains("flat track ends written round")) << flat.err.toStdString();
+  EXPECT_TRUE(QFile::exists(out));
 }
