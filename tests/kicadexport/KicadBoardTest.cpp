@@ -228,6 +228,36 @@ void checkPlanes(const Board& board, const QJsonObject& read, const std::map<siz
   }
 }
 
+// Each pad's copper extent and drill, from its fields: the stored corners
+// and points grown by the outer radius where the form is round at its ends.
+void checkPadExtents(const Board& board, const QJsonObject& read, const std::map<size_t, int>& padOf) {
+  const QJsonArray pads = read["pads"].toArray();
+  int wrong = 0;
+  for (const auto& [i, k] : padOf) {
+    const LayoutObject& o = board.objects[i];
+    const QJsonObject p = pads[k].toObject();
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    auto add = [&](double x, double y, double r) {
+      minX = std::min(minX, x - r), maxX = std::max(maxX, x + r);
+      minY = std::min(minY, y - r), maxY = std::max(maxY, y + r);
+    };
+    const bool hole = o.type == Kind::Pad && std::nearbyint(o.size2) >= std::nearbyint(o.size1);
+    if (o.type == Kind::Pad && (o.form == 1 || hole))
+      add(o.x, o.y, hole ? o.size2 : o.size1);
+    else
+      for (PointF q : o.points) add(q.x, q.y, o.type == Kind::Pad && (o.form == 4 || o.form == 7) ? o.size1 : 0);
+    const Nm low = nm(minX, maxY), high = nm(maxX, minY);
+    const double d[] = {p["left"].toDouble() - low.x, p["right"].toDouble() - high.x,
+                        p["top"].toDouble() - low.y, p["bottom"].toDouble() - high.y};
+    bool bad = std::any_of(std::begin(d), std::end(d), [](double v) { return std::abs(v) > kToleranceNm; });
+    if (o.type == Kind::Pad) bad = bad || std::abs(p["drill"].toDouble() - o.size2 * 200.0) > kToleranceNm;
+    if (bad && ++wrong <= 5)
+      ADD_FAILURE() << "pad of form " << int(o.form) << " kind " << int(o.type) << " at " << o.x << ", " << o.y
+                    << ": extent differs by " << d[0] << " " << d[1] << " " << d[2] << " " << d[3] << " nm";
+  }
+  EXPECT_EQ(wrong, 0) << "pads whose copper extent or drill differs";
+}
+
 void checkBoard(const Board& board, const std::string& text) {
   QTemporaryDir folder;
   const QJsonObject read = readByPcbnew(text, folder.path());
@@ -250,6 +280,7 @@ void checkBoard(const Board& board, const std::string& text) {
   matchPoints("arc end", e.arcEnds, ends(read["arcs"].toArray()));
   checkNets(board, read, padOf, segmentOf);
   checkPlanes(board, read, padOf);
+  checkPadExtents(board, read, padOf);
 }
 
 std::unique_ptr<Board> generatedBoard(size_t objects, std::uint32_t seed) {

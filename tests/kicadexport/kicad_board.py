@@ -5,7 +5,8 @@
     kicad_board.py BOARD.kicad_pcb
 
 Writes one JSON document: "footprints" [{"reference", "value", "layer"}],
-"pads" [{"x", "y" (nm, y down), "net" (code), "net_name", "footprint"}],
+"pads" [{"x", "y" (nm, y down), "net" (code), "net_name", "footprint", "left", "right",
+"top", "bottom" (the copper's bounding box, nm), "drill" (nm)}],
 "tracks" and "arcs" [{"x1", "y1", "x2", "y2", "net", "layer"}], "vias" [{"x", "y",
 "net"}], "zones" [{"layer", "net", "net_name", "keepout", "priority",
 "filled_area" (nm², after KiCad's own fill)}], "texts" (the
@@ -26,9 +27,12 @@ def main():
         result["footprints"].append({"reference": ref, "value": fp.GetValue(),
                                      "layer": board.GetLayerName(fp.GetLayer())})
         for pad in fp.Pads():
-            pos = pad.GetPosition()
+            pos, box = pad.GetPosition(), pad.GetBoundingBox()
             result["pads"].append({"x": pos.x, "y": pos.y, "net": pad.GetNetCode(),
-                                   "net_name": pad.GetNetname(), "footprint": ref})
+                                   "net_name": pad.GetNetname(), "footprint": ref,
+                                   "left": box.GetLeft(), "right": box.GetRight(),
+                                   "top": box.GetTop(), "bottom": box.GetBottom(),
+                                   "drill": pad.GetDrillSize().x})
         for item in fp.GraphicalItems():
             if isinstance(item, pcbnew.FP_TEXT):
                 result["texts"] += 1
