@@ -87,7 +87,9 @@ class Writer {
     w_.open("general").leaf("thickness", 1.6).close();
     w_.open("paper").quoted("A4").close();
     writeLayers();
-    w_.open("setup").leaf("pad_to_mask_clearance", 0).close();
+    // The board's origin is KiCad's origin of drill and placement files.
+    const KPoint origin = boardPoint(PointD{double(board_.header.originX), double(board_.header.originY)});
+    w_.open("setup").leaf("pad_to_mask_clearance", 0).leaf("aux_axis_origin", origin.x, origin.y).close();
     for (size_t code = 0; code < nets_.names.size(); ++code)
       w_.open("net").integer(long(code)).quoted(nets_.names[code]).close();
 
@@ -491,10 +493,12 @@ class Writer {
     for (int k = 0; k < 4; ++k) {
       const int layer = kLayers[k];
       if (!hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
-      // The plane keeps each object's own clearance; the zone keeps the largest.
+      // The plane keeps each object's own clearance; the zone keeps the
+      // smallest, and pads bring their own larger ones as local clearances.
       std::int32_t clearance = 0;
       for (const LayoutObject& o : board_.objects)
-        if (isOnPlaneLayer(o, layer, board_.header)) clearance = std::max(clearance, o.clearance);
+        if (isOnPlaneLayer(o, layer, board_.header) && o.clearance > 0 && (!clearance || o.clearance < clearance))
+          clearance = o.clearance;
       const int net = nets_.planeNet[k];
       for (const PlaneContour& contour : area.contours) {
         if (contour.hole || contour.points.size() < 3) continue;
