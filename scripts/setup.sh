@@ -57,7 +57,7 @@ if [[ -n $with_tests ]]; then
     # The reader of the generated manual page.
     groff-base
     # KiCad's reader (pcbnew for /usr/bin/python3), the oracle of the
-    # footprint import.
+    # footprint import and of the KiCad board export.
     kicad
     # Its demo boards: real nets for the netlist import oracle.
     kicad-demos

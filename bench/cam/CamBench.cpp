@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the manufacturing output on a generated 100 000-object board
-// with ground planes on C1 and C2.
+// with ground planes on C1 and C2, and its export to KiCad.
 //
 //   cam_bench                   runs the benchmarks
 //   cam_bench --write=DIR       writes the board's files into DIR (to time
@@ -15,6 +15,7 @@
 #include "io/AtomicFileWrite.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
+#include "cam/KicadBoardWriter.h"
 #include "checks/PlaneRaster.h"
 #include "generator/BoardGenerator.h"
 
@@ -48,6 +49,19 @@ void BM_AllGerberLayersAndDrillFile(benchmark::State& state) {
   state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_AllGerberLayersAndDrillFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The board in KiCad's format (nets from the connectivity floods included).
+void BM_KicadBoardFile(benchmark::State& state) {
+  const Board& b = bigBoard();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const KicadBoardFile file = kicadBoardFile(b);
+    bytes = file.text.size();
+    benchmark::DoNotOptimize(file.text.data());
+  }
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_KicadBoardFile)->Unit(benchmark::kMillisecond);
 
 void BM_AllFilesWrittenToDisk(benchmark::State& state) {
   const Board& b = bigBoard();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <set>
 
 #include "cli/CommandLineOptions.h"
@@ -104,7 +105,8 @@ QString namersOf(Mode mode) {
 
 bool needsProjectFile(Mode mode) {
   return mode == Mode::Info || mode == Mode::Drc || mode == Mode::Photo || mode == Mode::Output ||
-         mode == Mode::Mill || mode == Mode::Fabrication || mode == Mode::ImportNetlist || mode == Mode::Autoroute;
+         mode == Mode::Mill || mode == Mode::Fabrication || mode == Mode::ImportNetlist || mode == Mode::Autoroute ||
+         mode == Mode::KicadBoard;
 }
 
 CommandLine invalid(const QString& error) {
@@ -147,7 +149,7 @@ CommandLine parseCommandLine(const QStringList& args) {
   cl.mode = command ? command->mode : Mode::Window;
   for (const Argument& a : read) {
     if (a.option && !a.option->command && a.option->mode != cl.mode &&
-        (a.option->alsoMode == Mode::Window || a.option->alsoMode != cl.mode))
+        std::find(a.option->alsoModes.begin(), a.option->alsoModes.end(), cl.mode) == a.option->alsoModes.end())
       return invalid(QStringLiteral("--%1 needs %2").arg(a.option->name, namersOf(a.option->mode)));
   }
 

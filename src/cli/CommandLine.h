@@ -11,7 +11,8 @@ namespace tracora {
 
 struct CommandLine {
   enum class Mode { Window, Info, Help, Version, BatchExport, Invalid, Photo, Drc, ImportGerber, Output, Mill,
-                    ConvertFootprints, Fabrication, ImportNetlist, ManPage, Autoroute };
+                    ConvertFootprints, Fabrication, ImportNetlist, ManPage, Autoroute,
+                    KicadBoard };
   Mode mode = Mode::Window;
   QString file;          // the project to open (or to inspect with --info)
   QString exportFolder;  // batch export target, trimmed
@@ -46,6 +47,8 @@ struct CommandLine {
   int fabBoard = 0;  // also the board of --autoroute
   // --autoroute=OUT.trc6: the routed project to write.
   QString autorouteOutput;
+  // --kicad-pcb=OUT.kicad_pcb: the board in KiCad's format (board: fabBoard).
+  QString kicadBoardOutput;
   bool fabThroughHole = false;  // --fab-tht: through-hole parts in positions.csv too
 };
 

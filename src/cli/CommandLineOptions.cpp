@@ -180,12 +180,18 @@ std::vector<CommandLineOption> makeTable() {
                      "the fabrication package of FILE's active board, checked after writing",
                      store<&CommandLine::fabZip>));
   t.push_back(option("board", "N", manufacturing, qualifies, Mode::Fabrication,
-                     "with --fab or --autoroute: board N of FILE (counted from 1) instead of the active board",
+                     "with --fab, --autoroute or --kicad-pcb: board N of FILE (counted from 1) instead of the active "
+                     "board",
                      board));
-  t.back().alsoMode = Mode::Autoroute;
+  t.back().alsoModes = {Mode::Autoroute, Mode::KicadBoard};
   t.push_back(option("fab-tht", none, manufacturing, qualifies, Mode::Fabrication,
                      "with --fab: positions.csv lists the through-hole parts too (default: SMD parts only)",
                      setFlag<&CommandLine::fabThroughHole>));
+  t.push_back(option("kicad-pcb", "OUT.kicad_pcb", manufacturing, names, Mode::KicadBoard,
+                     "FILE's active board in KiCad's board format (KiCad 6): footprints, tracks, vias, zones, "
+                     "texts, nets and the ground plane as a zone KiCad fills; what has no counterpart in KiCad is "
+                     "named on standard error, with exit status 1",
+                     store<&CommandLine::kicadBoardOutput>));
   t.push_back(option("bom", "OUT.csv", manufacturing, names, Mode::Output,
                      "the component list of FILE's active board (comma separated)", outputSwitch));
   t.push_back(option("pnp", "OUT.csv", manufacturing, names, Mode::Output,

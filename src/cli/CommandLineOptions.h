@@ -32,8 +32,8 @@ struct CommandLineOption {
   // qualifies the command `mode`, which must be named beside it.
   bool command = false;
   CommandLine::Mode mode = CommandLine::Mode::Window;
-  // A second command a qualifier serves (Window: none).
-  CommandLine::Mode alsoMode = CommandLine::Mode::Window;
+  // Further commands a qualifier serves.
+  std::vector<CommandLine::Mode> alsoModes;
   bool repeatable = false;
   QString help;  // one sentence, no final full stop
   std::vector<OldSpelling> oldSpellings;

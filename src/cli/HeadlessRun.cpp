@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/AutorouteCommand.h"
+#include "cli/KicadBoardCommand.h"
 #include "cli/CommandLineHelp.h"
 #include "cli/ConvertFootprintsCommand.h"
 #include "cli/DrcCommand.h"
@@ -88,6 +89,11 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
         rules = readDrcSettings(*ini);
       return runAutorouteCommand({commandLine.file, commandLine.autorouteOutput, commandLine.fabBoard, rules},
                                  std::cout, std::cerr);
+    }
+    case Mode::KicadBoard: {
+      QCoreApplication app(argc, argv);
+      startCommand();
+      return runKicadBoardCommand({commandLine.file, commandLine.kicadBoardOutput, commandLine.fabBoard}, std::cerr);
     }
     case Mode::ImportGerber: {
       QCoreApplication app(argc, argv);

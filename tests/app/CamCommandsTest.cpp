@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -43,6 +44,35 @@ class CamCommandsTest : public QObject {
  private slots:
   void init() { f_ = std::make_unique<WindowFixture>(); }
   void cleanup() { f_.reset(); }
+
+  // File > Export > "KiCad board...": its caption in each language, after
+  // the milling item; the file goes where the save dialog says, ".kicad_pcb" added.
+  void kicadBoardFromTheExportMenu_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("German") << int(Language::German) << "KiCad-Platine...";
+    QTest::newRow("English") << int(Language::English) << "KiCad board...";
+    QTest::newRow("French") << int(Language::French) << "Carte KiCad...";
+  }
+  void kicadBoardFromTheExportMenu() {
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    auto w = f_->makeWindow(Language(language));
+    auto* item = w->findChild<QAction*>("M_ExportKicad");
+    QVERIFY(item);
+    QCOMPARE(item->text(), caption);
+    const QList<QAction*> items = w->findChild<QMenu*>("M_Export")->actions();
+    const qsizetype at = items.indexOf(item);
+    QVERIFY(at > 0);
+    QCOMPARE(items[at - 1]->objectName(), QStringLiteral("M_IsolationMilling"));
+    f_->prompts.paths = {f_->path("board")};
+    item->trigger();
+    QCOMPARE(f_->prompts.fileDialogs, 1);
+    QVERIFY(f_->prompts.lastRequest.filter.contains("*.kicad_pcb"));
+    QFile written(f_->path("board.kicad_pcb"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("(kicad_pcb (version 20211014)"));
+  }
 
   void nameTypedBareGetsTheSelectedFiltersExtension_data() {
     QTest::addColumn<QString>("typed");

@@ -37,6 +37,7 @@ const std::pair<const char*, bool> kMenuItems[] = {
     {"M_GerberExport", true},
     {"M_DrillData", true},
     {"M_IsolationMilling", true},
+    {"M_ExportKicad", true},
     {"M_ExportBitmap", true},
     {"M_ExportJpg", true},
     {"M_ExportGif", true},

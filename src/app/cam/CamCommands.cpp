@@ -4,13 +4,16 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <algorithm>
 
 #include "app/window/MainWindow.h"
 #include "app/cam/DrillDataDialog.h"
 #include "app/cam/DrillListDialog.h"
 #include "app/cam/GerberExportDialog.h"
+#include "cam/KicadBoardWriter.h"
 #include "checks/ObjectBounds.h"
+#include "io/AtomicFileWrite.h"
 #include "fab/WrittenFilesCheck.h"
 #include "model/Ansi.h"
 #include "model/GeometryContext.h"
@@ -33,6 +36,7 @@ class CamCommands : public QObject {
     hook("M_GerberExport", [this] { gerberExport(); });
     hook("M_DrillData", [this] { drillData(); });
     hook("M_ListDrillings", [this] { drillList(); });
+    addKicadBoardItem();
   }
 
  private:
@@ -63,6 +67,54 @@ class CamCommands : public QObject {
     if (n > 0)
       prompts_.message(MessageKind::Information, text(TextId::AppCaption, language()),
                        text(TextId::SilkscreenDrillsIgnored, language()).arg(n), Buttons::Ok);
+  }
+
+  // File > Export > "KiCad board...", after the milling item.
+  void addKicadBoardItem() {
+    QMenu* exports = window_.findChild<QMenu*>(QStringLiteral("M_Export"));
+    if (!exports) return;
+    auto* action = new QAction(textIn(language(), "KiCad-Platine...", "KiCad board...", "Carte KiCad..."), exports);
+    action->setObjectName(QStringLiteral("M_ExportKicad"));
+    QAction* before = nullptr;
+    const QList<QAction*> items = exports->actions();
+    for (qsizetype i = 0; i + 1 < items.size(); ++i)
+      if (items[i]->objectName() == QLatin1String("M_IsolationMilling")) before = items[i + 1];
+    exports->insertAction(before, action);
+    connect(action, &QAction::triggered, this, [this] { kicadBoard(); });
+  }
+
+  // The board in KiCad's format; what KiCad has no counterpart for is named after writing.
+  void kicadBoard() {
+    if (!board()) return;
+    const Language l = language();
+    const Project& project = window_.project();
+    QString stem = QFileInfo(project.fileName).completeBaseName();
+    if (stem.isEmpty()) stem = QStringLiteral("board");
+    if (project.boardCount() > 1) stem += '-' + fromAnsi(board()->name).trimmed();
+    FileDialogRequest request;
+    request.caption = textIn(l, "KiCad-Platine speichern", "Save KiCad board", "Enregistrer la carte KiCad");
+    request.startPath = QDir(gerberFolder()).filePath(stem + ".kicad_pcb");
+    request.filter = textIn(l, "KiCad-Platinen (*.kicad_pcb)", "KiCad boards (*.kicad_pcb)",
+                            "Cartes KiCad (*.kicad_pcb)");
+    request.defaultSuffix = QStringLiteral("kicad_pcb");
+    QString path = prompts_.saveFileName(request);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".kicad_pcb");
+    rememberGerberFolder(QFileInfo(path).absolutePath());
+    const KicadBoardFile file = kicadBoardFile(*board());
+    QString error;
+    const QString caption = text(TextId::AppCaption, l);
+    if (!writeFileAtomically(path, QByteArray::fromStdString(file.text), &error)) {
+      prompts_.message(MessageKind::Error, caption, error, Buttons::Ok);
+      return;
+    }
+    if (file.unmatched.empty()) return;
+    QStringList lines;
+    for (const std::string& line : file.unmatched) lines << QString::fromStdString(line);
+    prompts_.message(MessageKind::Information, caption,
+                     textIn(l, "Ohne Gegenstück in KiCad:", "No counterpart in KiCad:", "Sans équivalent dans KiCad :") +
+                         "\n" + lines.join('\n'),
+                     Buttons::Ok);
   }
 
   void gerberExport() {
