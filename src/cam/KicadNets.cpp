@@ -73,8 +73,11 @@ KicadNets kicadNets(const Board& board) {
   for (int k = 0; k < 4; ++k) {
     const int layer = kCopperLayers[k];
     if (!hasGroundPlane(board.header, layer)) continue;
+    const std::string& named = board.header.planeNet[size_t(layer - 1)];
+    if (!named.empty()) nets.planeNet[k] = table.code(named);
     for (size_t i = 0; i < list.size() && !nets.planeNet[k]; ++i)
-      if (hasPlaneSpokes(list[i]) && isOnPlaneLayer(list[i], layer, board.header)) nets.planeNet[k] = nets.objectNet[i];
+      if (hasPlaneSpokes(list[i], board.header, layer) && isOnPlaneLayer(list[i], layer, board.header))
+        nets.planeNet[k] = nets.objectNet[i];
     if (!nets.planeNet[k]) nets.planeNet[k] = table.code(table.generated(padNames));
   }
   return nets;
