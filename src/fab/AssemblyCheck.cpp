@@ -6,8 +6,10 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "cam/ComponentExport.h"
 #include "fab/ExpectedPlane.h"
@@ -31,11 +33,17 @@ struct Part {
 };
 
 std::vector<Part> partsOf(const Board& board) {
-  std::map<int, std::vector<const LayoutObject*>> members;
+  // The members of each component, by number; a stable sort keeps their order.
+  std::vector<std::pair<int, const LayoutObject*>> owned;
   for (const LayoutObject& o : board.objects)
-    if (o.component != 0) members[o.component].push_back(&o);
+    if (o.component != 0) owned.emplace_back(o.component, &o);
+  std::stable_sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Part> parts;
-  for (const auto& [component, m] : members) {
+  std::vector<const LayoutObject*> m;
+  for (size_t first = 0, end = 0; first < owned.size(); first = end) {
+    m.clear();
+    for (end = first; end < owned.size() && owned[end].first == owned[first].first; ++end)
+      m.push_back(owned[end].second);
     Part p;
     int smdPads = 0, thtPads = 0;
     for (const LayoutObject* o : m) {
@@ -55,13 +63,14 @@ std::vector<Part> partsOf(const Board& board) {
     p.smd = smdPads >= thtPads;
     p.top = isTopSide(m);
     placementCentreOf(m, &p.x, &p.y);
-    parts.push_back(p);
+    parts.push_back(std::move(p));
   }
   return parts;
 }
 
 // Cells of a comma-separated line; quotes hold commas, doubled quotes are one.
 QStringList csvCells(const QString& line) {
+  if (!line.contains('"')) return line.split(',');
   QStringList cells;
   QString cell;
   bool quoted = false;
@@ -118,7 +127,7 @@ FileCheck checkPartList(const Board& board, const QString& name, const QByteArra
   const std::vector<QStringList> rows = csvRows(bytes);
   if (rows.empty() || rows[0] != QStringList{"Comment", "Designator", "Footprint", "Quantity"})
     return verdict(name, {QStringLiteral("the header is not Comment,Designator,Footprint,Quantity")});
-  std::map<QString, const Part*> byId;
+  std::unordered_map<QString, const Part*> byId;
   const std::vector<Part> parts = partsOf(board);
   for (const Part& p : parts) byId[p.id] = &p;
   QSet<QString> seen;

@@ -242,7 +242,8 @@ PrimitiveMismatch PrimitiveMatcher::finish() {
     double bestDifference = 1e300;
     for (size_t k : regionsLeft) {
       if (used[k] || read[k].clear != e->clear || !be.overlaps(boxOf(read[k]))) continue;
-      const double d = symmetricDifference(e->contour, read[k].contour);
+      // Written vertex for vertex as expected: no difference to clip out.
+      const double d = sameVertices(e->contour, read[k].contour) ? 0 : symmetricDifference(e->contour, read[k].contour);
       if (d < bestDifference) bestDifference = d, best = k;
     }
     if (best < read.size() && bestDifference < kAreaTolerance) {
