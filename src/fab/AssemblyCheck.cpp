@@ -32,7 +32,8 @@ struct Part {
   double x = 0, y = 0;  // the placement centre, board units
 };
 
-std::vector<Part> partsOf(const Board& board) {
+// withPlace: also the placement centre, which the part list does without.
+std::vector<Part> partsOf(const Board& board, bool withPlace) {
   // The members of each component, by number; a stable sort keeps their order.
   std::vector<std::pair<int, const LayoutObject*>> owned;
   for (const LayoutObject& o : board.objects)
@@ -62,7 +63,7 @@ std::vector<Part> partsOf(const Board& board) {
     }
     p.smd = smdPads >= thtPads;
     p.top = isTopSide(m);
-    placementCentreOf(m, &p.x, &p.y);
+    if (withPlace) placementCentreOf(m, &p.x, &p.y);
     parts.push_back(std::move(p));
   }
   return parts;
@@ -128,7 +129,7 @@ FileCheck checkPartList(const Board& board, const QString& name, const QByteArra
   if (rows.empty() || rows[0] != QStringList{"Comment", "Designator", "Footprint", "Quantity"})
     return verdict(name, {QStringLiteral("the header is not Comment,Designator,Footprint,Quantity")});
   std::unordered_map<QString, const Part*> byId;
-  const std::vector<Part> parts = partsOf(board);
+  const std::vector<Part> parts = partsOf(board, false);
   for (const Part& p : parts) byId[p.id] = &p;
   QSet<QString> seen;
   for (size_t r = 1; r < rows.size(); ++r) {
@@ -164,7 +165,7 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
   const std::vector<QStringList> rows = csvRows(bytes);
   if (rows.empty() || rows[0] != QStringList{"Designator", "Val", "Package", "Mid X", "Mid Y", "Rotation", "Layer"})
     return verdict(name, {QStringLiteral("the header is not Designator,Val,Package,Mid X,Mid Y,Rotation,Layer")});
-  const std::vector<Part> parts = partsOf(board);
+  const std::vector<Part> parts = partsOf(board, true);
   std::map<QString, const Part*> placed;
   for (const Part& p : parts)
     if (p.pickPlace && (p.smd || throughHole)) placed[p.id] = &p;
