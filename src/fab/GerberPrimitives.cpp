@@ -2,6 +2,7 @@
 #include "fab/GerberPrimitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -20,6 +21,13 @@ constexpr double kUnitsPerMm = 10000;
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The characters of a number after its letter: one look-up each.
+constexpr std::array<bool, 256> kNumberChars = [] {
+  std::array<bool, 256> t{};
+  for (char c : std::string_view("0123456789+-.")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 
 struct Aperture {
   ApertureShape shape = ApertureShape::Circle;
@@ -234,9 +242,7 @@ class Reader {
     while (k < w.size()) {
       const char letter = w[k];
       size_t end = k + 1;
-      while (end < w.size() && (isDigit(w[end]) || w[end] == '-' || w[end] == '+' ||
-                                w[end] == '.'))
-        ++end;
+      while (end < w.size() && kNumberChars[static_cast<unsigned char>(w[end])]) ++end;
       const std::string_view value = w.substr(k + 1, end - k - 1);
       if (letter == 'G') {
         const std::optional<int> g = code(value);
