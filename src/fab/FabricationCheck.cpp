@@ -7,6 +7,7 @@
 #include "fab/FabricationPackage.h"
 #include "fab/PrimitiveMatch.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "checks/ParallelChunks.h"
@@ -86,19 +87,26 @@ static FileCheck checkPackageFile(const Board& board, const FabricationPackage& 
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
                                     const CheckProgress& progress) {
   const int total = int(package.files.size());
+  std::vector<size_t> sizes;
+  for (const FabFile& f : package.files) sizes.push_back(size_t(f.bytes.size()));
   return checkFilesInParallel(
       package.files.size(), [&](size_t k) { return checkPackageFile(board, package, package.files[k]); },
-      [&](size_t done) { return !progress || progress(int(done), total); });
+      [&](size_t done) { return !progress || progress(int(done), total); }, sizes);
 }
 
 CheckReport checkFilesInParallel(size_t count, const std::function<FileCheck(size_t)>& check,
-                                 const std::function<bool(size_t done)>& between) {
+                                 const std::function<bool(size_t done)>& between, const std::vector<size_t>& sizes) {
+  // The biggest files first, so that no big one is left to run alone at the end.
+  std::vector<size_t> order(count);
+  for (size_t k = 0; k < count; ++k) order[k] = k;
+  if (sizes.size() == count)
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
   // Each file is checked on its own and its verdict kept in its place: the
   // report reads the same however many threads ran.
   std::vector<std::optional<FileCheck>> verdicts(count);
   size_t reported = 0;
   bool finished = forEachChunk(
-      count, 1, availableJobs(), [&](size_t k, size_t, size_t) { verdicts[k] = check(k); },
+      count, 1, availableJobs(), [&](size_t k, size_t, size_t) { verdicts[order[k]] = check(order[k]); },
       [&](size_t done) { return between(reported = done); });
   // The last file may have been another thread's: the caller still hears
   // that all are done.

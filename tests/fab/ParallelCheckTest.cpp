@@ -42,6 +42,14 @@ TEST(ParallelCheck, VerdictsKeepFileOrderAndProgressStaysOnTheCaller) {
   EXPECT_EQ(last, 40u) << "the caller hears that every file is done";
   EXPECT_FALSE(otherThread);
 
+  // Checked biggest first, still reported in file order.
+  std::vector<size_t> sizes;
+  for (size_t k = 0; k < 40; ++k) sizes.push_back(k * 7 % 40);
+  const CheckReport bySize = checkFilesInParallel(
+      40, [](size_t k) { return FileCheck{QString::number(k), true, {}}; }, [](size_t) { return true; }, sizes);
+  ASSERT_EQ(bySize.files.size(), 40u);
+  for (size_t k = 0; k < 40; ++k) EXPECT_EQ(bySize.files[k].file, QString::number(k));
+
   // Cancelled at the first report: what is given back is a prefix.
   const CheckReport c = checkFilesInParallel(
       40, [](size_t k) { return FileCheck{QString::number(k), true, {}}; }, [](size_t) { return false; });
