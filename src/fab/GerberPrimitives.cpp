@@ -326,14 +326,13 @@ class Reader {
     if (inRegion_) return (void)fail("flash inside a region");
     const Aperture* a = selected();
     if (!a || !room()) return;
-    GerberPrimitive p;
+    GerberPrimitive& p = result_.primitives.emplace_back();  // built in place: millions of them
     p.kind = PrimitiveKind::Flash;
     p.clear = clear_;
     p.shape = a->shape;
     p.sizeX = a->sizeX;
     p.sizeY = a->sizeY;
     p.a = current_;
-    result_.primitives.push_back(std::move(p));
   }
 
   // The centre of a circular move to `to`: relative offsets (i, j) in
@@ -373,14 +372,13 @@ class Reader {
     const Aperture* a = selected();
     if (!a || !room()) return;
     if (a->shape != ApertureShape::Circle) return (void)fail("a draw with an aperture that is not round");
-    GerberPrimitive p;
+    GerberPrimitive& p = result_.primitives.emplace_back();
     p.kind = circular ? PrimitiveKind::Arc : PrimitiveKind::Draw;
     p.clear = clear_;
     p.sizeX = p.sizeY = a->sizeX;
     p.a = from;
     p.b = to;
     p.c = centre;
-    result_.primitives.push_back(std::move(p));
     current_ = mode_ == 2 ? from : to;
   }
 
