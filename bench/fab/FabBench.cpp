@@ -5,6 +5,7 @@
 //   written files;
 // - the fabrication package of the generated 100 000-object board: files and
 //   zip alone, the check alone, and both as the command runs them.
+// CPU times are of the whole process: the check runs on every core.
 
 #include <benchmark/benchmark.h>
 
@@ -73,12 +74,12 @@ void exportOnce(std::size_t objects, bool checked, benchmark::State& state) {
 void BM_Export(benchmark::State& state) {
   for (auto _ : state) exportOnce(std::size_t(state.range(0)), false, state);
 }
-BENCHMARK(BM_Export)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ExportChecked(benchmark::State& state) {
   for (auto _ : state) exportOnce(std::size_t(state.range(0)), true, state);
 }
-BENCHMARK(BM_ExportChecked)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportChecked)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PackageFilesAndZip(benchmark::State& state) {
   const Board& b = generated(std::size_t(state.range(0)));
@@ -95,7 +96,7 @@ void BM_PackageFilesAndZip(benchmark::State& state) {
   }
   state.counters["MB"] = double(bytes) / 1e6;
 }
-BENCHMARK(BM_PackageFilesAndZip)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PackageFilesAndZip)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 void BM_PackageCheck(benchmark::State& state) {
   const Board& b = generated(std::size_t(state.range(0)));
@@ -105,7 +106,7 @@ void BM_PackageCheck(benchmark::State& state) {
   state.counters["checked"] = double(r.files.size());
   state.counters["agreeing"] = r.agreeing();
 }
-BENCHMARK(BM_PackageCheck)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PackageCheck)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 void BM_PackageWrittenAndChecked(benchmark::State& state) {
   const Board& b = generated(std::size_t(state.range(0)));
@@ -114,7 +115,7 @@ void BM_PackageWrittenAndChecked(benchmark::State& state) {
   state.counters["checked"] = double(r.check.files.size());
   state.counters["agreeing"] = r.check.agreeing();
 }
-BENCHMARK(BM_PackageWrittenAndChecked)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PackageWrittenAndChecked)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 }  // namespace
 }  // namespace tracora

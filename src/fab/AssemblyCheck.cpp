@@ -6,8 +6,10 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "cam/ComponentExport.h"
 #include "fab/ExpectedPlane.h"
@@ -30,12 +32,19 @@ struct Part {
   double x = 0, y = 0;  // the placement centre, board units
 };
 
-std::vector<Part> partsOf(const Board& board) {
-  std::map<int, std::vector<const LayoutObject*>> members;
+// withPlace: also the placement centre, which the part list does without.
+std::vector<Part> partsOf(const Board& board, bool withPlace) {
+  // The members of each component, by number; a stable sort keeps their order.
+  std::vector<std::pair<int, const LayoutObject*>> owned;
   for (const LayoutObject& o : board.objects)
-    if (o.component != 0) members[o.component].push_back(&o);
+    if (o.component != 0) owned.emplace_back(o.component, &o);
+  std::stable_sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Part> parts;
-  for (const auto& [component, m] : members) {
+  std::vector<const LayoutObject*> m;
+  for (size_t first = 0, end = 0; first < owned.size(); first = end) {
+    m.clear();
+    for (end = first; end < owned.size() && owned[end].first == owned[first].first; ++end)
+      m.push_back(owned[end].second);
     Part p;
     int smdPads = 0, thtPads = 0;
     for (const LayoutObject* o : m) {
@@ -54,14 +63,15 @@ std::vector<Part> partsOf(const Board& board) {
     }
     p.smd = smdPads >= thtPads;
     p.top = isTopSide(m);
-    placementCentreOf(m, &p.x, &p.y);
-    parts.push_back(p);
+    if (withPlace) placementCentreOf(m, &p.x, &p.y);
+    parts.push_back(std::move(p));
   }
   return parts;
 }
 
 // Cells of a comma-separated line; quotes hold commas, doubled quotes are one.
 QStringList csvCells(const QString& line) {
+  if (!line.contains('"')) return line.split(',');
   QStringList cells;
   QString cell;
   bool quoted = false;
@@ -118,8 +128,8 @@ FileCheck checkPartList(const Board& board, const QString& name, const QByteArra
   const std::vector<QStringList> rows = csvRows(bytes);
   if (rows.empty() || rows[0] != QStringList{"Comment", "Designator", "Footprint", "Quantity"})
     return verdict(name, {QStringLiteral("the header is not Comment,Designator,Footprint,Quantity")});
-  std::map<QString, const Part*> byId;
-  const std::vector<Part> parts = partsOf(board);
+  std::unordered_map<QString, const Part*> byId;
+  const std::vector<Part> parts = partsOf(board, false);
   for (const Part& p : parts) byId[p.id] = &p;
   QSet<QString> seen;
   for (size_t r = 1; r < rows.size(); ++r) {
@@ -155,7 +165,7 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
   const std::vector<QStringList> rows = csvRows(bytes);
   if (rows.empty() || rows[0] != QStringList{"Designator", "Val", "Package", "Mid X", "Mid Y", "Rotation", "Layer"})
     return verdict(name, {QStringLiteral("the header is not Designator,Val,Package,Mid X,Mid Y,Rotation,Layer")});
-  const std::vector<Part> parts = partsOf(board);
+  const std::vector<Part> parts = partsOf(board, true);
   std::map<QString, const Part*> placed;
   for (const Part& p : parts)
     if (p.pickPlace && (p.smd || throughHole)) placed[p.id] = &p;

@@ -2,9 +2,11 @@
 #include "fab/DrillHits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "cam/OutputFrame.h"
 #include "fab/PrimitiveMatch.h"
@@ -17,24 +19,43 @@ constexpr double kUnitsPerMm = 10000;
 constexpr double kCoveredWithin = 500;  // a hole this close inside a bigger one is drilled by it
 constexpr size_t kMaxHits = 20'000'000;
 
-std::optional<double> plainNumber(const QByteArray& t) {
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+// The file's text is read as plain bytes: no copies of lines or numbers.
+using Text = std::string_view;
+
+constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+Text trimmed(Text t) {
+  while (!t.empty() && isSpace(t.front())) t.remove_prefix(1);
+  while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+Text after(Text t, size_t at) { return at < t.size() ? t.substr(at) : Text(); }
+
+std::optional<double> plainNumber(Text t) {
+  if (t.starts_with('+')) t.remove_prefix(1);
+  double v = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return error == std::errc() && end == t.data() + t.size() && !t.empty() && std::isfinite(v)
+             ? std::optional<double>(v)
+             : std::nullopt;
 }
 
 class HitReader {
  public:
-  explicit HitReader(const QByteArray& bytes) : bytes_(bytes), numbers_(detectDrillNumbers(bytes)) {}
+  explicit HitReader(const QByteArray& bytes)
+      : text_(bytes.constData(), size_t(bytes.size())), numbers_(detectDrillNumbers(bytes)) {}
 
   DrillHits run() {
     const double unit = numbers_.metric ? kUnitsPerMm : 25.4 * kUnitsPerMm;
     bool header = false;
     int lineNumber = 0;
-    for (QByteArray line : bytes_.split('\n')) {
+    for (size_t start = 0; start <= text_.size();) {
+      const size_t end = std::min(text_.find('\n', start), text_.size());
+      const Text line = trimmed(text_.substr(start, end - start));
+      start = end + 1;
       ++lineNumber;
-      line = line.trimmed();
-      if (line.isEmpty() || line.startsWith(';')) continue;
+      if (line.empty() || line.starts_with(';')) continue;
       if (line == "M48") {
         header = true;
         continue;
@@ -44,15 +65,17 @@ class HitReader {
         continue;
       }
       if (line == "M30" || line == "M00") break;
-      if (line.startsWith('T')) {
-        qsizetype k = 1;
-        while (k < line.size() && std::isdigit(static_cast<unsigned char>(line[k]))) ++k;
-        const int tool = line.mid(1, k - 1).toInt();
-        const qsizetype c = line.indexOf('C', k);
-        if (c >= 0) {
-          qsizetype e = c + 1;
-          while (e < line.size() && (std::isdigit(static_cast<unsigned char>(line[e])) || line[e] == '.')) ++e;
-          const std::optional<double> d = plainNumber(line.mid(c + 1, e - c - 1));
+      if (line.starts_with('T')) {
+        size_t k = 1;
+        while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
+        int tool = 0;
+        if (k - 1 <= 9)
+          for (size_t i = 1; i < k; ++i) tool = tool * 10 + (line[i] - '0');
+        const size_t c = line.find('C', k);
+        if (c != Text::npos) {
+          size_t e = c + 1;
+          while (e < line.size() && ((line[e] >= '0' && line[e] <= '9') || line[e] == '.')) ++e;
+          const std::optional<double> d = plainNumber(line.substr(c + 1, e - c - 1));
           if (!d) return fail(lineNumber, "unreadable tool diameter");
           diameters_[tool] = *d * unit;
         }
@@ -62,13 +85,13 @@ class HitReader {
         }
         continue;
       }
-      if (header || !(line.startsWith('X') || line.startsWith('Y'))) continue;
-      const qsizetype g85 = line.indexOf("G85");
-      std::optional<PointD> a = point(g85 < 0 ? line : line.left(g85), unit);
+      if (header || !(line.starts_with('X') || line.starts_with('Y'))) continue;
+      const size_t g85 = line.find("G85");
+      std::optional<PointD> a = point(line.substr(0, g85), unit);
       if (!a) return fail(lineNumber, "unreadable coordinates");
       DrillHit h{*a, *a, 0, false};
-      if (g85 >= 0) {
-        const std::optional<PointD> b = point(line.mid(g85 + 3), unit);
+      if (g85 != Text::npos) {
+        const std::optional<PointD> b = point(after(line, g85 + 3), unit);
         if (!b) return fail(lineNumber, "unreadable slot end");
         h.end = *b;
         h.slot = true;
@@ -88,41 +111,46 @@ class HitReader {
     return std::move(result_);
   }
 
-  std::optional<double> coordinate(const QByteArray& t, double unit) const {
-    if (t.isEmpty() || t.size() > 20) return std::nullopt;
-    if (t.contains('.')) {
+  std::optional<double> coordinate(Text t, double unit) const {
+    if (t.empty() || t.size() > 20) return std::nullopt;
+    if (t.find('.') != Text::npos) {
       const std::optional<double> v = plainNumber(t);
       return v ? std::optional<double>(*v * unit) : std::nullopt;
     }
-    QByteArray digits = t;
-    const bool negative = digits.startsWith('-');
-    if (negative || digits.startsWith('+')) digits.remove(0, 1);
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::nullopt;
+    const bool negative = t.starts_with('-');
+    if (negative || t.starts_with('+')) t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    double digits = 0;
+    for (char c : t) {
+      if (c < '0' || c > '9') return std::nullopt;
+      digits = digits * 10 + (c - '0');
+    }
+    // Trailing zeros left out: the digits given are the leading ones.
     if (numbers_.suppression == ZeroSuppression::Trailing)
-      while (digits.size() < numbers_.integerDigits + numbers_.decimalDigits) digits.append('0');
-    const double v = digits.toDouble() / std::pow(10.0, numbers_.decimalDigits) * unit;
+      for (size_t n = t.size(); n < size_t(numbers_.integerDigits + numbers_.decimalDigits); ++n) digits *= 10;
+    const double v = digits / std::pow(10.0, numbers_.decimalDigits) * unit;
     return negative ? -v : v;
   }
 
   // "X…Y…", either one may be left out (it keeps its last value).
-  std::optional<PointD> point(const QByteArray& t, double unit) {
-    const qsizetype x = t.indexOf('X'), y = t.indexOf('Y');
-    if (x > 0 || (x < 0 && y != 0)) return std::nullopt;
-    if (x >= 0) {
-      const std::optional<double> v = coordinate(t.mid(x + 1, y > x ? y - x - 1 : -1), unit);
+  std::optional<PointD> point(Text t, double unit) {
+    const size_t x = t.find('X'), y = t.find('Y');
+    if ((x != Text::npos && x > 0) || (x == Text::npos && y != 0)) return std::nullopt;
+    if (x != Text::npos) {
+      const std::optional<double> v =
+          coordinate(y != Text::npos && y > x ? t.substr(x + 1, y - x - 1) : after(t, x + 1), unit);
       if (!v) return std::nullopt;
       last_.x = *v;
     }
-    if (y >= 0) {
-      const std::optional<double> v = coordinate(t.mid(y + 1), unit);
+    if (y != Text::npos) {
+      const std::optional<double> v = coordinate(after(t, y + 1), unit);
       if (!v) return std::nullopt;
       last_.y = *v;
     }
     return last_;
   }
 
-  const QByteArray& bytes_;
+  Text text_;
   DrillNumbers numbers_;
   std::map<int, double> diameters_;
   int tool_ = -1;

@@ -211,8 +211,9 @@ class Expectation {
     const PointF p0 = o.points[0], p1 = o.points[1], p2 = o.points[2];
     const double cx = (double(p0.x) + p2.x) / 2, cy = (double(p0.y) + p2.y) / 2;
     const double sx = length(p0, p1) + 2 * a, sy = length(p1, p2) + 2 * a;
-    const double angle = std::atan2(double(p1.y) - p0.y, double(p1.x) - p0.x) / kDegree;
-    const double quarters = angle / 90;
+    const double dx = double(p1.x) - p0.x, dy = double(p1.y) - p0.y;
+    // Most pads lie along the axes: no angle to work out for them.
+    const double quarters = dy == 0 ? 0 : dx == 0 ? 1 : std::atan2(dy, dx) / kDegree / 90;
     if (std::fabs(quarters - std::nearbyint(quarters)) * 90 <= 0.1) {
       const bool across = std::llabs(std::llround(quarters)) % 2 == 1;
       flashRect(at(cx, cy), across ? sy : sx, across ? sx : sy, clear);

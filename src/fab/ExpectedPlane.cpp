@@ -3,6 +3,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -152,10 +153,63 @@ bool expectedOnLayer(const LayoutObject& o, int layer, const BoardHeader& header
   return layer == Layer::C1 || layer == Layer::C2 || (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
 }
 
+namespace {
+
+// A convex polygon with area, which clipping would give back as it is when
+// it lies wholly inside.
+bool convexWithArea(const Path& p) {
+  if (p.size() < 3 || ClipperLib::Area(p) == 0) return false;
+  int sign = 0;
+  for (size_t k = 0; k < p.size(); ++k) {
+    const ClipperLib::IntPoint &a = p[k], &b = p[(k + 1) % p.size()], &c = p[(k + 2) % p.size()];
+    const double cross = double(b.X - a.X) * double(c.Y - b.Y) - double(b.Y - a.Y) * double(c.X - b.X);
+    if (cross == 0) return false;
+    if (sign == 0) sign = cross > 0 ? 1 : -1;
+    if ((cross > 0 ? 1 : -1) != sign) return false;
+  }
+  return true;
+}
+
+// Whether the polygon lies wholly inside (1) or outside (0) the area, or
+// an edge of the area comes near it (-1) and clipping must decide.
+int sideOfArea(const std::vector<ExpectedContour>& area, const Path& polygon) {
+  ClipperLib::cInt minX = polygon[0].X, maxX = minX, minY = polygon[0].Y, maxY = minY;
+  for (const ClipperLib::IntPoint& q : polygon) {
+    minX = std::min(minX, q.X), maxX = std::max(maxX, q.X);
+    minY = std::min(minY, q.Y), maxY = std::max(maxY, q.Y);
+  }
+  bool inside = false;
+  const PointD probe{double(polygon[0].X), double(polygon[0].Y)};
+  for (const ExpectedContour& k : area) {
+    const size_t n = k.points.size();
+    bool crossings = false;
+    for (size_t i = 0; i < n; ++i) {
+      const PointD a = k.points[i], b = k.points[(i + 1) % n];
+      if (std::max(a.x, b.x) >= double(minX) && std::min(a.x, b.x) <= double(maxX) &&
+          std::max(a.y, b.y) >= double(minY) && std::min(a.y, b.y) <= double(maxY))
+        return -1;
+      // Even-odd: edges crossing the ray from the probe to the right.
+      if ((a.y > probe.y) != (b.y > probe.y) && probe.x < a.x + (probe.y - a.y) * (b.x - a.x) / (b.y - a.y))
+        crossings = !crossings;
+    }
+    inside = inside != crossings;
+  }
+  return inside ? 1 : 0;
+}
+
+}  // namespace
+
 std::vector<std::vector<PointD>> insideArea(const std::vector<ExpectedContour>& area,
                                             const std::vector<PointD>& polygon) {
+  const Path subject = toPath(polygon);
+  // Far from every edge of the area, no clipping is needed.
+  if (convexWithArea(subject)) {
+    const int side = sideOfArea(area, subject);
+    if (side == 0) return {};
+    if (side == 1) return {fromPath(subject)};
+  }
   ClipperLib::Clipper c;
-  c.AddPath(toPath(polygon), ClipperLib::ptSubject, true);
+  c.AddPath(subject, ClipperLib::ptSubject, true);
   for (const ExpectedContour& k : area) c.AddPath(toPath(k.points), ClipperLib::ptClip, true);
   Paths result;
   c.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftNonZero, ClipperLib::pftEvenOdd);

@@ -7,6 +7,11 @@
 #include "fab/FabricationPackage.h"
 #include "fab/PrimitiveMatch.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "checks/ParallelChunks.h"
+
 namespace tracora {
 namespace {
 
@@ -62,35 +67,57 @@ FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, boo
   return verdict(name, m.missing, m.extra);
 }
 
+static FileCheck checkPackageFile(const Board& board, const FabricationPackage& package, const FabFile& f) {
+  switch (f.kind) {
+    case FabFileKind::Gerber:
+      return checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes);
+    case FabFileKind::Drill: {
+      ExcellonOptions o = package.drillOptions;
+      o.plating = f.plating;
+      return checkDrillFile(board, o, kFabricationUsesOrigin, f.name, f.bytes);
+    }
+    case FabFileKind::PartList: return checkPartList(board, f.name, f.bytes);
+    case FabFileKind::Placement: return checkPlacements(board, f.name, f.bytes, package.throughHolePlacements);
+    case FabFileKind::Job: return checkJobFile(board, package, f.name, f.bytes);
+    case FabFileKind::Readme: return checkReadme(board, package, f.name, f.bytes);
+  }
+  return {f.name, false, f.name + QStringLiteral(": unknown kind of file")};
+}
+
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
                                     const CheckProgress& progress) {
-  CheckReport report;
   const int total = int(package.files.size());
-  int done = 0;
-  for (const FabFile& f : package.files) {
-    switch (f.kind) {
-      case FabFileKind::Gerber:
-        report.files.push_back(
-            checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes));
-        break;
-      case FabFileKind::Drill: {
-        ExcellonOptions o = package.drillOptions;
-        o.plating = f.plating;
-        report.files.push_back(checkDrillFile(board, o, kFabricationUsesOrigin, f.name, f.bytes));
-        break;
-      }
-      case FabFileKind::PartList: report.files.push_back(checkPartList(board, f.name, f.bytes)); break;
-      case FabFileKind::Placement:
-        report.files.push_back(checkPlacements(board, f.name, f.bytes, package.throughHolePlacements));
-        break;
-      case FabFileKind::Job: report.files.push_back(checkJobFile(board, package, f.name, f.bytes)); break;
-      case FabFileKind::Readme: report.files.push_back(checkReadme(board, package, f.name, f.bytes)); break;
-    }
-    if (progress && !progress(++done, total)) {
-      report.cancelled = true;
-      break;
-    }
+  std::vector<size_t> sizes;
+  for (const FabFile& f : package.files) sizes.push_back(size_t(f.bytes.size()));
+  return checkFilesInParallel(
+      package.files.size(), [&](size_t k) { return checkPackageFile(board, package, package.files[k]); },
+      [&](size_t done) { return !progress || progress(int(done), total); }, sizes);
+}
+
+CheckReport checkFilesInParallel(size_t count, const std::function<FileCheck(size_t)>& check,
+                                 const std::function<bool(size_t done)>& between, const std::vector<size_t>& sizes) {
+  // The biggest files first, so that no big one is left to run alone at the end.
+  std::vector<size_t> order(count);
+  for (size_t k = 0; k < count; ++k) order[k] = k;
+  if (sizes.size() == count)
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  // Each file is checked on its own and its verdict kept in its place: the
+  // report reads the same however many threads ran.
+  std::vector<std::optional<FileCheck>> verdicts(count);
+  size_t reported = 0;
+  bool finished = forEachChunk(
+      count, 1, availableJobs(), [&](size_t k, size_t, size_t) { verdicts[order[k]] = check(order[k]); },
+      [&](size_t done) { return between(reported = done); });
+  // The last file may have been another thread's: the caller still hears
+  // that all are done.
+  if (finished && reported < count) finished = between(count);
+  CheckReport report;
+  report.files.reserve(count);
+  for (std::optional<FileCheck>& v : verdicts) {
+    if (!v) break;
+    report.files.push_back(std::move(*v));
   }
+  report.cancelled = !finished || report.files.size() < count;
   return report;
 }
 

@@ -49,6 +49,13 @@ FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, boo
 CheckReport checkFabricationPackage(const Board& board, const FabricationPackage& package,
                                     const CheckProgress& progress = {});
 
+// check(k) for files 0..count-1 on every core, the verdicts in file order;
+// between(done) runs on the calling thread only, and false cancels the rest.
+// Given the files' sizes, the biggest are checked first.
+CheckReport checkFilesInParallel(size_t count, const std::function<FileCheck(size_t)>& check,
+                                 const std::function<bool(size_t done)>& between,
+                                 const std::vector<size_t>& sizes = {});
+
 // "checked: 9 files agree with the board"
 QString checkedFilesLine(int agreeing, Language language);
 // "Not every file agrees with the board: the package is kept as OUT.failed.zip"

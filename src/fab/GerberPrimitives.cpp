@@ -2,6 +2,7 @@
 #include "fab/GerberPrimitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -15,6 +16,18 @@ namespace {
 // About 1 GB of primitives; a step and repeat beyond it is refused.
 constexpr size_t kMaxPrimitives = 10'000'000;
 constexpr double kUnitsPerMm = 10000;
+
+// The C locale's classes, without a call per character.
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The characters of a number after its letter: one look-up each.
+constexpr std::array<bool, 256> kNumberChars = [] {
+  std::array<bool, 256> t{};
+  for (char c : std::string_view("0123456789+-.")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 
 struct Aperture {
   ApertureShape shape = ApertureShape::Circle;
@@ -58,7 +71,7 @@ class Reader {
           if (block.starts_with("AM")) break;  // the macro's body belongs to it
         }
         i = end + 1;
-      } else if (ch == '*' || std::isspace(static_cast<unsigned char>(ch))) {
+      } else if (ch == '*' || isSpace(ch)) {
         ++i;
       } else {
         const size_t end = text.find('*', i);
@@ -74,8 +87,8 @@ class Reader {
 
  private:
   static std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
   }
 
@@ -90,7 +103,7 @@ class Reader {
   void extended(std::string_view b, std::string_view whole) {
     if (b.starts_with("FS")) {
       const size_t x = b.find('X');
-      if (x == std::string_view::npos || x + 2 >= b.size() || !std::isdigit(static_cast<unsigned char>(b[x + 2]))) {
+      if (x == std::string_view::npos || x + 2 >= b.size() || !isDigit(b[x + 2])) {
         fail("unreadable format statement");
         return;
       }
@@ -123,7 +136,7 @@ class Reader {
   void apertureDefinition(std::string_view d) {
     if (d.empty() || d[0] != 'D') return (void)fail("unreadable aperture definition");
     size_t k = 1;
-    while (k < d.size() && std::isdigit(static_cast<unsigned char>(d[k]))) ++k;
+    while (k < d.size() && isDigit(d[k])) ++k;
     const std::optional<double> n = number(d.substr(1, k - 1));
     if (!n || *n < 10 || *n > 1e9) return (void)fail("unreadable aperture number");
     const std::string_view rest = d.substr(k);
@@ -162,7 +175,7 @@ class Reader {
       const size_t at = s.find(letters[k]);
       if (at == std::string_view::npos) continue;
       size_t end = at + 1;
-      while (end < s.size() && !std::isalpha(static_cast<unsigned char>(s[end]))) ++end;
+      while (end < s.size() && !isLetter(s[end])) ++end;
       const std::optional<double> q = number(s.substr(at + 1, end - at - 1));
       if (!q) return (void)fail("unreadable step and repeat");
       v[k] = *q;
@@ -229,9 +242,7 @@ class Reader {
     while (k < w.size()) {
       const char letter = w[k];
       size_t end = k + 1;
-      while (end < w.size() && (std::isdigit(static_cast<unsigned char>(w[end])) || w[end] == '-' || w[end] == '+' ||
-                                w[end] == '.'))
-        ++end;
+      while (end < w.size() && kNumberChars[static_cast<unsigned char>(w[end])]) ++end;
       const std::string_view value = w.substr(k + 1, end - k - 1);
       if (letter == 'G') {
         const std::optional<int> g = code(value);
@@ -315,14 +326,13 @@ class Reader {
     if (inRegion_) return (void)fail("flash inside a region");
     const Aperture* a = selected();
     if (!a || !room()) return;
-    GerberPrimitive p;
+    GerberPrimitive& p = result_.primitives.emplace_back();  // built in place: millions of them
     p.kind = PrimitiveKind::Flash;
     p.clear = clear_;
     p.shape = a->shape;
     p.sizeX = a->sizeX;
     p.sizeY = a->sizeY;
     p.a = current_;
-    result_.primitives.push_back(std::move(p));
   }
 
   // The centre of a circular move to `to`: relative offsets (i, j) in
@@ -362,14 +372,13 @@ class Reader {
     const Aperture* a = selected();
     if (!a || !room()) return;
     if (a->shape != ApertureShape::Circle) return (void)fail("a draw with an aperture that is not round");
-    GerberPrimitive p;
+    GerberPrimitive& p = result_.primitives.emplace_back();
     p.kind = circular ? PrimitiveKind::Arc : PrimitiveKind::Draw;
     p.clear = clear_;
     p.sizeX = p.sizeY = a->sizeX;
     p.a = from;
     p.b = to;
     p.c = centre;
-    result_.primitives.push_back(std::move(p));
     current_ = mode_ == 2 ? from : to;
   }
 

@@ -9,23 +9,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "model/GeometryPoints.h"
 
 namespace tracora {
 
-enum class PrimitiveKind { Flash, Draw, Arc, Region };
-enum class ApertureShape { Circle, Rectangle, Obround, Polygon, Macro };
+enum class PrimitiveKind : std::uint8_t { Flash, Draw, Arc, Region };
+enum class ApertureShape : std::uint8_t { Circle, Rectangle, Obround, Polygon, Macro };
 
+// Small flags first: a file may hold millions of these.
 struct GerberPrimitive {
   PrimitiveKind kind = PrimitiveKind::Flash;
   bool clear = false;
   ApertureShape shape = ApertureShape::Circle;  // flashes
-  double sizeX = 0, sizeY = 0;                  // flash aperture; draws and arcs: width in sizeX
+  bool area = false;             // expected only: a plane area, compared by its area
+  double sizeX = 0, sizeY = 0;   // flash aperture; draws and arcs: width in sizeX
   PointD a, b, c;                // flash at a; draw a to b; arc a to b counter-clockwise about c
   std::vector<PointD> contour;   // regions, arcs as chords
-  bool area = false;             // expected only: a plane area, compared by its area
 };
 
 struct GerberPrimitives {

@@ -87,10 +87,16 @@ double perimeter(const std::vector<PointD>& c) {
   return s;
 }
 
+// Corners of a closed contour: a last point on the first one closes it and
+// is no corner of its own.
+size_t cornerCount(const std::vector<PointD>& c) {
+  return c.size() > 1 && near(c.back(), c.front()) ? c.size() - 1 : c.size();
+}
+
 // The same vertices, from any start, in either direction.
 bool sameVertices(const std::vector<PointD>& a, const std::vector<PointD>& b) {
-  const size_t n = a.size();
-  if (n != b.size() || n == 0) return false;
+  const size_t n = cornerCount(a);
+  if (n != cornerCount(b) || n == 0) return false;
   for (size_t start = 0; start < n; ++start) {
     if (!near(a[0], b[start])) continue;
     bool forward = true, backward = true;
@@ -242,7 +248,8 @@ PrimitiveMismatch PrimitiveMatcher::finish() {
     double bestDifference = 1e300;
     for (size_t k : regionsLeft) {
       if (used[k] || read[k].clear != e->clear || !be.overlaps(boxOf(read[k]))) continue;
-      const double d = symmetricDifference(e->contour, read[k].contour);
+      // Written vertex for vertex as expected: no difference to clip out.
+      const double d = sameVertices(e->contour, read[k].contour) ? 0 : symmetricDifference(e->contour, read[k].contour);
       if (d < bestDifference) bestDifference = d, best = k;
     }
     if (best < read.size() && bestDifference < kAreaTolerance) {

@@ -2,6 +2,7 @@
 #include "fab/WrittenFilesCheck.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace tracora {
@@ -21,18 +22,17 @@ bool readWhole(const QString& path, QByteArray* bytes, QString* why) {
 
 CheckReport checkWrittenGerberFiles(const Board& board, const QStringList& paths, const std::vector<GerberKind>& kinds,
                                     const GerberOptions& options, bool useOrigin) {
-  CheckReport report;
-  for (qsizetype i = 0; i < paths.size() && size_t(i) < kinds.size(); ++i) {
-    const QString name = QFileInfo(paths[i]).fileName();
-    QByteArray bytes;
-    QString why;
-    if (!readWhole(paths[i], &bytes, &why))
-      report.files.push_back({name, false, name + ": cannot be read back: " + why});
-    else
-      report.files.push_back(
-          checkGerberFile(board, kinds[size_t(i)], options, useOrigin, name, bytes));
-  }
-  return report;
+  const size_t count = std::min(size_t(paths.size()), kinds.size());
+  return checkFilesInParallel(
+      count,
+      [&](size_t k) {
+        const QString name = QFileInfo(paths[qsizetype(k)]).fileName();
+        QByteArray bytes;
+        QString why;
+        if (!readWhole(paths[qsizetype(k)], &bytes, &why)) return FileCheck{name, false, name + ": cannot be read back: " + why};
+        return checkGerberFile(board, kinds[k], options, useOrigin, name, bytes);
+      },
+      [](size_t) { return true; });
 }
 
 FileCheck checkWrittenDrillFile(const Board& board, const QString& path, const ExcellonOptions& options,
