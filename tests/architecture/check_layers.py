@@ -23,7 +23,7 @@ MAY_INCLUDE = {
     "cam": {"model", "checks", "io"},
     "import": {"model", "checks", "io", "editor"},
     "print": {"model", "checks", "view"},
-    "fab": {"model", "cam", "view", "import"},
+    "fab": {"model", "checks", "cam", "view", "import"},
     "platform": set(),
     "settings": {"model", "checks", "editor", "import", "platform"},
     "cli": CORE | {"settings"},
