@@ -185,6 +185,13 @@ std::vector<DrillHit> expectedDrillHits(const Board& board, const ExcellonOption
     const bool plated = o.layer != Layer::O && !bare;
     if (options.plating == DrillPlating::Plated && !plated) continue;
     if (options.plating == DrillPlating::Unplated && plated) continue;
+    if (o.slot.x != 0 || o.slot.y != 0) {
+      // A pad's own slot runs the drill along its centre line, whatever the options say.
+      const PointF from{float(double(o.x) - o.slot.x), float(double(o.y) - o.slot.y)};
+      const PointF to{float(double(o.x) + o.slot.x), float(double(o.y) + o.slot.y)};
+      out.push_back({at(from), at(to), diameter, true});
+      continue;
+    }
     const bool slot = options.drilledSlots && (o.form == 4 || o.form == 7) && bare && o.points.size() >= 2;
     if (slot)
       out.push_back({at(o.points[0]), at(o.points[1]), diameter, true});
