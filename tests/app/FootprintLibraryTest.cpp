@@ -144,7 +144,9 @@ class FootprintLibraryTest : public QObject {
     write(dir.filePath("in/Test.pretty/R_Test.kicad_mod"), kFootprint);
     write(dir.filePath("in/R_Single.kicad_mod"), kFootprint);
     QByteArray deep(kFootprint);
-    deep.replace("(drill 0.8) (layers *.Cu *.Mask))\n))", "(drill 0.8) (layers *.Cu *.Mask))\n  (pad \"3\" smd rect (at 3 3) (size 1 1) (layers \"In3.Cu\"))\n))");
+    deep.replace("(at 7.62 0) (size 1.6 1.6) (drill 0.8) (layers *.Cu *.Mask))",
+                 "(at 7.62 0) (size 1.6 1.6) (drill 0.8) (layers *.Cu *.Mask))\n"
+                 "  (pad \"3\" smd rect (at 3 3) (size 1 1) (layers \"In3.Cu\"))");
     write(dir.filePath("in/Test.pretty/R_Deep.kicad_mod"), deep);
     write(dir.filePath("in/Test.pretty/Broken.kicad_mod"), "(footprint \"Broken\" (pad \"1\" smd rect (at 1");
     struct Run {
