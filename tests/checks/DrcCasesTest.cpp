@@ -369,10 +369,12 @@ TEST(DrcCases, UnroutedTable) {
       {"over the plane, cleared without spokes", padsOnPlane(4000, false), 1},
   };
   for (const EdgeCase& c : cases) {
-    const auto entries = run(c.board, only(&DrcSettings::unrouted));
+    // The plane's own findings (a plane joined to nothing) share the switch;
+    // their table is PlaneJoinCases.
+    auto entries = run(c.board, only(&DrcSettings::unrouted));
+    std::erase_if(entries, [](const DrcEntry& e) { return e.kind != DrcKind::Unrouted; });
     EXPECT_EQ(entries.size(), c.entries) << c.name;
     for (const DrcEntry& e : entries) {
-      EXPECT_EQ(e.kind, DrcKind::Unrouted) << c.name;
       EXPECT_EQ(e.objects, (std::vector<ObjectId>{c.board.objects[0].id(), c.board.objects[1].id()})) << c.name;
     }
   }
