@@ -78,7 +78,7 @@ const QStringList kHelpLines = {
     "old spelling: /EXPORT=FOLDER",
     "--gerber=LAYER=FILE with --import-gerber: the Gerber file of LAYER (C1 S1 C2 S2 I1 I2 O)",
     "--mill-width=MM with --mill: the cutter width in mm, 0 to 5",
-    "--import-netlist=NETLIST import a netlist (KiCad .net or Tango)",
+    "--import-netlist=NETLIST import a netlist (KiCad .net old or new, OrCAD PCB II, Protel 2.0 or Tango)",
     "--help show the options and exit; old spelling: -h",
     "Exit status: 0 done; 1 an output failed, the check found something, or an import differs; 2 FILE or another "
     "input cannot be read, or the command line is wrong. The reason is printed on standard error.",
