@@ -231,6 +231,22 @@ class Writer {
     w_.close();
   }
 
+  // A slot is KiCad's oval drill, which lies along one of its pad's axes.
+  void writeSlot(const LayoutObject& o, double padAngle) {
+    const double along = 2.0 * std::hypot(double(o.slot.x), double(o.slot.y)) + 2.0 * o.size2;
+    const double across = 2.0 * o.size2;
+    const double turn = std::fmod(normalised(angleOf(PointF{0, 0}, o.slot) - padAngle), 180.0);
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    if (near(turn, 0) || near(turn, 180)) {
+      w_.open("drill").word("oval").number(mm(along)).number(mm(across)).close();
+    } else if (near(turn, 90)) {
+      w_.open("drill").word("oval").number(mm(across)).number(mm(along)).close();
+    } else {
+      note("slots across their pad's axes written as round holes");
+      w_.leaf("drill", mm(across));
+    }
+  }
+
   // A pad: its shape from the stored points, so that size and turn are the pad's own.
   void writePad(size_t i, const Frame& frame) {
     const LayoutObject& o = board_.objects[i];
@@ -269,6 +285,9 @@ class Writer {
       sy = o.form == 8 ? 4 * r : 2 * r;
       angle = -padRotation(o);
     }
+    // A round pad turns freely: it takes its slot's direction.
+    const bool slotted = !smd && o.hasSlot();
+    if (slotted && shape == "circle") angle = angleOf(PointF{0, 0}, o.slot);
     angle = normalised(angle);
     const std::string number = o.name.empty() ? std::string() : utf8(o.name);
     w_.open("pad").quoted(number);
@@ -279,7 +298,11 @@ class Writer {
     if (angle != 0) w_.number(angle);
     w_.close();
     w_.leaf("size", mm(sx), mm(sy));
-    if (!smd) w_.leaf("drill", mm(2.0 * o.size2));
+    if (slotted) {
+      writeSlot(o, angle);
+    } else if (!smd) {
+      w_.leaf("drill", mm(2.0 * o.size2));
+    }
     padLayers(o, !smd && (o.isVia() || bareHole));
     if (chamfer > 0) {
       w_.leaf("roundrect_rratio", 0).leaf("chamfer_ratio", chamfer);

@@ -250,7 +250,17 @@ void checkPadExtents(const Board& board, const QJsonObject& read, const std::map
     const double d[] = {p["left"].toDouble() - low.x, p["right"].toDouble() - high.x,
                         p["top"].toDouble() - low.y, p["bottom"].toDouble() - high.y};
     bool bad = std::any_of(std::begin(d), std::end(d), [](double v) { return std::abs(v) > kToleranceNm; });
-    if (o.type == Kind::Pad) bad = bad || std::abs(p["drill"].toDouble() - o.size2 * 200.0) > kToleranceNm;
+    if (o.type == Kind::Pad && o.hasSlot()) {
+      // An oval drill as long as the slot's centre line plus the drill, along the slot.
+      const double dx = p["drill"].toDouble(), dy = p["drill_y"].toDouble();
+      const double along = (2.0 * std::hypot(double(o.slot.x), double(o.slot.y)) + 2.0 * o.size2) * 100.0;
+      const double axis = p["orientation"].toDouble() + (dy > dx ? 90.0 : 0.0);
+      const double turn = std::fmod(std::fmod(axis - std::atan2(o.slot.y, o.slot.x) * 180.0 / M_PI, 180.0) + 180.0, 180.0);
+      bad = bad || std::abs(std::max(dx, dy) - along) > kToleranceNm ||
+            std::abs(std::min(dx, dy) - o.size2 * 200.0) > kToleranceNm || std::min(turn, 180.0 - turn) > 0.01;
+    } else if (o.type == Kind::Pad) {
+      bad = bad || std::abs(p["drill"].toDouble() - o.size2 * 200.0) > kToleranceNm;
+    }
     if (bad && ++wrong <= 5)
       ADD_FAILURE() << "pad of form " << int(o.form) << " kind " << int(o.type) << " at " << o.x << ", " << o.y
                     << ": extent differs by " << d[0] << " " << d[1] << " " << d[2] << " " << d[3] << " nm";
@@ -317,6 +327,17 @@ std::unique_ptr<Board> everyKindBoard() {
   list.append(single);
   LayoutObject hole = LayoutObject::makePad({500000, -100000}, Layer::C2, 1, 10000, 10000);
   list.append(hole);
+  // Slots: across a round pad, along an oblong pad and across it.
+  LayoutObject roundSlot = LayoutObject::makePad({150000, -200000}, Layer::C1, 1, 5000, 14000);
+  roundSlot.slot = {3000, 2000};
+  list.append(roundSlot);
+  for (int across = 0; across < 2; ++across) {
+    LayoutObject oblong = LayoutObject::makePad({250000.0f + 100000 * across, -200000}, Layer::C1, 4, 5000, 9000);
+    const double dx = oblong.points[1].x - oblong.points[0].x, dy = oblong.points[1].y - oblong.points[0].y;
+    const double unit = 2500 / std::hypot(dx, dy);
+    oblong.slot = across ? PointF{float(-dy * unit), float(dx * unit)} : PointF{float(dx * unit), float(dy * unit)};
+    list.append(oblong);
+  }
   LayoutObject smd = LayoutObject::makeSmd({100000, -300000}, 15000, Layer::C1, 8000);
   smd.net = "SIG";
   list.append(smd);

@@ -6,7 +6,7 @@
 
 Writes one JSON document: "footprints" [{"reference", "value", "layer"}],
 "pads" [{"x", "y" (nm, y down), "net" (code), "net_name", "footprint", "left", "right",
-"top", "bottom" (the copper's bounding box, nm), "drill" (nm)}],
+"top", "bottom" (the copper's bounding box, nm), "drill", "drill_y" (nm), "orientation" (degrees)}],
 "tracks" and "arcs" [{"x1", "y1", "x2", "y2", "net", "layer"}], "vias" [{"x", "y",
 "net"}], "zones" [{"layer", "net", "net_name", "keepout", "priority",
 "filled_area" (nm², after KiCad's own fill)}], "texts" (the
@@ -32,7 +32,8 @@ def main():
                                    "net_name": pad.GetNetname(), "footprint": ref,
                                    "left": box.GetLeft(), "right": box.GetRight(),
                                    "top": box.GetTop(), "bottom": box.GetBottom(),
-                                   "drill": pad.GetDrillSize().x})
+                                   "drill": pad.GetDrillSize().x, "drill_y": pad.GetDrillSize().y,
+                                   "orientation": pad.GetOrientationDegrees()})
         for item in fp.GraphicalItems():
             if isinstance(item, pcbnew.FP_TEXT):
                 result["texts"] += 1
