@@ -71,7 +71,7 @@ mapfile -t import < <(objects "$root"/src/import/GerberReader.cpp "$root"/src/im
                               "$root"/src/import/ExcellonReader.cpp "$root"/src/import/TextExchange.cpp)
 import+=("${outlines[@]}")
 mapfile -t kicad < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Kicad*.cpp \
-                             "$root"/src/import/PolygonInset.cpp)
+                             "$root"/src/import/PolygonInset.cpp "$root"/src/editor/ComponentIds.cpp)
 kicad+=("${outlines[@]}")
 mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/import/Netlist.cpp \
                                "$root"/src/import/NetlistKicad.cpp "$root"/src/import/NetlistKicadLegacy.cpp \
