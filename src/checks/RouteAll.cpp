@@ -50,6 +50,7 @@ struct Obstacle {
   bool alive = true;
   PointD hole;
   double holeRadius = 0;    // a drill, when > 0
+  PointD holeSlot;          // half the slot's centre line, when the drill is a slot
   ObjectId owner;           // the board object, if any
   std::uint16_t component = 0;
 };
@@ -57,6 +58,14 @@ struct Obstacle {
 enum CellState : std::uint8_t { kUnknown = 0, kFreeCell = 1, kFixed = 2, kRouteOnly = 3 };
 
 PointF asF(PointD p) { return {float(p.x), float(p.y)}; }
+
+// From p to the edge of an obstacle's drill: round, or a slot along its centre line.
+double holeDistance(const Obstacle& o, PointD p) {
+  const PointD a{o.hole.x - o.holeSlot.x, o.hole.y - o.holeSlot.y};
+  const double lx = 2 * o.holeSlot.x, ly = 2 * o.holeSlot.y, len2 = lx * lx + ly * ly;
+  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * lx + (p.y - a.y) * ly) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(a.x + t * lx - p.x, a.y + t * ly - p.y) - o.holeRadius;
+}
 
 CopperShape square(PointD p, double half) {
   CopperShape s;
@@ -248,6 +257,7 @@ void Planner::collectObstacles() {
         if (hasHole && c) {
           ob.hole = *c;
           ob.holeRadius = o.size2;
+          ob.holeSlot = {o.slot.x, o.slot.y};
         }
         // A pad's copper on one layer only: its drill still goes through.
         const bool holeElsewhere = hasHole && c && layers != 3;
@@ -265,6 +275,7 @@ void Planner::collectObstacles() {
       ob.pad = true;
       ob.hole = *c;
       ob.holeRadius = o.size2;
+      ob.holeSlot = {o.slot.x, o.slot.y};
       ob.owner = o.id();
       ob.component = o.component;
       obstacles_.push_back(std::move(ob));
@@ -350,7 +361,7 @@ CellState Planner::classifyVia(std::int64_t i, std::int64_t j, const Connection&
     } else if (o.layers) {
       if ((o.pad || blocks(o, c)) && shapeGap(disk, o.shape, d_).distance < d_) hit = true;
       if (!hit && o.holeRadius > 0 &&
-          std::hypot(o.hole.x - p.x, o.hole.y - p.y) - o.holeRadius - viaDrillRadius_ < holeGap_)
+          holeDistance(o, p) - viaDrillRadius_ < holeGap_)
         hit = true;
     }
     if (!hit) continue;
@@ -382,7 +393,7 @@ std::set<int> Planner::routesAtVia(std::int64_t i, std::int64_t j, const Connect
     const Obstacle& o = obstacles_[k];
     if (!rippable(o) || !o.alive) continue;
     if ((blocks(o, c) && shapeGap(disk, o.shape, d_).distance < d_) ||
-        (o.holeRadius > 0 && std::hypot(o.hole.x - p.x, o.hole.y - p.y) - o.holeRadius - viaDrillRadius_ < holeGap_))
+        (o.holeRadius > 0 && holeDistance(o, p) - viaDrillRadius_ < holeGap_))
       out.insert(o.route);
   }
   return out;
