@@ -13,6 +13,7 @@
 #include "checks/ThermalSpokes.h"
 #include "fab/ExpectedPlane.h"
 #include "model/PadShape.h"
+#include "model/Rounding.h"
 
 namespace tracora {
 namespace {
@@ -215,7 +216,7 @@ class Expectation {
     // Most pads lie along the axes: no angle to work out for them.
     const double quarters = dy == 0 ? 0 : dx == 0 ? 1 : std::atan2(dy, dx) / kDegree / 90;
     if (std::fabs(quarters - std::nearbyint(quarters)) * 90 <= 0.1) {
-      const bool across = std::llabs(std::llround(quarters)) % 2 == 1;
+      const bool across = std::llabs(roundToInt64(quarters)) % 2 == 1;
       flashRect(at(cx, cy), across ? sy : sx, across ? sx : sy, clear);
       return;
     }
@@ -225,7 +226,7 @@ class Expectation {
     }
     // Turned by another angle: the rectangle grown with sharp corners.
     ClipperLib::Path quad;
-    for (PointF p : o.points) quad.emplace_back(std::llround(p.x), std::llround(p.y));
+    for (PointF p : o.points) quad.emplace_back(roundToInt64(p.x), roundToInt64(p.y));
     ClipperLib::ClipperOffset offset;
     offset.AddPath(quad, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
     ClipperLib::Paths grown;

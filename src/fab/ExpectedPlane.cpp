@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "fab/GerberPrimitives.h"
+#include "model/Rounding.h"
 
 namespace tracora {
 namespace {
@@ -24,7 +25,7 @@ constexpr double kChordError = 1;
 Path toPath(const std::vector<PointD>& points) {
   Path p;
   p.reserve(points.size());
-  for (PointD q : points) p.emplace_back(cInt(std::llround(q.x)), cInt(std::llround(q.y)));
+  for (PointD q : points) p.emplace_back(cInt(roundToInt64(q.x)), cInt(roundToInt64(q.y)));
   return p;
 }
 

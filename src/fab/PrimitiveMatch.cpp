@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/Rounding.h"
+
 namespace tracora {
 namespace {
 
@@ -55,7 +57,7 @@ bool near(double a, double b) { return std::fabs(a - b) <= kMatchTolerance; }
 ClipperLib::Path pathOf(const std::vector<PointD>& points) {
   ClipperLib::Path p;
   p.reserve(points.size());
-  for (PointD q : points) p.emplace_back(std::llround(q.x), std::llround(q.y));
+  for (PointD q : points) p.emplace_back(roundToInt64(q.x), roundToInt64(q.y));
   return p;
 }
 
