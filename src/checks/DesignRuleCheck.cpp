@@ -235,16 +235,6 @@ class Run {
       for (DrcEntry& e : part) result_.entries.push_back(std::move(e));
   }
 
-  DrcEntry entry(DrcKind kind, TextId message, const Rect& marker, int layer, std::vector<ObjectId> objects) {
-    DrcEntry e;
-    e.kind = kind;
-    e.message = message;
-    e.marker = marker;
-    e.layer = layer;
-    e.objects = std::move(objects);
-    return e;
-  }
-
   static DrcEntry measured(DrcEntry e, double value, std::int32_t limit) {
     e.measured = std::max(0.0, value);
     e.limit = limit;
@@ -273,7 +263,7 @@ class Run {
       const double gap = roundHalfEven(roundHalfEven(dist) - double(a.size2) - double(b.size2));
       if (gap < s_.holeDistance) {
         const Rect u = squareAround(a.x, a.y, a.size2).united(squareAround(b.x, b.y, b.size2));
-        add(measured(entry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}),
+        add(measured(makeDrcEntry(DrcKind::HolesTooClose, TextId::DrcHolesTooClose, drcMarkerRect(u), a.layer, {a.id(), b.id()}),
                      gap, s_.holeDistance));
       }
     });
@@ -287,14 +277,14 @@ class Run {
       if (drill < 1 || !takesPart(i)) continue;
       const Rect drillSquare = squareAround(o.x, o.y, o.size2);
       if (s_.drillMin && drill < s_.drillMinimum)
-        add(measured(entry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}),
+        add(measured(makeDrcEntry(DrcKind::DrillTooSmall, TextId::DrcDrillTooSmall, drcMarkerRect(drillSquare), o.layer, {o.id()}),
                      drill, s_.drillMinimum));
       if (s_.drillMax && drill > s_.drillMaximum)
-        add(measured(entry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}),
+        add(measured(makeDrcEntry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}),
                      drill, s_.drillMaximum));
       const double ring = roundHalfEven((2.0 * o.size1 - drill) / 2);
       if (s_.ringMin && ring >= 1 && ring < s_.ringMinimum)
-        add(measured(entry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
+        add(measured(makeDrcEntry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
                            o.layer, {o.id()}),
                      ring, s_.ringMinimum));
     }
@@ -328,8 +318,8 @@ class Run {
       const double minimum = silkscreen ? s_.silkMinimum : s_.trackMinimum;
       if (!w || *w >= minimum || !takesPart(i)) return;
       if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) return;
-      DrcEntry e = silkscreen ? entry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
-                              : entry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
+      DrcEntry e = silkscreen ? makeDrcEntry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
+                              : makeDrcEntry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
       e = measured(std::move(e), *w, std::int32_t(minimum));
       if (o.type == Kind::Track) e.segments = trackHighlight(o);
       addTo(out, std::move(e));
@@ -408,7 +398,7 @@ class Run {
       // The marker spans the nearest points of the two coppers.
       const Rect marker = widenedTo(nearRect(gap), 2 * d);
       if (!marker.intersects(area_) || !remember(marker)) return;
-      add(measured(entry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), gap.distance, d), false);
+      add(measured(makeDrcEntry(DrcKind::Distance, TextId::DrcDistance, marker, layer, {q.id(), s.id()}), gap.distance, d), false);
     });
   }
 
@@ -444,7 +434,7 @@ class Run {
       for (std::uint32_t k : found) {
         const ShapeGap gap = shapeGap(copper, edges[k], e);
         if (!(gap.distance < e)) continue;
-        addTo(out, measured(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer,
+        addTo(out, measured(makeDrcEntry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), o.layer,
                                   {o.id()}),
                             gap.distance, e));
         break;
@@ -482,7 +472,7 @@ class Run {
     }
     for (int layer : planeLayers)
       for (const ShapeGap& gap : tooNear)
-        add(entry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), layer, {}));
+        add(makeDrcEntry(DrcKind::BoardEdge, TextId::DrcBoardEdge, widenedTo(nearRect(gap), 2 * e), layer, {}));
   }
 
   void unrouted() {
@@ -497,7 +487,7 @@ class Run {
         if (!takesPart(i) && !takesPart(size_t(j))) continue;
         if (Connectivity::conducts(a) && Connectivity::conducts(b) && groupOf(i) == groupOf(size_t(j))) continue;
         const Rect span = squareAround(a.x, a.y, 0).united(squareAround(b.x, b.y, 0)).normalised();
-        add(entry(DrcKind::Unrouted, TextId::DrcUnrouted, drcMarkerRect(span), a.layer, {a.id(), b.id()}), false);
+        add(makeDrcEntry(DrcKind::Unrouted, TextId::DrcUnrouted, drcMarkerRect(span), a.layer, {a.id(), b.id()}), false);
       }
     }
   }
@@ -514,7 +504,7 @@ class Run {
       for (const auto& [net, k] : nets) {
         const LayoutObject& b = list_[k];
         const Rect span = squareAround(b.x, b.y, 0).united(squareAround(a.x, a.y, 0)).normalised();
-        add(entry(DrcKind::Short, TextId::DrcShort, drcMarkerRect(span), b.layer, {b.id(), a.id()}), false);
+        add(makeDrcEntry(DrcKind::Short, TextId::DrcShort, drcMarkerRect(span), b.layer, {b.id(), a.id()}), false);
       }
       nets.emplace(a.net, i);
     }
@@ -559,18 +549,18 @@ class Run {
       const ShapeGap gap = planeNearby.gap(copper, d);
       if (!(gap.distance < d) || (o.clearance == 0 && gap.distance <= 0)) continue;
       if (o.clearance == 0) {
-        add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}),
+        add(measured(makeDrcEntry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}),
                      gap.distance, d));
         continue;
       }
       const Rect marker = widenedTo(clearanceBounds(o, ctx_), 2 * d);
       if (o.type == Kind::Track) {
-        DrcEntry e = measured(entry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()}),
+        DrcEntry e = measured(makeDrcEntry(DrcKind::TrackTooThin, TextId::DrcDistanceToPlane, marker, o.layer, {o.id()}),
                               o.clearance, d);
         e.segments = trackHighlight(o);
         add(std::move(e));
       } else {
-        add(measured(entry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), o.clearance, d));
+        add(measured(makeDrcEntry(DrcKind::Distance, TextId::DrcDistanceToPlane, marker, layer, {o.id()}), o.clearance, d));
       }
     }
   }
@@ -604,7 +594,7 @@ class Run {
         if (!padRect.intersects(silkRect)) continue;
         if (padOutline.isEmpty()) buildOutlinePolygon(padOutline, pad, 1.0, ctx);
         if (!overlaps(padOutline, outlinePolygon(s, 1.0, ctx))) continue;
-        addTo(out, entry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silkRect)),
+        addTo(out, makeDrcEntry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silkRect)),
                          s.layer, {pad.id(), s.id()}));
       }
     });
@@ -628,7 +618,7 @@ class Run {
         if (!exact(i).intersects(holes.rect(j))) continue;
         if (smdOutline.isEmpty()) buildOutlinePolygon(smdOutline, smd, 1.0, ctx);
         if (!overlaps(smdOutline, holePolygon(list_[j]))) continue;
-        addTo(out, entry(DrcKind::HoleInSmd, TextId::DrcHoleOnSmd, drcMarkerRect(holes.rect(j)), smd.layer,
+        addTo(out, makeDrcEntry(DrcKind::HoleInSmd, TextId::DrcHoleOnSmd, drcMarkerRect(holes.rect(j)), smd.layer,
                          {smd.id(), list_[j].id()}));
       }
     });
@@ -640,9 +630,9 @@ class Run {
       if (!isCopperLayer(o.layer)) return;
       if (o.isPadLike()) {
         if (!s_.padWithoutMask || o.solderMask != 0 || o.isBareHole() || !takesPart(i)) return;
-        addTo(out, entry(DrcKind::SolderMask, TextId::DrcPadWithoutMask, drcMarkerRect(exact(i)), o.layer, {o.id()}));
+        addTo(out, makeDrcEntry(DrcKind::SolderMask, TextId::DrcPadWithoutMask, drcMarkerRect(exact(i)), o.layer, {o.id()}));
       } else if (s_.maskOnNonPad && o.solderMask && isOuterCopperLayer(o.layer) && takesPart(i)) {
-        DrcEntry e = entry(DrcKind::SolderMask, TextId::DrcNonPadWithMask, drcMarkerRect(exact(i)), o.layer, {o.id()});
+        DrcEntry e = makeDrcEntry(DrcKind::SolderMask, TextId::DrcNonPadWithMask, drcMarkerRect(exact(i)), o.layer, {o.id()});
         if (o.type == Kind::Track) e.segments = trackHighlight(o);
         addTo(out, std::move(e));
       }

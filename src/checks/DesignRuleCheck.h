@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "PlaneRaster.h"
@@ -79,6 +80,18 @@ struct DrcEntry {
   std::optional<double> measured;
   std::int32_t limit = 0;
 };
+
+// A finding without a measured value.
+inline DrcEntry makeDrcEntry(DrcKind kind, TextId message, const Rect& marker, int layer,
+                             std::vector<ObjectId> objects) {
+  DrcEntry e;
+  e.kind = kind;
+  e.message = message;
+  e.marker = marker;
+  e.layer = layer;
+  e.objects = std::move(objects);
+  return e;
+}
 
 struct DrcResult {
   std::vector<DrcEntry> entries;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "model/Rounding.h"
+#include "checks/ClipperPaths.h"
 
 namespace tracora {
 namespace {
@@ -106,23 +106,9 @@ std::vector<Polyline> closedLoops(const ObjectList& objects) {
   return loops;
 }
 
-Path toPath(std::span<const PointD> points) {
-  Path p;
-  p.reserve(points.size());
-  for (PointD q : points) p.emplace_back(cInt(roundToInt64(q.x)), cInt(roundToInt64(q.y)));
-  return p;
-}
-
-std::vector<PointD> fromPath(const Path& p) {
-  std::vector<PointD> out;
-  out.reserve(p.size());
-  for (const ClipperLib::IntPoint& q : p) out.push_back({double(q.X), double(q.Y)});
-  return out;
-}
-
 void collect(const ClipperLib::PolyNode& node, std::vector<PlaneContour>& out) {
   for (const ClipperLib::PolyNode* child : node.Childs) {
-    if (child->Contour.size() >= 3) out.push_back({fromPath(child->Contour), child->IsHole()});
+    if (child->Contour.size() >= 3) out.push_back({fromClipperPath(child->Contour), child->IsHole()});
     collect(*child, out);
   }
 }
@@ -162,14 +148,14 @@ PlaneArea planeArea(const ObjectList& objects, const BoardHeader& header, std::i
   PlaneArea area;
   const std::vector<Polyline> loops = closedLoops(objects);
   if (loops.empty()) {
-    area.contours.push_back({fromPath(rectangle(header)), false});
+    area.contours.push_back({fromClipperPath(rectangle(header)), false});
     return area;
   }
   area.clipped = true;
   Paths inside;
   {
     ClipperLib::Clipper c;
-    for (const Polyline& l : loops) c.AddPath(toPath(l), ClipperLib::ptSubject, true);
+    for (const Polyline& l : loops) c.AddPath(toClipperPath(l), ClipperLib::ptSubject, true);
     c.Execute(ClipperLib::ctUnion, inside, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
   }
   Paths inset;
@@ -203,11 +189,11 @@ std::vector<std::vector<PointD>> clippedToPlane(const PlaneArea& area, std::span
     return out;
   }
   ClipperLib::Clipper c;
-  c.AddPath(toPath(polygon), ClipperLib::ptSubject, true);
-  for (const PlaneContour& contour : area.contours) c.AddPath(toPath(contour.points), ClipperLib::ptClip, true);
+  c.AddPath(toClipperPath(polygon), ClipperLib::ptSubject, true);
+  for (const PlaneContour& contour : area.contours) c.AddPath(toClipperPath(contour.points), ClipperLib::ptClip, true);
   Paths result;
   c.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftNonZero, ClipperLib::pftEvenOdd);
-  for (const Path& p : result) out.push_back(fromPath(p));
+  for (const Path& p : result) out.push_back(fromClipperPath(p));
   return out;
 }
 

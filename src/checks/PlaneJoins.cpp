@@ -18,16 +18,6 @@ namespace {
 // pixels of the cut.
 constexpr double kProbeBack = 150;
 
-DrcEntry finding(DrcKind kind, TextId message, const Rect& marker, int layer, std::vector<ObjectId> objects) {
-  DrcEntry e;
-  e.kind = kind;
-  e.message = message;
-  e.marker = marker;
-  e.layer = layer;
-  e.objects = std::move(objects);
-  return e;
-}
-
 Rect padMarker(const LayoutObject& o) {
   const double r = std::max({double(o.size1), double(o.size2), 1000.0});
   return drcMarkerRect(Rect{std::int32_t(std::floor(o.x - r)), std::int32_t(std::floor(o.y - r)),
@@ -83,7 +73,7 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
   for (const LayoutObject& o : board.objects) {
     if (!o.isPadLike() || !isOnPlaneLayer(o, layer, h) || !Connectivity::conducts(o)) continue;
     if (thermalMarkContradictsNet(o, net))
-      entries.push_back(finding(DrcKind::ThermalMark, TextId::DrcThermalMarkAgainstNet, padMarker(o), layer, {o.id()}));
+      entries.push_back(makeDrcEntry(DrcKind::ThermalMark, TextId::DrcThermalMarkAgainstNet, padMarker(o), layer, {o.id()}));
     // Pads of another net that touch the plane are shorts, found elsewhere.
     const bool ofPlane = net.empty() ? o.clearance == 0 || hasPlaneSpokes(o, h, layer) : o.net == net;
     if (!ofPlane) continue;
@@ -97,7 +87,7 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
     joinsAny = joinsAny || reached;
     // A pad of the net given clearance but no spokes is cleared on purpose.
     if (!reached && (o.clearance == 0 || hasPlaneSpokes(o, h, layer)))
-      entries.push_back(finding(DrcKind::PlaneCannotReach, TextId::DrcPlaneCannotReach, padMarker(o), layer, {o.id()}));
+      entries.push_back(makeDrcEntry(DrcKind::PlaneCannotReach, TextId::DrcPlaneCannotReach, padMarker(o), layer, {o.id()}));
   }
 
   const double pixelArea = [&] {
@@ -129,11 +119,11 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
       all.maxY = std::max(all.maxY, e.maxY);
     }
     if (all.pixels > 0)
-      entries.push_back(finding(DrcKind::PlaneUnconnected, TextId::DrcPlaneUnconnected, markerOf(all), layer, {}));
+      entries.push_back(makeDrcEntry(DrcKind::PlaneUnconnected, TextId::DrcPlaneUnconnected, markerOf(all), layer, {}));
     return entries;
   }
   for (const RasterExtent& e : islands)
-    entries.push_back(finding(DrcKind::PlaneIsland, TextId::DrcPlaneIsland, markerOf(e), layer, {}));
+    entries.push_back(makeDrcEntry(DrcKind::PlaneIsland, TextId::DrcPlaneIsland, markerOf(e), layer, {}));
   return entries;
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "checks/ClipperPaths.h"
 #include "fab/GerberPrimitives.h"
-#include "model/Rounding.h"
 
 namespace tracora {
 namespace {
@@ -21,20 +21,6 @@ using ClipperLib::Paths;
 // no chord of a curved outline brings it closer.
 constexpr double kDistanceMargin = 3;
 constexpr double kChordError = 1;
-
-Path toPath(const std::vector<PointD>& points) {
-  Path p;
-  p.reserve(points.size());
-  for (PointD q : points) p.emplace_back(cInt(roundToInt64(q.x)), cInt(roundToInt64(q.y)));
-  return p;
-}
-
-std::vector<PointD> fromPath(const Path& p) {
-  std::vector<PointD> out;
-  out.reserve(p.size());
-  for (const ClipperLib::IntPoint& q : p) out.push_back({double(q.X), double(q.Y)});
-  return out;
-}
 
 }  // namespace
 
@@ -89,7 +75,7 @@ void insideOutlines(const ClipperLib::PolyNode& node, int depth, Paths& out) {
 
 void collect(const ClipperLib::PolyNode& node, std::vector<ExpectedContour>& out) {
   for (const ClipperLib::PolyNode* child : node.Childs) {
-    if (child->Contour.size() >= 3) out.push_back({fromPath(child->Contour), child->IsHole()});
+    if (child->Contour.size() >= 3) out.push_back({fromClipperPath(child->Contour), child->IsHole()});
     collect(*child, out);
   }
 }
@@ -107,7 +93,7 @@ std::vector<ExpectedContour> expectedPlaneArea(const Board& board, std::int32_t 
     ClipperLib::ClipperOffset grow(2.0, kChordError / 2);
     for (const std::vector<PointD>& l : lines) {
       const bool closed = l.size() >= 3 && std::hypot(l.front().x - l.back().x, l.front().y - l.back().y) < 1;
-      grow.AddPath(toPath(l), ClipperLib::jtRound, closed ? ClipperLib::etClosedLine : ClipperLib::etOpenRound);
+      grow.AddPath(toClipperPath(l), ClipperLib::jtRound, closed ? ClipperLib::etClosedLine : ClipperLib::etOpenRound);
     }
     Paths strokes;
     grow.Execute(strokes, std::max<double>(edgeDistance, 0) + kDistanceMargin);
@@ -128,7 +114,7 @@ std::vector<ExpectedContour> expectedPlaneArea(const Board& board, std::int32_t 
       return area;
     }
   }
-  area.push_back({fromPath(board0), false});
+  area.push_back({fromClipperPath(board0), false});
   return area;
 }
 
@@ -202,20 +188,20 @@ int sideOfArea(const std::vector<ExpectedContour>& area, const Path& polygon) {
 
 std::vector<std::vector<PointD>> insideArea(const std::vector<ExpectedContour>& area,
                                             const std::vector<PointD>& polygon) {
-  const Path subject = toPath(polygon);
+  const Path subject = toClipperPath(polygon);
   // Far from every edge of the area, no clipping is needed.
   if (convexWithArea(subject)) {
     const int side = sideOfArea(area, subject);
     if (side == 0) return {};
-    if (side == 1) return {fromPath(subject)};
+    if (side == 1) return {fromClipperPath(subject)};
   }
   ClipperLib::Clipper c;
   c.AddPath(subject, ClipperLib::ptSubject, true);
-  for (const ExpectedContour& k : area) c.AddPath(toPath(k.points), ClipperLib::ptClip, true);
+  for (const ExpectedContour& k : area) c.AddPath(toClipperPath(k.points), ClipperLib::ptClip, true);
   Paths result;
   c.Execute(ClipperLib::ctIntersection, result, ClipperLib::pftNonZero, ClipperLib::pftEvenOdd);
   std::vector<std::vector<PointD>> out;
-  for (const Path& p : result) out.push_back(fromPath(p));
+  for (const Path& p : result) out.push_back(fromClipperPath(p));
   return out;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/Rounding.h"
+#include "checks/ClipperPaths.h"
 
 namespace tracora {
 namespace {
@@ -54,12 +54,6 @@ bool near(PointD a, PointD b) {
 }
 bool near(double a, double b) { return std::fabs(a - b) <= kMatchTolerance; }
 
-ClipperLib::Path pathOf(const std::vector<PointD>& points) {
-  ClipperLib::Path p;
-  p.reserve(points.size());
-  for (PointD q : points) p.emplace_back(roundToInt64(q.x), roundToInt64(q.y));
-  return p;
-}
 
 double areaOf(const ClipperLib::Paths& paths) {
   double a = 0;
@@ -69,15 +63,15 @@ double areaOf(const ClipperLib::Paths& paths) {
 
 double symmetricDifference(const std::vector<PointD>& a, const std::vector<PointD>& b) {
   ClipperLib::Clipper c;
-  c.AddPath(pathOf(a), ClipperLib::ptSubject, true);
-  c.AddPath(pathOf(b), ClipperLib::ptClip, true);
+  c.AddPath(toClipperPath(a), ClipperLib::ptSubject, true);
+  c.AddPath(toClipperPath(b), ClipperLib::ptClip, true);
   ClipperLib::Paths out;
   c.Execute(ClipperLib::ctXor, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
   return areaOf(out);
 }
 
 double contourArea(const std::vector<PointD>& points) {
-  return std::fabs(ClipperLib::Area(pathOf(points)));
+  return std::fabs(ClipperLib::Area(toClipperPath(points)));
 }
 
 double perimeter(const std::vector<PointD>& c) {
