@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/AutorouteCommand.h"
 
-#include "checks/RouterGrid.h"
 #include "editor/Editor.h"
 #include "editor/RouteAllCommand.h"
 #include "io/AtomicFileWrite.h"
 #include "io/ProjectFile.h"
-#include "model/Units.h"
+#include "platform/Folders.h"
+#include "settings/DrcSettingsIni.h"
 
 namespace tracora {
+
+void readStoredRouteOptions(AutorouteCommandOptions& options, QSettings* ini) {
+  if (!ini) return;
+  options.rules = readDrcSettings(*ini);
+  options.router = readAutoRouterSettings(*ini);
+  options.tools = storedToolValues(readSettings(*ini, Language::English, Folders::locate()), options.tools);
+}
 
 int runAutorouteCommand(const AutorouteCommandOptions& options, std::ostream& out, std::ostream& err) {
   ReadResult read = readProjectFile(options.file);
@@ -35,10 +42,8 @@ int runAutorouteCommand(const AutorouteCommandOptions& options, std::ostream& ou
     err << "tracora: " << options.file.toStdString() << ": the project has no board\n";
     return 2;
   }
-  // The panel's defaults: 0.4 mm tracks 0.2 mm apart, on the board's grid.
-  RouteSettings route;
-  route.pitch = routerGridPitch(float(route.width / kUnitsPerMm), float(route.distance / kUnitsPerMm),
-                                board->header.grid, route.onEditorGrid);
+  static_cast<ToolValues&>(editor.settings) = options.tools;
+  const RouteSettings route = routeSettingsFrom(options.router, board->header.grid);
   const RouteAllReport report = routeAll(editor, routeAllSettings(editor, route, options.rules), false);
   out << routedCountText(report.routed, report.total, Language::English).toStdString() << '\n';
   out.flush();

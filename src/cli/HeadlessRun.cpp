@@ -84,11 +84,9 @@ int runHeadless(const CommandLine& commandLine, int argc, char** argv) {
     case Mode::Autoroute: {
       QCoreApplication app(argc, argv);
       startCommand();
-      DrcSettings rules;
-      if (const std::unique_ptr<QSettings> ini = openExistingSettingsFile(Folders::locate().data))
-        rules = readDrcSettings(*ini);
-      return runAutorouteCommand({commandLine.file, commandLine.autorouteOutput, commandLine.fabBoard, rules},
-                                 std::cout, std::cerr);
+      AutorouteCommandOptions options{commandLine.file, commandLine.autorouteOutput, commandLine.fabBoard};
+      readStoredRouteOptions(options, openExistingSettingsFile(Folders::locate().data).get());
+      return runAutorouteCommand(options, std::cout, std::cerr);
     }
     case Mode::KicadBoard: {
       QCoreApplication app(argc, argv);

@@ -26,7 +26,12 @@ struct ProgramRun {
 };
 
 ProgramRun tracora(const QStringList& arguments) {
+  // An empty data folder: the user's stored settings would change the routes.
+  static const QTemporaryDir data;
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TRACORA_DATA_DIR"), data.path());
+  p.setProcessEnvironment(env);
   p.start(QStringLiteral(TRACORA_EXECUTABLE), arguments);
   ProgramRun r;
   if (!p.waitForFinished(300000)) return r;

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QToolButton>
@@ -27,10 +28,19 @@
 #include "app/drc/AutoRouterWindow.h"
 #include "editor/ModeController.h"
 #include "editor/RouteAllCommand.h"
+#include "io/ProjectFile.h"
 
 using namespace tracora;
 
 namespace {
+
+// The autorouted tracks and the vias of a board, in list order.
+std::vector<const LayoutObject*> routedCopper(const Board& board) {
+  std::vector<const LayoutObject*> out;
+  for (const LayoutObject& o : board.objects)
+    if ((o.type == Kind::Track && o.autorouted) || o.isVia()) out.push_back(&o);
+  return out;
+}
 
 QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
 
@@ -43,7 +53,13 @@ struct RouteWindow {
   QWidget* surface;
   ObjectId a, b;
 
-  explicit RouteWindow(Language language = Language::English) {
+  // `stored`: keys of the settings file the window starts with.
+  explicit RouteWindow(Language language = Language::English, const QMap<QString, QString>& stored = {}) {
+    if (!stored.isEmpty()) {
+      QDir().mkpath(fixture.folders().data);
+      QSettings ini(fixture.iniPath(), QSettings::IniFormat);
+      for (auto it = stored.begin(); it != stored.end(); ++it) ini.setValue(it.key(), it.value());
+    }
     window = fixture.makeWindow(language);
     area = installDrawingArea(*window);
     panel = installAutoRouter(*window, *area);
@@ -133,23 +149,6 @@ class AutoRouterWindowTest : public QObject {
     panel.setEditorGrid(0);  // no editor grid: no endless halving
     panel.findChild<QCheckBox*>("CB_Raster")->setChecked(true);
     QCOMPARE(label(&panel, "L_Raster"), QStringLiteral("0.8 mm"));
-  }
-
-  void settingsRoundTripThroughTheIniSection() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("t.ini");
-    {
-      QSettings ini(path, QSettings::IniFormat);
-      writeAutoRouterSettings(ini, {3000, 1500, false});
-    }
-    QSettings ini(path, QSettings::IniFormat);
-    QCOMPARE(ini.value("AutoRouter/Width").toString(), QStringLiteral("3000"));
-    QCOMPARE(ini.value("AutoRouter/Abstand").toString(), QStringLiteral("1500"));
-    QCOMPARE(ini.value("AutoRouter/Raster").toString(), QStringLiteral("0"));
-    QVERIFY((readAutoRouterSettings(ini) == AutoRouterSettings{3000, 1500, false}));
-    ini.setValue("AutoRouter/Width", "12");  // below 0.05 mm: the default stays
-    ini.setValue("AutoRouter/Abstand", "x");
-    QVERIFY((readAutoRouterSettings(ini) == AutoRouterSettings{4000, 2000, false}));
   }
 
   void modeDocksPanelRoutesAndResolvesByMouse() {
@@ -305,6 +304,66 @@ class AutoRouterWindowTest : public QObject {
       QCOMPARE(seen[i].blue(), 255 - before.blue());
     }
     QCOMPARE(seen.back(), before);
+  }
+
+  // The stored width, distance, grid option and via sizes route the board
+  // in the window as `tracora --autoroute` routes it on the same settings
+  // file: the same tracks and vias, of the stored sizes.
+  void storedSettingsRouteAsHeadlessRouteAll() {
+    const QMap<QString, QString> stored{{"AutoRouter/Width", "6000"},
+                                        {"AutoRouter/Abstand", "3000"},
+                                        {"AutoRouter/Raster", "0"},
+                                        {"Settings/Circle1", "24000"},
+                                        {"Settings/Circle2", "9000"}};
+    RouteWindow w(Language::English, stored);
+    // An SMD pad on each side: the route changes sides through a via.
+    LayoutObject& c = w.board().objects.append(LayoutObject::makeSmd({200000, -100000}, 10000, Layer::C1, 10000));
+    LayoutObject& d = w.board().objects.append(LayoutObject::makeSmd({600000, -100000}, 10000, Layer::C2, 10000));
+    c.connections.push_back(d.id());
+    d.connections.push_back(c.id());
+    const QString unrouted = w.fixture.path("unrouted.trc6");
+    const QString routed = w.fixture.path("routed.trc6");
+    {
+      QFile f(unrouted);
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(writeProject(w.window->project())) > 0);
+    }
+    QProcess headless;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TRACORA_DATA_DIR", w.fixture.folders().data);
+    headless.setProcessEnvironment(env);
+    headless.start(QStringLiteral(TRACORA_EXECUTABLE), {QStringLiteral("--autoroute=") + routed, unrouted});
+    QVERIFY(headless.waitForFinished(120000));
+    QCOMPARE(headless.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(headless.readAllStandardOutput()).trimmed(), QStringLiteral("routed 2 of 2"));
+    ReadResult read = readProjectFile(routed);
+    QVERIFY(read.ok());
+    const Board& alone = *read.project->boards[size_t(read.project->activeBoard)];
+
+    w.editing->modes().setMouseMode(MouseMode::Autoroute);
+    QCOMPARE(w.panel->settings(), (AutoRouterSettings{6000, 3000, false}));
+    w.panel->findChild<QPushButton*>("B_RouteAll")->click();
+    QCOMPARE(w.status(), QStringLiteral(" routed 2 of 2"));
+
+    const auto inWindow = routedCopper(w.board());
+    const auto headlessRouted = routedCopper(alone);
+    QCOMPARE(inWindow.size(), headlessRouted.size());
+    size_t vias = 0;
+    for (size_t i = 0; i < inWindow.size(); ++i) {
+      const LayoutObject& a = *inWindow[i];
+      const LayoutObject& b = *headlessRouted[i];
+      QCOMPARE(a.type, b.type);
+      QCOMPARE(a.points, b.points);
+      if (a.type == Kind::Track) {
+        QCOMPARE(a.width, 6000);
+        QCOMPARE(b.width, 6000);
+      } else {
+        ++vias;
+        QCOMPARE(std::pair(a.size1, a.size2), std::pair(12000.f, 4500.f));
+        QCOMPARE(std::pair(b.size1, b.size2), std::pair(12000.f, 4500.f));
+        QCOMPARE(std::pair(a.x, a.y), std::pair(b.x, b.y));
+      }
+    }
+    QVERIFY(vias > 0);
   }
 
   void settingsAreWrittenOnClose() {

@@ -3,8 +3,10 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "settings/LanguageFile.h"
+#include "settings/RouteSettingsIni.h"
 #include "settings/Settings.h"
 
 using namespace tracora;
@@ -154,6 +156,45 @@ class SettingsTest : public QObject {
     QCOMPARE(s.undo, 50);
     QCOMPARE(s.hotkeys, QString("ZTPSRQFNLCAXMVO"));
     QCOMPARE(s.macroRoot, folders().data + "/Makros");
+  }
+
+  // Route all's settings, which the window and `--autoroute` both read.
+  void autoRouterSectionRoundTrips() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.ini");
+    {
+      QSettings ini(path, QSettings::IniFormat);
+      writeAutoRouterSettings(ini, {3000, 1500, false});
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    QCOMPARE(ini.value("AutoRouter/Width").toString(), QStringLiteral("3000"));
+    QCOMPARE(ini.value("AutoRouter/Abstand").toString(), QStringLiteral("1500"));
+    QCOMPARE(ini.value("AutoRouter/Raster").toString(), QStringLiteral("0"));
+    QVERIFY((readAutoRouterSettings(ini) == AutoRouterSettings{3000, 1500, false}));
+    ini.setValue("AutoRouter/Width", "12");  // below 0.05 mm: the default stays
+    ini.setValue("AutoRouter/Abstand", "x");
+    QVERIFY((readAutoRouterSettings(ini) == AutoRouterSettings{4000, 2000, false}));
+  }
+
+  void storedToolSizesOutOfRangeGiveTheDefaults() {
+    AppSettings s;
+    s.padOuter = 24000;
+    s.padDrill = 9000;
+    s.trackWidth = -5;
+    ToolValues running;
+    running.clearance = 7000;
+    ToolValues tv = storedToolValues(s, running);
+    QCOMPARE(tv.padOuterDiameter, 24000);
+    QCOMPARE(tv.padDrillDiameter, 9000);
+    QCOMPARE(tv.trackWidth, ToolValues{}.trackWidth);
+    QCOMPARE(tv.clearance, 7000);  // not stored: kept
+    s.padDrill = 30000;            // larger than the pad: both fall back
+    tv = storedToolValues(s, running);
+    QCOMPARE(tv.padOuterDiameter, ToolValues{}.padOuterDiameter);
+    QCOMPARE(tv.padDrillDiameter, ToolValues{}.padDrillDiameter);
+    // The grid follows the editor grid only when the option says so.
+    QCOMPARE(routeSettingsFrom({4000, 2000, true}, 12700).pitch, 6350.0);
+    QVERIFY(std::abs(routeSettingsFrom({4000, 2000, false}, 12700).pitch - 8000) < 0.01);
   }
 
   void languageFile_data() {

@@ -9,50 +9,17 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
-#include <optional>
 
 #include "app/widgets/PanelWidgets.h"
 #include "app/canvas/toolpanel/LengthSpin.h"
-#include "checks/RouterGrid.h"
 #include "editor/RouteAllCommand.h"
 #include "model/Rounding.h"
 #include "model/Units.h"
 
 namespace tracora {
-
-namespace {
-
-// The spin controls hold 0.05 .. 9.99 mm.
-constexpr std::int32_t kMinValue = 500;
-constexpr std::int32_t kMaxValue = 99900;
-
-QString key(const char* name) { return QStringLiteral("AutoRouter/") + QLatin1String(name); }
-
-std::optional<int> readInt(QSettings& ini, const char* name) {
-  bool ok = false;
-  const int v = ini.value(key(name)).toString().trimmed().toInt(&ok);
-  return ok ? std::optional<int>(v) : std::nullopt;
-}
-
-}  // namespace
-
-AutoRouterSettings readAutoRouterSettings(QSettings& ini) {
-  AutoRouterSettings s;
-  if (auto v = readInt(ini, "Width"); v && *v >= kMinValue && *v <= kMaxValue) s.width = *v;
-  if (auto v = readInt(ini, "Abstand"); v && *v >= kMinValue && *v <= kMaxValue) s.distance = *v;
-  if (auto v = readInt(ini, "Raster")) s.onEditorGrid = *v != 0;
-  return s;
-}
-
-void writeAutoRouterSettings(QSettings& ini, const AutoRouterSettings& s) {
-  ini.setValue(key("Width"), QString::number(s.width));
-  ini.setValue(key("Abstand"), QString::number(s.distance));
-  ini.setValue(key("Raster"), QString::number(s.onEditorGrid ? 1 : 0));
-}
 
 QString routeAllCaption(Language l) { return textIn(l, "Alle verlegen", "Route all", "Tout router"); }
 
@@ -148,7 +115,7 @@ AutoRouterPanel::AutoRouterPanel(Language language, QWidget* parent) : QWidget(p
     return l;
   };
   auto spin = [&](const char* name, int row) {
-    auto* s = new LengthSpin(0.05, 9.99, 2, 0.01);
+    auto* s = new LengthSpin(kAutoRouterMinLength / kUnitsPerMm, kAutoRouterMaxLength / kUnitsPerMm, 2, 0.01);
     s->setObjectName(QLatin1String(name));
     grid->addWidget(s, row, 1);
     connect(s, &LengthSpin::unitsEdited, this, [this](qint64) { showGrid(); });
@@ -218,15 +185,9 @@ void AutoRouterPanel::setEditorGrid(double gridUnits) {
   showGrid();
 }
 
-double AutoRouterPanel::routerGrid() const {
-  // The values in mm as single-precision controls hold them.
-  return routerGridPitch(float(double(width_->units()) / kUnitsPerMm), float(double(distance_->units()) / kUnitsPerMm),
-                         editorGrid_, raster_->isChecked());
-}
+double AutoRouterPanel::routerGrid() const { return routeSettings().pitch; }
 
-RouteSettings AutoRouterPanel::routeSettings() const {
-  return {std::int32_t(width_->units()), std::int32_t(distance_->units()), routerGrid(), raster_->isChecked()};
-}
+RouteSettings AutoRouterPanel::routeSettings() const { return routeSettingsFrom(settings(), editorGrid_); }
 
 void AutoRouterPanel::showGrid() {
   const double mm = routerGrid() / kUnitsPerMm;

@@ -10,28 +10,16 @@
 
 #include "checks/AutoRouter.h"
 #include "model/Texts.h"
+#include "settings/RouteSettingsIni.h"
 #include "view/GridValue.h"
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
-class QSettings;
 
 namespace tracora {
 
 class LengthSpin;
-
-// What the panel keeps in the settings file, in units.
-struct AutoRouterSettings {
-  std::int32_t width = 4000;
-  std::int32_t distance = 2000;
-  bool onEditorGrid = true;
-  friend bool operator==(const AutoRouterSettings&, const AutoRouterSettings&) = default;
-};
-// Section "AutoRouter": Width, Abstand (units), Raster (0/1). Values out of
-// the controls' range are ignored.
-AutoRouterSettings readAutoRouterSettings(QSettings& ini);
-void writeAutoRouterSettings(QSettings& ini, const AutoRouterSettings& s);
 
 // "Route all", the button's and the menu item's caption.
 QString routeAllCaption(Language language);
@@ -52,7 +40,8 @@ class AutoRouterPanel : public QWidget {
   void setEditorGrid(double gridUnits);
   // The routing grid pitch g (units): RouterGrid.
   double routerGrid() const;
-  // What a route reads: w, d (rounded to units), g and the grid option.
+  // What a route reads: w, d (rounded to units), g and the grid option
+  // (routeSettingsFrom, as headless Route all).
   RouteSettings routeSettings() const;
   // Refreshes the grid label L_Raster: ShowGrid.
   void showGrid();

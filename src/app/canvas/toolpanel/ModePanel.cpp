@@ -41,6 +41,7 @@
 #include "editor/SolderMask.h"
 #include "editor/ToolValueEdits.h"
 #include "editor/TransformCommands.h"
+#include "settings/RouteSettingsIni.h"
 #include "view/LayerGlyph.h"
 
 namespace tracora {
@@ -700,21 +701,9 @@ void ModePanel::takeSettings() {
   modes.options.capture = s.capture;
   modes.options.optimiseTracks = s.optimiseTracks;
   modes.options.testFollowsConnections = s.testRubberbands;
+  // The same sizes headless Route all takes for its vias.
   ToolValues& tv = window_.editor().settings;
-  // Sizes from the settings file outside their range fall back to the defaults.
-  const ToolValues defaults;
-  const auto size = [](int value, std::int32_t low, std::int32_t fallback) {
-    return value >= low && value < kToolSizeLimit ? std::int32_t(value) : fallback;
-  };
-  tv.trackWidth = size(s.trackWidth, 0, defaults.trackWidth);
-  tv.padOuterDiameter = size(s.padOuter, 1, defaults.padOuterDiameter);
-  tv.padDrillDiameter = size(s.padDrill, 0, defaults.padDrillDiameter);
-  if (tv.padDrillDiameter > tv.padOuterDiameter) {
-    tv.padOuterDiameter = defaults.padOuterDiameter;
-    tv.padDrillDiameter = defaults.padDrillDiameter;
-  }
-  tv.smdSizeX = size(s.smdX, 1, defaults.smdSizeX);
-  tv.smdSizeY = size(s.smdY, 1, defaults.smdSizeY);
+  tv = storedToolValues(s, tv);
   // The modifier that selects one element alone and moves a segment: ALT,
   // unless the desktop takes ALT+drag (then META).
   if (QSettings* ini = window_.settingsFile())
