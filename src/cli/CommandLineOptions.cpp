@@ -116,7 +116,8 @@ std::vector<CommandLineOption> makeTable() {
                      jobs));
   t.push_back(option("autoroute", "OUT.trc6", check, names, Mode::Autoroute,
                      "route every open connection of FILE's active board on both outer copper layers, with vias "
-                     "where needed, and write the project to OUT.trc6; the connections left are named on standard "
+                     "where needed, and write the project to OUT.trc6; the track width, distance, grid option and "
+                     "via sizes are the window's stored ones; the connections left are named on standard "
                      "error; exit status 1 when some are left",
                      store<&CommandLine::autorouteOutput>));
 
