@@ -107,6 +107,9 @@ AutoRouterPanel::AutoRouterPanel(Language language, QWidget* parent) : QWidget(p
   head->addWidget(close);
   layout->addLayout(head);
 
+  // Route all and its status come first, the settings below them: in a
+  // dock area shared with other panels the button then shows whole even
+  // where the panel's lower rows have to scroll.
   auto* grid = new QGridLayout;
   auto label = [&](const char* name, const QString& text, int row) {
     auto* l = new QLabel(text);
@@ -121,34 +124,34 @@ AutoRouterPanel::AutoRouterPanel(Language language, QWidget* parent) : QWidget(p
     connect(s, &LengthSpin::unitsEdited, this, [this](qint64) { showGrid(); });
     return s;
   };
-  label("Label1", textIn(language, "Breite der Leiterbahn:", "Track width:", "Epaisseur de piste:"), 0);
-  width_ = spin("SE_AutoWidth", 0);
-  label("Label2", textIn(language, "Mindestabstand:", "Minimum distance:", "Distance minimum:"), 1);
-  distance_ = spin("SE_AutoAbstand", 1);
-  raster_ = new QCheckBox(
-      textIn(language, "Orientierung am aktuellen Raster", "Orientate on current grid", "Orientation sur la grille courante"));
-  raster_->setObjectName(QStringLiteral("CB_Raster"));
-  grid->addWidget(raster_, 2, 0, 1, 2);
-  connect(raster_, &QCheckBox::toggled, this, [this] { showGrid(); });
-  label("Label3", textIn(language, "Raster für Autoroute:", "Grid for Autoroute:", "Grille par autorouteur:"), 3);
-  gridLabel_ = new QLabel;
-  gridLabel_->setObjectName(QStringLiteral("L_Raster"));
-  grid->addWidget(gridLabel_, 3, 1);
-  label("Label4", textIn(language, "Status:", "Status:", "Statut:"), 4);
-  layout->addLayout(grid);
   auto* routeAll = new QPushButton(routeAllCaption(language));
   routeAll->setObjectName(QStringLiteral("B_RouteAll"));
   routeAll->setToolTip(textIn(language, "Alle offenen Verbindungen der Platine (oder der Auswahl) verlegen; Esc hält an",
                               "Route every open connection of the board (or of the selection); Esc stops",
                               "Router toutes les connexions ouvertes de la platine (ou de la sélection) ; Échap arrête"));
   connect(routeAll, &QPushButton::clicked, this, &AutoRouterPanel::routeAllRequested);
-  layout->addWidget(routeAll);
+  grid->addWidget(routeAll, 0, 0, 1, 2);
+  label("Label4", textIn(language, "Status:", "Status:", "Statut:"), 1);
   bar_ = new QProgressBar;
   bar_->setObjectName(QStringLiteral("Progress1"));
   bar_->setRange(0, 100);
   bar_->setValue(0);
   bar_->setTextVisible(true);
-  layout->addWidget(bar_);
+  grid->addWidget(bar_, 1, 1);
+  label("Label1", textIn(language, "Breite der Leiterbahn:", "Track width:", "Epaisseur de piste:"), 2);
+  width_ = spin("SE_AutoWidth", 2);
+  label("Label2", textIn(language, "Mindestabstand:", "Minimum distance:", "Distance minimum:"), 3);
+  distance_ = spin("SE_AutoAbstand", 3);
+  raster_ = new QCheckBox(
+      textIn(language, "Orientierung am aktuellen Raster", "Orientate on current grid", "Orientation sur la grille courante"));
+  raster_->setObjectName(QStringLiteral("CB_Raster"));
+  grid->addWidget(raster_, 4, 0, 1, 2);
+  connect(raster_, &QCheckBox::toggled, this, [this] { showGrid(); });
+  label("Label3", textIn(language, "Raster für Autoroute:", "Grid for Autoroute:", "Grille par autorouteur:"), 5);
+  gridLabel_ = new QLabel;
+  gridLabel_->setObjectName(QStringLiteral("L_Raster"));
+  grid->addWidget(gridLabel_, 5, 1);
+  layout->addLayout(grid);
   layout->addStretch();
 
   progress_ = new Progress(*this);

@@ -124,10 +124,12 @@ AutoRouterPanel* installAutoRouter(MainWindow& window, DrawingArea& area) {
   });
   // The panel shows while the mode is active, and the autorouted tracks
   // carry their stripe.
-  modes.modeChanged.push_back([panel, dock, &canvas](MouseMode from, MouseMode to) {
+  modes.modeChanged.push_back([panel, dock, &canvas, &window](MouseMode from, MouseMode to) {
     if (to == MouseMode::Autoroute) {
       panel->setEditorGrid(canvas.viewport().grid());
       dock->show();
+      // The panel's own height where the dock area has room for it.
+      window.resizeDocks({dock}, {panel->sizeHint().height()}, Qt::Vertical);
     } else {
       dock->hide();
     }
