@@ -6,9 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <locale>
+#include <numbers>
 #include <sstream>
 
 #include "io/RecordCodec.h"
+#include "io/SlotBlock.h"
 #include "model/GeometryPoints.h"
 #include "model/GeometryTransform.h"
 #include "model/PadShape.h"
@@ -40,7 +42,7 @@ bool sameState(const LayoutObject& a, const LayoutObject& b) {
   unsigned char ia[kObjectImageSize], ib[kObjectImageSize];
   encodeObjectImage(a, ia);
   encodeObjectImage(b, ib);
-  if (std::memcmp(ia, ib, sizeof ia) != 0 || a.points != b.points || a.text != b.text ||
+  if (std::memcmp(ia, ib, sizeof ia) != 0 || a.points != b.points || a.text != b.text || !(a.slot == b.slot) ||
       a.strokes.size() != b.strokes.size())
     return false;
   for (size_t i = 0; i < a.strokes.size(); ++i)
@@ -146,6 +148,41 @@ std::uint8_t turnSpokes(std::uint8_t mask, int steps) {
 
 // --- pads ---
 
+namespace {
+
+// A pad's slot as the panel shows it: the length end to end (mm) and the
+// direction in [0, 180) degrees.
+double slotLengthMm(const LayoutObject& pad) {
+  return (2 * std::hypot(double(pad.slot.x), double(pad.slot.y)) + 2 * double(pad.size2)) / kUnitsPerMm;
+}
+double slotAngleDegrees(const LayoutObject& pad) {
+  double a = std::atan2(double(pad.slot.y), double(pad.slot.x)) * 180 / std::numbers::pi;
+  a = std::fmod(a + 360, 180);
+  // Shown to 1/100°, so that 180 - ε is not taken for a direction apart from 0.
+  a = roundHalfEven(a * 100) / 100;
+  return a >= 180 ? 0 : a;
+}
+
+// The slot the values give the pad, or nothing when they are refused.
+std::optional<PointF> slotFor(const LayoutObject& pad, const PadValues& v) {
+  const double drill = 2 * double(pad.size2);
+  if (!(drill > 0)) return std::nullopt;
+  const bool has = pad.hasSlot();
+  const double lengthMm = v.slotLength ? *v.slotLength : has ? slotLengthMm(pad) : 2 * drill / kUnitsPerMm;
+  // A kept direction is the slot's own, not the rounded one shown.
+  const double angle = v.slotAngle ? *v.slotAngle
+                       : has       ? std::atan2(double(pad.slot.y), double(pad.slot.x)) * 180 / std::numbers::pi
+                                   : 0;
+  if (!std::isfinite(lengthMm) || !std::isfinite(angle)) return std::nullopt;
+  const double half = (lengthMm * kUnitsPerMm - drill) / 2;
+  if (!(half >= 1) || half > kMaxHalfSlot) return std::nullopt;
+  const double radians = std::fmod(angle, 180) * std::numbers::pi / 180;
+  return PointF{static_cast<float>(roundHalfEven(half * std::cos(radians))),
+                static_cast<float>(roundHalfEven(half * std::sin(radians)))};
+}
+
+}  // namespace
+
 PadValues padValues(const Board& board, const std::vector<ObjectId>& ids) {
   const auto pads = resolve(board, ids);
   PadValues v;
@@ -162,6 +199,12 @@ PadValues padValues(const Board& board, const std::vector<ObjectId>& ids) {
   v.net = common<std::string>(pads, [](const LayoutObject& o) { return o.net; });
   v.copperFlagsEnabled =
       std::any_of(pads.begin(), pads.end(), [](const LayoutObject* o) { return isCopperLayer(o->layer); });
+  v.slot = common<bool>(pads, [](const LayoutObject& o) { return o.hasSlot(); });
+  if (v.slot && *v.slot) {
+    v.slotLength = common<double>(pads, slotLengthMm);
+    v.slotAngle = common<double>(pads, slotAngleDegrees);
+  }
+  v.slotEnabled = std::any_of(pads.begin(), pads.end(), [](const LayoutObject* o) { return o->size2 > 0; });
   const LayoutObject& first = *pads.front();
   v.thermalPanel = pads.size() == 1 && first.thermal && isCopperLayer(first.layer);
   if (v.thermalPanel) {
@@ -208,6 +251,11 @@ void applyPadValues(Editor& editor, const std::vector<ObjectId>& ids, const PadV
           for (int k = 0; k < 4; ++k) pad.setSpokeByte(k, mask);
         }
       }
+    }
+    if (v.slot == false) {
+      pad.slot = {};
+    } else if (v.slot || v.slotLength || v.slotAngle) {
+      if (const std::optional<PointF> slot = slotFor(pad, v)) pad.slot = *slot;
     }
     rebuildPadPoints(pad, v.form ? *v.form : -1);
   });

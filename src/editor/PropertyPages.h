@@ -59,6 +59,16 @@ struct PadValues {
   std::optional<bool> layerIndividual;
   bool copperFlagsEnabled = false;  // at least one pad on copper
   std::optional<std::string> net;   // the netlist net ("" none), when all pads share it
+  // The slot (oblong hole): whether the pads have one; its length end to
+  // end, the drill included (mm), and its direction (degrees anticlockwise
+  // from the x axis, 0 <= a < 180). Writing a length or an angle to a pad
+  // without a slot gives it one (from a length of twice the drill, at 0°).
+  // Refused: a length not longer than the drill, a value that is not a
+  // number, a slot longer than the files hold (kMaxHalfSlot); pads without
+  // a drill get no slot.
+  std::optional<bool> slot;
+  std::optional<double> slotLength, slotAngle;
+  bool slotEnabled = false;  // at least one pad has a drill
 };
 PadValues padValues(const Board& board, const std::vector<ObjectId>& pads);
 // The width label of the thermal panel in mm.

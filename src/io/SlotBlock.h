@@ -26,6 +26,9 @@ namespace tracora {
 
 inline constexpr std::uint32_t kSlotBlockTag = 0x544F4C53u;  // "SLOT" in file order
 inline constexpr std::uint32_t kSlotBlockVersion = 1;
+// Half a slot's centre line at most (units): a slot longer than a metre
+// belongs to no board. Readers refuse longer ones, the editor makes none.
+inline constexpr float kMaxHalfSlot = 1e7f;
 
 bool anySlot(const std::vector<const ObjectList*>& lists);
 void writeSlotBlock(ByteWriter& out, const std::vector<const ObjectList*>& lists);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include "app/window/EditActions.h"
 #include "app/properties/PropertiesPanel.h"
 #include "editor/Selection.h"
+#include "io/ProjectFile.h"
 
 namespace tracora {
 
@@ -150,6 +152,75 @@ class PropertiesPanelTest : public QObject {
     cutout->click();
     QCOMPARE(int(board().objects[0].cutout), int(board().objects[1].cutout));
     QCOMPARE(board().history.undo.size(), size_t(1));
+  }
+
+  // A pad's slot: ticked, its length and angle typed (in the panel's unit),
+  // each one undo step; undo brings the slot back as it was, and the saved
+  // file carries it.
+  void aSlotIsSetChangedUndoneAndSaved() {
+    LayoutObject& pad = board().objects.append(LayoutObject::makePad({50000, 50000}, Layer::C1, 1, 5000, 15000));
+    pad.selected = 1;
+    w_->editor().selectionChanged();
+    auto* slot = child<QCheckBox>("CB_Slot");
+    QCOMPARE(slot->checkState(), Qt::Unchecked);
+    QCOMPARE(child<QLineEdit>("SE_SlotLength")->text(), QString());
+    slot->click();
+    QCOMPARE(board().objects[0].slot, (PointF{5000, 0}));
+    QCOMPARE(child<QLineEdit>("SE_SlotLength")->text(), QStringLiteral("2.000"));
+    QCOMPARE(child<QLineEdit>("SE_SlotAngle")->text(), QStringLiteral("0.00"));
+    typeInto("SE_SlotAngle", "90");
+    QCOMPARE(board().objects[0].slot, (PointF{0, 5000}));
+    typeInto("SE_SlotLength", "-2");  // refused by the field
+    QCOMPARE(board().objects[0].slot, (PointF{0, 5000}));
+    typeInto("SE_SlotLength", "3");
+    QCOMPARE(board().objects[0].slot, (PointF{0, 10000}));
+    QCOMPARE(board().history.undo.size(), size_t(3));
+    QVERIFY(w_->project().modified);
+    QVERIFY(w_->editor().undo());
+    QCOMPARE(board().objects[0].slot, (PointF{0, 5000}));
+    board().objects[0].selected = 1;  // undo leaves nothing selected
+    w_->editor().selectionChanged();
+    QCOMPARE(child<QLineEdit>("SE_SlotLength")->text(), QStringLiteral("2.000"));
+    QVERIFY(w_->editor().redo());
+    QCOMPARE(board().objects[0].slot, (PointF{0, 10000}));
+
+    w_->project().fileName = f_->path("slot.trc6");
+    actionNamed(w_.get(), "M_Save")->trigger();
+    QVERIFY(!w_->project().modified);
+    ReadResult saved = readProjectFile(f_->path("slot.trc6"));
+    QVERIFY(saved.ok());
+    const LayoutObject& back = saved.project->boards[0]->objects[0];
+    QCOMPARE(back.slot, (PointF{0, 10000}));
+
+    // Removed, and undone.
+    board().objects[0].selected = 1;
+    w_->editor().selectionChanged();
+    slot->click();
+    QVERIFY(!board().objects[0].hasSlot());
+    QVERIFY(!child<QLineEdit>("SE_SlotLength")->text().size());
+    QVERIFY(w_->editor().undo());
+    QCOMPARE(board().objects[0].slot, (PointF{0, 10000}));
+  }
+
+  // The slot's captions in the panel's three languages.
+  void slotCaptionsInEveryLanguage() {
+    const struct {
+      Language language;
+      const char *slot, *length, *angle;
+    } rows[] = {{Language::German, "Langloch", "Langlochlänge:", "Langlochwinkel:"},
+                {Language::English, "Slot", "Slot length:", "Slot angle:"},
+                {Language::French, "Trou oblong", "Longueur du trou oblong :", "Angle du trou oblong :"}};
+    for (const auto& r : rows) {
+      PropertiesPanel panel(w_->editor(), r.language, f_->prompts, {});
+      QCOMPARE(panel.findChild<QCheckBox*>("CB_Slot")->text(), QString::fromUtf8(r.slot));
+      auto* form = qobject_cast<QFormLayout*>(panel.findChild<QWidget*>("TS_Pad")->layout());
+      QVERIFY(form);
+      for (auto [name, caption] : {std::pair{"SE_SlotLength", r.length}, std::pair{"SE_SlotAngle", r.angle}}) {
+        auto* label = qobject_cast<QLabel*>(form->labelForField(panel.findChild<QWidget*>(name)));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString::fromUtf8(caption));
+      }
+    }
   }
 
   // The board page renames at once and resizes with undo.

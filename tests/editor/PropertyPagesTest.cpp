@@ -4,6 +4,8 @@
 
 #include "editor/PropertyPages.h"
 
+#include <limits>
+
 #include "EditorTestBoard.h"
 
 namespace tracora {
@@ -76,6 +78,75 @@ TEST(PropertyPages, ADrillLargerThanThePadRaisesOnlyThatPad) {
   EXPECT_FLOAT_EQ(big.size1, 10000);
   EXPECT_FLOAT_EQ(small.size1, 7500);
   EXPECT_FLOAT_EQ(small.size2, 7500);
+}
+
+// A slot is shown by its length end to end and its direction, and set,
+// changed and removed in one undo step each; values that make no slot are
+// refused and leave the pad as it was.
+TEST(PropertyPages, SlotLengthAndAngleAreSetChangedAndRemoved) {
+  PropertyBoard b;
+  LayoutObject& p = b.add(LayoutObject::makePad({0, 0}, Layer::C1, 1, 5000, 12000));  // drill 1 mm
+  LayoutObject& bare = b.add(LayoutObject::makePad({50000, 0}, Layer::C1, 1, 0, 12000));  // no drill
+  const auto ids = b.select({&p});
+  PadValues shown = padValues(b.board(), ids);
+  EXPECT_EQ(shown.slot, false);
+  EXPECT_FALSE(shown.slotLength);
+  EXPECT_TRUE(shown.slotEnabled);
+
+  // Ticked: twice the drill long, along x.
+  test::expectUndoRedoExact(b, [&] {
+    PadValues on;
+    on.slot = true;
+    applyPadValues(b.editor, ids, on);
+  });
+  EXPECT_EQ(p.slot, (PointF{5000, 0}));
+  EXPECT_EQ(b.undoSteps(), 1u);
+
+  struct Case {
+    std::optional<double> length, angle;
+    PointF slot;  // what the pad holds after the edit, from (0, 5000): 2 mm at 90°
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {3.0, 0.0, {10000, 0}},             // 3 mm end to end: 1 mm to each side of the centre
+      {4.0, std::nullopt, {0, 15000}},    // the angle kept
+      {std::nullopt, 30.0, {4330, 2500}},  // the length kept
+      {std::nullopt, 210.0, {4330, 2500}},  // a slot has no front: 210° is 30°
+      {1.0, 0.0, {0, 5000}},              // not longer than the drill: refused
+      {-3.0, 0.0, {0, 5000}},
+      {nan, 0.0, {0, 5000}},
+      {3.0, nan, {0, 5000}},
+      {inf, 0.0, {0, 5000}},
+      {3000.0, 0.0, {0, 5000}},           // longer than a file keeps
+  };
+  for (const Case& c : cases) {
+    p.slot = {0, 5000};
+    PadValues edit;
+    edit.slotLength = c.length;
+    edit.slotAngle = c.angle;
+    applyPadValues(b.editor, ids, edit);
+    EXPECT_EQ(p.slot, c.slot) << c.length.value_or(-1) << " " << c.angle.value_or(-1);
+  }
+  p.slot = {0, 10000};
+  shown = padValues(b.board(), ids);
+  EXPECT_EQ(shown.slot, true);
+  ASSERT_TRUE(shown.slotLength && shown.slotAngle);
+  EXPECT_DOUBLE_EQ(*shown.slotLength, 3.0);
+  EXPECT_DOUBLE_EQ(*shown.slotAngle, 90.0);
+
+  // Removed; a pad without a drill gets none.
+  const size_t before = b.undoSteps();
+  PadValues off;
+  off.slot = false;
+  applyPadValues(b.editor, ids, off);
+  EXPECT_EQ(p.slot, (PointF{0, 0}));
+  EXPECT_EQ(b.undoSteps(), before + 1);
+  PadValues on;
+  on.slot = true;
+  applyPadValues(b.editor, b.select({&bare}), on);
+  EXPECT_FALSE(bare.hasSlot());
+  EXPECT_FALSE(padValues(b.board(), {bare.id()}).slotEnabled);
 }
 
 TEST(PropertyPages, AnEditThatChangesNothingLeavesNoStepAndNoModifiedFlag) {

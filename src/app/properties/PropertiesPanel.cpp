@@ -40,7 +40,8 @@ enum CaptionId {
   cWidth, cLength, cNodes, cImax, cFlatStart, cFlatEnd, cCutout, cOnlyMask, cHatched, cOutline, cSelfDefined,
   cGrid, cText, cTextHeight, cAngle, cMirror, cHorizontal, cVertical, cStyle, cNarrow, cNormal, cWide, cWeight,
   cThin, cBold, cThickness, cSize, cDiameter, cTrackWidth, cStartAngle, cStopAngle, cFilled, cFilledNote,
-  cAnticlockwise, cBoardWidth, cBoardHeight, cName, cArea, cMultilayer, cAssignThermals, cCaption, cForm
+  cAnticlockwise, cBoardWidth, cBoardHeight, cName, cArea, cMultilayer, cAssignThermals, cCaption, cForm,
+  cSlot, cSlotLength, cSlotAngle
 };
 // clang-format off
 constexpr Caption kCaptions[] = {
@@ -99,6 +100,9 @@ constexpr Caption kCaptions[] = {
    "Assigner pastilles thermales à toutes les couches?"},
   {"Eigenschaften", "Properties", "Propriétés"},
   {"Form %1", "Shape %1", "Forme %1"},
+  {"Langloch", "Slot", "Trou oblong"},
+  {"Langlochlänge:", "Slot length:", "Longueur du trou oblong :"},
+  {"Langlochwinkel:", "Slot angle:", "Angle du trou oblong :"},
 };
 // clang-format on
 
@@ -271,6 +275,13 @@ QWidget* PropertiesPanel::buildPadPage() {
   padDrill_ = field("SE_Innen", 0, 99.99, 3, true);
   form->addRow(caption(cOuter), padOuter_);
   form->addRow(caption(cDrill), padDrill_);
+  // The slot: an oblong hole as wide as the drill, its length end to end.
+  padSlot_ = check("CB_Slot", cSlot);
+  form->addRow(padSlot_);
+  padSlotLength_ = field("SE_SlotLength", 0.01, 99.99, 3, true);
+  padSlotAngle_ = field("SE_SlotAngle", 0, 180, 2, false);
+  form->addRow(caption(cSlotLength), padSlotLength_);
+  form->addRow(caption(cSlotAngle), padSlotAngle_);
   padVia_ = check("CB_Via", cThroughPad);
   padThermal_ = check("CB_ThermalPad", cThermalPad);
   form->addRow(padVia_);
@@ -313,6 +324,11 @@ QWidget* PropertiesPanel::buildPadPage() {
   connect(padY_, &NumberField::committed, this, [=](double y) { edits([&](PadValues& v) { v.y = y; }); });
   connect(padOuter_, &NumberField::committed, this, [=](double d) { edits([&](PadValues& v) { v.outer = d; }); });
   connect(padDrill_, &NumberField::committed, this, [=](double d) { edits([&](PadValues& v) { v.drill = d; }); });
+  connect(padSlot_, &QCheckBox::clicked, this, [=](bool on) { edits([&](PadValues& v) { v.slot = on; }); });
+  connect(padSlotLength_, &NumberField::committed, this,
+          [=](double d) { edits([&](PadValues& v) { v.slotLength = d; }); });
+  connect(padSlotAngle_, &NumberField::committed, this,
+          [=](double a) { edits([&](PadValues& v) { v.slotAngle = a; }); });
   connect(padForm_, &QComboBox::activated, this,
           [=](int i) { edits([&](PadValues& v) { v.form = padForm_->itemData(i).toInt(); }); });
   connect(padVia_, &QCheckBox::clicked, this, [=](bool on) {
@@ -818,6 +834,13 @@ void PropertiesPanel::fillPad() {
   padOuter_->setValue(v.outer);
   padDrill_->setValue(v.drill);
   padForm_->setCurrentIndex(v.form ? padForm_->findData(*v.form) : -1);
+  setTristate(padSlot_, v.slot);
+  padSlot_->setEnabled(v.slotEnabled);
+  padSlotLength_->setValue(v.slotLength);
+  padSlotAngle_->setValue(v.slotAngle);
+  // Length and angle apply to pads that have a slot, or give one.
+  padSlotLength_->setEnabled(v.slotEnabled);
+  padSlotAngle_->setEnabled(v.slotEnabled);
   setTristate(padVia_, v.via);
   setTristate(padThermal_, v.thermal);
   padVia_->setEnabled(v.copperFlagsEnabled);

@@ -111,7 +111,8 @@ class PropertiesPanel : public QWidget {
   std::vector<NumberField*> lengthFields_;
 
   // pad page
-  NumberField *padX_{}, *padY_{}, *padOuter_{}, *padDrill_{};
+  NumberField *padX_{}, *padY_{}, *padOuter_{}, *padDrill_{}, *padSlotLength_{}, *padSlotAngle_{};
+  QCheckBox* padSlot_{};
   QComboBox* padForm_{};
   QCheckBox *padVia_{}, *padThermal_{};
   QWidget* padThermalPanel_{};
