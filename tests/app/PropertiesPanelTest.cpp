@@ -199,12 +199,15 @@ class PropertiesPanelTest : public QObject {
   // that the board page shows too, and undo brings the former net back.
   void theGroundPlaneControlNamesItsNet() {
     installDrawingArea(*w_);
+    w_->resize(1366, 700);  // the tool bars fit, none folds the panel away
+    QApplication::processEvents();
     board().objects.append(LayoutObject::makePad({10000, -10000}, Layer::C2, 1, 4000, 8000)).net = "GND";
     w_->editor().selectionChanged();
     child<QToolButton>("RB_Layer3")->click();
     QCOMPARE(int(board().header.activeLayerCode()), int(Layer::C2));
     auto* plane = child<QToolButton>("SB_AutoMasse");
     auto* net = child<QComboBox>("CB_AutoMasseNetz");
+    QVERIFY(plane->isVisible());
     QVERIFY(!net->isVisible());
     plane->click();
     QVERIFY(board().header.groundPlaneOn(Layer::C2));
