@@ -122,6 +122,12 @@ TEST(PlaneJoinCases, EachCaseGivesItsFindings) {
          b.objects[0] = smd;
        },
        {{TextId::DrcPlaneUnconnected, {}}}},
+      {"the plane touching the barrel of a top-side pad of another net",
+       [](Board& b) {
+         b.objects[1].layer = Layer::C1;
+         b.objects[1].clearance = 0;
+       },
+       {{TextId::DrcShort, {0, 1}}}},
       {"the plane touching a pad of another net",
        [](Board& b) { b.objects[1].clearance = 0; },
        {{TextId::DrcShort, {0, 1}}}},
