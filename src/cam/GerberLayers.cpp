@@ -105,6 +105,14 @@ class LayerRecipe {
       if (isOnPlaneLayer(o, layer_, board_.header)) fn(o);
   }
 
+  // What takes part in the layer's plane: its objects, and the barrels of
+  // pads of other layers that a plane with a net meets.
+  template <class Fn>
+  void forEachInPlane(Fn fn) {
+    for (const LayoutObject& o : board_.objects)
+      if (isInPlaneOf(o, layer_, board_.header)) fn(o);
+  }
+
   void normalPass() {
     forEachOnLayer([&](const LayoutObject& o) {
       if (isPlaneCopper(o)) writer_.writeObject(o, 0, false);
@@ -112,7 +120,7 @@ class LayerRecipe {
   }
 
   void clearancePass() {
-    forEachOnLayer([&](const LayoutObject& o) {
+    forEachInPlane([&](const LayoutObject& o) {
       const PlaneCutout c = planeCutout(o);
       if (c.cut != PlaneCut::None) writer_.writeObject(o, c.grow, true);
     });
@@ -142,7 +150,7 @@ class LayerRecipe {
   }
 
   void thermalPass(const PlaneArea& area) {
-    forEachOnLayer([&](const LayoutObject& o) {
+    forEachInPlane([&](const LayoutObject& o) {
       if (!hasPlaneSpokes(o, board_.header, layer_)) return;
       if (o.type == Kind::Pad) writer_.writePadThermal(o, layer_, &area);
       if (o.type == Kind::Smd) writer_.writeSmdThermal(o, &area);

@@ -26,7 +26,7 @@ int sideIndexOf(MillSide s) { return s == MillSide::Bottom ? 1 : 0; }
 
 // Whether the isolation job of layer L mills around o.
 bool passesSideFilter(const LayoutObject& o, int layer, bool selectedOnly, const BoardHeader& header) {
-  if (o.layer != layer && !o.isVia()) return false;
+  if (!isInPlaneOf(o, layer, header)) return false;
   if (selectedOnly && !o.selected) return false;
   if (o.cutout || o.isBareHole() || o.isMaskOnlyZone()) return false;
   if (header.groundPlaneOn(layer)) {

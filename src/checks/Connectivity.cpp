@@ -138,7 +138,7 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
   for (size_t i = 0; i < list.size(); ++i) {
     const LayoutObject& o = list[i];
     r->aroundStart[i] = std::uint32_t(r->around.size());
-    if (!onCopperLayer(o, layer, board_.header)) continue;
+    if (!isInPlaneOf(o, layer, board_.header)) continue;
     const RasterPixel pix = raster->pixelOf(referencePoint(o));
     if (!raster->contains(pix)) continue;
     r->inside[i] = 1;
@@ -220,10 +220,10 @@ std::vector<std::uint32_t> Connectivity::flood(size_t start, const FloodOptions&
       }
     }
 
-    // The ground plane of every layer of p that has one.
+    // The ground plane of every layer p takes part in (its barrel too).
     for (int k = 0; k < 4; ++k) {
       const int layer = kCopperLayers[k];
-      if (!hasGroundPlane(board_.header, layer) || !onCopperLayer(p, layer, board_.header)) continue;
+      if (!hasGroundPlane(board_.header, layer) || !isInPlaneOf(p, layer, board_.header)) continue;
       if (!feedsPlane(p, board_.header, layer)) continue;
       PlaneRegions* pr = regions(k);
       if (!pr || !pr->inside[pi]) continue;

@@ -5,15 +5,26 @@
 
 namespace tracora {
 
+namespace {
+bool isBoardCopperLayer(int layer, const BoardHeader& header) {
+  return layer == Layer::C1 || layer == Layer::C2 ||
+         (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
+}
+}  // namespace
+
 bool hasGroundPlane(const BoardHeader& header, int layer) {
   return isCopperLayer(layer) && header.groundPlaneOn(layer);
 }
 
 bool isOnPlaneLayer(const LayoutObject& o, int layer, const BoardHeader& header) {
   if (o.layer == layer) return true;
-  if (!o.isVia()) return false;
-  return layer == Layer::C1 || layer == Layer::C2 ||
-         (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
+  return o.isVia() && isBoardCopperLayer(layer, header);
+}
+
+bool isInPlaneOf(const LayoutObject& o, int layer, const BoardHeader& header) {
+  if (isOnPlaneLayer(o, layer, header)) return true;
+  return hasGroundPlane(header, layer) && isBoardCopperLayer(layer, header) &&
+         planeMeetsBarrel(o, layer, header.planeNetOf(layer));
 }
 
 PlaneCutout planeCutout(const LayoutObject& o) {
@@ -30,7 +41,7 @@ PlaneCutout planeCutout(const LayoutObject& o) {
 bool isPlaneCopper(const LayoutObject& o) { return !o.cutout && !o.isMaskOnlyZone(); }
 
 bool hasPlaneSpokes(const LayoutObject& o, const BoardHeader& header, int layer) {
-  return hasGroundPlane(header, layer) && isOnPlaneLayer(o, layer, header) &&
+  return hasGroundPlane(header, layer) && isInPlaneOf(o, layer, header) &&
          planeJoinsWithSpokes(o, header.planeNetOf(layer));
 }
 

@@ -5,8 +5,9 @@
 // The plane is never stored as geometry. Every consumer (screen, Gerber,
 // plane raster, design rule check, milling) derives it the same way:
 //   1. the board rectangle is copper;
-//   2. every object of the layer removes its clearance area (or, as a
-//      keep-out, its own area);
+//   2. every object of the layer, and every plated pad barrel crossing a
+//      plane with a net, removes its clearance area (or, as a keep-out,
+//      its own area);
 //   3. thermal spokes of the pads and SMD pads the plane joins are copper
 //      again (which ones: hasPlaneSpokes, the plane's net or, without a
 //      net, the thermal marks; model/PlaneJoint.h);
@@ -29,6 +30,12 @@ bool hasGroundPlane(const BoardHeader& header, int layer);
 // layer is one of the board's copper layers (I1, I2 only with inner layers).
 bool isOnPlaneLayer(const LayoutObject& object, int layer, const BoardHeader& header);
 
+// The object takes part in the plane of the layer: it is on the layer, or
+// the layer's plane has a net and meets the pad's plated barrel there
+// (model/PlaneJoint.h). What takes part cuts the plane and may be joined by
+// spokes; only what is on the layer is copper there.
+bool isInPlaneOf(const LayoutObject& object, int layer, const BoardHeader& header);
+
 enum class PlaneCut {
   None,       // the object removes nothing
   OwnArea,    // removes its own area (keep-outs; hatched zones without clearance, as solid)
@@ -49,8 +56,8 @@ PlaneCutout planeCutout(const LayoutObject& object);
 // solder-mask-only zone.
 bool isPlaneCopper(const LayoutObject& object);
 
-// Whether the plane of `layer` joins the object (on that layer, or a via)
-// with its thermal spokes.
+// Whether the plane of `layer` joins the object (taking part in it, see
+// isInPlaneOf) with its thermal spokes.
 bool hasPlaneSpokes(const LayoutObject& object, const BoardHeader& header, int layer);
 // Whether any plane of a board may join the object with spokes (pads and
 // SMD pads with the thermal mark or a net): for caches whose outlines

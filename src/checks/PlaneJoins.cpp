@@ -71,7 +71,7 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
 
   bool joinsAny = false;
   for (const LayoutObject& o : board.objects) {
-    if (!o.isPadLike() || !isOnPlaneLayer(o, layer, h) || !Connectivity::conducts(o)) continue;
+    if (!o.isPadLike() || !isInPlaneOf(o, layer, h) || !Connectivity::conducts(o)) continue;
     if (thermalMarkContradictsNet(o, net))
       entries.push_back(makeDrcEntry(DrcKind::ThermalMark, TextId::DrcThermalMarkAgainstNet, padMarker(o), layer, {o.id()}));
     // Pads of another net that touch the plane are shorts, found elsewhere.

@@ -50,7 +50,7 @@ PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area) :
   std::vector<Rect> rects;
   for (size_t i = 0; i < board.objects.size(); ++i) {
     const LayoutObject& o = board.objects[i];
-    if (!isOnPlaneLayer(o, layer, board.header)) continue;
+    if (!isInPlaneOf(o, layer, board.header)) continue;
     const PlaneCutout c = planeCutout(o);
     if (c.cut == PlaneCut::None) continue;
     const std::int32_t grow = c.cut == PlaneCut::Clearance ? c.grow : 0;

@@ -280,9 +280,10 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
   else
     raster.fill(PlaneRaster::Copper);  // the board rectangle
 
+  // What takes part in the plane; only what is on the layer is copper there.
   std::vector<const LayoutObject*> onLayer;
   for (const LayoutObject& o : board.objects)
-    if (isOnPlaneLayer(o, layer, board.header)) onLayer.push_back(&o);
+    if (isInPlaneOf(o, layer, board.header)) onLayer.push_back(&o);
   const size_t total = onLayer.size() * 3;
   size_t done = 0;
   auto step = [&]() -> bool {
@@ -307,7 +308,7 @@ std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgr
   // Spokes reaching past the area are no plane.
   if (area.clipped) painter.area(area, PlaneRaster::Free, true);
   for (const LayoutObject* o : onLayer) {
-    painter.copper(*o);
+    if (isOnPlaneLayer(*o, layer, board.header)) painter.copper(*o);
     if (!step()) return std::nullopt;
   }
   if (progress) progress->progress(total, total);

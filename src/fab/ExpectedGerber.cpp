@@ -94,13 +94,16 @@ class Expectation {
       for (PointD q : c.points) p.contour.push_back(at(q.x, q.y));
       sink_(std::move(p));
     }
-    for (const LayoutObject* o : onLayer_) {
+    std::vector<const LayoutObject*> inPlane;
+    for (const LayoutObject& o : board_.objects)
+      if (expectedInPlane(o, layer_, board_.header)) inPlane.push_back(&o);
+    for (const LayoutObject* o : inPlane) {
       const ExpectedPlaneCut cut = expectedPlaneCut(*o);
       if (cut.cuts) object(*o, cut.grow, true, true);
     }
-    for (const LayoutObject* spoked : onLayer_) {
+    for (const LayoutObject* spoked : inPlane) {
       const LayoutObject& o = *spoked;
-      if (!expectedSpokes(o)) continue;
+      if (!expectedSpokes(o, layer_, board_.header)) continue;
       const std::uint8_t mask = spokeMaskFor(o, o.type == Kind::Smd ? Layer::C1 : layer_);
       const double rotation = o.type == Kind::Smd ? smdRotation(o) : padRotation(o);
       for (int k = 1; k <= 8; ++k) {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "checks/ClipperPaths.h"
+#include "model/Rounding.h"
 #include "fab/GerberPrimitives.h"
 
 namespace tracora {
@@ -131,13 +132,37 @@ bool expectedOverPlane(const LayoutObject& o) {
   return !o.cutout && !(o.type == Kind::Zone && o.maskOnly && isOuterCopperLayer(o.layer));
 }
 
-bool expectedSpokes(const LayoutObject& o) { return (o.type == Kind::Pad || o.type == Kind::Smd) && o.thermal != 0; }
+namespace {
+
+const std::string& planeNetField(const BoardHeader& header, int layer) {
+  static const std::string none;
+  return layer >= 1 && layer <= 7 ? header.planeNet[size_t(layer - 1)] : none;
+}
+
+bool copperLayerOfBoard(int layer, const BoardHeader& header) {
+  return layer == Layer::C1 || layer == Layer::C2 || (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
+}
+
+}  // namespace
+
+bool expectedSpokes(const LayoutObject& o, int layer, const BoardHeader& header) {
+  if (o.type != Kind::Pad && o.type != Kind::Smd) return false;
+  const std::string& net = planeNetField(header, layer);
+  return net.empty() ? o.thermal != 0 : o.net == net;
+}
 
 bool expectedOnLayer(const LayoutObject& o, int layer, const BoardHeader& header) {
   if (o.layer == layer) return true;
   const bool via = o.type == Kind::Pad && o.via && isCopperLayer(o.layer);
-  if (!via) return false;
-  return layer == Layer::C1 || layer == Layer::C2 || (header.innerLayers && (layer == Layer::I1 || layer == Layer::I2));
+  return via && copperLayerOfBoard(layer, header);
+}
+
+bool expectedInPlane(const LayoutObject& o, int layer, const BoardHeader& header) {
+  if (expectedOnLayer(o, layer, header)) return true;
+  if (planeNetField(header, layer).empty() || !copperLayerOfBoard(layer, header)) return false;
+  if (o.type != Kind::Pad || o.via || !isCopperLayer(o.layer)) return false;
+  // Copper about the hole: the drill is smaller than the pad, both rounded.
+  return o.size2 > 0 && roundHalfEven(o.size2) < roundHalfEven(o.size1);
 }
 
 namespace {

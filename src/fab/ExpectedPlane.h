@@ -35,10 +35,16 @@ struct ExpectedPlaneCut {
 ExpectedPlaneCut expectedPlaneCut(const LayoutObject& o);
 // Drawn in copper over the plane.
 bool expectedOverPlane(const LayoutObject& o);
-// Joined to the plane by thermal spokes.
-bool expectedSpokes(const LayoutObject& o);
-// The object takes part in the plane of the layer.
+// Joined to the plane of the layer by thermal spokes: a plane with a net
+// joins the pads and SMD pads of its net, one without the pads marked
+// thermal.
+bool expectedSpokes(const LayoutObject& o, int layer, const BoardHeader& header);
+// The object lies on the layer (vias on every copper layer of the board).
 bool expectedOnLayer(const LayoutObject& o, int layer, const BoardHeader& header);
+// The object takes part in the plane of the layer: it lies on it, or it is
+// a through-hole pad of another copper layer with copper about its hole,
+// whose plated barrel a plane with a net meets there.
+bool expectedInPlane(const LayoutObject& o, int layer, const BoardHeader& header);
 
 // The centre lines drawn on layer O, arcs as chords; closed ones repeat
 // their first point. Board units.

@@ -175,9 +175,12 @@ class LayerPainter {
       const QPainterPath area = planeAreaPath(planeArea(board_), t_);
       painter_.fillPath(area, kDark);
       ShapeBatch cut = batch(), spokes = batch();
-      forEachOnLayer([&](const LayoutObject& o) {
+      const std::string& net = board_.header.planeNetOf(layer_);
+      for (const LayoutObject& o : board_.objects) {
+        // A pad's plated barrel takes part in a plane with a net on every layer.
+        if (!onLayer(o, layer_, board_.header) && !planeMeetsBarrel(o, layer_, net)) continue;
         if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
-        if (!planeJoinsWithSpokes(o, board_.header.planeNetOf(layer_))) return;
+        if (!planeJoinsWithSpokes(o, net)) continue;
         for (int k = 1; k <= 8; ++k) {
           if (!spokeSwitchedOn(o, layer_, k)) continue;
           QPointF corners[4];
@@ -185,7 +188,7 @@ class LayerPainter {
           for (int i = 0; i < 4; ++i) corners[i] = t_.map(quad[size_t(i)].x, quad[size_t(i)].y);
           spokes.tileAt(corners[0]).addPolygon(corners, 4);
         }
-      });
+      }
       cut.fill(painter_, kClear);
       painter_.save();
       painter_.setClipPath(area, Qt::IntersectClip);

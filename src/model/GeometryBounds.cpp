@@ -80,8 +80,11 @@ Rect circleClearanceBounds(const LayoutObject& o, std::int32_t grow) {
 
 bool showsSpokes(const LayoutObject& o, const GeometryContext& ctx) {
   if (!o.isPadLike() || !ctx.groundPlaneOn(ctx.currentLayer)) return false;
-  if (o.layer != ctx.currentLayer && !(o.isVia() && isCopperLayer(ctx.currentLayer))) return false;
-  return planeJoinsWithSpokes(o, ctx.planeNetOf(ctx.currentLayer));
+  const std::string& net = ctx.planeNetOf(ctx.currentLayer);
+  if (o.layer != ctx.currentLayer && !(o.isVia() && isCopperLayer(ctx.currentLayer)) &&
+      !planeMeetsBarrel(o, ctx.currentLayer, net))
+    return false;
+  return planeJoinsWithSpokes(o, net);
 }
 
 Rect pointsBox(const std::vector<PointF>& points) {

@@ -192,7 +192,7 @@ void ImagePainter::groundPlane(int layer) {
   const QColor cut = s_.negative ? c : paper_;
   ShapeBatch cuts(batchSize_), keepOuts(batchSize_), spokes(batchSize_);
   for (const LayoutObject& o : b_.objects) {
-    if (o.layer != layer || o.isMaskOnlyZone()) continue;
+    if (!isInPlaneOf(o, layer, b_.header) || o.isMaskOnlyZone()) continue;
     if (o.cutout) {
       keepOuts.add(o, 0, ShapeUse::Clearance, t_);
       continue;

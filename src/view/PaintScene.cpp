@@ -186,7 +186,7 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
   ShapeBatch cut = batch(), spokes = batch();
   for (const LayoutObject* o : candidates_) {
     if (!o->visible || o->isMaskOnlyZone()) continue;
-    if (o->layer != layer && !o->isVia()) continue;
+    if (!isInPlaneOf(*o, layer, *scene_.header)) continue;
     if (o->cutout) {
       if (o->selected && (o->type == Kind::Track || o->type == Kind::Circle)) continue;
       cut.add(*o, 0, ShapeUse::Clearance, t_);

@@ -246,7 +246,7 @@ void PhotoPainter::paintPlane(QPainter& p) {
   ShapeBatch cut = batch(), spokes = batch();
   for (const LayoutObject* o : candidates_) {
     if (!o->visible || o->isMaskOnlyZone()) continue;
-    if (o->layer != viewed_ && !o->isVia()) continue;
+    if (!isInPlaneOf(*o, viewed_, header_)) continue;
     if (o->cutout) {
       cut.add(*o, 0, ShapeUse::Clearance, t_);
       continue;

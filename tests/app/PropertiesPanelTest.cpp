@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "app/canvas/MainWindowDrawingArea.h"
 #include "app/window/EditActions.h"
 #include "app/properties/PropertiesPanel.h"
 #include "editor/Selection.h"
@@ -261,6 +263,43 @@ class PropertiesPanelTest : public QObject {
     QVERIFY(w_->editor().undo());
     QCOMPARE(board().header.planeNetOf(Layer::C1), std::string());
     QCOMPARE(top->currentText(), QString());
+  }
+
+  // Beside the ground-plane button the box names the active layer's plane
+  // net, shown while that plane is on; a net chosen there is one undo step
+  // that the board page shows too, and undo brings the former net back.
+  void theGroundPlaneControlNamesItsNet() {
+    installDrawingArea(*w_);
+    w_->resize(1366, 700);  // the tool bars fit, none folds the panel away
+    QApplication::processEvents();
+    board().objects.append(LayoutObject::makePad({10000, -10000}, Layer::C2, 1, 4000, 8000)).net = "GND";
+    w_->editor().selectionChanged();
+    child<QToolButton>("RB_Layer3")->click();
+    QCOMPARE(int(board().header.activeLayerCode()), int(Layer::C2));
+    auto* plane = child<QToolButton>("SB_AutoMasse");
+    auto* net = child<QComboBox>("CB_AutoMasseNetz");
+    QVERIFY(plane->isVisible());
+    QVERIFY(!net->isVisible());
+    plane->click();
+    QVERIFY(board().header.groundPlaneOn(Layer::C2));
+    QVERIFY(net->isVisible());
+    QCOMPARE(net->currentText(), QString());
+    QVERIFY(net->findText(QStringLiteral("GND")) > 0);
+    // Chosen from the list with the keyboard: the entry after "no net".
+    net->setFocus();
+    QTest::keyClick(net, Qt::Key_Down);
+    QCOMPARE(board().header.planeNetOf(Layer::C2), std::string("GND"));
+    QCOMPARE(board().history.undo.size(), size_t(1));
+    QCOMPARE(child<QComboBox>("CB_PlaneNet3")->currentText(), QStringLiteral("GND"));
+    plane->setFocus();  // the box shows the board's net again once left
+    QVERIFY(w_->editor().undo());
+    QCOMPARE(board().header.planeNetOf(Layer::C2), std::string());
+    QCOMPARE(net->currentText(), QString());
+    QVERIFY(w_->editor().redo());
+    QCOMPARE(net->currentText(), QStringLiteral("GND"));
+    plane->click();
+    QVERIFY(!board().header.groundPlaneOn(Layer::C2));
+    QVERIFY(!net->isVisible());
   }
 
   // In mil the size fields show rounded values (6299.2 mil for 160 mm):

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled example's bottom plane is on the net GND: rendered by gerbv
 // from our Gerber file, the plane region found by a flood fill of that
-// picture alone touches exactly the pads of GND on the bottom side.
+// picture alone touches exactly the pads of GND on the bottom side (and the
+// barrels of the top side's through-hole pads of GND). On a small board the
+// picture shows the spokes to such a barrel, and a cleared ring about the
+// barrel of another net.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -72,12 +76,16 @@ TEST(ExamplePlaneNet, GerbvPictureJoinsExactlyTheGroundPads) {
   ASSERT_FALSE(picture.isNull()) << log.toStdString();
   const std::vector<std::uint8_t> plane = largestWhiteRegion(picture);
 
-  // Every pad and via of the bottom side, from its own fields.
+  // Every pad and via of the bottom side, and every through-hole pad of the
+  // top side with copper about its hole (its plated barrel crosses the
+  // bottom plane), from its own fields.
   std::set<std::string> touching, ofNet;
   size_t others = 0;
   const double u = window.unitsPerPx();
   for (const LayoutObject& o : b.objects) {
-    if (o.type != Kind::Pad || (o.layer != Layer::C2 && !o.isVia())) continue;
+    const bool barrel = o.type == Kind::Pad && !o.via && o.layer == Layer::C1 && o.size2 > 0 &&
+                        std::nearbyint(o.size2) < std::nearbyint(o.size1);
+    if (o.type != Kind::Pad || (o.layer != Layer::C2 && !o.isVia() && !barrel)) continue;
     const int i = int(std::floor(o.x / u + window.marginPx)), j = int(std::floor(-o.y / u + window.marginPx));
     ASSERT_TRUE(i >= 0 && j >= 0 && i < picture.width() && j < picture.height());
     const std::string name = o.name + "@" + std::to_string(std::lround(o.x)) + "," + std::to_string(std::lround(o.y));
@@ -88,6 +96,58 @@ TEST(ExamplePlaneNet, GerbvPictureJoinsExactlyTheGroundPads) {
   EXPECT_GE(ofNet.size(), 9u);  // three pads of the connectors, six vias
   EXPECT_GE(others, 4u);
   EXPECT_EQ(touching, ofNet);
+}
+
+TEST(ExamplePlaneNet, GerbvPictureShowsSpokesToTheBarrelOfAPadOnTheOtherSide) {
+  ASSERT_TRUE(test::gerbvAvailable());
+  Board b("Barrel", BoardHeader::forSize(200000, 200000, true));
+  b.header.groundPlane[Layer::C2 - 1] = 1;
+  b.header.planeNet[Layer::C2 - 1] = "GND";
+  auto pad = [&](float x, int layer, const char* net) {
+    LayoutObject& p = b.objects.append(LayoutObject::makePad({x, -100000}, std::uint8_t(layer), 1, 4000, 9000));
+    p.clearance = 4000;
+    p.net = net;
+  };
+  pad(50000, Layer::C1, "GND");   // joined on C2 through its barrel
+  pad(100000, Layer::C1, "SIG");  // cleared on C2
+  pad(150000, Layer::C2, "GND");  // the plane's own pad
+
+  QTemporaryDir dir;
+  const QString gbr = dir.filePath("bottom.gbr");
+  ASSERT_TRUE(writeFileAtomically(gbr, gerberLayerFile(b, GerberKind::CopperBottom, {}, false).bytes, nullptr));
+  const test::PictureWindow window = test::PictureWindow::ofBoard(OutputFrame::forBoard(b.header, false, false), 50);
+  QString log;
+  const QImage picture = test::gerbvPicture(gbr, window, &log);
+  ASSERT_FALSE(picture.isNull()) << log.toStdString();
+  const std::vector<std::uint8_t> plane = largestWhiteRegion(picture);
+  const double u = window.unitsPerPx();
+  auto pixel = [&](double x, double y) {
+    return QPoint(int(std::floor(x / u + window.marginPx)), int(std::floor(-y / u + window.marginPx)));
+  };
+  auto copper = [&](double x, double y) { return qRed(picture.pixel(pixel(x, y))) > 127; };
+  auto inPlane = [&](double x, double y) {
+    const QPoint p = pixel(x, y);
+    return plane[size_t(p.y()) * picture.width() + p.x()] != 0;
+  };
+
+  for (size_t i = 0; i < 2; ++i) {
+    const LayoutObject& o = b.objects[i];
+    const bool gnd = o.net == "GND";
+    SCOPED_TRACE(o.net);
+    // Halfway through the clearance ring, from the pad's own fields: the
+    // spokes of the bottom side (second byte of `spokes`) point up, right,
+    // down and left; the ring between them is free.
+    const double r = double(o.size1) + o.clearance / 2.0;
+    const std::uint32_t bottomSpokes = (std::uint32_t(o.spokes) >> 8) & 255u;
+    for (int k = 1; k <= 8; ++k) {
+      const double a = (k - 1) * 45.0 * std::numbers::pi / 180;  // clockwise from straight up
+      const double x = o.x + r * std::sin(a), y = o.y + r * std::cos(a);
+      const bool spoke = gnd && ((bottomSpokes >> (k - 1)) & 1);
+      EXPECT_EQ(copper(x, y), spoke) << "spoke " << k;
+    }
+    EXPECT_EQ(inPlane(o.x, o.y), gnd) << "the barrel";
+  }
+  EXPECT_TRUE(inPlane(b.objects[2].x, b.objects[2].y));
 }
 
 }  // namespace

@@ -16,12 +16,21 @@ namespace {
 
 constexpr double kPxPerMm = 20;  // 0.05 mm pixels
 
+// The plane on C2 by the thermal marks; on C1 and I1 on the net GND, which
+// every third pad carries: the through-hole pads of the bottom side join
+// those planes through their barrels when of GND and are cleared there
+// otherwise.
 Board generatedBoard() {
   Board b;
   gen::generateBoard(b, 300, 7, true);
   b.header.groundPlane[Layer::C1 - 1] = 1;
   b.header.groundPlane[Layer::C2 - 1] = 1;
   b.header.groundPlane[Layer::I1 - 1] = 1;
+  b.header.planeNet[Layer::C1 - 1] = "GND";
+  b.header.planeNet[Layer::I1 - 1] = "GND";
+  int n = 0;
+  for (LayoutObject& o : b.objects)
+    if (o.isPadLike()) o.net = n++ % 3 == 0 ? "GND" : "N" + std::to_string(n);
   return b;
 }
 

@@ -258,6 +258,29 @@ std::vector<const LayoutObject*> pointers(const Board& b, int layer) {
   return isolationObjects(b, s, layer);
 }
 
+// Under a bottom plane on GND the bottom isolation mills round the barrel
+// of a top-side through-hole pad of another net (cleared there), not round
+// one of GND (the plane joins it), and never round a top-side SMD pad.
+TEST(MillingGeos, BottomIsolationFollowsTheBarrelsOfTopPads) {
+  Board b("Barrels", BoardHeader::forSize(300000, 200000, true));
+  b.header.groundPlane[Layer::C2 - 1] = 1;
+  b.header.planeNet[Layer::C2 - 1] = "GND";
+  for (const char* net : {"GND", "SIG"}) {
+    LayoutObject& p = b.objects.append(LayoutObject::makePad({net[0] == 'G' ? 50000.0f : 150000.0f, -100000}, Layer::C1,
+                                                             1, 4000, 9000));
+    p.clearance = 4000;
+    p.net = net;
+  }
+  LayoutObject& smd = b.objects.append(LayoutObject::makeSmd({250000, -100000}, 15000, Layer::C1, 15000));
+  smd.clearance = 4000;
+  smd.net = "SIG";
+  const auto bottom = pointers(b, Layer::C2);
+  ASSERT_EQ(bottom.size(), 1u);
+  EXPECT_EQ(bottom[0]->net, "SIG");
+  EXPECT_EQ(bottom[0]->type, Kind::Pad);
+  EXPECT_EQ(pointers(b, Layer::C1).size(), 3u);  // no plane on top: all three
+}
+
 TEST(MillingGeos, PassGrowsFollowWidthAndOverlap) {
   EXPECT_EQ(millingPassGrow(2000, 25, 0), 1990);
   EXPECT_EQ(millingPassGrow(2000, 25, 1), 4990);

@@ -52,12 +52,12 @@ std::vector<std::uint32_t> bruteForceFlood(const Board& board, size_t start, boo
     if (p.cutout || p.isMaskOnlyZone() || p.isBareHole()) continue;
     for (int k = 0; k < 4; ++k) {
       const int layer = kCopperLayers[k];
-      if (!hasGroundPlane(board.header, layer) || !onCopperLayer(p, layer, board.header)) continue;
+      if (!hasGroundPlane(board.header, layer) || !isInPlaneOf(p, layer, board.header)) continue;
       if (p.clearance > 0 && !hasPlaneSpokes(p, board.header, layer)) continue;
       if (!rasters[k]) rasters[k] = planeRaster(board, layer);
       for (size_t qi = 0; qi < list.size(); ++qi) {
         const LayoutObject& q = list[qi];
-        if (reached[qi] || !onCopperLayer(q, layer, board.header) || !Connectivity::conducts(q)) continue;
+        if (reached[qi] || !isInPlaneOf(q, layer, board.header) || !Connectivity::conducts(q)) continue;
         if (q.clearance != 0 && !hasPlaneSpokes(q, board.header, layer)) continue;
         if (planeConnected(*rasters[k], p, q)) reached[qi] = 1, queue.push_back(qi);
       }

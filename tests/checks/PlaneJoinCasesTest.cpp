@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the check says about a ground plane on a net, case by case, on a
-// small board: a plane on "GND" over C2, a GND pad and a pad of another net.
+// small board: a plane on "GND" over C2, a GND pad and a pad of another net
+// (on C2, or through-hole on C1, whose barrel crosses the plane).
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,32 @@ TEST(PlaneJoinCases, EachCaseGivesItsFindings) {
       {"a thermal mark on a pad of another net",
        [](Board& b) { b.objects[1].thermal = 1; },
        {{TextId::DrcThermalMarkAgainstNet, {1}}}},
+      {"a through-hole GND pad on C1 joins the C2 plane by its barrel",
+       [](Board& b) { b.objects[0].layer = Layer::C1; },
+       {}},
+      {"a through-hole GND pad on C1 whose barrel the plane cannot reach",
+       [](Board& b) {
+         b.objects[0].layer = Layer::C1;
+         LayoutObject ring = LayoutObject::makeCircle({5 * kMm, -5 * kMm}, 20500, Layer::C2, 15500);
+         ring.clearance = 4000;
+         b.objects.append(ring);
+         b.objects.append(pad(5, 15, "GND"));
+       },
+       {{TextId::DrcPlaneCannotReach, {0}}}},
+      {"an SMD GND pad on C1 is no part of the C2 plane",
+       [](Board& b) {
+         LayoutObject smd = LayoutObject::makeSmd({5 * kMm, -5 * kMm}, 15000, Layer::C1, 15000);
+         smd.clearance = 4000;
+         smd.net = "GND";
+         b.objects[0] = smd;
+       },
+       {{TextId::DrcPlaneUnconnected, {}}}},
+      {"the plane touching the barrel of a top-side pad of another net",
+       [](Board& b) {
+         b.objects[1].layer = Layer::C1;
+         b.objects[1].clearance = 0;
+       },
+       {{TextId::DrcShort, {0, 1}}}},
       {"the plane touching a pad of another net",
        [](Board& b) { b.objects[1].clearance = 0; },
        {{TextId::DrcShort, {0, 1}}}},

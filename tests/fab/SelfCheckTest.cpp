@@ -46,6 +46,38 @@ TEST(FabricationCheck, GeneratedBoardAgreesWithItsFiles) {
   EXPECT_GE(total, 12) << "eleven layers and the plated drill file";
 }
 
+// The same with planes on nets: the bottom and I1 planes on "GND", the top
+// plane on "VCC"; each joins the pads of its net on every side through
+// their barrels and clears the other nets' barrels. A check that expected the
+// plane by the thermal marks alone, or only from the layer's own pads,
+// would fail here.
+TEST(FabricationCheck, GeneratedBoardWithPlanesOnNetsAgreesWithItsFiles) {
+  Board b;
+  gen::generateBoard(b, 600, 5, true);
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  b.header.groundPlane[Layer::C2 - 1] = 1;
+  b.header.groundPlane[Layer::I1 - 1] = 1;
+  b.header.planeNet[Layer::C1 - 1] = "VCC";
+  b.header.planeNet[Layer::C2 - 1] = "GND";
+  b.header.planeNet[Layer::I1 - 1] = "GND";
+  int n = 0, barrels = 0;
+  for (LayoutObject& o : b.objects) {
+    if (!o.isPadLike()) continue;
+    o.net = n % 3 == 0 ? "GND" : n % 3 == 1 ? "VCC" : "N" + std::to_string(n);
+    o.thermal = 0;
+    if (o.clearance == 0) o.clearance = 3000;
+    ++n;
+    if (o.type == Kind::Pad && !o.via && isCopperLayer(o.layer) && !o.isBareHole() && o.size2 > 0) ++barrels;
+  }
+  ASSERT_GE(barrels, 10) << "too few through-hole pads to cross the planes of the other layers";
+  FabricationRequest r;
+  r.boardName = QStringLiteral("nets");
+  const FabricationPackage p = buildFabricationPackage(b, r);
+  ASSERT_TRUE(p.ok());
+  const CheckReport report = checkFabricationPackage(b, p, [](int, int) { return true; });
+  EXPECT_TRUE(report.ok()) << report.problems().join('\n').toStdString();
+}
+
 // Component n from its pads (given), an ID and a value text on the side's
 // silkscreen, with pick-and-place data.
 void addComponent(Board& b, std::uint16_t n, const char* id, const char* package, double rotation, bool top) {

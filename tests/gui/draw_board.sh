@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Draws a small board through the real window under Xvfb with xdotool:
-# two pads, a track between them, an SMD pad, a save; then the SMD pad moved
+# two pads, a track between them, an SMD pad, a save; the ground plane on
+# with a net typed beside its button, undone, the plane off; then the SMD pad moved
 # by the arrow keys and a second save. The saved files must hold those
 # objects where they were drawn: the track ending on the pad centres, the SMD
 # pad two grid steps further right.
@@ -40,6 +41,25 @@ key ctrl+s
 wait_dialog "Speichern unter"
 answer_file "$work/drawn.trc6"
 cp "$work/drawn.trc6" "$work/before.trc6"
+# The ground plane of the active layer, and its net typed into the box
+# beside the button: the box shows only while the plane is on; Ctrl+Z takes
+# the net back; the plane goes off again (no undo step, nothing else moved).
+focus_main
+hidden CB_AutoMasseNetz || fail "the plane-net box shows without a plane"
+click_widget SB_AutoMasse
+until_true "the ground plane to be on" is_checked SB_AutoMasse
+click_widget CB_AutoMasseNetz
+box_has_keys() { widget CB_AutoMasseNetz; [[ ${answer[focus]:-} == 1 ]]; }
+until_true "the keys to go to the plane-net box" box_has_keys
+type_text GND
+key Return
+until_true "the plane net GND" widget_text_is CB_AutoMasseNetz GND
+focus_main
+click_canvas 660 450
+key ctrl+z
+until_true "Undo to take the plane net back" widget_text_is CB_AutoMasseNetz ""
+click_widget SB_AutoMasse
+until_true "the plane-net box to hide with the plane" hidden CB_AutoMasseNetz
 # Select the SMD pad, move it two grid steps to the right, save again.
 focus_main
 click_canvas 610 550

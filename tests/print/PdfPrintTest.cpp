@@ -8,6 +8,7 @@
 
 #include "PrintFixture.h"
 #include "print/PdfPrint.h"
+#include "print/PrintLayout.h"
 #include "view/PaintScene.h"
 
 namespace tracora {
@@ -140,6 +141,31 @@ TEST(PrintPage, LayerGroupsFollowTheArrangement) {
   EXPECT_EQ(printLayerGroups(s), (V{{1, 3, 2, 4, 7}}));
   s.arrangement = PrintArrangement::SideBySide;
   EXPECT_EQ(printLayerGroups(s), (V{{1, 2, 7}, {3, 4, 7}}));
+}
+
+// The print of the bottom copper: a plane on GND joins the barrel of a
+// top-side through-hole pad of GND with spokes, and clears another net's.
+TEST(PrintPage, APlaneWithANetJoinsOrClearsTheBarrelOfAPadOnTheOtherSide) {
+  for (const char* net : {"GND", "SIG"}) {
+    SCOPED_TRACE(net);
+    Board b = test::printBoard(200000, 200000);
+    b.header.groundPlane[Layer::C2 - 1] = 1;
+    b.header.planeNet[Layer::C2 - 1] = "GND";
+    LayoutObject& pad = test::pad(b, 100000, -100000, 4000, 15000, Layer::C1);
+    pad.clearance = 15000;
+    pad.net = net;
+    PrintSettings s;
+    s.layers = {false, false, true, false, false, false, false};
+    const QImage picture = clipboardPicture(b, s);
+    ASSERT_FALSE(picture.isNull());
+    auto at = [&](double x, double y) {
+      const double pxPerUnit = kClipboardDpi / 25.4 / 10000;
+      return picture.pixelColor(int(x * pxPerUnit), int(-y * pxPerUnit));
+    };
+    const QColor plane = at(30000, -30000);
+    EXPECT_NE(plane, at(100000 + 16000, -100000 + 16000));  // diagonal: gap
+    EXPECT_EQ(at(100000, -100000 + 22000) == plane, std::string(net) == "GND");  // spoke up
+  }
 }
 
 }  // namespace

@@ -393,3 +393,25 @@ TEST(PaintScene, DamagedCoordinatesAreLeftOut) {
   r.track(Layer::C2, 10000, {{20000, -50000}, {180000, -50000}});
   EXPECT_EQ(r.paint(100000, -50000), kC2);  // the sound track still shows
 }
+
+// The plated barrel of a through-hole pad on C1 crosses the C2 plane: a
+// plane on the pad's net joins it with spokes there, a plane on another net
+// clears it.
+TEST(PaintScene, APlaneWithANetJoinsOrClearsTheBarrelOfAPadOnTheOtherSide) {
+  for (const char* net : {"GND", "SIG"}) {
+    SCOPED_TRACE(net);
+    Render r;
+    r.header.groundPlane[Layer::C2 - 1] = 1;
+    r.header.planeNet[Layer::C2 - 1] = "GND";
+    r.header.activeLayer = Layer::C2;
+    r.scene.options.darkenedGroundPlane = true;
+    const QColor plane(0, 112, 0);  // C2 darkened by 0.4
+    LayoutObject& pad = r.list.append(LayoutObject::makePad({100000, -100000}, Layer::C1, 1, 4000, 15000));
+    pad.clearance = 15000;
+    pad.net = net;
+    r.paint(0, 0);
+    EXPECT_EQ(r.at(100000, -100000 + 22000), std::string(net) == "GND" ? plane : kBlack);  // spoke up
+    EXPECT_EQ(r.at(100000 + 16000, -100000 + 16000), kBlack);                              // diagonal: gap
+    EXPECT_EQ(r.at(30000, -30000), plane);
+  }
+}

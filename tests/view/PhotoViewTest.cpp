@@ -241,3 +241,25 @@ TEST(PhotoView, MaterialOnlyInsideAClosedOutline) {
   EXPECT_EQ(image.pixelColor(700, 100), kMaterial);
   EXPECT_EQ(image.pixelColor(200, 500), kMaterial);
 }
+
+// Seen from below, the bottom plane on GND joins the barrel of a top-side
+// through-hole pad of GND with spokes and clears one of another net.
+TEST(PhotoView, BottomPlaneJoinsOrClearsTheBarrelOfATopPad) {
+  for (const char* net : {"GND", "SIG"}) {
+    SCOPED_TRACE(net);
+    SampleBoard b;
+    b.list.clear();
+    b.header.groundPlane[Layer::C2 - 1] = 1;
+    b.header.planeNet[Layer::C2 - 1] = "GND";
+    LayoutObject& pad = b.list.append(LayoutObject::makePad({100000, -100000}, Layer::C1, 1, 4000, 15000));
+    pad.clearance = 15000;
+    pad.net = net;
+    PhotoOptions o;
+    o.bottom = true;
+    o.xray = false;
+    b.paint(o);
+    EXPECT_EQ(b.at(100000, -100000 + 22000), std::string(net) == "GND" ? kMasked : kMaterial);  // spoke up
+    EXPECT_EQ(b.at(100000 + 16000, -100000 + 16000), kMaterial);                               // diagonal: gap
+    EXPECT_EQ(b.at(30000, -30000), kMasked);
+  }
+}

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -56,6 +57,7 @@ QString widgetText(const QWidget& w) {
   if (auto* l = qobject_cast<const QLabel*>(&w)) return l->text();
   if (auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text();
   if (auto* e = qobject_cast<const QLineEdit*>(&w)) return e->text();
+  if (auto* c = qobject_cast<const QComboBox*>(&w)) return c->currentText();
   return w.windowTitle();
 }
 
