@@ -8,8 +8,6 @@ namespace tracora {
 namespace {
 
 constexpr size_t kEntryBytes = 4 + 4 + 4;
-// A slot longer than a metre belongs to no board.
-constexpr float kMaxHalfSlot = 1e7f;
 
 bool storable(const LayoutObject& o) { return o.hasSlot(); }
 

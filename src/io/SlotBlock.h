@@ -26,6 +26,8 @@ namespace tracora {
 
 inline constexpr std::uint32_t kSlotBlockTag = 0x544F4C53u;  // "SLOT" in file order
 inline constexpr std::uint32_t kSlotBlockVersion = 1;
+// A slot longer than a metre belongs to no board.
+inline constexpr float kMaxHalfSlot = 1e7f;
 
 bool anySlot(const std::vector<const ObjectList*>& lists);
 void writeSlotBlock(ByteWriter& out, const std::vector<const ObjectList*>& lists);
