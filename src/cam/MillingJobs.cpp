@@ -210,7 +210,10 @@ class JobBuilder {
         op.radius = r;
         job.ops.push_back(std::move(op));
       }
-      slotPaths(job, tool, mirror);
+      if (s_.drillMode == MillDrillMode::CircleCut)
+        slotOutlines(job, tool, mirror, rc);
+      else
+        slotPaths(job, tool, mirror);
     }
   }
 
@@ -218,6 +221,34 @@ class JobBuilder {
   template <class Mirror>
   void slotPaths(MillingJobPaths& job, const DrillTool& tool, const Mirror& mirror) const {
     for (const DrillSlot& s : tool.drilledSlots) path(job.ops, {mirror(out(s.start)), mirror(out(s.end))});
+  }
+
+  // Cut with a smaller tool, a slot is milled round its outline as a hole
+  // round its circle: the tool's centre runs the tool radius inside the
+  // slot's edge; a slot as narrow as the tool along its centre line, one
+  // narrower not at all.
+  template <class Mirror>
+  void slotOutlines(MillingJobPaths& job, const DrillTool& tool, const Mirror& mirror, std::int32_t rc) const {
+    for (const DrillSlot& s : tool.drilledSlots) {
+      const LayoutObject* pad = board_.objects.find(s.pad);
+      const double r = roundHalfEven((pad ? double(pad->size2) : tool.diameter / 2.0) - rc);
+      if (r < 0) continue;
+      if (roundToInt64(r * hpglFactor(s_.scale)) == 0) {
+        path(job.ops, {mirror(out(s.start)), mirror(out(s.end))});
+        continue;
+      }
+      const PointD a = toPointD(s.start), b = toPointD(s.end);
+      const double along = std::atan2(b.y - a.y, b.x - a.x);
+      const int n = int(std::max<std::int64_t>(0, std::int64_t(r) / 10000)) / 2 + 15;  // per half circle
+      std::vector<OutputPoint> pts;
+      for (const auto& [end, from] : {std::pair{b, along - std::numbers::pi / 2}, std::pair{a, along + std::numbers::pi / 2}})
+        for (int i = 0; i <= n; ++i) {
+          const double t = from + std::numbers::pi * i / n;
+          pts.push_back(mirror(out(PointD{end.x + r * std::cos(t), end.y + r * std::sin(t)})));
+        }
+      pts.push_back(pts.front());
+      path(job.ops, std::move(pts));
+    }
   }
 
   void holesOfDiameter(MillingJobPaths& job) const {
