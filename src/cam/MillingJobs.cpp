@@ -183,8 +183,14 @@ class JobBuilder {
       }
     }
     if (s_.centrePunch[size_t(si)]) {
-      for (const DrillTool& tool : holesFor(board_, true, DrillRounding::Exact, s_.selectedOnly))
+      for (const DrillTool& tool : holesFor(board_, true, DrillRounding::Exact, s_.selectedOnly)) {
         for (const DrillHole& h : tool.holes) plunge(job.ops, mirror(out(h.centre)));
+        // A slot is marked at both ends of its centre line, where it is drilled.
+        for (const DrillSlot& slot : tool.drilledSlots) {
+          plunge(job.ops, mirror(out(slot.start)));
+          plunge(job.ops, mirror(out(slot.end)));
+        }
+      }
     }
   }
 

@@ -366,6 +366,36 @@ TEST(MillingOutput, CircleCutMillsEachSlotsOutline) {
   EXPECT_EQ(GEOSCovers_r(geos.h(), expectedGrown.get(), milled.get()), 1) << "milled beyond a hole";
 }
 
+// Centre punching with the isolation marks every round hole at its centre
+// and every slot at both ends of its centre line, nothing else.
+TEST(MillingOutput, CentrePunchMarksBothEndsOfASlot) {
+  Board b = test::emptyBoard(1000000, 800000);
+  test::addPad(b, 10 * kMm, -70 * kMm, 8000, 20000);
+  test::addPad(b, 40 * kMm, -50 * kMm, 10000, 40000).slot = {9000, -6000};
+  MillingSettings s = isolateBoth();
+  s.centrePunch = {true, false};
+  const MillingRun run = computeMillingJobs(b, s, true, buildMillingJobs(b, s));
+  const OutputFrame frame = OutputFrame::forBoard(b.header, true, false);
+  std::vector<OutputPoint> expected;
+  for (const LayoutObject& o : b.objects) {
+    if (!o.hasSlot()) expected.push_back(frame.point(o.x, o.y));
+    for (const double end : {-1.0, 1.0})
+      if (o.hasSlot()) expected.push_back(frame.point(o.x + end * o.slot.x, o.y + end * o.slot.y));
+  }
+  std::vector<OutputPoint> punched;
+  for (const MillingJobPaths& j : run.jobs)
+    for (const MillOp& op : j.ops)
+      if (op.kind == MillOp::Kind::Plunge) punched.push_back(op.points.at(0));
+  auto order = [](const OutputPoint& a, const OutputPoint& b) { return std::pair{a.x, a.y} < std::pair{b.x, b.y}; };
+  std::sort(expected.begin(), expected.end(), order);
+  std::sort(punched.begin(), punched.end(), order);
+  ASSERT_EQ(punched.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(punched[i].x, expected[i].x) << i;
+    EXPECT_EQ(punched[i].y, expected[i].y) << i;
+  }
+}
+
 TEST(MillingOutput, ExampleMillsHeadlessIntoHpglAndGcode) {
   QTemporaryDir dir;
   MillingBatchRequest r = millingBatchRequest(QStringLiteral(TRACORA_EXAMPLE_FILE), dir.path(), nullptr);
