@@ -343,19 +343,25 @@ std::vector<MillingJob> buildMillingJobs(const Board& board, const MillingSettin
   if (a.holes && s.drillSide != MillSide::None) {
     if (s.drillMode == MillDrillMode::ToolPerDiameter) {
       const DrillList tools = holesFor(board, false, DrillRounding::TenthMm, selectedOnly);
-      for (size_t k = 0; k < tools.size(); ++k)
-        jobs.push_back({6 + int(k), MillJobKind::HolesOfDiameter, s.drillSide, int(k), tools[k].diameter,
-                        int(tools[k].holes.size()), int(tools[k].holes.size())});
+      for (size_t k = 0; k < tools.size(); ++k) {
+        const int holes = int(tools[k].holes.size() + tools[k].drilledSlots.size());
+        jobs.push_back({6 + int(k), MillJobKind::HolesOfDiameter, s.drillSide, int(k), tools[k].diameter, holes, holes});
+      }
     } else {
       const DrillList tools = holesFor(board, true, DrillRounding::TenthMm, selectedOnly);
-      const int total = int(holeCount(tools));
+      int total = int(holeCount(tools));
+      for (const DrillTool& t : tools) total += int(t.drilledSlots.size());
       int n = total;
       if (s.drillMode == MillDrillMode::CircleCut) {
+        // Holes and slots narrower than the cutter are left out.
         n = 0;
         const std::int32_t rc = circleCutRadius(s);
-        for (const DrillTool& t : tools)
+        for (const DrillTool& t : tools) {
           for (const DrillHole& h : t.holes)
             if (roundToInt64(holeRadius(board, h) - rc) >= 0) ++n;
+          for (const DrillSlot& slot : t.drilledSlots)
+            if (const LayoutObject* pad = board.objects.find(slot.pad); pad && roundToInt64(pad->size2 - rc) >= 0) ++n;
+        }
       }
       jobs.push_back({4, MillJobKind::HolesOneTool, s.drillSide, -1, 0, n, total, s.drillMode == MillDrillMode::CircleCut});
     }

@@ -332,6 +332,8 @@ TEST(MillingOutput, CircleCutMillsEachSlotsOutline) {
   s.circleCutWidth = 8000;
   const double rc = 4000;
   const MillingRun run = computeMillingJobs(b, s, true, buildMillingJobs(b, s));
+  ASSERT_EQ(run.jobs.size(), 1u);
+  EXPECT_EQ(millingJobText(run.jobs[0].job, Language::English, false).right(5), QStringLiteral("(4/4)"));
   QTemporaryDir dir;
   const auto files = millingFiles(run, s, dir.filePath("holes.plt"), true, Language::English, false);
   ASSERT_TRUE(writeMillingFiles(files, {}, Language::English).ok());
