@@ -99,11 +99,11 @@ class ImagePainter {
   void masks(int sideLayer, const QColor& colour);
   void drillHoles(const std::vector<int>& group);
   void drillPlan();
-  // A pad's slot: its centre line grown by the drill radius.
-  QPainterPath slotPath(const LayoutObject& o) const {
+  // A pad's slot: its centre line grown by the drill radius (or by r).
+  QPainterPath slotPath(const LayoutObject& o, double r = -1) const {
     ShapePath slot;
     slot.addCapsule(t_.map(double(o.x) - o.slot.x, double(o.y) - o.slot.y),
-                    t_.map(double(o.x) + o.slot.x, double(o.y) + o.slot.y), t_.length(o.size2));
+                    t_.map(double(o.x) + o.slot.x, double(o.y) + o.slot.y), t_.length(r < 0 ? o.size2 : r));
     return slot.path();
   }
   void crossesAndFrame();
@@ -257,7 +257,10 @@ void ImagePainter::drillHoles(const std::vector<int>& group) {
         const double r = t_.length(o.size1), h = r / 2;
         p_.setBrush(Qt::NoBrush);
         p_.setPen(QPen(ring, 0));
-        p_.drawEllipse(c, r, r);
+        if (o.hasSlot())
+          p_.drawPath(slotPath(o, o.size1));
+        else
+          p_.drawEllipse(c, r, r);
         p_.drawLine(c + QPointF(-h, -h), c + QPointF(h, h));
         p_.drawLine(c + QPointF(-h, h), c + QPointF(h, -h));
         p_.setPen(Qt::NoPen);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A slotted pad on the printed sheet: the hole is the slot (its centre line
 // grown by the drill radius) in paper colour inside the copper, and the
-// drill plan traces the slot's outline. Probes come from the pad's fields.
+// drill plan traces the slot's outline; a bare slot shows its rim as a slot.
+// Probes come from the pad's fields.
 
 #include <QImage>
 #include <QPainter>
@@ -25,8 +26,8 @@ struct Sheet {
   double zoom = 0;  // pixels per unit
   QImage image;
 
-  explicit Sheet(bool drillPlan) {
-    pad = &test::pad(board, 200000, -150000, 8000, 40000);
+  explicit Sheet(bool drillPlan, float outer = 40000) {
+    pad = &test::pad(board, 200000, -150000, 8000, outer);
     board.objects[0].slot = {20000, 10000};
     PrintSettings s;
     s.layers = {true, false, false, false, false, false, false};
@@ -78,24 +79,36 @@ TEST(PrintSlots, TheHoleIsTheSlot) {
   EXPECT_GT(copper, 1000);
 }
 
-TEST(PrintSlots, TheDrillPlanTracesTheSlot) {
-  const Sheet sheet(true);
+// Whether the outline of the slot grown by r is drawn in `colour`, at 64
+// points round it, within a pixel.
+void expectOutline(const Sheet& sheet, double r, QRgb colour) {
   const LayoutObject& o = *sheet.pad;
   const double along = std::atan2(double(o.slot.y), double(o.slot.x));
   // Points of the outline: both sides and both round ends.
   for (int k = 0; k < 64; ++k) {
     const double t = 2 * std::numbers::pi * k / 64;
     const double side = std::cos(t - along) >= 0 ? 1 : -1;
-    const double x = o.x + side * o.slot.x + o.size2 * std::cos(t), y = o.y + side * o.slot.y + o.size2 * std::sin(t);
+    const double x = o.x + side * o.slot.x + r * std::cos(t), y = o.y + side * o.slot.y + r * std::sin(t);
     const QPointF at = sheet.pixel(x, y);
     bool inked = false;
     for (int dj = -1; dj <= 1; ++dj)
       for (int di = -1; di <= 1; ++di) {
         const QPoint q(int(std::floor(at.x())) + di, int(std::floor(at.y())) + dj);
-        inked = inked || (sheet.image.valid(q) && sheet.image.pixel(q) == qRgb(0, 200, 0));
+        inked = inked || (sheet.image.valid(q) && sheet.image.pixel(q) == colour);
       }
     EXPECT_TRUE(inked) << "outline at " << at.x() << ", " << at.y();
   }
+}
+
+TEST(PrintSlots, TheDrillPlanTracesTheSlot) {
+  const Sheet sheet(true);
+  expectOutline(sheet, sheet.pad->size2, qRgb(0, 200, 0));
+}
+
+TEST(PrintSlots, ABareSlotShowsItsRimAsASlot) {
+  const Sheet sheet(false, 8000);
+  ASSERT_TRUE(sheet.pad->isBareHole());
+  expectOutline(sheet, sheet.pad->size1, qRgb(0, 0, 0));
 }
 
 }  // namespace
