@@ -163,8 +163,14 @@ class LayerRecipe {
       if (o.type != Kind::Pad) return;
       const std::int32_t drill = roundToInt32(2.0 * double(o.size2));
       if (drill <= 0) return;  // no hole to punch
-      file_.moveTo(file_.frame().unmirrored(o.x, o.y));
       file_.setPenwidth(options_.centrePunch ? kCentrePunchWidth : drill);
+      if (o.hasSlot()) {
+        // A slot is punched as itself: its centre line drawn as wide as the drill.
+        file_.moveTo(file_.frame().unmirrored(double(o.x) - o.slot.x, double(o.y) - o.slot.y));
+        file_.lineTo(file_.frame().unmirrored(double(o.x) + o.slot.x, double(o.y) + o.slot.y));
+        return;
+      }
+      file_.moveTo(file_.frame().unmirrored(o.x, o.y));
       file_.flash();
     });
   }

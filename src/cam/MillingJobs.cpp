@@ -183,8 +183,14 @@ class JobBuilder {
       }
     }
     if (s_.centrePunch[size_t(si)]) {
-      for (const DrillTool& tool : holesFor(board_, true, DrillRounding::Exact, s_.selectedOnly))
+      for (const DrillTool& tool : holesFor(board_, true, DrillRounding::Exact, s_.selectedOnly)) {
         for (const DrillHole& h : tool.holes) plunge(job.ops, mirror(out(h.centre)));
+        // A slot is marked at both ends of its centre line, where it is drilled.
+        for (const DrillSlot& slot : tool.drilledSlots) {
+          plunge(job.ops, mirror(out(slot.start)));
+          plunge(job.ops, mirror(out(slot.end)));
+        }
+      }
     }
   }
 
@@ -210,7 +216,10 @@ class JobBuilder {
         op.radius = r;
         job.ops.push_back(std::move(op));
       }
-      slotPaths(job, tool, mirror);
+      if (s_.drillMode == MillDrillMode::CircleCut)
+        slotOutlines(job, tool, mirror, rc);
+      else
+        slotPaths(job, tool, mirror);
     }
   }
 
@@ -218,6 +227,34 @@ class JobBuilder {
   template <class Mirror>
   void slotPaths(MillingJobPaths& job, const DrillTool& tool, const Mirror& mirror) const {
     for (const DrillSlot& s : tool.drilledSlots) path(job.ops, {mirror(out(s.start)), mirror(out(s.end))});
+  }
+
+  // Cut with a smaller tool, a slot is milled round its outline as a hole
+  // round its circle: the tool's centre runs the tool radius inside the
+  // slot's edge; a slot as narrow as the tool along its centre line, one
+  // narrower not at all.
+  template <class Mirror>
+  void slotOutlines(MillingJobPaths& job, const DrillTool& tool, const Mirror& mirror, std::int32_t rc) const {
+    for (const DrillSlot& s : tool.drilledSlots) {
+      const LayoutObject* pad = board_.objects.find(s.pad);
+      const double r = roundHalfEven((pad ? double(pad->size2) : tool.diameter / 2.0) - rc);
+      if (r < 0) continue;
+      if (roundToInt64(r * hpglFactor(s_.scale)) == 0) {
+        path(job.ops, {mirror(out(s.start)), mirror(out(s.end))});
+        continue;
+      }
+      const PointD a = toPointD(s.start), b = toPointD(s.end);
+      const double along = std::atan2(b.y - a.y, b.x - a.x);
+      const int n = int(std::max<std::int64_t>(0, std::int64_t(r) / 10000)) / 2 + 15;  // per half circle
+      std::vector<OutputPoint> pts;
+      for (const auto& [end, from] : {std::pair{b, along - std::numbers::pi / 2}, std::pair{a, along + std::numbers::pi / 2}})
+        for (int i = 0; i <= n; ++i) {
+          const double t = from + std::numbers::pi * i / n;
+          pts.push_back(mirror(out(PointD{end.x + r * std::cos(t), end.y + r * std::sin(t)})));
+        }
+      pts.push_back(pts.front());
+      path(job.ops, std::move(pts));
+    }
   }
 
   void holesOfDiameter(MillingJobPaths& job) const {
@@ -306,19 +343,25 @@ std::vector<MillingJob> buildMillingJobs(const Board& board, const MillingSettin
   if (a.holes && s.drillSide != MillSide::None) {
     if (s.drillMode == MillDrillMode::ToolPerDiameter) {
       const DrillList tools = holesFor(board, false, DrillRounding::TenthMm, selectedOnly);
-      for (size_t k = 0; k < tools.size(); ++k)
-        jobs.push_back({6 + int(k), MillJobKind::HolesOfDiameter, s.drillSide, int(k), tools[k].diameter,
-                        int(tools[k].holes.size()), int(tools[k].holes.size())});
+      for (size_t k = 0; k < tools.size(); ++k) {
+        const int holes = int(tools[k].holes.size() + tools[k].drilledSlots.size());
+        jobs.push_back({6 + int(k), MillJobKind::HolesOfDiameter, s.drillSide, int(k), tools[k].diameter, holes, holes});
+      }
     } else {
       const DrillList tools = holesFor(board, true, DrillRounding::TenthMm, selectedOnly);
-      const int total = int(holeCount(tools));
+      int total = int(holeCount(tools));
+      for (const DrillTool& t : tools) total += int(t.drilledSlots.size());
       int n = total;
       if (s.drillMode == MillDrillMode::CircleCut) {
+        // Holes and slots narrower than the cutter are left out.
         n = 0;
         const std::int32_t rc = circleCutRadius(s);
-        for (const DrillTool& t : tools)
+        for (const DrillTool& t : tools) {
           for (const DrillHole& h : t.holes)
             if (roundToInt64(holeRadius(board, h) - rc) >= 0) ++n;
+          for (const DrillSlot& slot : t.drilledSlots)
+            if (const LayoutObject* pad = board.objects.find(slot.pad); pad && roundToInt64(pad->size2 - rc) >= 0) ++n;
+        }
       }
       jobs.push_back({4, MillJobKind::HolesOneTool, s.drillSide, -1, 0, n, total, s.drillMode == MillDrillMode::CircleCut});
     }

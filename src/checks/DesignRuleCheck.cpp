@@ -19,6 +19,7 @@
 #include "ObjectBounds.h"
 #include "OutlinePolygon.h"
 #include "OutlineShapes.h"
+#include "PadRing.h"
 #include "ParallelChunks.h"
 #include "PlaneArea.h"
 #include "PlaneNearby.h"
@@ -283,10 +284,17 @@ class Run {
         add(measured(makeDrcEntry(DrcKind::DrillTooBig, TextId::DrcDrillTooBig, drcMarkerRect(drillSquare), o.layer, {o.id()}),
                      drill, s_.drillMaximum));
       const double ring = roundHalfEven((2.0 * o.size1 - drill) / 2);
-      if (s_.ringMin && ring >= 1 && ring < s_.ringMinimum)
-        add(measured(makeDrcEntry(DrcKind::AnnularRing, TextId::DrcRingTooThin, drcMarkerRect(squareAround(o.x, o.y, o.size1)),
-                           o.layer, {o.id()}),
-                     ring, s_.ringMinimum));
+      if (!s_.ringMin || ring < 1) continue;  // no copper ring at all: a bare hole
+      // A slot's ring is measured around the whole slot; one that leaves
+      // its pad has none left.
+      const double around =
+          o.hasSlot() ? roundHalfEven((2.0 * copperAroundHoleLine(o) - drill) / 2) : ring;
+      if (around < s_.ringMinimum) {
+        const Rect pad = squareAround(o.x, o.y, o.size1);
+        add(measured(makeDrcEntry(DrcKind::AnnularRing, TextId::DrcRingTooThin,
+                                  drcMarkerRect(o.hasSlot() ? pad.united(holeExtent(o)) : pad), o.layer, {o.id()}),
+                     around, s_.ringMinimum));
+      }
     }
   }
 

@@ -79,7 +79,12 @@ class Expectation {
     if (options_.punchHoles) {
       for (const LayoutObject* o : onLayer_) {
         if (o->type != Kind::Pad || std::nearbyint(2.0 * o->size2) <= 0) continue;
-        flashCircle(at(o->x, o->y), options_.centrePunch ? kCentrePunch : 2.0 * o->size2, true);
+        const double width = options_.centrePunch ? kCentrePunch : 2.0 * o->size2;
+        if (o->hasSlot())
+          draw(at(double(o->x) - o->slot.x, double(o->y) - o->slot.y), at(double(o->x) + o->slot.x, double(o->y) + o->slot.y),
+               width, true);
+        else
+          flashCircle(at(o->x, o->y), width, true);
       }
     }
   }

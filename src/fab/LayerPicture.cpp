@@ -200,7 +200,12 @@ class LayerPainter {
       ShapePath holes;
       forEachOnLayer([&](const LayoutObject& o) {
         if (o.type != Kind::Pad || o.size2 <= 0) return;
-        holes.addCircle(t_.map(o.x, o.y), t_.length(options_.centrePunch ? 1500 : double(o.size2)));
+        const double r = t_.length(options_.centrePunch ? 1500 : double(o.size2));
+        if (o.hasSlot())
+          holes.addCapsule(t_.map(double(o.x) - o.slot.x, double(o.y) - o.slot.y),
+                           t_.map(double(o.x) + o.slot.x, double(o.y) + o.slot.y), r);
+        else
+          holes.addCircle(t_.map(o.x, o.y), r);
       });
       holes.fill(painter_, kClear);
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "io/SlotBlock.h"
 #include "model/GeometryTransform.h"
 #include "model/PadShape.h"
 #include "model/Rounding.h"
@@ -155,6 +156,8 @@ class Writer {
         s += ",POS=" + point({o.x, o.y});
         if (pad) {
           s += ",FORM=" + num(o.form) + ",SIZE=" + num(2.0 * o.size1) + ",DRILL=" + num(2.0 * o.size2);
+          // From the centre to one end of the slot's centre line, as the pad lies.
+          if (o.hasSlot()) s += ",SLOT=" + point(o.slot);
           if (o.via) s += ",VIA=true";
         } else {
           s += ",SIZE_X=" + num(o.size1) + ",SIZE_Y=" + num(o.size2);
@@ -216,8 +219,9 @@ class Writer {
 
 // --- reading ---
 
-struct Missing {
-  QByteArray name;
+// A statement that cannot be read: why, in words.
+struct Refused {
+  QString reason;
 };
 
 // Inside a text only "\\|" and "\\\\" are escapes; any other backslash is
@@ -295,7 +299,7 @@ class Statement {
   long long integer(const QByteArray& name, long long fallback) const { return integer(name).value_or(fallback); }
   long long required(const QByteArray& name) const {
     const auto v = integer(name);
-    if (!v) throw Missing{name};
+    if (!v) throw Refused{QStringLiteral("a required value (%1) is missing or not a number").arg(QString::fromLatin1(name))};
     return *v;
   }
   bool boolean(const QByteArray& name, bool fallback) const {
@@ -359,6 +363,20 @@ std::uint8_t layerOf(const Statement& s, std::uint8_t fallback) {
 
 std::int32_t clampInt(long long v) { return std::int32_t(std::clamp<long long>(v, -2000000000LL, 2000000000LL)); }
 
+// A pad's SLOT, from its centre to one end of the centre line as the pad
+// lies; none when the statement has none (older text) or it is 0/0.
+PointF slotOf(const Statement& s, const LayoutObject& pad) {
+  const auto v = s.value("SLOT");
+  if (!v) return {};
+  const std::optional<PointF> p = s.pointValue("SLOT");
+  if (!p) throw Refused{QStringLiteral("the slot (SLOT=%1) is not a point x/y").arg(QString::fromLatin1(*v))};
+  if (std::fabs(p->x) > kMaxHalfSlot || std::fabs(p->y) > kMaxHalfSlot)
+    throw Refused{QStringLiteral("the slot (SLOT=%1) is longer than a metre").arg(QString::fromLatin1(*v))};
+  if ((p->x != 0 || p->y != 0) && roundHalfEven(2.0 * pad.size2) <= 0)
+    throw Refused{QStringLiteral("a slot (SLOT=%1) needs a drill").arg(QString::fromLatin1(*v))};
+  return *p;
+}
+
 }  // namespace
 
 QByteArray writeExchange(const ObjectList& board, bool selectedOnly) { return Writer(board, selectedOnly).run(); }
@@ -373,9 +391,13 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
   long lastIdText = -1;
   std::map<long long, size_t> padIds;                       // PAD_ID -> index
   std::vector<std::pair<size_t, long long>> connectionsTo;  // index -> PAD_ID named
+  size_t number = 0;
+  QByteArray keyword;
   try {
     for (const QByteArray& raw : statements(text)) {
+      ++number;
       const Statement s(raw);
+      keyword = s.keyword();
       const QByteArray& k = s.keyword();
       LayoutObject o;
       bool made = true;
@@ -441,6 +463,7 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
         o.spokePercent = clampInt(s.integer("THERMAL_TRACKS_WIDTH", 100));
         const double rot = double(s.integer("ROTATION", 0)) / 100;
         if (rot != 0) rotate(o, c, std::fmod(rot, 360.0));
+        if (pad) o.slot = slotOf(s, o);  // after the turn: the slot is written as the pad lies
         if (const auto id = s.integer("PAD_ID")) {
           padIds[*id] = result.objects.size();
           for (int n = 0; n < 10000; ++n) {
@@ -485,8 +508,8 @@ ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& 
       if (inComponent) o.component = componentCounter;
       result.objects.push_back(std::move(o));
     }
-  } catch (const Missing& m) {
-    result.error = QStringLiteral("a required value (%1) is missing or not a number").arg(QString::fromLatin1(m.name));
+  } catch (const Refused& r) {
+    result.error = QStringLiteral("statement %1 (%2): %3").arg(number).arg(QString::fromLatin1(keyword), r.reason);
   }
   // Connections by PAD_ID, both ways, without duplicates; ids of the objects
   // themselves, so nothing can point outside the list. A pair is looked up

@@ -7,6 +7,9 @@
 // end of a statement and the parameters only outside texts, so no text can
 // end a statement early or pose as a parameter. When reading, only "\\|" and
 // "\\\\" are escapes; any other backslash in a text stays itself.
+// A pad's slot is SLOT=x/y after DRILL: from the centre to one end of its
+// centre line, as the pad lies (after ROTATION); text without it reads as
+// round holes.
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +33,7 @@ struct ExchangeDefaults {
 
 struct ExchangeReadResult {
   std::vector<LayoutObject> objects;  // group numbers temporary (100 000 - n), components numbered from 1
-  QString error;                      // the statement that could not be read; objects before it stay
+  QString error;                      // the statement that could not be read and why; objects before it stay
 };
 
 ExchangeReadResult readExchange(const QByteArray& text, const ExchangeDefaults& defaults = {});

@@ -16,6 +16,7 @@
 #include "view/PlanePath.h"
 #include "view/ScannedTemplate.h"
 #include "view/ShapeBatch.h"
+#include "view/ShapePath.h"
 
 namespace tracora {
 
@@ -98,6 +99,13 @@ class ImagePainter {
   void masks(int sideLayer, const QColor& colour);
   void drillHoles(const std::vector<int>& group);
   void drillPlan();
+  // A pad's slot: its centre line grown by the drill radius (or by r).
+  QPainterPath slotPath(const LayoutObject& o, double r = -1) const {
+    ShapePath slot;
+    slot.addCapsule(t_.map(double(o.x) - o.slot.x, double(o.y) - o.slot.y),
+                    t_.map(double(o.x) + o.slot.x, double(o.y) + o.slot.y), t_.length(r < 0 ? o.size2 : r));
+    return slot.path();
+  }
   void crossesAndFrame();
 
   QPainter& p_;
@@ -249,10 +257,16 @@ void ImagePainter::drillHoles(const std::vector<int>& group) {
         const double r = t_.length(o.size1), h = r / 2;
         p_.setBrush(Qt::NoBrush);
         p_.setPen(QPen(ring, 0));
-        p_.drawEllipse(c, r, r);
+        if (o.hasSlot())
+          p_.drawPath(slotPath(o, o.size1));
+        else
+          p_.drawEllipse(c, r, r);
         p_.drawLine(c + QPointF(-h, -h), c + QPointF(h, h));
         p_.drawLine(c + QPointF(-h, h), c + QPointF(h, -h));
         p_.setPen(Qt::NoPen);
+      } else if (o.hasSlot()) {
+        p_.setBrush(disc);
+        p_.drawPath(slotPath(o));
       } else {
         const double r = t_.length(o.size2);
         p_.setBrush(disc);
@@ -276,9 +290,17 @@ void ImagePainter::drillPlan() {
     const QPointF m = t_.map(o.x, o.y);
     p_.drawLine(m + QPointF(-arm, -arm), m + QPointF(arm, arm));
     p_.drawLine(m + QPointF(-arm, arm), m + QPointF(arm, -arm));
-    const double diameterMm = 2.0 * o.size2 / 10000.0;
-    const QString label = s_.drillPlanInMil ? QString::number(diameterMm * 1000 / 25.4, 'f', 1)
-                                            : QString::number(diameterMm, 'f', 2);
+    auto shown = [&](double units) {
+      const double mm = units / 10000.0;
+      return s_.drillPlanInMil ? QString::number(mm * 1000 / 25.4, 'f', 1) : QString::number(mm, 'f', 2);
+    };
+    QString label = shown(2.0 * o.size2);
+    if (o.hasSlot()) {
+      // A slot: its outline, labelled width x overall length.
+      p_.setBrush(Qt::NoBrush);
+      p_.drawPath(slotPath(o));
+      label += QStringLiteral(" x ") + shown(2.0 * (o.size2 + std::hypot(double(o.slot.x), double(o.slot.y))));
+    }
     const double w = p_.fontMetrics().horizontalAdvance(label);
     p_.drawText(QPointF(m.x() - w / 2, m.y() - arm - p_.fontMetrics().descent()), label);
   }

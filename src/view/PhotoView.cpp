@@ -230,7 +230,11 @@ void PhotoPainter::run() {
       const HoleDiscs h = holeDiscs(*o, t_.zoom);
       if (h.radius <= 0) continue;
       const QPointF centre = t_.map(o->x, o->y);
-      holes.tileAt(centre).addCircle(centre, h.radius);
+      if (o->hasSlot())
+        holes.tileAt(centre).addCapsule(t_.map(double(o->x) - o->slot.x, double(o->y) - o->slot.y),
+                                        t_.map(double(o->x) + o->slot.x, double(o->y) + o->slot.y), h.radius);
+      else
+        holes.tileAt(centre).addCircle(centre, h.radius);
     }
     holes.fill(p, Qt::black);
   }

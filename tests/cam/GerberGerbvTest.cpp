@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "GerbvReader.h"
 #include "GerberLint.h"
 #include "io/AtomicFileWrite.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
+#include "cam/OutputFrame.h"
 #include "generator/BoardGenerator.h"
 
 namespace tracora {
@@ -79,6 +82,60 @@ TEST(GerbvReadsGerber, FlashedPadsLandWhereTheyAre) {
   EXPECT_NEAR(r.flashes[0].diameterMm, 1.8, 0.001);
   EXPECT_NEAR(r.flashes[1].xMm, 2.3457, 0.001);
   EXPECT_NEAR(r.flashes[1].yMm, 4.5679, 0.001);
+}
+
+// Punched holes as gerbv reads them: each round hole a clear flash of its
+// drill, each slot a clear draw along its centre line as wide as its drill
+// (or the centre punch's 0.3 mm mark), nothing else clear.
+TEST(GerbvReadsGerber, PunchedSlotsAreClearDrawsAlongTheSlot) {
+  ASSERT_TRUE(test::gerbvAvailable());
+  Board b;
+  b.header = BoardHeader::forSize(1000000, 800000);
+  b.objects.append(LayoutObject::makePad({300000, -200000}, Layer::C1, 1, 5000, 15000)).slot = {6000, -3000};
+  b.objects.append(LayoutObject::makePad({500000, -400000}, Layer::C1, 7, 4000, 12000)).slot = {0, 8000};
+  b.objects.append(LayoutObject::makePad({123457, -654321}, Layer::C1, 1, 3000, 6000));
+  for (const bool centrePunch : {false, true}) {
+    SCOPED_TRACE(centrePunch ? "centre punch" : "holes");
+    GerberOptions o;
+    o.punchHoles = true;
+    o.centrePunch = centrePunch;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("top.gbr");
+    ASSERT_TRUE(writeFileAtomically(path, gerberLayerFile(b, GerberKind::CopperTop, o, true).bytes, nullptr));
+    test::GerbvResult r = test::gerbvRead(path);
+    ASSERT_TRUE(r.ran) << r.log.toStdString();
+    std::vector<test::GerbvFlash> flashes;
+    std::vector<test::GerbvDraw> draws;
+    for (const auto& f : r.flashes)
+      if (f.clear) flashes.push_back(f);
+    for (const auto& d : r.draws)
+      if (d.clear) draws.push_back(d);
+    size_t slotCount = 0, holeCount = 0;
+    const OutputFrame frame = OutputFrame::forBoard(b.header, true, false);
+    const double tol = 0.003;  // gerbv writes apertures in 1/10000 inch
+    for (const LayoutObject& p : b.objects) {
+      const double width = centrePunch ? 0.3 : 2.0 * p.size2 / 1e4;
+      const OutputPoint c = frame.point(p.x, p.y);
+      const double x = c.x / 1e4, y = c.y / 1e4, sx = p.slot.x / 1e4, sy = p.slot.y / 1e4;
+      if (p.hasSlot()) {
+        ++slotCount;
+        EXPECT_EQ(std::count_if(draws.begin(), draws.end(), [&](const test::GerbvDraw& d) {
+          const bool forward = std::hypot(d.fromXMm - (x - sx), d.fromYMm - (y - sy)) < 0.001 &&
+                               std::hypot(d.toXMm - (x + sx), d.toYMm - (y + sy)) < 0.001;
+          const bool backward = std::hypot(d.toXMm - (x - sx), d.toYMm - (y - sy)) < 0.001 &&
+                                std::hypot(d.fromXMm - (x + sx), d.fromYMm - (y + sy)) < 0.001;
+          return (forward || backward) && std::fabs(d.diameterMm - width) < tol;
+        }), 1) << "slot at " << x << ", " << y << "\n" << r.exported.toStdString();
+      } else {
+        ++holeCount;
+        EXPECT_EQ(std::count_if(flashes.begin(), flashes.end(), [&](const test::GerbvFlash& f) {
+          return std::hypot(f.xMm - x, f.yMm - y) < 0.001 && std::fabs(f.diameterMm - width) < tol;
+        }), 1) << "hole at " << x << ", " << y << "\n" << r.exported.toStdString();
+      }
+    }
+    EXPECT_EQ(draws.size(), slotCount) << r.exported.toStdString();
+    EXPECT_EQ(flashes.size(), holeCount) << r.exported.toStdString();
+  }
 }
 
 }  // namespace

@@ -57,10 +57,13 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
   static const QRegularExpression move(QStringLiteral("X(-?\\d+)Y(-?\\d+)D0([12])"));
   int current = -1;
   double atX = 0, atY = 0;
+  bool clear = false;
   for (const QString& line : r.exported.split('\n')) {
+    if (line.startsWith(QLatin1String("%LPC"))) clear = true;
+    if (line.startsWith(QLatin1String("%LPD"))) clear = false;
     if (auto m = move.match(line); m.hasMatch()) {
       const double x = m.captured(1).toDouble() / 1e6 * 25.4, y = m.captured(2).toDouble() / 1e6 * 25.4;
-      if (m.captured(3) == QLatin1String("1")) r.draws.push_back({atX, atY, x, y, diameters.value(current, -1)});
+      if (m.captured(3) == QLatin1String("1")) r.draws.push_back({atX, atY, x, y, diameters.value(current, -1), clear});
       atX = x;
       atY = y;
     }
@@ -68,7 +71,7 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
     if (auto m = select.match(line); m.hasMatch()) current = m.captured(1).toInt();
     if (auto m = flash.match(line); m.hasMatch())
       r.flashes.push_back({m.captured(1).toDouble() / 1e6 * 25.4, m.captured(2).toDouble() / 1e6 * 25.4,
-                           diameters.value(current, -1)});
+                           diameters.value(current, -1), clear});
   }
   return r;
 }

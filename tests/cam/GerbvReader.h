@@ -12,10 +12,12 @@ namespace tracora::test {
 
 struct GerbvFlash {
   double xMm = 0, yMm = 0, diameterMm = 0;
+  bool clear = false;  // under %LPC*%
 };
 
 struct GerbvDraw {
   double fromXMm = 0, fromYMm = 0, toXMm = 0, toYMm = 0, diameterMm = 0;
+  bool clear = false;
 };
 
 struct GerbvResult {

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "GerbvPicture.h"
 #include "GerbvReader.h"
@@ -23,6 +24,13 @@ constexpr double kPxPerMm = 20;  // 0.05 mm pixels
 Board generatedBoard() {
   Board b;
   gen::generateBoard(b, 300, 7, true);
+  // Every third drilled pad with a slot, turned a different way each.
+  int drilled = 0;
+  for (LayoutObject& o : b.objects) {
+    if (o.type != Kind::Pad || o.size2 <= 0 || drilled++ % 3 != 0) continue;
+    const double a = drilled * 0.7, half = o.size1;
+    o.slot = {float(half * std::cos(a)), float(half * std::sin(a))};
+  }
   b.header.groundPlane[Layer::C1 - 1] = 1;
   b.header.groundPlane[Layer::C2 - 1] = 1;
   b.header.groundPlane[Layer::I1 - 1] = 1;

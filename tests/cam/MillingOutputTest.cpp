@@ -16,6 +16,8 @@
 #include <cmath>
 
 #include "BoardFixture.h"
+#include "checks/GeosOracle.h"
+#include "cam/OutputFrame.h"
 #include "cam/MillingBatch.h"
 #include "cam/MillingWriters.h"
 #include "generator/BoardGenerator.h"
@@ -311,6 +313,89 @@ TEST(MillingOutput, Hp2xxRendersOurPlotFiles) {
   const auto files = millingFiles(run, s, dir.filePath("sample.plt"), false, Language::English, false);
   ASSERT_TRUE(writeMillingFiles(files, {}, Language::English).ok());
   expectHp2xxMatches(files[0].path);
+}
+
+// Holes cut with a smaller tool: what the G-code reader sees cut out (a
+// closed path takes what it encloses) is, within 0.5 µm and the arcs'
+// chords, each hole as GEOS builds it from its pad: a disc, or the slot's
+// centre line grown by the drill radius; slots as wide as the tool run
+// along their centre line.
+TEST(MillingOutput, CircleCutMillsEachSlotsOutline) {
+  Board b = test::emptyBoard(1000000, 800000);
+  test::addPad(b, 10 * kMm, -70 * kMm, 30000, 40000);
+  test::addPad(b, 40 * kMm, -50 * kMm, 20000, 60000).slot = {15000, 10000};
+  test::addPad(b, 70 * kMm, -30 * kMm, 24000, 60000, Layer::C1, 4).slot = {-12000, 0};
+  test::addPad(b, 70 * kMm, -60 * kMm, 8000, 30000).slot = {0, 9000};  // as wide as the tool
+  MillingSettings s;
+  s.drillSide = MillSide::Top;
+  s.drillMode = MillDrillMode::CircleCut;
+  s.circleCutWidth = 8000;
+  const double rc = 4000;
+  const MillingRun run = computeMillingJobs(b, s, true, buildMillingJobs(b, s));
+  ASSERT_EQ(run.jobs.size(), 1u);
+  EXPECT_EQ(millingJobText(run.jobs[0].job, Language::English, false).right(5), QStringLiteral("(4/4)"));
+  QTemporaryDir dir;
+  const auto files = millingFiles(run, s, dir.filePath("holes.plt"), true, Language::English, false);
+  ASSERT_TRUE(writeMillingFiles(files, {}, Language::English).ok());
+  test::Geos geos;
+  using P = test::Geos::P;
+  std::vector<GEOSGeometry*> cut, holes;
+  for (const Stroke& st : gcodeStrokes(dir.filePath("holes.nc"))) {
+    std::vector<P> pts;
+    for (const auto& [x, y] : st.points) pts.push_back({x * kMm, y * kMm});
+    if (st.arc) {
+      cut.push_back(geos.disc(pts[0], pts[1].x + rc).release());
+    } else if (pts.size() > 3 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) {
+      pts.pop_back();
+      cut.push_back(geos.area(pts, rc).release());
+    } else {
+      cut.push_back(geos.stroke(pts, rc).release());
+    }
+  }
+  const OutputFrame frame = OutputFrame::forBoard(b.header, true, false);
+  for (const LayoutObject& o : b.objects) {
+    const OutputPoint a = frame.point(double(o.x) - o.slot.x, double(o.y) - o.slot.y);
+    const OutputPoint e = frame.point(double(o.x) + o.slot.x, double(o.y) + o.slot.y);
+    holes.push_back(geos.stroke({{double(a.x), double(a.y)}, {double(e.x), double(e.y)}}, o.size2).release());
+  }
+  ASSERT_EQ(cut.size(), holes.size());
+  const test::Geos::Geometry milled = geos.unite(cut), expected = geos.unite(holes);
+  // 0.5 µm, and a chord of 1/15 half circle about the widest slot's ends.
+  const double slack = 5 + 12000 * (1 - std::cos(std::numbers::pi / 30));
+  const test::Geos::Geometry milledGrown = geos.buffer(milled.get(), slack, GEOSBUF_CAP_ROUND);
+  const test::Geos::Geometry expectedGrown = geos.buffer(expected.get(), slack, GEOSBUF_CAP_ROUND);
+  EXPECT_EQ(GEOSCovers_r(geos.h(), milledGrown.get(), expected.get()), 1) << "a hole is not milled out";
+  EXPECT_EQ(GEOSCovers_r(geos.h(), expectedGrown.get(), milled.get()), 1) << "milled beyond a hole";
+}
+
+// Centre punching with the isolation marks every round hole at its centre
+// and every slot at both ends of its centre line, nothing else.
+TEST(MillingOutput, CentrePunchMarksBothEndsOfASlot) {
+  Board b = test::emptyBoard(1000000, 800000);
+  test::addPad(b, 10 * kMm, -70 * kMm, 8000, 20000);
+  test::addPad(b, 40 * kMm, -50 * kMm, 10000, 40000).slot = {9000, -6000};
+  MillingSettings s = isolateBoth();
+  s.centrePunch = {true, false};
+  const MillingRun run = computeMillingJobs(b, s, true, buildMillingJobs(b, s));
+  const OutputFrame frame = OutputFrame::forBoard(b.header, true, false);
+  std::vector<OutputPoint> expected;
+  for (const LayoutObject& o : b.objects) {
+    if (!o.hasSlot()) expected.push_back(frame.point(o.x, o.y));
+    for (const double end : {-1.0, 1.0})
+      if (o.hasSlot()) expected.push_back(frame.point(o.x + end * o.slot.x, o.y + end * o.slot.y));
+  }
+  std::vector<OutputPoint> punched;
+  for (const MillingJobPaths& j : run.jobs)
+    for (const MillOp& op : j.ops)
+      if (op.kind == MillOp::Kind::Plunge) punched.push_back(op.points.at(0));
+  auto order = [](const OutputPoint& a, const OutputPoint& b) { return std::pair{a.x, a.y} < std::pair{b.x, b.y}; };
+  std::sort(expected.begin(), expected.end(), order);
+  std::sort(punched.begin(), punched.end(), order);
+  ASSERT_EQ(punched.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(punched[i].x, expected[i].x) << i;
+    EXPECT_EQ(punched[i].y, expected[i].y) << i;
+  }
 }
 
 TEST(MillingOutput, ExampleMillsHeadlessIntoHpglAndGcode) {

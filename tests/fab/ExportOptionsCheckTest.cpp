@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The check of /EXPORT and the export dialogs takes the files as the options
 // wrote them: mirrored, from the origin or the corner, holes punched or
-// marked, masks inverted, openings grown or shrunk, drill files in mm or
-// inch and mirrored. A right file never fails.
+// marked (slots as slots), masks inverted, openings grown or shrunk, drill
+// files in mm or inch and mirrored. A right file never fails.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,10 @@ TEST(FabricationCheck, WrittenFilesAgreeUnderEveryOutputOption) {
   Board b;
   gen::generateBoard(b, 800, 9, true);
   b.header.groundPlane[Layer::C2 - 1] = 1;
+  // Some slots, punched and drilled as slots.
+  int drilled = 0;
+  for (LayoutObject& o : b.objects)
+    if (o.type == Kind::Pad && o.size2 > 0 && drilled++ % 4 == 0) o.slot = {o.size1 / 2, -o.size1 / 3};
   for (int variant = 0; variant < 4; ++variant) {
     GerberOptions o;
     o.mirror = variant & 1;

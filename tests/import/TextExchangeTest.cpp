@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "import/TextExchange.h"
+#include "model/GeometryTransform.h"
+#include "model/PadShape.h"
 
 namespace tracora {
 namespace {
@@ -119,6 +121,76 @@ TEST(TextExchange, WriteAndReadBackGroupsComponentsAndTexts) {
   EXPECT_FLOAT_EQ(r.objects[2].size1, 8000);
   EXPECT_FLOAT_EQ(r.objects[2].size2, 4000);
   EXPECT_FLOAT_EQ(r.objects[2].y, -2000);
+}
+
+}  // namespace
+}  // namespace tracora
+
+namespace tracora {
+namespace {
+
+// A slot leaves as SLOT (from the centre to one end, y as the file counts
+// it) and comes back as it was, on a turned pad too; text without it is a
+// round hole.
+TEST(TextExchange, PadSlotsWriteAndReadBack) {
+  ObjectList board;
+  LayoutObject plain = LayoutObject::makePad({1000, -2000}, Layer::C1, 1, 4000, 12000);
+  plain.slot = {6000, -2500};
+  board.append(plain);
+  LayoutObject turned = LayoutObject::makePad({50000, -20000}, Layer::C2, 4, 5000, 12000);
+  rotate(turned, {turned.x, turned.y}, 30);
+  turned.slot = rotatePoint({7000, 0}, {0, 0}, 30);
+  board.append(turned);
+  board.append(LayoutObject::makePad({90000, -20000}, Layer::C1, 1, 4000, 12000));
+  const QByteArray text = writeExchange(board, false);
+  EXPECT_TRUE(text.contains(",DRILL=8000,SLOT=6000/2500;")) << text.toStdString();
+  EXPECT_EQ(text.count("SLOT="), 2) << text.toStdString();
+  const auto r = readExchange(text);
+  ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+  ASSERT_EQ(r.objects.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(r.objects[i].slot.x, board[i].slot.x, 0.5) << i;
+    EXPECT_NEAR(r.objects[i].slot.y, board[i].slot.y, 0.5) << i;
+    EXPECT_NEAR(padRotation(r.objects[i]), padRotation(board[i]), 0.01) << i;
+  }
+  EXPECT_TRUE(r.objects[0].hasSlot());
+  EXPECT_FALSE(r.objects[2].hasSlot());
+  // What was read writes the same text.
+  ObjectList again;
+  for (const LayoutObject& o : r.objects) again.append(o);
+  EXPECT_EQ(writeExchange(again, false).toStdString(), text.toStdString());
+  // Older text, without slots.
+  const auto old = readExchange("PAD,LAYER=1,POS=0/0,FORM=1,SIZE=24000,DRILL=8000;");
+  ASSERT_EQ(old.objects.size(), 1u);
+  EXPECT_FALSE(old.objects[0].hasSlot());
+  EXPECT_EQ(old.objects[0].slot.x, 0);
+  EXPECT_EQ(old.objects[0].slot.y, 0);
+}
+
+// A slot that is no point, beyond a metre or without a drill stops the
+// reading with the statement and the reason; nothing takes a slot it did
+// not ask for.
+TEST(TextExchange, HostileSlotsAreNamed) {
+  struct Case {
+    const char* slot;
+    const char* drill;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"abc", "8000", "is not a point"}, Case{"5000", "8000", "is not a point"},
+                        Case{"5000/", "8000", "is not a point"}, Case{"100000001/0", "8000", "longer than a metre"},
+                        Case{"0/-100000001", "8000", "longer than a metre"}, Case{"3000/0", "0", "needs a drill"}}) {
+    const QByteArray text = QByteArray("TRACK,WIDTH=1,P0=0/0,P1=1/1;PAD,POS=0/0,SIZE=24000,DRILL=") + c.drill +
+                            ",SLOT=" + c.slot + ";TRACK,WIDTH=1,P0=0/0,P1=1/1;";
+    const auto r = readExchange(text);
+    EXPECT_EQ(r.objects.size(), 1u) << c.slot;
+    EXPECT_TRUE(r.error.startsWith(QLatin1String("statement 2 (PAD): "))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QLatin1String(c.slot).toString().toUpper())) << r.error.toStdString();
+  }
+  // A zero slot is a round hole, with or without a drill.
+  const auto round = readExchange("PAD,POS=0/0,SIZE=24000,DRILL=0,SLOT=0/0;");
+  ASSERT_TRUE(round.error.isEmpty()) << round.error.toStdString();
+  EXPECT_FALSE(round.objects.at(0).hasSlot());
 }
 
 }  // namespace

@@ -169,6 +169,7 @@ class GerberImportDialogTest : public QObject {
       c.append(t);
       LayoutObject pad = LayoutObject::makePad({50000, -50000}, Layer::C1, 1, 4000, 8000);
       pad.clearance = kDefaultClearance;
+      pad.slot = {3000, -1000};
       c.append(pad);
     }
     const QString file = f.path("objects.txt");
@@ -178,11 +179,26 @@ class GerberImportDialogTest : public QObject {
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
     QVERIFY(text.startsWith("TRACK,LAYER=1,WIDTH=2000,P0=0/0,P1=100000/0;"));
-    QVERIFY(text.contains("PAD,LAYER=1,POS=50000/50000,FORM=1,SIZE=16000,DRILL=8000;"));
+    QVERIFY(text.contains("PAD,LAYER=1,POS=50000/50000,FORM=1,SIZE=16000,DRILL=8000,SLOT=3000/1000;"));
     f.prompts.paths = {file};
     w->findChild<QAction*>(QStringLiteral("M_TextIoImport"))->trigger();
     QCOMPARE(w->editor().clipboard.size(), size_t(2));
+    QCOMPARE(w->editor().clipboard[1].slot.x, 3000.0f);
+    QCOMPARE(w->editor().clipboard[1].slot.y, -1000.0f);
     QVERIFY(w->editor().mode == MouseMode::Place);
+    // A file that cannot be read whole is named, and nothing of it placed.
+    auto fresh = f.makeWindow();
+    const QString damaged = f.path("damaged.txt");
+    QVERIFY(writeFileAtomically(damaged, text.left(text.indexOf("SLOT=")) + "SLOT=3000;", nullptr));
+    f.prompts.paths = {damaged};
+    f.prompts.asked.clear();
+    fresh->findChild<QAction*>(QStringLiteral("M_TextIoImport"))->trigger();
+    QCOMPARE(f.prompts.asked.size(), size_t(1));
+    QCOMPARE(f.prompts.asked[0].kind, MessageKind::Error);
+    QVERIFY2(f.prompts.asked[0].text.contains("statement 2 (PAD): the slot (SLOT=3000) is not a point x/y"),
+             qPrintable(f.prompts.asked[0].text));
+    QVERIFY(fresh->editor().clipboard.empty());
+    QVERIFY(fresh->editor().mode != MouseMode::Place);
     const QString empty = f.path("empty.txt");
     QVERIFY(writeFileAtomically(empty, "NOTHING;", nullptr));
     f.prompts.paths = {empty};

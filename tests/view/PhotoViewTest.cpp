@@ -89,6 +89,19 @@ TEST(PhotoView, EachShapeShowsItsPhotoColourFromBothSides) {
   }
 }
 
+// A slot is a hole along its whole centre line, with the ring beside it.
+TEST(PhotoView, ASlotIsAHoleAlongItsCentreLine) {
+  SampleBoard b;
+  b.list[b.list.size() - 1].slot = {0, 8000};
+  for (bool bottom : {false, true}) {
+    PhotoOptions o;
+    o.bottom = bottom;
+    b.paint(o);
+    for (const double end : {-1.0, 1.0}) EXPECT_EQ(b.at(150000, -150000 + end * 10000), kBlack) << bottom;
+    EXPECT_EQ(b.at(150000 + 8000, -150000 + 6000), bottom ? kFar : kGold) << bottom;
+  }
+}
+
 TEST(PhotoView, WithoutXRayTheFarSideIsHidden) {
   SampleBoard b;
   PhotoOptions o;

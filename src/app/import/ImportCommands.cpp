@@ -189,6 +189,15 @@ class ImportCommands : public QObject {
     if (f.open(QIODevice::ReadOnly) && f.size() < 64 * 1024 * 1024) {
       read = readExchange(f.readAll(), exchangeDefaults());
     }
+    if (!read.error.isEmpty()) {
+      // Nothing of a file that cannot be read whole is placed.
+      window_.prompts().message(MessageKind::Error, QStringLiteral("Tracora"),
+                                t("The file cannot be read: %1", "Die Datei kann nicht gelesen werden: %1",
+                                  "Le fichier ne peut pas être lu : %1")
+                                    .arg(read.error),
+                                Buttons::Ok);
+      return;
+    }
     if (read.objects.empty()) {
       window_.prompts().message(MessageKind::Information, QStringLiteral("Tracora"),
                                 t("No valid data found.", "Keine gültigen Daten gefunden.", "Pas de données valides trouvé."),
