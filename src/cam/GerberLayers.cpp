@@ -3,6 +3,7 @@
 
 #include "cam/GerberObjectWriter.h"
 #include "checks/GroundPlane.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/PlaneArea.h"
 #include "model/Rounding.h"
 
@@ -112,8 +113,9 @@ class LayerRecipe {
   }
 
   void clearancePass() {
+    const PlaneNetCopper netCopper = PlaneNetCopper::of(board_);
     forEachOnLayer([&](const LayoutObject& o) {
-      const PlaneCutout c = planeCutout(o);
+      const PlaneCutout c = planeCutout(o, layer_, netCopper);
       if (c.cut != PlaneCut::None) writer_.writeObject(o, c.grow, true);
     });
   }

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 
+#include "checks/PlaneNetCopper.h"
 #include "model/GeometryPoints.h"
 #include "model/PadShape.h"
 #include "model/PlaneJoint.h"
@@ -175,8 +176,10 @@ class LayerPainter {
       const QPainterPath area = planeAreaPath(planeArea(board_), t_);
       painter_.fillPath(area, kDark);
       ShapeBatch cut = batch(), spokes = batch();
+      const PlaneNetCopper netCopper = PlaneNetCopper::of(board_);
       forEachOnLayer([&](const LayoutObject& o) {
-        if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
+        const auto grow = planeClearance(o);
+        if (grow && !netCopper.merges(o, layer_)) cut.add(o, *grow, ShapeUse::Clearance, t_);
         if (!planeJoinsWithSpokes(o, board_.header.planeNetOf(layer_))) return;
         for (int k = 1; k <= 8; ++k) {
           if (!spokeSwitchedOn(o, layer_, k)) continue;
