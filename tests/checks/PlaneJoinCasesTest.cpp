@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "PlaneNetBoard.h"
 #include "checks/DesignRuleCheck.h"
 #include "checks/PlaneJoins.h"
 
@@ -15,22 +16,9 @@ namespace {
 
 constexpr float kMm = 10000;
 
-LayoutObject pad(float x, float y, const char* net) {
-  LayoutObject p = LayoutObject::makePad({x * kMm, -y * kMm}, Layer::C2, 1, 4000, 9000);
-  p.clearance = 4000;
-  p.net = net;
-  return p;
-}
+LayoutObject pad(float x, float y, const char* net) { return test::planeNetPad(x, y, net); }
 
-// Plane on C2 named GND; pad 0 of GND at (5, 5) mm, pad 1 of SIG at (15, 15).
-Board baseBoard() {
-  Board b("Plane", BoardHeader::forSize(200000, 200000, true));
-  b.header.groundPlane[Layer::C2 - 1] = 1;
-  b.header.planeNet[Layer::C2 - 1] = "GND";
-  b.objects.append(pad(5, 5, "GND"));
-  b.objects.append(pad(15, 15, "SIG"));
-  return b;
-}
+Board baseBoard() { return test::planeNetBoard(); }
 
 struct Found {
   TextId message;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "GeosOracle.h"
+#include "PlaneNetBoard.h"
 #include "checks/DesignRuleCheck.h"
 #include "checks/PlaneNetCopper.h"
 #include "checks/PlaneRaster.h"
@@ -20,12 +21,7 @@ namespace {
 
 constexpr float kMm = 10000;
 
-LayoutObject pad(float x, float y, const char* net) {
-  LayoutObject p = LayoutObject::makePad({x * kMm, -y * kMm}, Layer::C2, 1, 4000, 9000);
-  p.clearance = 4000;
-  p.net = net;
-  return p;
-}
+LayoutObject pad(float x, float y, const char* net) { return test::planeNetPad(x, y, net); }
 
 LayoutObject track(float x0, float y0, float x1, float y1) {
   LayoutObject t = LayoutObject::makeTrack(4000, Layer::C2);
@@ -41,15 +37,7 @@ LayoutObject via(float x, float y) {
   return v;
 }
 
-// Plane on C2 named GND; pad 0 of GND at (5, 5) mm, pad 1 of SIG at (15, 15).
-Board baseBoard() {
-  Board b("Plane", BoardHeader::forSize(200000, 200000, true));
-  b.header.groundPlane[Layer::C2 - 1] = 1;
-  b.header.planeNet[Layer::C2 - 1] = "GND";
-  b.objects.append(pad(5, 5, "GND"));
-  b.objects.append(pad(15, 15, "SIG"));
-  return b;
-}
+Board baseBoard() { return test::planeNetBoard(); }
 
 // Pixels of the raster's copper in the band of the object's clearance, the
 // band built by GEOS from the object's fields, less every other object's
