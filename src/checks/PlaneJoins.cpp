@@ -75,6 +75,8 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
   if (!anyCopper) return entries;
 
   bool joinsAny = false;
+  // Copper of the net first: the pads it joins reach the plane through it.
+  std::vector<std::uint8_t> groupReached;
   for (const LayoutObject& o : board.objects) {
     if (netCopper->merges(o, layer)) {
       // Joined to pads of the net through copper: the plane under it is
@@ -87,9 +89,14 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
         if (!raster->contains(px) || raster->at(px) == PlaneRaster::Free) continue;
         raster->floodReach(px);
         joinsAny = true;
+        const size_t g = size_t(netCopper->groupOf(o));
+        if (groupReached.size() <= g) groupReached.resize(g + 1, 0);
+        groupReached[g] = 1;
       }
-      continue;
     }
+  }
+  for (const LayoutObject& o : board.objects) {
+    if (netCopper->merges(o, layer)) continue;
     if (!o.isPadLike() || !isOnPlaneLayer(o, layer, h) || !Connectivity::conducts(o)) continue;
     if (thermalMarkContradictsNet(o, net))
       entries.push_back(makeDrcEntry(DrcKind::ThermalMark, TextId::DrcThermalMarkAgainstNet, padMarker(o), layer, {o.id()}));
@@ -103,6 +110,8 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
       raster->floodReach(px);
       reached = true;
     }
+    const long g = netCopper->groupOf(o);
+    reached = reached || (g >= 0 && size_t(g) < groupReached.size() && groupReached[size_t(g)]);
     joinsAny = joinsAny || reached;
     // A pad of the net given clearance but no spokes is cleared on purpose.
     if (!reached && (o.clearance == 0 || hasPlaneSpokes(o, h, layer)))

@@ -50,6 +50,7 @@ PlaneNetCopper::PlaneNetCopper(const ObjectList& list, const BoardHeader& header
   LayeredOutlines outlines(list, ctx);
   std::vector<std::uint8_t> seen(list.size(), 0);
   std::vector<std::uint32_t> group, stack, candidates;
+  size_t groups = 0;
   for (size_t start = 0; start < list.size(); ++start) {
     const LayoutObject& s = list[start];
     if (seen[start] || !namesNet(s) || rects[start].isEmpty() || !isPlaneNet(s.net)) continue;
@@ -80,6 +81,7 @@ PlaneNetCopper::PlaneNetCopper(const ObjectList& list, const BoardHeader& header
       }
     }
     if (otherNet) continue;
+    bool merged = false;
     for (int k = 0; k < 4; ++k) {
       const int layer = kCopperLayers[k];
       if (!hasGroundPlane(header, layer) || header.planeNetOf(layer) != s.net) continue;
@@ -88,8 +90,12 @@ PlaneNetCopper::PlaneNetCopper(const ObjectList& list, const BoardHeader& header
         if (o.isPadLike() && !o.isVia()) continue;
         if (namesNet(o) || !onCopperLayer(o, layer, header)) continue;
         byLayer_[size_t(k)].insert(&o);
+        merged = true;
       }
     }
+    if (!merged) continue;
+    const auto number = std::uint32_t(groups++);
+    for (std::uint32_t m : group) groupOf_.emplace(&list[m], number);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/Board.h"
@@ -31,9 +32,16 @@ class PlaneNetCopper {
   // merges into the plane of copper layer `layer`.
   bool merges(const LayoutObject& o, int layer) const;
   bool empty() const;
+  // The piece of copper (pads included) whose copper merges into a plane,
+  // numbered from 0; -1 for any other object.
+  long groupOf(const LayoutObject& o) const {
+    const auto it = groupOf_.find(&o);
+    return it == groupOf_.end() ? -1 : long(it->second);
+  }
 
  private:
   std::array<std::unordered_set<const LayoutObject*>, 4> byLayer_;  // C1, C2, I1, I2
+  std::unordered_map<const LayoutObject*, std::uint32_t> groupOf_;
 };
 
 }  // namespace tracora

@@ -86,6 +86,17 @@ TEST(PlaneJoinCases, EachCaseGivesItsFindings) {
          b.objects.append(pad(5, 15, "GND"));  // the plane still joins this one
        },
        {{TextId::DrcPlaneCannotReach, {0}}}},
+      {"a GND pad with its spokes switched off", [](Board& b) { b.objects[0].spokes = 0; },
+       {{TextId::DrcPlaneCannotReach, {0}}, {TextId::DrcPlaneUnconnected, {}}}},
+      {"a GND pad with its spokes switched off, joined by a track into the plane",
+       [](Board& b) {
+         b.objects[0].spokes = 0;
+         LayoutObject t = LayoutObject::makeTrack(4000, Layer::C2);
+         t.points = {{5 * kMm, -5 * kMm}, {5 * kMm, -12 * kMm}};
+         t.clearance = 4000;
+         b.objects.append(t);
+       },
+       {}},
       {"a thermal mark on a pad of another net",
        [](Board& b) { b.objects[1].thermal = 1; },
        {{TextId::DrcThermalMarkAgainstNet, {1}}}},
