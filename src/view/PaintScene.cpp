@@ -330,7 +330,9 @@ void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, Q
   // never share anything.
   const bool split = repaint.height() >= kMinimumBandSplitRows && QThread::idealThreadCount() >= 2 &&
                      (picture.depth() == 32);
-  const PlaneNetCopper netCopper(*scene.objects, *scene.header);
+  // Built once for both bands, and only where planes are painted at all.
+  const PlaneNetCopper netCopper =
+      planesOnTarget(scene.target) ? PlaneNetCopper(*scene.objects, *scene.header) : PlaneNetCopper();
   if (!split) {
     ScenePainter(picture, scene, t, repaint, picture.rect(), netCopper).run();
     return;
