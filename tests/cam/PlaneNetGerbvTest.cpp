@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gerbv renders the bottom copper of a board whose bottom plane is on GND:
 // a track from a GND pad lies in plane copper, the plane keeps its distance
-// from a track of another pad. Points are taken from the tracks' own fields.
+// from a track of another pad. Points are taken from the tracks' own fields;
+// the picture of the layer agrees with gerbv's.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,10 @@ TEST(PlaneNetGerbv, TrackOfThePlanesNetMergesWithThePlane) {
       EXPECT_EQ(copper, 0u) << "SIG track: plane copper within its clearance";
     EXPECT_TRUE(dark(x, y)) << "the track itself";
   }
+  // The pictures of layers (fab/LayerPicture) draw the same as gerbv.
+  const test::PictureDifference d =
+      test::compareAwayFromEdges(expectedLayerPicture(b, GerberKind::CopperBottom, {}, window), picture, window);
+  EXPECT_LE(d.differing, test::kStrayPixelBound) << d.where.toStdString();
 }
 
 }  // namespace
