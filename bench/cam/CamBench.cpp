@@ -11,11 +11,13 @@
 #include <QDir>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "io/AtomicFileWrite.h"
 #include "cam/ExcellonWriter.h"
 #include "cam/GerberLayers.h"
 #include "cam/KicadBoardWriter.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/PlaneRaster.h"
 #include "generator/BoardGenerator.h"
 
@@ -101,6 +103,32 @@ void BM_PlaneRasterAndOneFlood(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlaneRasterAndOneFlood)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same board with nets: every pad of a third "GND", the others a net
+// each, and the C2 plane on GND.
+const Board& bigBoardWithPlaneNet() {
+  static const Board board = [] {
+    Board b = bigBoard();
+    size_t k = 0;
+    for (LayoutObject& o : b.objects)
+      if (o.isPadLike() && !o.isVia()) o.net = k++ % 3 == 0 ? "GND" : "N" + std::to_string(k);
+    b.header.planeNet[Layer::C2 - 1] = "GND";
+    return b;
+  }();
+  return board;
+}
+
+void BM_PlaneNetCopper(benchmark::State& state) {
+  const Board& b = bigBoardWithPlaneNet();
+  for (auto _ : state) benchmark::DoNotOptimize(PlaneNetCopper::of(b).empty());
+}
+BENCHMARK(BM_PlaneNetCopper)->Unit(benchmark::kMillisecond);
+
+void BM_PlaneRasterOneLayerOfANet(benchmark::State& state) {
+  const Board& b = bigBoardWithPlaneNet();
+  for (auto _ : state) benchmark::DoNotOptimize(planeRaster(b, Layer::C2)->width());
+}
+BENCHMARK(BM_PlaneRasterOneLayerOfANet)->Unit(benchmark::kMillisecond);
 
 int writeFiles(const char* dir) {
   const Board& b = bigBoard();

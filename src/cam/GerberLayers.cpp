@@ -3,6 +3,7 @@
 
 #include "cam/GerberObjectWriter.h"
 #include "checks/GroundPlane.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/PlaneArea.h"
 #include "model/Rounding.h"
 
@@ -120,8 +121,9 @@ class LayerRecipe {
   }
 
   void clearancePass() {
+    const PlaneNetCopper netCopper = PlaneNetCopper::of(board_);
     forEachInPlane([&](const LayoutObject& o) {
-      const PlaneCutout c = planeCutout(o);
+      const PlaneCutout c = planeCutout(o, layer_, netCopper);
       if (c.cut != PlaneCut::None) writer_.writeObject(o, c.grow, true);
     });
   }

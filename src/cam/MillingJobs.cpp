@@ -9,6 +9,7 @@
 #include "cam/DrillCollection.h"
 #include "checks/GroundPlane.h"
 #include "checks/ObjectBounds.h"
+#include "checks/PlaneNetCopper.h"
 #include "model/GeometryContext.h"
 #include "model/Rounding.h"
 
@@ -25,12 +26,13 @@ int sideLayer(int sideIndex) { return sideIndex == 0 ? Layer::C1 : Layer::C2; }
 int sideIndexOf(MillSide s) { return s == MillSide::Bottom ? 1 : 0; }
 
 // Whether the isolation job of layer L mills around o.
-bool passesSideFilter(const LayoutObject& o, int layer, bool selectedOnly, const BoardHeader& header) {
+bool passesSideFilter(const LayoutObject& o, int layer, bool selectedOnly, const BoardHeader& header,
+                      const PlaneNetCopper& netCopper) {
   if (!isInPlaneOf(o, layer, header)) return false;
   if (selectedOnly && !o.selected) return false;
   if (o.cutout || o.isBareHole() || o.isMaskOnlyZone()) return false;
   if (header.groundPlaneOn(layer)) {
-    if (o.clearance == 0) return false;
+    if (mergesIntoPlane(o, layer, netCopper)) return false;
     if (hasPlaneSpokes(o, header, layer)) return false;
   }
   return true;
@@ -308,12 +310,13 @@ MillingAvailability millingAvailability(const Board& board, bool selectedOnly) {
     if (millLayer && o.selected && !o.cutout && !o.isMaskOnlyZone()) a.anySelectable = true;
   }
   const bool onlySelected = selectedOnly && a.anySelectable;
+  const PlaneNetCopper netCopper = PlaneNetCopper::of(board);
   for (const LayoutObject& o : board.objects) {
     if (!considered(o, onlySelected)) continue;
     if (o.type == Kind::Pad && isCopperLayer(o.layer) && o.size2 > 0) a.holes = true;
     if (o.layer == Layer::O && (o.type == Kind::Track || o.type == Kind::Circle)) a.contour = true;
     for (int si = 0; si < 2; ++si) {
-      if (passesSideFilter(o, sideLayer(si), onlySelected, board.header)) a.sideWork[size_t(si)] = true;
+      if (passesSideFilter(o, sideLayer(si), onlySelected, board.header, netCopper)) a.sideWork[size_t(si)] = true;
       if (o.type == Kind::Text && o.layer == sideLayer(si) && !o.isHiddenComponentText())
         (o.selected ? a.selectedText : a.unselectedText)[size_t(si)] = true;
     }
@@ -323,8 +326,9 @@ MillingAvailability millingAvailability(const Board& board, bool selectedOnly) {
 
 std::vector<const LayoutObject*> isolationObjects(const Board& board, const MillingSettings& s, int layer) {
   std::vector<const LayoutObject*> out;
+  const PlaneNetCopper netCopper = PlaneNetCopper::of(board);
   for (const LayoutObject& o : board.objects) {
-    if (!passesSideFilter(o, layer, s.selectedOnly, board.header)) continue;
+    if (!passesSideFilter(o, layer, s.selectedOnly, board.header, netCopper)) continue;
     if (o.type == Kind::Text && (o.isHiddenComponentText() || singleLine(o, s))) continue;
     out.push_back(&o);
   }

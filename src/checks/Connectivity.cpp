@@ -2,6 +2,7 @@
 #include "Connectivity.h"
 
 #include "GroundPlane.h"
+#include "PlaneNetCopper.h"
 #include "PolygonPredicates.h"
 #include "model/GeometryBounds.h"
 #include "model/GeometryPick.h"
@@ -25,12 +26,13 @@ struct Connectivity::PlaneRegions {
 
 namespace {
 
-bool joinedThroughPlane(const LayoutObject& q, const BoardHeader& header, int layer) {
-  return Connectivity::conducts(q) && (q.clearance == 0 || hasPlaneSpokes(q, header, layer));
+bool joinedThroughPlane(const LayoutObject& q, const BoardHeader& header, int layer, const PlaneNetCopper& net) {
+  return Connectivity::conducts(q) &&
+         (q.clearance == 0 || hasPlaneSpokes(q, header, layer) || mergesIntoPlane(q, layer, net));
 }
 
-bool feedsPlane(const LayoutObject& p, const BoardHeader& header, int layer) {
-  if (p.clearance > 0 && !hasPlaneSpokes(p, header, layer)) return false;
+bool feedsPlane(const LayoutObject& p, const BoardHeader& header, int layer, const PlaneNetCopper& net) {
+  if (p.clearance > 0 && !hasPlaneSpokes(p, header, layer) && !mergesIntoPlane(p, layer, net)) return false;
   return !p.cutout && !p.isMaskOnlyZone() && !p.isBareHole();
 }
 
@@ -74,7 +76,8 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
   regionsBuilt_[k] = true;
   const int layer = kCopperLayers[k];
   if (!hasGroundPlane(board_.header, layer)) return nullptr;
-  std::optional<PlaneRaster> raster = planeRaster(board_, layer, progress_);
+  if (!netCopper_) netCopper_ = std::make_unique<PlaneNetCopper>(PlaneNetCopper::of(board_));
+  std::optional<PlaneRaster> raster = planeRaster(board_, layer, progress_, PlaneRasterContent::Joined, netCopper_.get());
   if (!raster) return nullptr;
 
   // Runs of copper per row, joined (4-connected) with the overlapping runs
@@ -143,7 +146,7 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
     if (!raster->contains(pix)) continue;
     r->inside[i] = 1;
     r->ownLabel[i] = labelAt(pix.x, pix.y);
-    if (!joinedThroughPlane(o, board_.header, layer) || !r->ownLabel[i]) continue;
+    if (!joinedThroughPlane(o, board_.header, layer, *netCopper_) || !r->ownLabel[i]) continue;
     const size_t first = r->around.size();
     for (long dy = -1; dy <= 1; ++dy)
       for (long dx = -1; dx <= 1; ++dx) {
@@ -224,8 +227,8 @@ std::vector<std::uint32_t> Connectivity::flood(size_t start, const FloodOptions&
     for (int k = 0; k < 4; ++k) {
       const int layer = kCopperLayers[k];
       if (!hasGroundPlane(board_.header, layer) || !isInPlaneOf(p, layer, board_.header)) continue;
-      if (!feedsPlane(p, board_.header, layer)) continue;
       PlaneRegions* pr = regions(k);
+      if (!pr || !feedsPlane(p, board_.header, layer, *netCopper_)) continue;
       if (!pr || !pr->inside[pi]) continue;
       const std::uint32_t own = pr->ownLabel[pi];
       if (!own || pr->reached[own] == generation_) continue;

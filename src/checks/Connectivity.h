@@ -62,6 +62,7 @@ class Connectivity {
   std::uint32_t generation_ = 0;
   std::array<std::unique_ptr<PlaneRegions>, 4> regions_;
   std::array<bool, 4> regionsBuilt_{};
+  std::unique_ptr<class PlaneNetCopper> netCopper_;  // built with the first plane regions
 };
 
 }  // namespace tracora

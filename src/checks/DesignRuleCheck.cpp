@@ -23,6 +23,7 @@
 #include "ParallelChunks.h"
 #include "PlaneArea.h"
 #include "PlaneNearby.h"
+#include "PlaneNetCopper.h"
 #include "PolygonPredicates.h"
 #include "model/GeometryBounds.h"
 #include "model/Rounding.h"
@@ -522,7 +523,7 @@ class Run {
   void planeJoins() {
     for (int layer : kCopperLayers) {
       if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
-      std::optional<std::vector<DrcEntry>> found = planeJoinEntries(board_, layer, progress_);
+      std::optional<std::vector<DrcEntry>> found = planeJoinEntries(board_, layer, progress_, &netCopper());
       if (!found) {
         cancelled_ = true;
         return;
@@ -547,16 +548,18 @@ class Run {
   // area), those with a smaller clearance wherever the plane comes near.
   void planeDistance(int layer) {
     const std::int32_t d = s_.copperDistance;
-    PlaneNearby planeNearby(board_, layer, plane());
+    PlaneNearby planeNearby(board_, layer, plane(), &netCopper());
     for (size_t i = 0; i < list_.size() && step(i); ++i) {
       const LayoutObject& o = list_[i];
       if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone() || o.cutout) continue;
       if (o.type == Kind::Text && o.isHiddenComponentText()) continue;
-      if (o.clearance >= d || !takesPart(i)) continue;
+      // Copper of the plane's net lies in the plane like copper without clearance.
+      const bool planeBound = mergesIntoPlane(o, layer, netCopper());
+      if ((!planeBound && o.clearance >= d) || !takesPart(i)) continue;
       const CopperShape copper = planeNearby.copperOf(o);
       const ShapeGap gap = planeNearby.gap(copper, d);
-      if (!(gap.distance < d) || (o.clearance == 0 && gap.distance <= 0)) continue;
-      if (o.clearance == 0) {
+      if (!(gap.distance < d) || (planeBound && gap.distance <= 0)) continue;
+      if (planeBound) {
         add(measured(makeDrcEntry(DrcKind::Distance, TextId::DrcDistanceToPlane, widenedTo(nearRect(gap), 2 * d), layer, {o.id()}),
                      gap.distance, d));
         continue;
@@ -647,6 +650,11 @@ class Run {
     });
   }
 
+  const PlaneNetCopper& netCopper() {
+    if (!netCopper_) netCopper_ = std::make_unique<PlaneNetCopper>(PlaneNetCopper::of(board_));
+    return *netCopper_;
+  }
+
   // The plane's area, the same on every layer, kept the check's own
   // board-edge distance from the outline.
   const PlaneArea& plane() {
@@ -672,6 +680,7 @@ class Run {
   std::vector<std::int32_t> group_;  // connected set per object, -1 not flooded yet
   std::int32_t groups_ = 0;
   std::optional<PlaneArea> planeArea_;  // built on first use, with this check's edge distance
+  std::unique_ptr<PlaneNetCopper> netCopper_;  // built on first use
 };
 
 }  // namespace

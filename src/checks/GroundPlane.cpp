@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checks/GroundPlane.h"
 
+#include "checks/PlaneNetCopper.h"
 #include "model/PlaneJoint.h"
 
 namespace tracora {
@@ -36,6 +37,16 @@ PlaneCutout planeCutout(const LayoutObject& o) {
   // hatched zone: the plane must not show between its hatch lines.
   if (o.type == Kind::Zone && o.hatched()) return {PlaneCut::OwnArea, 0, true};
   return {};
+}
+
+PlaneCutout planeCutout(const LayoutObject& o, int layer, const PlaneNetCopper& netCopper) {
+  if (netCopper.merges(o, layer)) return {};
+  return planeCutout(o);
+}
+
+bool mergesIntoPlane(const LayoutObject& o, int layer, const PlaneNetCopper& netCopper) {
+  if (!isPlaneCopper(o)) return false;
+  return (o.clearance == 0 && !o.cutout) || netCopper.merges(o, layer);
 }
 
 bool isPlaneCopper(const LayoutObject& o) { return !o.cutout && !o.isMaskOnlyZone(); }

@@ -12,6 +12,8 @@
 //      again (which ones: hasPlaneSpokes, the plane's net or, without a
 //      net, the thermal marks; model/PlaneJoint.h);
 //   4. every object that is copper is copper.
+// Copper of the plane's net (PlaneNetCopper.h: tracks and other copper
+// joined to pads of that net only) is plane copper: it removes nothing.
 // The joined plane of a layer is thus planeArea (PlaneArea.h) together with
 // planeCutout and hasPlaneSpokes per object: every painter (screen, photo
 // view, pictures, print, Gerber, milling, plane raster, check) asks these
@@ -22,6 +24,8 @@
 #include "model/Board.h"
 
 namespace tracora {
+
+class PlaneNetCopper;
 
 // The switch is on and the layer is a copper layer.
 bool hasGroundPlane(const BoardHeader& header, int layer);
@@ -51,6 +55,14 @@ struct PlaneCutout {
 
 // What the object removes from the plane of a layer it is on.
 PlaneCutout planeCutout(const LayoutObject& object);
+
+// What the object removes from the plane of `layer`: nothing when it is
+// copper of the plane's net there.
+PlaneCutout planeCutout(const LayoutObject& object, int layer, const PlaneNetCopper& netCopper);
+
+// The plane of `layer` joins the object without spokes: copper without
+// clearance, or copper of the plane's net.
+bool mergesIntoPlane(const LayoutObject& object, int layer, const PlaneNetCopper& netCopper);
 
 // The object is copper (drawn over the plane): not a keep-out, not a
 // solder-mask-only zone.

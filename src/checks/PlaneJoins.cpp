@@ -5,10 +5,12 @@
 
 #include "Connectivity.h"
 #include "GroundPlane.h"
+#include "PlaneNetCopper.h"
 #include "ThermalSpokes.h"
 #include "model/GeometryPick.h"
 #include "model/PadShape.h"
 #include "model/PlaneJoint.h"
+#include "model/Rounding.h"
 
 namespace tracora {
 namespace {
@@ -50,11 +52,14 @@ std::vector<PointD> joinProbes(const LayoutObject& pad, const BoardHeader& heade
 
 }  // namespace
 
-std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress) {
+std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress,
+                                                      const PlaneNetCopper* netCopper) {
   std::vector<DrcEntry> entries;
   const BoardHeader& h = board.header;
   if (!hasGroundPlane(h, layer)) return entries;
-  std::optional<PlaneRaster> raster = planeRaster(board, layer, progress, PlaneRasterContent::Bare);
+  std::optional<PlaneNetCopper> own;
+  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
+  std::optional<PlaneRaster> raster = planeRaster(board, layer, progress, PlaneRasterContent::Bare, netCopper);
   if (!raster) return std::nullopt;
   const std::string& net = h.planeNetOf(layer);
 
@@ -70,7 +75,28 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
   if (!anyCopper) return entries;
 
   bool joinsAny = false;
+  // Copper of the net first: the pads it joins reach the plane through it.
+  std::vector<std::uint8_t> groupReached;
   for (const LayoutObject& o : board.objects) {
+    if (netCopper->merges(o, layer)) {
+      // Joined to pads of the net through copper: the plane under it is
+      // theirs. Probed at its reference point and its nodes (an end may lie
+      // in a pad's cleared area).
+      std::vector<IntPoint> probes{referencePoint(o)};
+      for (PointF q : o.points) probes.push_back(IntPoint{roundToInt32(q.x), roundToInt32(q.y)});
+      for (IntPoint q : probes) {
+        const RasterPixel px = raster->pixelOf(q);
+        if (!raster->contains(px) || raster->at(px) == PlaneRaster::Free) continue;
+        raster->floodReach(px);
+        joinsAny = true;
+        const size_t g = size_t(netCopper->groupOf(o));
+        if (groupReached.size() <= g) groupReached.resize(g + 1, 0);
+        groupReached[g] = 1;
+      }
+    }
+  }
+  for (const LayoutObject& o : board.objects) {
+    if (netCopper->merges(o, layer)) continue;
     if (!o.isPadLike() || !isInPlaneOf(o, layer, h) || !Connectivity::conducts(o)) continue;
     if (thermalMarkContradictsNet(o, net))
       entries.push_back(makeDrcEntry(DrcKind::ThermalMark, TextId::DrcThermalMarkAgainstNet, padMarker(o), layer, {o.id()}));
@@ -84,6 +110,8 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
       raster->floodReach(px);
       reached = true;
     }
+    const long g = netCopper->groupOf(o);
+    reached = reached || (g >= 0 && size_t(g) < groupReached.size() && groupReached[size_t(g)]);
     joinsAny = joinsAny || reached;
     // A pad of the net given clearance but no spokes is cleared on purpose.
     if (!reached && (o.clearance == 0 || hasPlaneSpokes(o, h, layer)))

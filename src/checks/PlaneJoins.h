@@ -13,6 +13,8 @@
 //     net only).
 // Pieces of plane smaller than kMinPlaneIslandArea are slivers between
 // objects, not islands, and are not reported.
+// Copper of the plane's net (PlaneNetCopper.h) is plane copper: a piece of
+// plane it runs into is joined to its pads.
 // A short between the plane and a pad of another net is the check's
 // "Short between two nets" (the plane joins that pad to its net's pads).
 
@@ -24,7 +26,9 @@ namespace tracora {
 
 inline constexpr double kMinPlaneIslandArea = 1.0e8;  // units², 1 mm²
 
-// Nothing when cancelled.
-std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress = nullptr);
+// Nothing when cancelled. `netCopper`: the board's copper of plane nets
+// (built here when null).
+std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress = nullptr,
+                                                      const class PlaneNetCopper* netCopper = nullptr);
 
 }  // namespace tracora

@@ -4,12 +4,14 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "checks/GroundPlane.h"
 #include "checks/ObjectBounds.h"
 #include "checks/OutlinePolygon.h"
 #include "checks/PlaneArea.h"
+#include "checks/PlaneNetCopper.h"
 #include "model/Rounding.h"
 
 namespace tracora {
@@ -42,7 +44,10 @@ struct PlaneNearby::Clearances {
   std::unordered_map<std::uint32_t, Paths> of;  // clearance area by list index, built on demand
 };
 
-PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area) : board_(board), areas_(new Clearances) {
+PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area, const PlaneNetCopper* netCopper)
+    : board_(board), areas_(new Clearances) {
+  std::optional<PlaneNetCopper> own;
+  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
   ctx_ = GeometryContext::forBoard(board.header);
   ctx_.currentLayer = layer;
   ctx_.spokesEnabled = false;
@@ -51,12 +56,13 @@ PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area) :
   for (size_t i = 0; i < board.objects.size(); ++i) {
     const LayoutObject& o = board.objects[i];
     if (!isInPlaneOf(o, layer, board.header)) continue;
-    const PlaneCutout c = planeCutout(o);
+    const PlaneCutout c = planeCutout(o, layer, *netCopper);
     if (c.cut == PlaneCut::None) continue;
     const std::int32_t grow = c.cut == PlaneCut::Clearance ? c.grow : 0;
     const Rect r = bounds(o, ctx_);
     if (r.isEmpty()) continue;
     cutters_.push_back(std::uint32_t(i));
+    grows_.push_back(c.cut == PlaneCut::Clearance ? roundToInt32(2.0 * c.grow) : 0);
     rects.push_back(r.grown(grow + 2));
   }
   index_ = SpatialIndex(std::move(rects));
@@ -85,8 +91,7 @@ ShapeGap PlaneNearby::gap(const CopperShape& copper, double limit) {
     auto it = areas_->of.find(i);
     if (it == areas_->of.end()) {
       const LayoutObject& o = board_.objects[i];
-      const PlaneCutout c = planeCutout(o);
-      const std::int32_t grow = c.cut == PlaneCut::Clearance ? roundToInt32(2.0 * c.grow) : 0;
+      const std::int32_t grow = grows_[k];
       Paths own;
       if (o.type == Kind::Zone && o.points.size() >= 3) {
         // Solid, hatched or not; a zone crossing itself by the even-odd rule.

@@ -18,8 +18,9 @@ namespace tracora {
 
 class PlaneNearby {
  public:
-  // `area` is the plane's area (planeArea), the same on every layer.
-  PlaneNearby(const Board& board, int layer, const PlaneArea& area);
+  // `area` is the plane's area (planeArea), the same on every layer;
+  // `netCopper` the board's copper of plane nets (built here when null).
+  PlaneNearby(const Board& board, int layer, const PlaneArea& area, const class PlaneNetCopper* netCopper = nullptr);
   ~PlaneNearby();
   PlaneNearby(const PlaneNearby&) = delete;
   PlaneNearby& operator=(const PlaneNearby&) = delete;
@@ -36,6 +37,7 @@ class PlaneNearby {
   const Board& board_;
   GeometryContext ctx_;
   std::vector<std::uint32_t> cutters_;  // objects that cut the plane, by list index
+  std::vector<std::int32_t> grows_;     // their clearance areas' growth, by cutter
   SpatialIndex index_;                  // their clearance areas' rectangles
   Clearances* areas_;
 };

@@ -9,6 +9,7 @@
 #include "checks/OutlinePolygon.h"
 #include "checks/OutlineShapes.h"
 #include "checks/PlaneArea.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryContext.h"
 #include "model/GeometryPick.h"
@@ -112,8 +113,8 @@ std::vector<IntPoint> zonePolygon(const LayoutObject& zone) {
 
 class PlanePainter {
  public:
-  PlanePainter(PlaneRaster& raster, const Board& board, int layer)
-      : raster_(raster), filler_(raster), board_(board), layer_(layer) {
+  PlanePainter(PlaneRaster& raster, const Board& board, int layer, const PlaneNetCopper& netCopper)
+      : raster_(raster), filler_(raster), board_(board), layer_(layer), netCopper_(netCopper) {
     ctx_ = GeometryContext::forBoard(board.header);
     ctx_.currentLayer = layer;
     ctx_.spokesEnabled = false;  // spokes are painted in their own step
@@ -136,7 +137,7 @@ class PlanePainter {
 
   // The area an object removes from the plane.
   void cut(const LayoutObject& o) {
-    const PlaneCutout c = planeCutout(o);
+    const PlaneCutout c = planeCutout(o, layer_, netCopper_);
     if (c.cut == PlaneCut::None) return;
     const std::int32_t grow = c.cut == PlaneCut::Clearance ? roundToInt32(2.0 * c.grow) : 0;
     if (o.type == Kind::Zone) filler_.fill(zonePolygon(o), PlaneRaster::Free);  // hatched ones too: solid
@@ -201,6 +202,7 @@ class PlanePainter {
   ContourFiller filler_;
   const Board& board_;
   int layer_;
+  const PlaneNetCopper& netCopper_;
   GeometryContext ctx_;
   std::vector<IntPoint> band_;
 };
@@ -267,13 +269,15 @@ bool PlaneRaster::floodReach(RasterPixel start, RasterExtent* extent) {
 }
 
 std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress,
-                                       PlaneRasterContent content) {
+                                       PlaneRasterContent content, const PlaneNetCopper* netCopper) {
   const double w = std::max(board.header.width, 1), h = std::max(board.header.height, 1);
   const double scale = std::max(w, h) / kRasterSide;  // units per pixel
   PlaneRaster raster(int(roundHalfEven(w / scale)), int(roundHalfEven(h / scale)), board.header.width,
                      board.header.height);
   if (!hasGroundPlane(board.header, layer)) return raster;
-  PlanePainter painter(raster, board, layer);
+  std::optional<PlaneNetCopper> own;
+  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
+  PlanePainter painter(raster, board, layer, *netCopper);
   const PlaneArea area = planeArea(board);
   if (area.clipped)
     painter.area(area, PlaneRaster::Copper, false);

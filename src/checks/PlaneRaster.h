@@ -75,10 +75,14 @@ enum class PlaneRasterContent {
   Bare,    // the plane's own copper only: its area less what objects cut
 };
 
+class PlaneNetCopper;
+
 // The plane of a copper layer whose switch is on. Nothing when cancelled.
-// A layer without ground plane gives a raster without copper.
+// A layer without ground plane gives a raster without copper. `netCopper`:
+// the board's copper of plane nets when the caller has it, else built here.
 std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress = nullptr,
-                                       PlaneRasterContent content = PlaneRasterContent::Joined);
+                                       PlaneRasterContent content = PlaneRasterContent::Joined,
+                                       const PlaneNetCopper* netCopper = nullptr);
 
 // Whether a and b are joined through the plane. The region reached from a
 // stays marked, so later tests of the same flood see every region reached

@@ -2,6 +2,7 @@
 #include "RouteAll.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -13,7 +14,10 @@
 #include "Connectivity.h"
 #include "CopperShape.h"
 #include "LayeredOutlines.h"
+#include "GroundPlane.h"
 #include "ObjectBounds.h"
+#include "PlaneRaster.h"
+#include "model/GeometryPick.h"
 #include "model/Rounding.h"
 #include "model/SpatialIndex.h"
 
@@ -96,6 +100,7 @@ struct Connection {
 
 struct Path {
   std::vector<std::pair<std::int64_t, int>> states;  // (cell index, layer bit index), from b to a
+  bool inPlane = false;  // ends in the plane joined to a, not on a
 };
 
 class Planner {
@@ -144,6 +149,8 @@ class Planner {
   bool setUpGrid(const Connection& c);
   std::vector<std::int64_t> padCells(ObjectId pad, PointD centre);
   std::optional<Path> search(const Connection& c, std::uint8_t layers, bool vias, bool ripUp, size_t* reached);
+  bool endsInPlane(const LayoutObject& pad, int l) const;
+  const PlaneRaster* planeJoinedTo(const Connection& c, int l);
   size_t reachable(const Connection& c, bool fromA, size_t limit);
   std::optional<PlannedRoute> build(const Connection& c, const Path& path);
   bool keepsDistance(const LayoutObject& o, const Connection& c);
@@ -193,6 +200,11 @@ class Planner {
   std::vector<std::uint8_t> viaCells_;
   std::vector<std::int32_t> cost_;
   std::vector<std::int64_t> parent_;
+
+  // Planes on a net, per routing layer, built on first use: the plane's own
+  // copper, and the joined plane flooded from the last pad asked for.
+  std::array<std::optional<PlaneRaster>, 2> bare_, planeJoined_, reachedFrom_;
+  std::array<long, 2> reachedPad_{-1, -1};
 };
 
 Planner::Planner(const Board& board, const RouteAllSettings& s, PlaneProgress* progress)
@@ -456,6 +468,31 @@ std::vector<std::int64_t> Planner::padCells(ObjectId pad, PointD centre) {
   return out;
 }
 
+bool Planner::endsInPlane(const LayoutObject& pad, int l) const {
+  return s_.endsInPlane && onCopperLayer(pad, layerCode_[l], board_.header) && s_.endsInPlane(pad, layerCode_[l]);
+}
+
+// The joined plane of routing layer l flooded from pad a (its region marked
+// Reached), when a connection of the plane's net may end in it there.
+const PlaneRaster* Planner::planeJoinedTo(const Connection& c, int l) {
+  const ObjectList& list = board_.objects;
+  if (!endsInPlane(list[c.ia], l) || !s_.endsInPlane(list[c.ib], layerCode_[l])) return nullptr;
+  const size_t k = size_t(l);
+  if (reachedPad_[k] == long(c.ia)) return reachedFrom_[k] ? &*reachedFrom_[k] : nullptr;
+  if (!planeJoined_[k]) {
+    planeJoined_[k] = planeRaster(board_, layerCode_[l]);
+    bare_[k] = planeRaster(board_, layerCode_[l], nullptr, PlaneRasterContent::Bare);
+  }
+  reachedPad_[k] = long(c.ia);
+  reachedFrom_[k].reset();
+  if (!planeJoined_[k] || !bare_[k]) return nullptr;
+  const RasterPixel px = planeJoined_[k]->pixelOf(referencePoint(list[c.ia]));
+  if (!planeJoined_[k]->isCopper(px)) return nullptr;
+  reachedFrom_[k] = planeJoined_[k];
+  reachedFrom_[k]->floodReach(px);
+  return &*reachedFrom_[k];
+}
+
 std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bool vias, bool ripUp, size_t* reached) {
   if (reached) *reached = 0;
   const std::uint8_t startLayers = c.layersB & layers, targetLayers = c.layersA & layers;
@@ -472,9 +509,21 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
       if (targetLayers & (1 << l)) cells_[l][size_t(k)] = kFreeCell;
   }
   for (std::int64_t k : targets) target[size_t(k)] = 1;
-  // Hook for planes on a net: where s_.endsInPlane says pad a's net owns the
-  // plane of a layer, the cells of that layer inside the plane would count
-  // as targets too (the route ends where it meets the plane).
+  // Planes on a net: where s_.endsInPlane says pad a's net owns the plane of
+  // a layer, the cells of that layer on plane copper joined to a count as
+  // targets too: the route ends where it meets the plane, at the nearest
+  // such cell (no estimate towards a then).
+  std::array<const PlaneRaster*, 2> plane{};
+  for (int l = 0; l < 2; ++l)
+    if ((layers & (1 << l)) && (targetLayers & (1 << l))) plane[size_t(l)] = planeJoinedTo(c, l);
+  const bool toPlane = plane[0] || plane[1];
+  auto inPlane = [&](int l, std::int64_t x, std::int64_t y) {
+    const PlaneRaster* reached = plane[size_t(l)];
+    if (!reached) return false;
+    const PointD p = point(x + i0_, y + j0_);
+    const RasterPixel px = reached->pixelOf(IntPoint{roundToInt32(p.x), roundToInt32(p.y)});
+    return reached->contains(px) && reached->at(px) == PlaneRaster::Reached && bare_[size_t(l)]->isCopper(px);
+  };
   auto state = [&](std::int64_t x, std::int64_t y, int l) -> CellState {
     std::uint8_t& v = cells_[l][size_t(y * nx_ + x)];
     if (v == kUnknown) v = classifyCell(x + i0_, y + j0_, l, c);
@@ -485,7 +534,8 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
   parent_.assign(size_t(2 * n), -1);
   using Item = std::pair<std::int64_t, std::int64_t>;  // (estimate, state)
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  auto heuristic = [&](std::int64_t x, std::int64_t y) {
+  auto heuristic = [&](std::int64_t x, std::int64_t y) -> std::int64_t {
+    if (toPlane) return 0;
     const std::int64_t dx = std::abs(x - tx), dy = std::abs(y - ty);
     return kStraight * std::max(dx, dy) + (kDiagonal - kStraight) * std::min(dx, dy);
   };
@@ -510,8 +560,10 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
       poll = 0;
       if (cancelled()) return std::nullopt;
     }
-    if (target[size_t(cell)] && (targetLayers & (1 << l))) {
+    const bool meetsPlane = toPlane && inPlane(l, x, y);
+    if ((target[size_t(cell)] && (targetLayers & (1 << l))) || meetsPlane) {
       Path path;
+      path.inPlane = meetsPlane && !target[size_t(cell)];
       for (std::int64_t k = st; k >= 0; k = parent_[size_t(k)]) path.states.push_back({k % n, int(k / n)});
       std::reverse(path.states.begin(), path.states.end());  // from b to a
       if (reached) *reached = popped;
@@ -619,7 +671,9 @@ std::optional<PlannedRoute> Planner::build(const Connection& c, const Path& path
       if ((ends || dir != lastDir) && (points.empty() || points.back() != pf)) points.push_back(pf);
       lastDir = dir;
     }
-    if (end + 1 == st.size() && points.back() != asF(c.ca)) points.push_back(asF(c.ca));
+    if (end + 1 == st.size() && !path.inPlane && points.back() != asF(c.ca)) points.push_back(asF(c.ca));
+    // The via itself meets the plane: no track of no length after it.
+    if (points.size() == 1 && path.inPlane && k > 0 && end + 1 == st.size()) break;
     if (points.size() == 1) points.push_back(points.front());
     LayoutObject track = LayoutObject::makeTrack(std::int32_t(w_), layerCode_[l]);
     track.clearance = s_.clearance;
@@ -787,6 +841,13 @@ RouteAllResult Planner::run(const std::vector<std::pair<ObjectId, ObjectId>>& pa
     c.ib = size_t(ib);
     c.ca = *ca;
     c.cb = *cb;
+    // The route runs towards the pad on a plane of its net: it may end there.
+    auto onPlane = [&](size_t i) { return endsInPlane(list[i], 0) || endsInPlane(list[i], 1); };
+    if (onPlane(c.ib) && !onPlane(c.ia)) {
+      std::swap(c.a, c.b);
+      std::swap(c.ia, c.ib);
+      std::swap(c.ca, c.cb);
+    }
     c.netA = netOf_[c.ia];
     c.netB = netOf_[c.ib];
     for (int k = 0; k < 2; ++k) {
@@ -894,6 +955,11 @@ std::vector<std::pair<ObjectId, ObjectId>> openConnections(const Board& board, b
     }
   }
   return out;
+}
+
+bool padEndsInPlane(const BoardHeader& header, const LayoutObject& pad, int layer) {
+  const std::string& net = header.planeNetOf(layer);
+  return hasGroundPlane(header, layer) && !net.empty() && pad.isPadLike() && pad.net == net;
 }
 
 RouteAllResult planAllRoutes(const Board& board, const std::vector<std::pair<ObjectId, ObjectId>>& connections,

@@ -31,10 +31,14 @@ struct RouteAllSettings {
   // How often one connection may go back into the queue after being ripped
   // up: the run always ends.
   int ripUps = 3;
-  // Reserved for planes on a net: a pad whose net owns the plane of a layer
-  // may count as reached where a route meets that plane. Unset: never.
+  // Planes on a net: a pad whose net owns the plane of a layer counts as
+  // reached where a route meets the plane region joined to it, when the
+  // other pad is of that net too (padEndsInPlane). Unset: never.
   std::function<bool(const LayoutObject& pad, int layer)> endsInPlane;
 };
+
+// The pad's net owns the switched-on plane of the copper layer.
+bool padEndsInPlane(const BoardHeader& header, const LayoutObject& pad, int layer);
 
 enum class RouteLeftReason : std::uint8_t {
   NoPath,          // searched both layers with vias, nothing fits

@@ -20,6 +20,9 @@ RouteAllSettings routeAllSettings(const Editor& editor, const RouteSettings& rou
     const std::uint8_t active = board->header.activeLayerCode();
     s.firstLayer = isCopperLayer(active) ? active : Layer::C1;
     s.secondLayer = s.firstLayer == Layer::C1 ? Layer::C2 : Layer::C1;
+    s.endsInPlane = [header = board->header](const LayoutObject& pad, int layer) {
+      return padEndsInPlane(header, pad, layer);
+    };
   }
   return s;
 }

@@ -48,7 +48,7 @@ class Expectation {
   Expectation(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
               const PrimitiveSink& sink)
       : board_(board), kind_(kind), layer_(layerOf(kind)), options_(options),
-        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(sink) {
+        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(&sink) {
     for (const LayoutObject& o : board.objects)
       if (expectedOnLayer(o, layer_, board.header)) onLayer_.push_back(&o);
   }
@@ -97,12 +97,20 @@ class Expectation {
       p.area = true;
       p.clear = c.hole;
       for (PointD q : c.points) p.contour.push_back(at(q.x, q.y));
-      sink_(std::move(p));
+      (*sink_)(std::move(p));
     }
+    const std::unordered_set<const LayoutObject*> ofNet = expectedPlaneNetCopper(board_, layer_, [&](const LayoutObject& o, std::vector<GerberPrimitive>& out) {
+      const PrimitiveSink into = [&](GerberPrimitive&& p) { out.push_back(std::move(p)); };
+      const PrimitiveSink* own = sink_;
+      sink_ = &into;
+      object(o, 0, false);
+      sink_ = own;
+    });
     std::vector<const LayoutObject*> inPlane;
     for (const LayoutObject& o : board_.objects)
       if (expectedInPlane(o, layer_, board_.header)) inPlane.push_back(&o);
     for (const LayoutObject* o : inPlane) {
+      if (ofNet.count(o)) continue;  // plane copper of its net
       const ExpectedPlaneCut cut = expectedPlaneCut(*o);
       if (cut.cuts) object(*o, cut.grow, true, true);
     }
@@ -262,7 +270,7 @@ class Expectation {
     std::vector<PointD> square;
     for (const auto& [s, f] : {std::pair{-1, 0}, {1, 0}, {1, 1}, {-1, 1}})
       square.push_back(at(end.x - s * uy * h + f * ux * h, end.y + s * ux * h + f * uy * h));
-    sink_(regionOf(std::move(square), clear, false));
+    (*sink_)(regionOf(std::move(square), clear, false));
   }
 
   void zone(const LayoutObject& z, double a, bool solid, bool clear) {
@@ -300,9 +308,9 @@ class Expectation {
     arc.a = s;
     arc.b = e;
     arc.c = centre;
-    sink_(std::move(arc));
+    (*sink_)(std::move(arc));
     if (!c.filled()) return;
-    sink_(regionOf(arcChordPoints(s, e, centre), clear, false));
+    (*sink_)(regionOf(arcChordPoints(s, e, centre), clear, false));
     if (!full) draw(e, s, width, clear);
   }
 
@@ -312,7 +320,7 @@ class Expectation {
     f.shape = ApertureShape::Circle;
     f.sizeX = f.sizeY = std::max(std::nearbyint(diameter), kSmallestAperture);
     f.a = p;
-    sink_(std::move(f));
+    (*sink_)(std::move(f));
   }
 
   void flashRect(PointD p, double sx, double sy, bool clear) {
@@ -322,7 +330,7 @@ class Expectation {
     f.sizeX = std::max(std::nearbyint(sx), kSmallestAperture);
     f.sizeY = std::max(std::nearbyint(sy), kSmallestAperture);
     f.a = p;
-    sink_(std::move(f));
+    (*sink_)(std::move(f));
   }
 
   void draw(PointD a, PointD b, double width, bool clear) {
@@ -332,7 +340,7 @@ class Expectation {
     d.sizeX = d.sizeY = std::max(std::nearbyint(width), kSmallestAperture);
     d.a = a;
     d.b = b;
-    sink_(std::move(d));
+    (*sink_)(std::move(d));
   }
 
   static GerberPrimitive regionOf(std::vector<PointD> contour, bool clear, bool area) {
@@ -348,7 +356,7 @@ class Expectation {
     if (points.size() < 3) return;
     std::vector<PointD> c;
     for (PointF p : points) c.push_back(at(p));
-    sink_(regionOf(std::move(c), clear, false));
+    (*sink_)(regionOf(std::move(c), clear, false));
   }
 
   // Already in board units as doubles; `loose`: compared by area.
@@ -356,7 +364,7 @@ class Expectation {
     if (points.size() < 3) return;
     std::vector<PointD> c;
     for (PointD p : points) c.push_back(at(p.x, p.y));
-    sink_(regionOf(std::move(c), clear, false));
+    (*sink_)(regionOf(std::move(c), clear, false));
   }
 
   const Board& board_;
@@ -364,7 +372,7 @@ class Expectation {
   int layer_;
   const GerberOptions& options_;
   OutputFrame frame_;
-  const PrimitiveSink& sink_;
+  const PrimitiveSink* sink_;
   std::vector<const LayoutObject*> onLayer_;
 };
 

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "checks/ClipperPaths.h"
-#include "model/Rounding.h"
 #include "fab/GerberPrimitives.h"
+#include "model/Rounding.h"
 
 namespace tracora {
 namespace {
@@ -163,6 +164,130 @@ bool expectedInPlane(const LayoutObject& o, int layer, const BoardHeader& header
   if (o.type != Kind::Pad || o.via || !isCopperLayer(o.layer)) return false;
   // Copper about the hole: the drill is smaller than the pad, both rounded.
   return o.size2 > 0 && roundHalfEven(o.size2) < roundHalfEven(o.size1);
+}
+
+namespace {
+
+constexpr int kFlashCorners = 32;
+
+// The area a primitive covers, as Clipper polygons (output units, rounded).
+void addCover(const GerberPrimitive& p, Paths& out) {
+  auto point = [](PointD q) { return ClipperLib::IntPoint(cInt(roundToInt64(q.x)), cInt(roundToInt64(q.y))); };
+  auto stroke = [&](const std::vector<PointD>& line, double width) {
+    Path path;
+    for (PointD q : line) path.push_back(point(q));
+    ClipperLib::ClipperOffset offset(2.0, kChordError);
+    offset.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    Paths grown;
+    offset.Execute(grown, width / 2);
+    out.insert(out.end(), grown.begin(), grown.end());
+  };
+  switch (p.kind) {
+    case PrimitiveKind::Flash:
+      if (p.shape == ApertureShape::Circle) {
+        Path circle;
+        for (int k = 0; k < kFlashCorners; ++k) {
+          const double a = 2 * std::numbers::pi * k / kFlashCorners;
+          circle.push_back(point({p.a.x + p.sizeX / 2 * std::cos(a), p.a.y + p.sizeX / 2 * std::sin(a)}));
+        }
+        out.push_back(std::move(circle));
+      } else {
+        const double hx = p.sizeX / 2, hy = p.sizeY / 2;
+        out.push_back({point({p.a.x - hx, p.a.y - hy}), point({p.a.x + hx, p.a.y - hy}), point({p.a.x + hx, p.a.y + hy}),
+                       point({p.a.x - hx, p.a.y + hy})});
+      }
+      return;
+    case PrimitiveKind::Draw: stroke({p.a, p.b}, p.sizeX); return;
+    case PrimitiveKind::Arc: stroke(arcChordPoints(p.a, p.b, p.c, 50), p.sizeX); return;
+    case PrimitiveKind::Region: {
+      Path r;
+      for (PointD q : p.contour) r.push_back(point(q));
+      out.push_back(std::move(r));
+      return;
+    }
+  }
+}
+
+struct CopperPiece {
+  const LayoutObject* object;
+  Paths cover;
+  cInt minX, minY, maxX, maxY;
+};
+
+bool touch(const CopperPiece& a, const CopperPiece& b) {
+  if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
+  ClipperLib::Clipper c;
+  c.AddPaths(a.cover, ClipperLib::ptSubject, true);
+  c.AddPaths(b.cover, ClipperLib::ptClip, true);
+  Paths common;
+  c.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return !common.empty();
+}
+
+bool isCopperLayerOf(const LayoutObject& o) {
+  return o.layer == Layer::C1 || o.layer == Layer::C2 || o.layer == Layer::I1 || o.layer == Layer::I2;
+}
+bool isViaOf(const LayoutObject& o) { return o.type == Kind::Pad && o.via && isCopperLayerOf(o); }
+bool namesNet(const LayoutObject& o) { return (o.type == Kind::Pad || o.type == Kind::Smd) && !o.net.empty(); }
+
+}  // namespace
+
+std::unordered_set<const LayoutObject*> expectedPlaneNetCopper(const Board& board, int layer,
+                                                               const ExpectedShapes& shapes) {
+  std::unordered_set<const LayoutObject*> merged;
+  const std::string& net = board.header.planeNetOf(layer);
+  if (net.empty() || !board.header.groundPlaneOn(layer)) return merged;
+  std::vector<CopperPiece> pieces;
+  std::vector<GerberPrimitive> drawn;
+  for (const LayoutObject& o : board.objects) {
+    if (!isCopperLayerOf(o) || !expectedOverPlane(o)) continue;
+    drawn.clear();
+    shapes(o, drawn);
+    CopperPiece piece{&o, {}, 0, 0, 0, 0};
+    for (const GerberPrimitive& p : drawn)
+      if (!p.clear) addCover(p, piece.cover);
+    bool first = true;
+    for (const Path& path : piece.cover)
+      for (const ClipperLib::IntPoint& q : path) {
+        piece.minX = first ? q.X : std::min(piece.minX, q.X), piece.maxX = first ? q.X : std::max(piece.maxX, q.X);
+        piece.minY = first ? q.Y : std::min(piece.minY, q.Y), piece.maxY = first ? q.Y : std::max(piece.maxY, q.Y);
+        first = false;
+      }
+    if (!first) pieces.push_back(std::move(piece));
+  }
+  // Groups of touching copper by union-find, pairs found by a sweep along x.
+  std::vector<size_t> parent(pieces.size());
+  for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+  auto find = [&](size_t a) {
+    while (parent[a] != a) a = parent[a] = parent[parent[a]];
+    return a;
+  };
+  std::vector<size_t> order(pieces.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pieces[a].minX < pieces[b].minX; });
+  for (size_t k = 0; k < order.size(); ++k) {
+    const CopperPiece& a = pieces[order[k]];
+    for (size_t m = k + 1; m < order.size() && pieces[order[m]].minX <= a.maxX; ++m) {
+      const CopperPiece& b = pieces[order[m]];
+      const bool shared = isViaOf(*a.object) || isViaOf(*b.object) || a.object->layer == b.object->layer;
+      if (!shared || find(order[k]) == find(order[m]) || !touch(a, b)) continue;
+      parent[find(order[k])] = find(order[m]);
+    }
+  }
+  // A group is the net's when its pads name that net and no other.
+  enum : std::uint8_t { None = 0, Ours = 1, Other = 2 };
+  std::vector<std::uint8_t> nets(pieces.size(), None);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const LayoutObject& o = *pieces[i].object;
+    if (namesNet(o)) nets[find(i)] |= o.net == net ? Ours : Other;
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const LayoutObject& o = *pieces[i].object;
+    if (nets[find(i)] != Ours || namesNet(o)) continue;
+    if ((o.type == Kind::Pad || o.type == Kind::Smd) && !isViaOf(o)) continue;
+    if (expectedOnLayer(o, layer, board.header)) merged.insert(&o);
+  }
+  return merged;
 }
 
 namespace {

@@ -8,6 +8,9 @@
 // change.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/Board.h"
@@ -39,6 +42,17 @@ bool expectedOverPlane(const LayoutObject& o);
 // joins the pads and SMD pads of its net, one without the pads marked
 // thermal.
 bool expectedSpokes(const LayoutObject& o, int layer, const BoardHeader& header);
+
+struct GerberPrimitive;
+// The copper an object draws, as primitives in one frame for every object.
+using ExpectedShapes = std::function<void(const LayoutObject&, std::vector<GerberPrimitive>&)>;
+
+// The copper the plane of `layer` takes in as its own: every piece of copper
+// that is no pad (a via without a net counts as copper), joined by touching
+// copper, the plane left out, to pads of the plane's net and to no pad of
+// another net. Empty on a plane without a net.
+std::unordered_set<const LayoutObject*> expectedPlaneNetCopper(const Board& board, int layer,
+                                                               const ExpectedShapes& shapes);
 // The object lies on the layer (vias on every copper layer of the board).
 bool expectedOnLayer(const LayoutObject& o, int layer, const BoardHeader& header);
 // The object takes part in the plane of the layer: it lies on it, or it is

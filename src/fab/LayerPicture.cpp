@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 
+#include "checks/PlaneNetCopper.h"
 #include "model/GeometryPoints.h"
 #include "model/PadShape.h"
 #include "model/PlaneJoint.h"
@@ -176,10 +177,12 @@ class LayerPainter {
       painter_.fillPath(area, kDark);
       ShapeBatch cut = batch(), spokes = batch();
       const std::string& net = board_.header.planeNetOf(layer_);
+      const PlaneNetCopper netCopper = PlaneNetCopper::of(board_);
       for (const LayoutObject& o : board_.objects) {
         // A pad's plated barrel takes part in a plane with a net on every layer.
         if (!onLayer(o, layer_, board_.header) && !planeMeetsBarrel(o, layer_, net)) continue;
-        if (const auto grow = planeClearance(o)) cut.add(o, *grow, ShapeUse::Clearance, t_);
+        const auto grow = planeClearance(o);
+        if (grow && !netCopper.merges(o, layer_)) cut.add(o, *grow, ShapeUse::Clearance, t_);
         if (!planeJoinsWithSpokes(o, net)) continue;
         for (int k = 1; k <= 8; ++k) {
           if (!spokeSwitchedOn(o, layer_, k)) continue;

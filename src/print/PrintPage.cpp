@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "checks/GroundPlane.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/ThermalSpokes.h"
 #include "model/PadShape.h"
 #include "view/ColourScheme.h"
@@ -199,13 +200,14 @@ void ImagePainter::groundPlane(int layer) {
   drawTemplate(layer, s_.negative ? paper_ : c);
   const QColor cut = s_.negative ? c : paper_;
   ShapeBatch cuts(batchSize_), keepOuts(batchSize_), spokes(batchSize_);
+  const PlaneNetCopper netCopper = PlaneNetCopper::of(b_);
   for (const LayoutObject& o : b_.objects) {
     if (!isInPlaneOf(o, layer, b_.header) || o.isMaskOnlyZone()) continue;
     if (o.cutout) {
       keepOuts.add(o, 0, ShapeUse::Clearance, t_);
       continue;
     }
-    if (o.clearance <= 0) continue;
+    if (o.clearance <= 0 || netCopper.merges(o, layer)) continue;
     cuts.add(o, o.clearance, ShapeUse::Clearance, t_);
     if (hasPlaneSpokes(o, b_.header, layer)) {
       const std::uint8_t mask = spokeMaskFor(o, layer);

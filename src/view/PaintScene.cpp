@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "checks/GroundPlane.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryBounds.h"
 #include "model/PadShape.h"
@@ -34,8 +35,10 @@ class ScenePainter {
  public:
   // `whole` is the rectangle of the whole picture in this picture's pixels
   // (they differ when a band of the picture is painted on its own).
-  ScenePainter(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint, QRect whole)
-      : picture_(picture), scene_(scene), t_(t), colours_(PaintColours::of(scene)), whole_(whole) {
+  ScenePainter(QImage& picture, const Scene& scene, const ScreenTransform& t, QRect repaint, QRect whole,
+               const PlaneNetCopper& netCopper)
+      : picture_(picture), scene_(scene), t_(t), colours_(PaintColours::of(scene)), whole_(whole),
+        netCopper_(netCopper) {
     repaint_ = repaint.isEmpty() ? picture.rect() : repaint.intersected(picture.rect());
     const BoardHeader& h = *scene.header;
     boardPixels_ = QRectF(t.map(0, 0), t.map(h.width, -double(h.height))).normalized();
@@ -63,6 +66,7 @@ class ScenePainter {
   std::optional<PlaneArea> planeArea_;  // built on the first plane painted
   PaintColours colours_;
   QRect whole_;
+  const PlaneNetCopper& netCopper_;
   QRect repaint_;
   QRectF boardPixels_;
   GeometryContext geometry_;
@@ -193,6 +197,7 @@ void ScenePainter::paintGroundPlane(QPainter& p, int layer) {
       continue;
     }
     if (o->isPadLike() && o->clearance == 0) continue;
+    if (netCopper_.merges(*o, layer)) continue;
     cut.add(*o, o->clearance, ShapeUse::Clearance, t_);
     if (hasPlaneSpokes(*o, *scene_.header, layer)) {
       const std::uint8_t mask = spokeMaskFor(*o, layer);
@@ -325,8 +330,11 @@ void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, Q
   // never share anything.
   const bool split = repaint.height() >= kMinimumBandSplitRows && QThread::idealThreadCount() >= 2 &&
                      (picture.depth() == 32);
+  // Built once for both bands, and only where planes are painted at all.
+  const PlaneNetCopper netCopper =
+      planesOnTarget(scene.target) ? PlaneNetCopper(*scene.objects, *scene.header) : PlaneNetCopper();
   if (!split) {
-    ScenePainter(picture, scene, t, repaint, picture.rect()).run();
+    ScenePainter(picture, scene, t, repaint, picture.rect(), netCopper).run();
     return;
   }
   const int middle = repaint.top() + repaint.height() / 2;
@@ -336,7 +344,9 @@ void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, Q
     bt.offsetY += top;
     const QRect area = repaint.intersected(QRect(0, top, picture.width(), bottom - top)).translated(0, -top);
     const QRect whole = picture.rect().translated(0, -top);
-    return [rows, bt, area, whole, &scene]() mutable { ScenePainter(rows, scene, bt, area, whole).run(); };
+    return [rows, bt, area, whole, &scene, &netCopper]() mutable {
+      ScenePainter(rows, scene, bt, area, whole, netCopper).run();
+    };
   };
   auto upper = band(repaint.top(), middle);
   auto lower = band(middle, repaint.bottom() + 1);

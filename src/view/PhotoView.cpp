@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "checks/GroundPlane.h"
+#include "checks/PlaneNetCopper.h"
 #include "checks/ThermalSpokes.h"
 #include "model/GeometryBounds.h"
 #include "model/PadShape.h"
@@ -248,6 +249,7 @@ void PhotoPainter::run() {
 void PhotoPainter::paintPlane(QPainter& p) {
   QImage mask(picture_.size(), QImage::Format_ARGB32_Premultiplied);
   ShapeBatch cut = batch(), spokes = batch();
+  const PlaneNetCopper netCopper(*scene_.objects, header_);
   for (const LayoutObject* o : candidates_) {
     if (!o->visible || o->isMaskOnlyZone()) continue;
     if (!isInPlaneOf(*o, viewed_, header_)) continue;
@@ -256,6 +258,7 @@ void PhotoPainter::paintPlane(QPainter& p) {
       continue;
     }
     if (o->isPadLike() && o->clearance == 0) continue;
+    if (netCopper.merges(*o, viewed_)) continue;
     cut.add(*o, o->clearance, ShapeUse::Clearance, t_);
     if (hasPlaneSpokes(*o, header_, viewed_)) {
       const std::uint8_t spokeMask = spokeMaskFor(*o, viewed_);

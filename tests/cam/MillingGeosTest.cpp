@@ -281,6 +281,29 @@ TEST(MillingGeos, BottomIsolationFollowsTheBarrelsOfTopPads) {
   EXPECT_EQ(pointers(b, Layer::C1).size(), 3u);  // no plane on top: all three
 }
 
+// On a plane of a net the isolation job leaves out the pads of the net (their
+// spokes join them) and the copper of the net (the plane takes it in); a
+// pad and a track of another net are cut free.
+TEST(MillingGeos, ThePlanesNetIsNotCutFree) {
+  Board b;
+  b.header = BoardHeader::forSize(500000, 300000, false);
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  b.header.planeNet[Layer::C1 - 1] = "GND";
+  std::vector<const LayoutObject*> gnd, sig;
+  for (const char* net : {"GND", "SIG"}) {
+    const float y = std::string(net) == "GND" ? -100000 : -200000;
+    LayoutObject& pad = test::addPad(b, 100000, y, 8000, 20000);
+    pad.net = net;
+    pad.clearance = 4000;
+    LayoutObject& track = test::addTrack(b, {{100000, y}, {300000, y}}, 4000);
+    track.clearance = 4000;
+    (std::string(net) == "GND" ? gnd : sig) = {&pad, &track};
+  }
+  const std::vector<const LayoutObject*> cut = pointers(b, Layer::C1);
+  for (const LayoutObject* o : gnd) EXPECT_EQ(std::count(cut.begin(), cut.end(), o), 0);
+  for (const LayoutObject* o : sig) EXPECT_EQ(std::count(cut.begin(), cut.end(), o), 1);
+}
+
 TEST(MillingGeos, PassGrowsFollowWidthAndOverlap) {
   EXPECT_EQ(millingPassGrow(2000, 25, 0), 1990);
   EXPECT_EQ(millingPassGrow(2000, 25, 1), 4990);

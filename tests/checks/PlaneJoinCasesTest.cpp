@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "PlaneNetBoard.h"
 #include "checks/DesignRuleCheck.h"
 #include "checks/PlaneJoins.h"
 
@@ -16,22 +17,9 @@ namespace {
 
 constexpr float kMm = 10000;
 
-LayoutObject pad(float x, float y, const char* net) {
-  LayoutObject p = LayoutObject::makePad({x * kMm, -y * kMm}, Layer::C2, 1, 4000, 9000);
-  p.clearance = 4000;
-  p.net = net;
-  return p;
-}
+LayoutObject pad(float x, float y, const char* net) { return test::planeNetPad(x, y, net); }
 
-// Plane on C2 named GND; pad 0 of GND at (5, 5) mm, pad 1 of SIG at (15, 15).
-Board baseBoard() {
-  Board b("Plane", BoardHeader::forSize(200000, 200000, true));
-  b.header.groundPlane[Layer::C2 - 1] = 1;
-  b.header.planeNet[Layer::C2 - 1] = "GND";
-  b.objects.append(pad(5, 5, "GND"));
-  b.objects.append(pad(15, 15, "SIG"));
-  return b;
-}
+Board baseBoard() { return test::planeNetBoard(); }
 
 struct Found {
   TextId message;
@@ -99,6 +87,17 @@ TEST(PlaneJoinCases, EachCaseGivesItsFindings) {
          b.objects.append(pad(5, 15, "GND"));  // the plane still joins this one
        },
        {{TextId::DrcPlaneCannotReach, {0}}}},
+      {"a GND pad with its spokes switched off", [](Board& b) { b.objects[0].spokes = 0; },
+       {{TextId::DrcPlaneCannotReach, {0}}, {TextId::DrcPlaneUnconnected, {}}}},
+      {"a GND pad with its spokes switched off, joined by a track into the plane",
+       [](Board& b) {
+         b.objects[0].spokes = 0;
+         LayoutObject t = LayoutObject::makeTrack(4000, Layer::C2);
+         t.points = {{5 * kMm, -5 * kMm}, {5 * kMm, -12 * kMm}};
+         t.clearance = 4000;
+         b.objects.append(t);
+       },
+       {}},
       {"a thermal mark on a pad of another net",
        [](Board& b) { b.objects[1].thermal = 1; },
        {{TextId::DrcThermalMarkAgainstNet, {1}}}},

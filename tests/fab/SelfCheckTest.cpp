@@ -78,6 +78,45 @@ TEST(FabricationCheck, GeneratedBoardWithPlanesOnNetsAgreesWithItsFiles) {
   EXPECT_TRUE(report.ok()) << report.problems().join('\n').toStdString();
 }
 
+// A bottom plane on GND takes in the copper of GND (a track and a free via
+// from a GND pad) and keeps clear of a SIG track and of a track that joins
+// both nets: the expectation, built apart from the writer, agrees.
+TEST(FabricationCheck, CopperOfThePlanesNetAgreesWithItsFiles) {
+  constexpr float mm = 10000;
+  Board b("Plane", BoardHeader::forSize(300000, 200000, true));
+  b.header.groundPlane[Layer::C2 - 1] = 1;
+  b.header.planeNet[Layer::C2 - 1] = "GND";
+  auto pad = [&](float x, float y, const char* net) {
+    LayoutObject p = LayoutObject::makePad({x * mm, -y * mm}, Layer::C2, 1, 4000, 9000);
+    p.clearance = 4000;
+    p.net = net;
+    b.objects.append(p);
+  };
+  auto track = [&](float x0, float y0, float x1, float y1) {
+    LayoutObject t = LayoutObject::makeTrack(4000, Layer::C2);
+    t.points = {{x0 * mm, -y0 * mm}, {x1 * mm, -y1 * mm}};
+    t.clearance = 4000;
+    b.objects.append(t);
+  };
+  pad(5, 5, "GND");
+  track(5, 5, 5, 12);  // GND
+  LayoutObject via = LayoutObject::makePad({5 * mm, -12 * mm}, Layer::C1, 1, 2000, 5000);
+  via.via = 1;
+  via.clearance = 4000;
+  b.objects.append(via);
+  pad(15, 15, "SIG");
+  track(15, 15, 15, 8);  // SIG
+  pad(22, 5, "GND");
+  pad(22, 15, "SIG");
+  track(22, 5, 22, 15);  // both
+  FabricationRequest r;
+  r.boardName = QStringLiteral("plane-net");
+  const FabricationPackage p = buildFabricationPackage(b, r);
+  ASSERT_TRUE(p.ok());
+  const CheckReport report = checkFabricationPackage(b, p, [](int, int) { return true; });
+  EXPECT_TRUE(report.ok()) << report.problems().join('\n').toStdString();
+}
+
 // Component n from its pads (given), an ID and a value text on the side's
 // silkscreen, with pick-and-place data.
 void addComponent(Board& b, std::uint16_t n, const char* id, const char* package, double rotation, bool top) {

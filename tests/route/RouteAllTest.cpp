@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cmath>
 #include <functional>
 
 #include "EditorTestBoard.h"
@@ -211,6 +212,47 @@ TEST(RouteAll, OnlyTheSelectionWhenAsked) {
   EXPECT_EQ(report.total, 1u);
   EXPECT_EQ(report.routed, 1u);
   EXPECT_TRUE(copperJoins(b.board(), first.a, first.b));
+}
+
+// A bottom plane on GND: a connection of two GND pads, one on the plane's
+// layer, may end in the plane joined to that pad. The far pad gets a short
+// route into the plane, and the pads are joined (through the plane).
+TEST(RouteAll, AConnectionOfThePlanesNetEndsInThePlane) {
+  struct Setup {
+    const char* what;
+    std::uint8_t farLayer;
+    bool wall;  // a wall of another net across both layers around the plane pad
+  };
+  for (const Setup& setup : {Setup{"far pad on the other side", Layer::C1, false},
+                             Setup{"far pad on the plane's side", Layer::C2, false}}) {
+    SCOPED_TRACE(setup.what);
+    EditorBoard b;
+    Board& board = b.board();
+    board.header.activeLayer = Layer::C1;
+    board.header.groundPlane[Layer::C2 - 1] = 1;
+    board.header.planeNet[Layer::C2 - 1] = "GND";
+    LayoutObject onPlane = smd(80, -25, Layer::C2), far = smd(20, -25, setup.farLayer);
+    for (LayoutObject* p : {&onPlane, &far}) {
+      p->net = "GND";
+      p->clearance = 4000;
+    }
+    const Pair pair = joined(b, onPlane, far);
+    const RouteAllReport report = routeAll(b.editor, settingsFor(b.editor), false);
+    ASSERT_EQ(report.routed, 1u);
+    double length = 0;
+    for (const LayoutObject& o : board.objects)
+      if (o.type == Kind::Track && o.autorouted)
+        for (size_t k = 1; k < o.points.size(); ++k)
+          length += std::hypot(double(o.points[k].x) - o.points[k - 1].x, double(o.points[k].y) - o.points[k - 1].y);
+    EXPECT_LT(length, 5 * kMm) << "a short route into the plane, not across the board";
+    EXPECT_TRUE(copperJoins(board, pair.a, pair.b));
+    DrcSettings rules = copperRules();
+    rules.unrouted = true;
+    rules.boardEdge = false;
+    const DrcResult drc = runDrc(board, rules, wholeBoardArea(board));
+    EXPECT_TRUE(drc.entries.empty()) << drc.entries.size() << " findings, the first of kind "
+                                     << int(drc.entries.empty() ? 0 : int(drc.entries[0].kind));
+  }
 }
 
 // Stopped at once: nothing is laid, everything is reported as not tried.

@@ -248,6 +248,28 @@ TEST(PaintScene, GroundPlaneKeepsClearanceAndJoinsThermalPads) {
   EXPECT_EQ(r.at(100000 + 16000, -130000 + 16000), kBlack);  // diagonal: gap
 }
 
+// A plane on GND takes in a track from a GND pad (no clearance around it);
+// from a pad of another net the track keeps its clearance.
+TEST(PaintScene, GroundPlaneOfANetTakesInTracksOfThatNet) {
+  for (const char* net : {"GND", "SIG"}) {
+    SCOPED_TRACE(net);
+    Render r;
+    r.header.groundPlane[Layer::C2 - 1] = 1;
+    r.header.planeNet[Layer::C2 - 1] = "GND";
+    r.header.activeLayer = Layer::C2;
+    r.scene.options.darkenedGroundPlane = true;
+    const QColor plane(0, 112, 0);  // C2 darkened by 0.4
+    LayoutObject pad = LayoutObject::makePad({100000, -130000}, Layer::C2, 1, 4000, 15000);
+    pad.clearance = 15000;
+    pad.net = net;
+    r.list.append(pad);
+    LayoutObject& t = r.track(Layer::C2, 10000, {{100000, -130000}, {100000, -40000}});
+    t.clearance = 10000;
+    EXPECT_EQ(r.paint(100000, -60000), kC2);
+    EXPECT_EQ(r.at(100000 + 12000, -60000), std::string(net) == "GND" ? plane : kBlack);
+  }
+}
+
 TEST(PaintScene, MaskOnlyZoneIsNeverFilled) {
   Render r;
   LayoutObject zone = LayoutObject::makeZone(0, Layer::C1);

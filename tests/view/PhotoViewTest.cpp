@@ -166,6 +166,22 @@ TEST(PhotoView, GroundPlaneIsMaskedCopperWithClearancesInMaterial) {
   EXPECT_EQ(b.at(50000, -30000), kMasked);               // the track itself
 }
 
+// A plane on GND: the top track, joined to a GND pad, lies in the plane.
+TEST(PhotoView, GroundPlaneOfANetTakesInItsTrack) {
+  SampleBoard b;
+  b.header.groundPlane[Layer::C1 - 1] = 1;
+  b.header.planeNet[Layer::C1 - 1] = "GND";
+  b.list[0].clearance = 4000;
+  LayoutObject pad = LayoutObject::makeSmd({20000, -30000}, 12000, Layer::C1, 12000);
+  pad.net = "GND";
+  pad.clearance = 4000;
+  b.list.append(pad);
+  PhotoOptions o;
+  o.xray = false;
+  b.paint(o);
+  EXPECT_EQ(b.at(50000, -30000 + 6500), kMasked);  // no clearance ring
+}
+
 TEST(PhotoView, SchemeFollowsTheViewedSide) {
   PhotoOptions o;
   ColourScheme s = photoScheme(ColourScheme::standard(), o);
