@@ -307,8 +307,30 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       continue;
     }
     const bool negative = bytes.toUpper().contains("%IPNEG");
-    const test::PictureWindow window = test::windowAround(r.objects, 20, 4000, negative ? 0 : 10);
+    // The window holds both images whole: what we import and what gerbv
+    // draws, so that a shape one side leaves out or puts elsewhere is
+    // compared too. A negative image is dark over its whole box, in gerbv's
+    // picture as far as the window goes: there both boxes must be one.
     QString log;
+    const Rect ourBox = test::objectsExtent(r.objects);
+    const double extentPxPerMm = negative ? 20 : 4;
+    Rect gerbvBox;
+    ASSERT_TRUE(test::gerbvExtent(path, extentPxPerMm, std::int64_t(ourBox.minX) - 500000,
+                                  std::int64_t(ourBox.minY) - 500000, &gerbvBox, &log, test::GerbvComplaints::Allow))
+        << "gerbv's image lies far below or left of ourBox, or gerbv failed: " << log.toStdString();
+    const std::int32_t slack = std::int32_t(std::lround(2 * 10000 / extentPxPerMm));
+    Rect both = ourBox;
+    if (negative) {
+      EXPECT_TRUE(std::abs(ourBox.minX - gerbvBox.minX) <= slack && std::abs(ourBox.minY - gerbvBox.minY) <= slack &&
+                  std::abs(ourBox.maxX - gerbvBox.maxX) <= slack && std::abs(ourBox.maxY - gerbvBox.maxY) <= slack)
+          << "negative image's box differs from gerbv's: ourBox " << ourBox.minX << " " << ourBox.minY << " " << ourBox.maxX
+          << " " << ourBox.maxY << ", gerbv's " << gerbvBox.minX << " " << gerbvBox.minY << " " << gerbvBox.maxX << " "
+          << gerbvBox.maxY;
+    } else {
+      both = {std::min(ourBox.minX, gerbvBox.minX - slack), std::min(ourBox.minY, gerbvBox.minY - slack),
+              std::max(ourBox.maxX, gerbvBox.maxX + slack), std::max(ourBox.maxY, gerbvBox.maxY + slack)};
+    }
+    const test::PictureWindow window = test::windowAround(both, 20, 4000, negative ? 0 : 10);
     // Files of other programs may draw gerbv's complaints (ours may not).
     const QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
     ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
