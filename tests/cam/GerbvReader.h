@@ -12,6 +12,10 @@ namespace tracora::test {
 
 struct GerbvFlash {
   double xMm = 0, yMm = 0, diameterMm = 0;
+  // Of any standard aperture (circle, rectangle, obround): the diameter of
+  // its hole, and of the circle around its outline (0 for macros).
+  double holeMm = 0, outerMm = 0;
+  int aperture = -1;  // its D code in gerbv's export
 };
 
 struct GerbvDraw {

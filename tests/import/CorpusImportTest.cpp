@@ -157,33 +157,101 @@ std::vector<Hit> gerbvHits(const QString& path) {
   return hits;
 }
 
+// Copies ours into gerbv's picture within `reach` mm of (x, y) mm: over a
+// disc, or a square.
+void copyOurs(const test::PictureWindow& window, double x, double y, double reach, bool disc, const QImage& ours,
+              QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm;
+  const double x0 = double(window.left) / 10000, top = double(window.bottom) / 10000 + window.heightPx * mmPerPx;
+  const int i0 = std::max(0, int(std::floor((x - reach - x0) / mmPerPx)));
+  const int i1 = std::min(window.widthPx - 1, int(std::ceil((x + reach - x0) / mmPerPx)));
+  const int j0 = std::max(0, int(std::floor((top - y - reach) / mmPerPx)));
+  const int j1 = std::min(window.heightPx - 1, int(std::ceil((top - y + reach) / mmPerPx)));
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i)
+      if (!disc || std::hypot(x0 + (i + 0.5) * mmPerPx - x, top - (j + 0.5) * mmPerPx - y) <= reach)
+        gerbv.setPixel(i, j, ours.pixel(i, j));
+}
+
+// Rectangle apertures that give one side only ("%ADD074R,0.035*%"): gerbv
+// takes the other side as 0 and flashes nothing, we take a square. Their
+// D codes and sides (mm) in the file's own text.
+std::map<int, double> sidelessRectangles(const QByteArray& bytes) {
+  static const QRegularExpression oneSide(QStringLiteral("%ADD0*(\\d+)R,([0-9.]+)\\*%"));
+  const bool inch = bytes.contains("%MOIN") || !bytes.contains("%MOMM");
+  std::map<int, double> sides;
+  for (auto m = oneSide.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) {
+    const auto c = m.next();
+    sides[c.captured(1).toInt()] = c.captured(2).toDouble() * (inch ? 25.4 : 1);
+  }
+  return sides;
+}
+
+// Where a flash has a hole that another dark shape reaches into, the image
+// shows that shape in the hole, and the board drills the hole open (or
+// keeps none, when one shape covers most of it). Inside those holes, and a
+// pixel around them, ours is copied into gerbv's picture: they are not
+// compared. The flashes, holes and shapes are gerbv's reading of the file.
+// Likewise over the square of each flash of a rectangle with one side.
+// Returns the flashes left out.
+int leaveOutKnownFlashes(const QString& path, const std::map<int, double>& sideless, const test::PictureWindow& window,
+                         const QImage& ours, QImage& gerbv) {
+  const test::GerbvResult g = test::gerbvRead(path, test::GerbvComplaints::Allow);
+  EXPECT_TRUE(g.ran) << g.log.toStdString();
+  const double mmPerPx = 1 / window.pxPerMm;
+  int left = 0;
+  for (size_t k = 0; k < g.flashes.size(); ++k) {
+    const test::GerbvFlash& f = g.flashes[k];
+    if (f.holeMm <= 0) continue;
+    const double r = f.holeMm / 2;
+    bool reached = std::any_of(g.draws.begin(), g.draws.end(), [&](const test::GerbvDraw& d) {
+      const double dx = d.toXMm - d.fromXMm, dy = d.toYMm - d.fromYMm, length2 = dx * dx + dy * dy;
+      const double t = length2 > 0 ? std::clamp(((f.xMm - d.fromXMm) * dx + (f.yMm - d.fromYMm) * dy) / length2, 0.0, 1.0) : 0;
+      return std::hypot(d.fromXMm + t * dx - f.xMm, d.fromYMm + t * dy - f.yMm) < r + std::max(d.diameterMm, 0.0) / 2;
+    });
+    for (size_t o = 0; o < g.flashes.size() && !reached; ++o)
+      reached = o != k && std::hypot(g.flashes[o].xMm - f.xMm, g.flashes[o].yMm - f.yMm) < r + g.flashes[o].outerMm / 2;
+    if (!reached) continue;
+    ++left;
+    copyOurs(window, f.xMm, f.yMm, r + mmPerPx, true, ours, gerbv);
+  }
+  for (const test::GerbvFlash& f : g.flashes)
+    if (sideless.count(f.aperture)) {
+      ++left;
+      copyOurs(window, f.xMm, f.yMm, sideless.at(f.aperture) / 2 + mmPerPx, false, ours, gerbv);
+    }
+  return left;
+}
+
+// Differing pixels allowed in a file's picture away from the named
+// constructs left out above: renderers that put the pixel of an edge on
+// either side of its centre leave a few dozen stray ones in a large picture.
+// A pad 0.05 mm too small or a dropped flash differs in more.
+constexpr long kStrayPixels = 50;
+
 // Files where our board differs from the file's image in a known way, and
-// the differing pixels that way gives today.
+// the differing pixels that way gives today (a tenth more).
 const std::map<QString, long> kKnownDifferences = {
-    // Long tracks two pixels wide whose second row of pixels each renderer
-    // puts on the other side, counted along their whole length; and tracks
-    // ending inside the hole of a pad, which the image fills there and the
-    // board leaves open.
-    {"gerbv/example/ekf2/l0.grb", 6500},
-    {"gerbv/example/ekf2/l1.grb", 5300},
-    {"gerbv/example/ekf2/l2.grb", 2000},
-    {"gerbv/example/ekf2/l3.grb", 3000},
-    {"gerbv/example/ekf2/l4.grb", 1700},
-    {"gerbv/example/ekf2/l5.grb", 1000},
-    {"gerbv/example/ekf2/stp0.grb", 700},
-    {"gerbv/example/ekf2/stp1.grb", 700},
     // Hatching of thin diagonal lines a pixel or two apart: the two
     // renderers put the pixels of each line on either side.
-    {"gerbv/example/jj/l1-orig.grb", 300},
-    // Lines drawn with a round aperture stretched by %SF end in ellipses in
-    // the image, in round caps on the board.
-    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 300},
-    // Thick tracks one pixel apart along their length: gerbv leaves the gap
-    // open, we close it.
-    {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 200},
+    {"gerbv/example/jj/l1-orig.grb", 275},
     // Diagonal hairlines of the copper pour that gerbv draws one pixel wide
     // and we, thinner than a pixel, leave out.
-    {"gerbv/example/jj/l1-3.grb", 270},
+    {"gerbv/example/jj/l1-3.grb", 275},
+    // Lines drawn with a round aperture stretched by %SF end in ellipses in
+    // the image, in round caps on the board.
+    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 280},
+    // Thick tracks one pixel apart along their length: gerbv leaves the gap
+    // open, we close it.
+    {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 210},
+    // Slits one pixel wide inside the poured copper, likewise.
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GTL", 265},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GBL", 150},
+    // One row of pixels between two thick lines of the outline, likewise.
+    {"gerbv/example/pick-and-place/LED.frontsilk.gbr", 115},
+    // Stray single pixels along the edges of a large picture of many
+    // thin tracks.
+    {"gerbv/example/amacro-ref/1.grb", 65},
 };
 
 struct Imported {
@@ -332,9 +400,13 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
     }
     const test::PictureWindow window = test::windowAround(both, 20, 4000, negative ? 0 : 10);
     // Files of other programs may draw gerbv's complaints (ours may not).
-    const QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
+    QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
     ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
     const QImage ours = test::importedPicture(r.objects, window);
+    static const QRegularExpression holedAperture(QStringLiteral("%ADD\\d+(C,[0-9.]+X|[RO],[0-9.]+X[0-9.]+X)"));
+    const std::map<int, double> sideless = sidelessRectangles(bytes);
+    if (!sideless.empty() || QString::fromLatin1(bytes).contains(holedAperture))
+      leaveOutKnownFlashes(path, sideless, window, ours, gerbv);
     const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);
     // For looking at a difference: TRACORA_IMPORT_PICTURES=folder.
     if (const QString folder = qEnvironmentVariable("TRACORA_IMPORT_PICTURES"); !folder.isEmpty() && d.differing > 0) {
@@ -342,10 +414,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       ours.save(base + QStringLiteral(".ours.png"));
       gerbv.save(base + QStringLiteral(".gerbv.png"));
     }
-    // The stray pixels of a picture grow with its edges: a gap of one pixel
-    // between two long tracks that gerbv leaves open and we close counts
-    // along its whole length.
-    const long bound = test::kStrayPixelBound + d.compared / 50000;
+    const long bound = kStrayPixels;
     const auto known = kKnownDifferences.find(name);
     EXPECT_LE(d.differing, known == kKnownDifferences.end() ? bound : known->second)
         << d.differing << " of " << d.compared << " pixels differ at" << d.where.toStdString() << " ("
