@@ -53,13 +53,13 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
   r.exported = QString::fromLatin1(f.readAll());
   QMap<int, double> diameters;
   struct Standard {
-    double outer = 0, hole = 0;
+    double outer = 0, hole = 0, holeHeight = 0, width = 0, height = 0;
   };
   QMap<int, Standard> standards;
-  // gerbv writes a hole after a circle's diameter, or a rectangle's or
-  // obround's two sides.
+  // gerbv writes a hole (round, or its two sides) after a circle's
+  // diameter, or a rectangle's or obround's two sides.
   static const QRegularExpression standard(
-      QStringLiteral("^%ADD(\\d+)([CRO]),([0-9.]+)(?:X([0-9.]+))?(?:X([0-9.]+))?"));
+      QStringLiteral("^%ADD(\\d+)([CRO]),([0-9.]+)(?:X([0-9.]+))?(?:X([0-9.]+))?(?:X([0-9.]+))?"));
   static const QRegularExpression ad(QStringLiteral("^%ADD(\\d+)C,([0-9.]+)"));
   static const QRegularExpression flash(QStringLiteral("X(-?\\d+)Y(-?\\d+)D03"));
   static const QRegularExpression select(QStringLiteral("^G54D(\\d+)\\*"));
@@ -75,16 +75,17 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
     }
     if (auto m = ad.match(line); m.hasMatch()) diameters[m.captured(1).toInt()] = m.captured(2).toDouble() * 25.4;
     if (auto m = standard.match(line); m.hasMatch()) {
-      const double a = m.captured(3).toDouble() * 25.4, b = m.captured(4).toDouble() * 25.4;
-      standards[m.captured(1).toInt()] = m.captured(2) == QLatin1String("C")
-                                             ? Standard{a, b}
-                                             : Standard{std::hypot(a, b), m.captured(5).toDouble() * 25.4};
+      double v[4];
+      for (int k = 0; k < 4; ++k) v[k] = m.captured(3 + k).toDouble() * 25.4;
+      standards[m.captured(1).toInt()] =
+          m.captured(2) == QLatin1String("C") ? Standard{v[0], v[1], v[2]} : Standard{std::hypot(v[0], v[1]), v[2], v[3], v[0], v[1]};
     }
     if (auto m = select.match(line); m.hasMatch()) current = m.captured(1).toInt();
     if (auto m = flash.match(line); m.hasMatch())
       r.flashes.push_back({m.captured(1).toDouble() / 1e6 * 25.4, m.captured(2).toDouble() / 1e6 * 25.4,
                            diameters.value(current, -1), standards.value(current).hole,
-                           standards.value(current).outer, current});
+                           standards.value(current).holeHeight, standards.value(current).outer,
+                           standards.value(current).width, standards.value(current).height});
   }
   return r;
 }

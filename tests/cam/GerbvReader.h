@@ -13,9 +13,11 @@ namespace tracora::test {
 struct GerbvFlash {
   double xMm = 0, yMm = 0, diameterMm = 0;
   // Of any standard aperture (circle, rectangle, obround): the diameter of
-  // its hole, and of the circle around its outline (0 for macros).
-  double holeMm = 0, outerMm = 0;
-  int aperture = -1;  // its D code in gerbv's export
+  // its hole (its width when square), the height of a square hole (0 for a
+  // round one), and the diameter of the circle around its outline (0 for
+  // macros).
+  double holeMm = 0, holeHeightMm = 0, outerMm = 0;
+  double widthMm = 0, heightMm = 0;  // of a rectangle or obround
 };
 
 struct GerbvDraw {

@@ -173,31 +173,16 @@ void copyOurs(const test::PictureWindow& window, double x, double y, double reac
         gerbv.setPixel(i, j, ours.pixel(i, j));
 }
 
-// Rectangle apertures that give one side only ("%ADD074R,0.035*%"): gerbv
-// takes the other side as 0 and flashes nothing, we take a square. Their
-// D codes and sides (mm) in the file's own text.
-std::map<int, double> sidelessRectangles(const QByteArray& bytes) {
-  static const QRegularExpression oneSide(QStringLiteral("%ADD0*(\\d+)R,([0-9.]+)\\*%"));
-  const bool inch = bytes.contains("%MOIN") || !bytes.contains("%MOMM");
-  std::map<int, double> sides;
-  for (auto m = oneSide.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) {
-    const auto c = m.next();
-    sides[c.captured(1).toInt()] = c.captured(2).toDouble() * (inch ? 25.4 : 1);
-  }
-  return sides;
-}
-
 // Where a flash has a hole that another dark shape reaches into, the image
 // shows that shape in the hole, and the board drills the hole open (or
 // keeps none, when one shape covers most of it). Inside those holes, and a
 // pixel around them, ours is copied into gerbv's picture: they are not
 // compared. The flashes, holes and shapes are gerbv's reading of the file.
-// Likewise over the square of each flash of a rectangle with one side.
-// Returns the flashes left out.
-int leaveOutKnownFlashes(const QString& path, const std::map<int, double>& sideless, const test::PictureWindow& window,
-                         const QImage& ours, QImage& gerbv) {
-  const test::GerbvResult g = test::gerbvRead(path, test::GerbvComplaints::Allow);
-  EXPECT_TRUE(g.ran) << g.log.toStdString();
+// Likewise over the square of each flash of a rectangle given one side
+// only ("%ADD074R,0.035*%"): gerbv takes the other side as 0 and flashes
+// nothing, we take a square. Returns the flashes left out.
+int leaveOutKnownFlashes(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+                         QImage& gerbv) {
   const double mmPerPx = 1 / window.pxPerMm;
   int left = 0;
   for (size_t k = 0; k < g.flashes.size(); ++k) {
@@ -216,9 +201,9 @@ int leaveOutKnownFlashes(const QString& path, const std::map<int, double>& sidel
     copyOurs(window, f.xMm, f.yMm, r + mmPerPx, true, ours, gerbv);
   }
   for (const test::GerbvFlash& f : g.flashes)
-    if (sideless.count(f.aperture)) {
+    if ((f.widthMm > 0) != (f.heightMm > 0)) {
       ++left;
-      copyOurs(window, f.xMm, f.yMm, sideless.at(f.aperture) / 2 + mmPerPx, false, ours, gerbv);
+      copyOurs(window, f.xMm, f.yMm, std::max(f.widthMm, f.heightMm) / 2 + mmPerPx, false, ours, gerbv);
     }
   return left;
 }
@@ -253,6 +238,33 @@ const std::map<QString, long> kKnownDifferences = {
     // thin tracks.
     {"gerbv/example/amacro-ref/1.grb", 65},
 };
+
+// Round flashes: where gerbv's reading of a file flashes a circle, our
+// import has a round pad of that diameter, and no round pad elsewhere or of
+// another size (the pictures cannot see a size off by less than two pixels).
+// A circle with a square hole is no round pad.
+void expectSameRoundFlashes(const std::vector<LayoutObject>& objects, const test::GerbvResult& g) {
+  struct Round {
+    double x, y, d;
+  };
+  std::vector<Round> ours, theirs;
+  for (const LayoutObject& o : objects)
+    if (o.type == Kind::Pad && o.form == 1) ours.push_back({o.x / 1e4, o.y / 1e4, o.size1 / 5e3});
+  for (const test::GerbvFlash& f : g.flashes)
+    if (f.diameterMm > 0 && f.holeHeightMm == 0) theirs.push_back({f.xMm, f.yMm, f.diameterMm});
+  auto missing = [](const std::vector<Round>& wanted, const std::vector<Round>& found, std::string* first) {
+    int n = 0;
+    for (const Round& w : wanted)
+      if (std::none_of(found.begin(), found.end(), [&](const Round& f) {
+            return std::hypot(w.x - f.x, w.y - f.y) < 0.002 && std::abs(w.d - f.d) < 0.002;
+          }) && n++ == 0)
+        *first = "(" + std::to_string(w.x) + ", " + std::to_string(w.y) + ") " + std::to_string(w.d) + " mm";
+    return n;
+  };
+  std::string first;
+  EXPECT_EQ(missing(ours, theirs, &first), 0) << "round pad not flashed by gerbv: " << first;
+  EXPECT_EQ(missing(theirs, ours, &first), 0) << "gerbv's round flash not imported: " << first << " of " << theirs.size();
+}
 
 struct Imported {
   bool gerber = false;
@@ -380,18 +392,26 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
     // compared too. A negative image is dark over its whole box, in gerbv's
     // picture as far as the window goes: there both boxes must be one.
     QString log;
+    test::GerbvResult reading;
+    if (r.gerber) {
+      reading = test::gerbvRead(path, test::GerbvComplaints::Allow);
+      ASSERT_TRUE(reading.ran) << reading.log.toStdString();
+      // gerbv's export leaves out a step and repeat (%SR): its reading holds
+      // the first copy only.
+      if (!negative && !bytes.contains("%SR")) expectSameRoundFlashes(r.objects, reading);
+    }
     const Rect ourBox = test::objectsExtent(r.objects);
     const double extentPxPerMm = negative ? 20 : 4;
     Rect gerbvBox;
     ASSERT_TRUE(test::gerbvExtent(path, extentPxPerMm, std::int64_t(ourBox.minX) - 500000,
                                   std::int64_t(ourBox.minY) - 500000, &gerbvBox, &log, test::GerbvComplaints::Allow))
-        << "gerbv's image lies far below or left of ourBox, or gerbv failed: " << log.toStdString();
+        << "gerbv's image lies far below or left of ours, or gerbv failed: " << log.toStdString();
     const std::int32_t slack = std::int32_t(std::lround(2 * 10000 / extentPxPerMm));
     Rect both = ourBox;
     if (negative) {
       EXPECT_TRUE(std::abs(ourBox.minX - gerbvBox.minX) <= slack && std::abs(ourBox.minY - gerbvBox.minY) <= slack &&
                   std::abs(ourBox.maxX - gerbvBox.maxX) <= slack && std::abs(ourBox.maxY - gerbvBox.maxY) <= slack)
-          << "negative image's box differs from gerbv's: ourBox " << ourBox.minX << " " << ourBox.minY << " " << ourBox.maxX
+          << "negative image's box differs from gerbv's: ours " << ourBox.minX << " " << ourBox.minY << " " << ourBox.maxX
           << " " << ourBox.maxY << ", gerbv's " << gerbvBox.minX << " " << gerbvBox.minY << " " << gerbvBox.maxX << " "
           << gerbvBox.maxY;
     } else {
@@ -403,10 +423,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
     QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
     ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
     const QImage ours = test::importedPicture(r.objects, window);
-    static const QRegularExpression holedAperture(QStringLiteral("%ADD\\d+(C,[0-9.]+X|[RO],[0-9.]+X[0-9.]+X)"));
-    const std::map<int, double> sideless = sidelessRectangles(bytes);
-    if (!sideless.empty() || QString::fromLatin1(bytes).contains(holedAperture))
-      leaveOutKnownFlashes(path, sideless, window, ours, gerbv);
+    if (r.gerber) leaveOutKnownFlashes(reading, window, ours, gerbv);
     const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);
     // For looking at a difference: TRACORA_IMPORT_PICTURES=folder.
     if (const QString folder = qEnvironmentVariable("TRACORA_IMPORT_PICTURES"); !folder.isEmpty() && d.differing > 0) {
