@@ -180,11 +180,10 @@ void copyOurs(const test::PictureWindow& window, double x, double y, double reac
 // compared. The flashes, holes and shapes are gerbv's reading of the file.
 // Likewise over the square of each flash of a rectangle given one side
 // only ("%ADD074R,0.035*%"): gerbv takes the other side as 0 and flashes
-// nothing, we take a square. Returns the flashes left out.
-int leaveOutKnownFlashes(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+// nothing, we take a square.
+void leaveOutKnownFlashes(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
                          QImage& gerbv) {
   const double mmPerPx = 1 / window.pxPerMm;
-  int left = 0;
   for (size_t k = 0; k < g.flashes.size(); ++k) {
     const test::GerbvFlash& f = g.flashes[k];
     if (f.holeMm <= 0) continue;
@@ -196,22 +195,17 @@ int leaveOutKnownFlashes(const test::GerbvResult& g, const test::PictureWindow& 
     });
     for (size_t o = 0; o < g.flashes.size() && !reached; ++o)
       reached = o != k && std::hypot(g.flashes[o].xMm - f.xMm, g.flashes[o].yMm - f.yMm) < r + g.flashes[o].outerMm / 2;
-    if (!reached) continue;
-    ++left;
-    copyOurs(window, f.xMm, f.yMm, r + mmPerPx, true, ours, gerbv);
+    if (reached) copyOurs(window, f.xMm, f.yMm, r + mmPerPx, true, ours, gerbv);
   }
   for (const test::GerbvFlash& f : g.flashes)
-    if ((f.widthMm > 0) != (f.heightMm > 0)) {
-      ++left;
+    if ((f.widthMm > 0) != (f.heightMm > 0))
       copyOurs(window, f.xMm, f.yMm, std::max(f.widthMm, f.heightMm) / 2 + mmPerPx, false, ours, gerbv);
-    }
-  return left;
 }
 
 // Differing pixels allowed in a file's picture away from the named
 // constructs left out above: renderers that put the pixel of an edge on
 // either side of its centre leave a few dozen stray ones in a large picture.
-// A pad 0.05 mm too small or a dropped flash differs in more.
+// A dropped or misplaced flash differs in more.
 constexpr long kStrayPixels = 50;
 
 // Files where our board differs from the file's image in a known way, and
@@ -229,7 +223,8 @@ const std::map<QString, long> kKnownDifferences = {
     // Thick tracks one pixel apart along their length: gerbv leaves the gap
     // open, we close it.
     {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 210},
-    // Slits one pixel wide inside the poured copper, likewise.
+    // Copper poured as lines exactly their width apart: gerbv leaves the
+    // row of pixels on their common edge open, we close it.
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.GTL", 265},
     {"gerbv/example/protel-pnp/SE_SG_IF_V2.GBL", 150},
     // One row of pixels between two thick lines of the outline, likewise.
@@ -387,11 +382,6 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       continue;
     }
     const bool negative = bytes.toUpper().contains("%IPNEG");
-    // The window holds both images whole: what we import and what gerbv
-    // draws, so that a shape one side leaves out or puts elsewhere is
-    // compared too. A negative image is dark over its whole box, in gerbv's
-    // picture as far as the window goes: there both boxes must be one.
-    QString log;
     test::GerbvResult reading;
     if (r.gerber) {
       reading = test::gerbvRead(path, test::GerbvComplaints::Allow);
@@ -400,6 +390,11 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       // the first copy only.
       if (!negative && !bytes.contains("%SR")) expectSameRoundFlashes(r.objects, reading);
     }
+    // The window holds both images whole: what we import and what gerbv
+    // draws, so that a shape one side leaves out or puts elsewhere is
+    // compared too. A negative image is dark over its whole box, in gerbv's
+    // picture as far as the window goes: there both boxes must be one.
+    QString log;
     const Rect ourBox = test::objectsExtent(r.objects);
     const double extentPxPerMm = negative ? 20 : 4;
     Rect gerbvBox;
