@@ -63,13 +63,19 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
   static const QRegularExpression ad(QStringLiteral("^%ADD(\\d+)C,([0-9.]+)"));
   static const QRegularExpression flash(QStringLiteral("X(-?\\d+)Y(-?\\d+)D03"));
   static const QRegularExpression select(QStringLiteral("^G54D(\\d+)\\*"));
-  static const QRegularExpression move(QStringLiteral("X(-?\\d+)Y(-?\\d+)D0([12])"));
+  static const QRegularExpression move(QStringLiteral("X(-?\\d+)Y(-?\\d+)(?:I-?\\d+J-?\\d+)?D0([12])"));
   int current = -1;
   double atX = 0, atY = 0;
+  GerbvRegion* region = nullptr;
   for (const QString& line : r.exported.split('\n')) {
+    if (line.startsWith(QLatin1String("G36"))) region = &r.regions.emplace_back();
+    if (line.startsWith(QLatin1String("G37"))) region = nullptr;
     if (auto m = move.match(line); m.hasMatch()) {
       const double x = m.captured(1).toDouble() / 1e6 * 25.4, y = m.captured(2).toDouble() / 1e6 * 25.4;
-      if (m.captured(3) == QLatin1String("1")) r.draws.push_back({atX, atY, x, y, diameters.value(current, -1)});
+      if (region)
+        region->pointsMm.emplace_back(x, y);
+      else if (m.captured(3) == QLatin1String("1"))
+        r.draws.push_back({atX, atY, x, y, diameters.value(current, -1)});
       atX = x;
       atY = y;
     }

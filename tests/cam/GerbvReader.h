@@ -24,12 +24,17 @@ struct GerbvDraw {
   double fromXMm = 0, fromYMm = 0, toXMm = 0, toYMm = 0, diameterMm = 0;
 };
 
+struct GerbvRegion {
+  std::vector<std::pair<double, double>> pointsMm;  // its outline's corners (arcs by their ends)
+};
+
 struct GerbvResult {
   bool ran = false;
   QString log;  // gerbv's standard error and output
   QString exported;
   std::vector<GerbvFlash> flashes;  // D03 with the diameter of their circle aperture
   std::vector<GerbvDraw> draws;     // D01 from the point before, likewise
+  std::vector<GerbvRegion> regions;  // G36 to G37
 };
 
 bool gerbvAvailable();

@@ -157,20 +157,26 @@ std::vector<Hit> gerbvHits(const QString& path) {
   return hits;
 }
 
-// Copies ours into gerbv's picture within `reach` mm of (x, y) mm: over a
-// disc, or a square.
-void copyOurs(const test::PictureWindow& window, double x, double y, double reach, bool disc, const QImage& ours,
-              QImage& gerbv) {
+// Copies ours into gerbv's picture where `near` (x, y in mm) holds, within
+// the box (mm).
+template <class Near>
+void copyOurs(const test::PictureWindow& window, double minX, double minY, double maxX, double maxY, Near near,
+              const QImage& ours, QImage& gerbv) {
   const double mmPerPx = 1 / window.pxPerMm;
   const double x0 = double(window.left) / 10000, top = double(window.bottom) / 10000 + window.heightPx * mmPerPx;
-  const int i0 = std::max(0, int(std::floor((x - reach - x0) / mmPerPx)));
-  const int i1 = std::min(window.widthPx - 1, int(std::ceil((x + reach - x0) / mmPerPx)));
-  const int j0 = std::max(0, int(std::floor((top - y - reach) / mmPerPx)));
-  const int j1 = std::min(window.heightPx - 1, int(std::ceil((top - y + reach) / mmPerPx)));
+  const int i0 = std::max(0, int(std::floor((minX - x0) / mmPerPx)));
+  const int i1 = std::min(window.widthPx - 1, int(std::ceil((maxX - x0) / mmPerPx)));
+  const int j0 = std::max(0, int(std::floor((top - maxY) / mmPerPx)));
+  const int j1 = std::min(window.heightPx - 1, int(std::ceil((top - minY) / mmPerPx)));
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i)
-      if (!disc || std::hypot(x0 + (i + 0.5) * mmPerPx - x, top - (j + 0.5) * mmPerPx - y) <= reach)
-        gerbv.setPixel(i, j, ours.pixel(i, j));
+      if (near(x0 + (i + 0.5) * mmPerPx, top - (j + 0.5) * mmPerPx)) gerbv.setPixel(i, j, ours.pixel(i, j));
+}
+
+double distanceToSegment(double x, double y, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0;
+  return std::hypot(ax + t * dx - x, ay + t * dy - y);
 }
 
 // Where a flash has a hole that another dark shape reaches into, the image
@@ -182,24 +188,62 @@ void copyOurs(const test::PictureWindow& window, double x, double y, double reac
 // only ("%ADD074R,0.035*%"): gerbv takes the other side as 0 and flashes
 // nothing, we take a square.
 void leaveOutKnownFlashes(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
-                         QImage& gerbv) {
+                          QImage& gerbv) {
   const double mmPerPx = 1 / window.pxPerMm;
   for (size_t k = 0; k < g.flashes.size(); ++k) {
     const test::GerbvFlash& f = g.flashes[k];
     if (f.holeMm <= 0) continue;
     const double r = f.holeMm / 2;
     bool reached = std::any_of(g.draws.begin(), g.draws.end(), [&](const test::GerbvDraw& d) {
-      const double dx = d.toXMm - d.fromXMm, dy = d.toYMm - d.fromYMm, length2 = dx * dx + dy * dy;
-      const double t = length2 > 0 ? std::clamp(((f.xMm - d.fromXMm) * dx + (f.yMm - d.fromYMm) * dy) / length2, 0.0, 1.0) : 0;
-      return std::hypot(d.fromXMm + t * dx - f.xMm, d.fromYMm + t * dy - f.yMm) < r + std::max(d.diameterMm, 0.0) / 2;
+      return distanceToSegment(f.xMm, f.yMm, d.fromXMm, d.fromYMm, d.toXMm, d.toYMm) <
+             r + std::max(d.diameterMm, 0.0) / 2;
     });
     for (size_t o = 0; o < g.flashes.size() && !reached; ++o)
       reached = o != k && std::hypot(g.flashes[o].xMm - f.xMm, g.flashes[o].yMm - f.yMm) < r + g.flashes[o].outerMm / 2;
-    if (reached) copyOurs(window, f.xMm, f.yMm, r + mmPerPx, true, ours, gerbv);
+    const double reach = r + mmPerPx;
+    if (reached)
+      copyOurs(window, f.xMm - reach, f.yMm - reach, f.xMm + reach, f.yMm + reach,
+               [&](double x, double y) { return std::hypot(x - f.xMm, y - f.yMm) <= reach; }, ours, gerbv);
   }
   for (const test::GerbvFlash& f : g.flashes)
-    if ((f.widthMm > 0) != (f.heightMm > 0))
-      copyOurs(window, f.xMm, f.yMm, std::max(f.widthMm, f.heightMm) / 2 + mmPerPx, false, ours, gerbv);
+    if ((f.widthMm > 0) != (f.heightMm > 0)) {
+      const double reach = std::max(f.widthMm, f.heightMm) / 2 + mmPerPx;
+      copyOurs(window, f.xMm - reach, f.yMm - reach, f.xMm + reach, f.yMm + reach, [](double, double) { return true; },
+               ours, gerbv);
+    }
+}
+
+// Regions thinner than half a pixel on average (twice their area
+// over their outline's length), slivers left by a pour: gerbv fills a
+// line of pixels along them, we, thinner than a pixel, nothing. A pixel
+// around their outline is not compared.
+void leaveOutSlivers(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+                     QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm;
+  for (const test::GerbvRegion& region : g.regions) {
+    const auto& p = region.pointsMm;
+    double area = 0, outline = 0;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t k = 0; k < p.size(); ++k) {
+      const auto& a = p[k];
+      const auto& b = p[(k + 1) % p.size()];
+      area += a.first * b.second - b.first * a.second;
+      outline += std::hypot(b.first - a.first, b.second - a.second);
+      minX = std::min(minX, a.first);
+      minY = std::min(minY, a.second);
+      maxX = std::max(maxX, a.first);
+      maxY = std::max(maxY, a.second);
+    }
+    if (p.size() < 2 || std::abs(area) / outline >= 0.5 * mmPerPx) continue;
+    copyOurs(window, minX - 2 * mmPerPx, minY - 2 * mmPerPx, maxX + 2 * mmPerPx, maxY + 2 * mmPerPx,
+             [&](double x, double y) {
+               for (size_t k = 0; k + 1 < p.size(); ++k)
+                 if (distanceToSegment(x, y, p[k].first, p[k].second, p[k + 1].first, p[k + 1].second) <= 1.5 * mmPerPx)
+                   return true;
+               return false;
+             },
+             ours, gerbv);
+  }
 }
 
 // Differing pixels allowed in a file's picture away from the named
@@ -211,12 +255,6 @@ constexpr long kStrayPixels = 50;
 // Files where our board differs from the file's image in a known way, and
 // the differing pixels that way gives today (a tenth more).
 const std::map<QString, long> kKnownDifferences = {
-    // Hatching of thin diagonal lines a pixel or two apart: the two
-    // renderers put the pixels of each line on either side.
-    {"gerbv/example/jj/l1-orig.grb", 275},
-    // Diagonal hairlines of the copper pour that gerbv draws one pixel wide
-    // and we, thinner than a pixel, leave out.
-    {"gerbv/example/jj/l1-3.grb", 275},
     // Lines drawn with a round aperture stretched by %SF end in ellipses in
     // the image, in round caps on the board.
     {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 280},
@@ -418,7 +456,10 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
     QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
     ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
     const QImage ours = test::importedPicture(r.objects, window);
-    if (r.gerber) leaveOutKnownFlashes(reading, window, ours, gerbv);
+    if (r.gerber) {
+      leaveOutKnownFlashes(reading, window, ours, gerbv);
+      leaveOutSlivers(reading, window, ours, gerbv);
+    }
     const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);
     // For looking at a difference: TRACORA_IMPORT_PICTURES=folder.
     if (const QString folder = qEnvironmentVariable("TRACORA_IMPORT_PICTURES"); !folder.isEmpty() && d.differing > 0) {
