@@ -299,6 +299,16 @@ void expectSameRoundFlashes(const std::vector<LayoutObject>& objects, const test
   EXPECT_EQ(missing(theirs, ours, &first), 0) << "gerbv's round flash not imported: " << first << " of " << theirs.size();
 }
 
+// Whether the file steps and repeats its image (%SR of more than one copy).
+bool repeats(const QByteArray& bytes) {
+  static const QRegularExpression stepAndRepeat(QStringLiteral("%SRX(\\d+)Y(\\d+)"));
+  for (auto m = stepAndRepeat.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) {
+    const auto c = m.next();
+    if (c.captured(1).toInt() > 1 || c.captured(2).toInt() > 1) return true;
+  }
+  return false;
+}
+
 struct Imported {
   bool gerber = false;
   std::vector<LayoutObject> objects;
@@ -426,7 +436,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       ASSERT_TRUE(reading.ran) << reading.log.toStdString();
       // gerbv's export leaves out a step and repeat (%SR): its reading holds
       // the first copy only.
-      if (!negative && !bytes.contains("%SR")) expectSameRoundFlashes(r.objects, reading);
+      if (!negative && !repeats(bytes)) expectSameRoundFlashes(r.objects, reading);
     }
     // The window holds both images whole: what we import and what gerbv
     // draws, so that a shape one side leaves out or puts elsewhere is
