@@ -246,6 +246,41 @@ void leaveOutSlivers(const test::GerbvResult& g, const test::PictureWindow& wind
   }
 }
 
+// Two round-ended lines that touch, edge on edge: the image is dark across
+// their common edge; gerbv leaves the row of pixels whose centres lie on it
+// clear, we fill it. Such pixels (clear in gerbv, dark in ours, within half
+// a pixel of the edges of two lines of gerbv's reading) are not compared.
+void leaveOutTouchingEdges(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+                           QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm, cell = 1.0;  // mm
+  const double x0 = double(window.left) / 10000, top = double(window.bottom) / 10000 + window.heightPx * mmPerPx;
+  std::map<std::pair<int, int>, std::vector<size_t>> grid;
+  for (size_t k = 0; k < g.draws.size(); ++k) {
+    const test::GerbvDraw& d = g.draws[k];
+    if (d.diameterMm <= 0) continue;
+    const double r = d.diameterMm / 2 + mmPerPx;
+    for (int cy = int(std::floor((std::min(d.fromYMm, d.toYMm) - r) / cell));
+         cy <= int(std::floor((std::max(d.fromYMm, d.toYMm) + r) / cell)); ++cy)
+      for (int cx = int(std::floor((std::min(d.fromXMm, d.toXMm) - r) / cell));
+           cx <= int(std::floor((std::max(d.fromXMm, d.toXMm) + r) / cell)); ++cx)
+        grid[{cx, cy}].push_back(k);
+  }
+  for (int j = 0; j < gerbv.height(); ++j)
+    for (int i = 0; i < gerbv.width(); ++i) {
+      if (qGray(ours.pixel(i, j)) <= 127 || qGray(gerbv.pixel(i, j)) > 127) continue;
+      const double x = x0 + (i + 0.5) * mmPerPx, y = top - (j + 0.5) * mmPerPx;
+      const auto found = grid.find({int(std::floor(x / cell)), int(std::floor(y / cell))});
+      if (found == grid.end()) continue;
+      int edges = 0;
+      for (size_t k : found->second) {
+        const test::GerbvDraw& d = g.draws[k];
+        edges += std::abs(distanceToSegment(x, y, d.fromXMm, d.fromYMm, d.toXMm, d.toYMm) - d.diameterMm / 2) <=
+                 0.5 * mmPerPx;
+      }
+      if (edges >= 2) gerbv.setPixel(i, j, ours.pixel(i, j));
+    }
+}
+
 // Differing pixels allowed in a file's picture away from the named
 // constructs left out above: renderers that put the pixel of an edge on
 // either side of its centre leave a few dozen stray ones in a large picture.
@@ -258,18 +293,11 @@ const std::map<QString, long> kKnownDifferences = {
     // Lines drawn with a round aperture stretched by %SF end in ellipses in
     // the image, in round caps on the board.
     {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 280},
-    // Thick tracks one pixel apart along their length: gerbv leaves the gap
+    // Copper poured as a grid of lines exactly their width apart: where a
+    // line ends on another's edge gerbv leaves a slit of a pixel or three
     // open, we close it.
-    {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 210},
-    // Copper poured as lines exactly their width apart: gerbv leaves the
-    // row of pixels on their common edge open, we close it.
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GTL", 265},
-    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GBL", 150},
-    // One row of pixels between two thick lines of the outline, likewise.
-    {"gerbv/example/pick-and-place/LED.frontsilk.gbr", 115},
-    // Stray single pixels along the edges of a large picture of many
-    // thin tracks.
-    {"gerbv/example/amacro-ref/1.grb", 65},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GTL", 165},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GBL", 90},
 };
 
 // Round flashes: where gerbv's reading of a file flashes a circle, our
@@ -469,6 +497,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
     if (r.gerber) {
       leaveOutKnownFlashes(reading, window, ours, gerbv);
       leaveOutSlivers(reading, window, ours, gerbv);
+      leaveOutTouchingEdges(reading, window, ours, gerbv);
     }
     const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);
     // For looking at a difference: TRACORA_IMPORT_PICTURES=folder.
