@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GerbvPicture.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,36 @@ QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QStr
                             "-b", "#000000", "-f", "#FFFFFFFF", "-o", png, gerberPath},
                            log, complaints);
   return ok ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+bool gerbvExtent(const QString& path, double pxPerMm, std::int64_t originX, std::int64_t originY, Rect* extent, QString* log,
+                 GerbvComplaints complaints) {
+  QTemporaryDir dir;
+  const QString dpi = QString::number(pxPerMm * 25.4, 'f', 4);
+  // Without a window gerbv sizes the picture from the origin (its box's
+  // lower left corner unless given) to the box's upper right corner.
+  auto pictureSize = [&](const QStringList& origin, QSize* size) {
+    const QString png = dir.filePath(QStringLiteral("extent.png"));
+    QFile::remove(png);
+    if (!runGerbv(QStringList{"-x", "png", "-B", "0", "-D", dpi} + origin +
+                      QStringList{"-b", "#000000", "-f", "#FFFFFFFF", "-o", png, path},
+                  log, complaints))
+      return false;
+    *size = QImageReader(png).size();
+    return size->isValid() && !size->isEmpty();
+  };
+  QSize box, fromOrigin;
+  if (!pictureSize({}, &box) ||
+      !pictureSize({"-O", inches(double(originX)) + "x" + inches(double(originY))}, &fromOrigin))
+    return false;
+  const double unitsPerPx = 10000.0 / pxPerMm;
+  const double right = double(originX) + fromOrigin.width() * unitsPerPx;
+  const double top = double(originY) + fromOrigin.height() * unitsPerPx;
+  extent->minX = std::int32_t(std::lround(right - box.width() * unitsPerPx));
+  extent->minY = std::int32_t(std::lround(top - box.height() * unitsPerPx));
+  extent->maxX = std::int32_t(std::lround(right));
+  extent->maxY = std::int32_t(std::lround(top));
+  return true;
 }
 
 }  // namespace tracora::test

@@ -10,6 +10,7 @@
 
 #include "GerbvReader.h"
 #include "fab/LayerPicture.h"
+#include "model/Rect.h"
 
 namespace tracora::test {
 
@@ -25,5 +26,14 @@ using PictureDifference = tracora::PictureDifference;
 // black; a null picture when gerbv failed or complained (log says why).
 QImage gerbvPicture(const QString& gerberPath, const PictureWindow& window, QString* log,
                     GerbvComplaints complaints = GerbvComplaints::Fail);
+
+// The extent gerbv gives the file's image (its own bounding box, apertures
+// included), in output units, found from the sizes of two pictures gerbv
+// scales to it itself at `pxPerMm`: one from the box's lower left corner,
+// one from (`originX`, `originY`) (output units, below and left of
+// the box's upper right corner). Each side within a pixel or two, as gerbv
+// rounds the sizes. False when gerbv failed (log says why).
+bool gerbvExtent(const QString& path, double pxPerMm, std::int64_t originX, std::int64_t originY, Rect* extent, QString* log,
+                 GerbvComplaints complaints = GerbvComplaints::Fail);
 
 }  // namespace tracora::test

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 
 namespace tracora::test {
 
@@ -51,27 +52,49 @@ GerbvResult gerbvRead(const QString& path, GerbvComplaints complaints) {
   }
   r.exported = QString::fromLatin1(f.readAll());
   QMap<int, double> diameters;
+  struct Standard {
+    double outer = 0, hole = 0, holeHeight = 0, width = 0, height = 0;
+  };
+  QMap<int, Standard> standards;
+  // gerbv writes a hole (round, or its two sides) after a circle's
+  // diameter, or a rectangle's or obround's two sides.
+  static const QRegularExpression standard(
+      QStringLiteral("^%ADD(\\d+)([CRO]),([0-9.]+)(?:X([0-9.]+))?(?:X([0-9.]+))?(?:X([0-9.]+))?"));
   static const QRegularExpression ad(QStringLiteral("^%ADD(\\d+)C,([0-9.]+)"));
   static const QRegularExpression flash(QStringLiteral("X(-?\\d+)Y(-?\\d+)D03"));
   static const QRegularExpression select(QStringLiteral("^G54D(\\d+)\\*"));
-  static const QRegularExpression move(QStringLiteral("X(-?\\d+)Y(-?\\d+)D0([12])"));
+  static const QRegularExpression move(QStringLiteral("X(-?\\d+)Y(-?\\d+)(?:I-?\\d+J-?\\d+)?D0([12])"));
   int current = -1;
   double atX = 0, atY = 0;
   bool clear = false;
+  GerbvRegion* region = nullptr;
   for (const QString& line : r.exported.split('\n')) {
     if (line.startsWith(QLatin1String("%LPC"))) clear = true;
     if (line.startsWith(QLatin1String("%LPD"))) clear = false;
+    if (line.startsWith(QLatin1String("G36"))) region = &r.regions.emplace_back();
+    if (line.startsWith(QLatin1String("G37"))) region = nullptr;
     if (auto m = move.match(line); m.hasMatch()) {
       const double x = m.captured(1).toDouble() / 1e6 * 25.4, y = m.captured(2).toDouble() / 1e6 * 25.4;
-      if (m.captured(3) == QLatin1String("1")) r.draws.push_back({atX, atY, x, y, diameters.value(current, -1), clear});
+      if (region)
+        region->pointsMm.emplace_back(x, y);
+      else if (m.captured(3) == QLatin1String("1"))
+        r.draws.push_back({atX, atY, x, y, diameters.value(current, -1), clear});
       atX = x;
       atY = y;
     }
     if (auto m = ad.match(line); m.hasMatch()) diameters[m.captured(1).toInt()] = m.captured(2).toDouble() * 25.4;
+    if (auto m = standard.match(line); m.hasMatch()) {
+      double v[4];
+      for (int k = 0; k < 4; ++k) v[k] = m.captured(3 + k).toDouble() * 25.4;
+      standards[m.captured(1).toInt()] =
+          m.captured(2) == QLatin1String("C") ? Standard{v[0], v[1], v[2]} : Standard{std::hypot(v[0], v[1]), v[2], v[3], v[0], v[1]};
+    }
     if (auto m = select.match(line); m.hasMatch()) current = m.captured(1).toInt();
     if (auto m = flash.match(line); m.hasMatch())
       r.flashes.push_back({m.captured(1).toDouble() / 1e6 * 25.4, m.captured(2).toDouble() / 1e6 * 25.4,
-                           diameters.value(current, -1), clear});
+                           diameters.value(current, -1), standards.value(current).hole,
+                           standards.value(current).holeHeight, standards.value(current).outer,
+                           standards.value(current).width, standards.value(current).height, clear});
   }
   return r;
 }

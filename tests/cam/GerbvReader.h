@@ -12,6 +12,12 @@ namespace tracora::test {
 
 struct GerbvFlash {
   double xMm = 0, yMm = 0, diameterMm = 0;
+  // Of any standard aperture (circle, rectangle, obround): the diameter of
+  // its hole (its width when square), the height of a square hole (0 for a
+  // round one), and the diameter of the circle around its outline (0 for
+  // macros).
+  double holeMm = 0, holeHeightMm = 0, outerMm = 0;
+  double widthMm = 0, heightMm = 0;  // of a rectangle or obround
   bool clear = false;  // under %LPC*%
 };
 
@@ -20,12 +26,17 @@ struct GerbvDraw {
   bool clear = false;
 };
 
+struct GerbvRegion {
+  std::vector<std::pair<double, double>> pointsMm;  // its outline's corners (arcs by their ends)
+};
+
 struct GerbvResult {
   bool ran = false;
   QString log;  // gerbv's standard error and output
   QString exported;
   std::vector<GerbvFlash> flashes;  // D03 with the diameter of their circle aperture
   std::vector<GerbvDraw> draws;     // D01 from the point before, likewise
+  std::vector<GerbvRegion> regions;  // G36 to G37
 };
 
 bool gerbvAvailable();

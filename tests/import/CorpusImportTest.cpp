@@ -157,34 +157,185 @@ std::vector<Hit> gerbvHits(const QString& path) {
   return hits;
 }
 
+// Copies ours into gerbv's picture where `near` (x, y in mm) holds, within
+// the box (mm).
+template <class Near>
+void copyOurs(const test::PictureWindow& window, double minX, double minY, double maxX, double maxY, Near near,
+              const QImage& ours, QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm;
+  const double x0 = double(window.left) / 10000, top = double(window.bottom) / 10000 + window.heightPx * mmPerPx;
+  const int i0 = std::max(0, int(std::floor((minX - x0) / mmPerPx)));
+  const int i1 = std::min(window.widthPx - 1, int(std::ceil((maxX - x0) / mmPerPx)));
+  const int j0 = std::max(0, int(std::floor((top - maxY) / mmPerPx)));
+  const int j1 = std::min(window.heightPx - 1, int(std::ceil((top - minY) / mmPerPx)));
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i)
+      if (near(x0 + (i + 0.5) * mmPerPx, top - (j + 0.5) * mmPerPx)) gerbv.setPixel(i, j, ours.pixel(i, j));
+}
+
+double distanceToSegment(double x, double y, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0;
+  return std::hypot(ax + t * dx - x, ay + t * dy - y);
+}
+
+// Where a flash has a hole that another dark shape reaches into, the image
+// shows that shape in the hole, and the board drills the hole open (or
+// keeps none, when one shape covers most of it). Inside those holes, and a
+// pixel around them, ours is copied into gerbv's picture: they are not
+// compared. The flashes, holes and shapes are gerbv's reading of the file.
+// Likewise over the square of each flash of a rectangle given one side
+// only ("%ADD074R,0.035*%"): gerbv takes the other side as 0 and flashes
+// nothing, we take a square.
+void leaveOutKnownFlashes(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+                          QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm;
+  for (size_t k = 0; k < g.flashes.size(); ++k) {
+    const test::GerbvFlash& f = g.flashes[k];
+    if (f.holeMm <= 0) continue;
+    const double r = f.holeMm / 2;
+    bool reached = std::any_of(g.draws.begin(), g.draws.end(), [&](const test::GerbvDraw& d) {
+      return distanceToSegment(f.xMm, f.yMm, d.fromXMm, d.fromYMm, d.toXMm, d.toYMm) <
+             r + std::max(d.diameterMm, 0.0) / 2;
+    });
+    for (size_t o = 0; o < g.flashes.size() && !reached; ++o)
+      reached = o != k && std::hypot(g.flashes[o].xMm - f.xMm, g.flashes[o].yMm - f.yMm) < r + g.flashes[o].outerMm / 2;
+    const double reach = r + mmPerPx;
+    if (reached)
+      copyOurs(window, f.xMm - reach, f.yMm - reach, f.xMm + reach, f.yMm + reach,
+               [&](double x, double y) { return std::hypot(x - f.xMm, y - f.yMm) <= reach; }, ours, gerbv);
+  }
+  for (const test::GerbvFlash& f : g.flashes)
+    if ((f.widthMm > 0) != (f.heightMm > 0)) {
+      const double reach = std::max(f.widthMm, f.heightMm) / 2 + mmPerPx;
+      copyOurs(window, f.xMm - reach, f.yMm - reach, f.xMm + reach, f.yMm + reach, [](double, double) { return true; },
+               ours, gerbv);
+    }
+}
+
+// Regions thinner than half a pixel on average (twice their area
+// over their outline's length), slivers left by a pour: gerbv fills a
+// line of pixels along them, we, thinner than a pixel, nothing. A pixel
+// around their outline is not compared.
+void leaveOutSlivers(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+                     QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm;
+  for (const test::GerbvRegion& region : g.regions) {
+    const auto& p = region.pointsMm;
+    double area = 0, outline = 0;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t k = 0; k < p.size(); ++k) {
+      const auto& a = p[k];
+      const auto& b = p[(k + 1) % p.size()];
+      area += a.first * b.second - b.first * a.second;
+      outline += std::hypot(b.first - a.first, b.second - a.second);
+      minX = std::min(minX, a.first);
+      minY = std::min(minY, a.second);
+      maxX = std::max(maxX, a.first);
+      maxY = std::max(maxY, a.second);
+    }
+    if (p.size() < 2 || std::abs(area) / outline >= 0.5 * mmPerPx) continue;
+    copyOurs(window, minX - 2 * mmPerPx, minY - 2 * mmPerPx, maxX + 2 * mmPerPx, maxY + 2 * mmPerPx,
+             [&](double x, double y) {
+               for (size_t k = 0; k + 1 < p.size(); ++k)
+                 if (distanceToSegment(x, y, p[k].first, p[k].second, p[k + 1].first, p[k + 1].second) <= 1.5 * mmPerPx)
+                   return true;
+               return false;
+             },
+             ours, gerbv);
+  }
+}
+
+// Two round-ended lines that touch, edge on edge: the image is dark across
+// their common edge; gerbv leaves the row of pixels whose centres lie on it
+// clear, we fill it. Such pixels (clear in gerbv, dark in ours, within half
+// a pixel of the edges of two lines of gerbv's reading) are not compared.
+void leaveOutTouchingEdges(const test::GerbvResult& g, const test::PictureWindow& window, const QImage& ours,
+                           QImage& gerbv) {
+  const double mmPerPx = 1 / window.pxPerMm, cell = 1.0;  // mm
+  const double x0 = double(window.left) / 10000, top = double(window.bottom) / 10000 + window.heightPx * mmPerPx;
+  std::map<std::pair<int, int>, std::vector<size_t>> grid;
+  for (size_t k = 0; k < g.draws.size(); ++k) {
+    const test::GerbvDraw& d = g.draws[k];
+    if (d.diameterMm <= 0) continue;
+    const double r = d.diameterMm / 2 + mmPerPx;
+    for (int cy = int(std::floor((std::min(d.fromYMm, d.toYMm) - r) / cell));
+         cy <= int(std::floor((std::max(d.fromYMm, d.toYMm) + r) / cell)); ++cy)
+      for (int cx = int(std::floor((std::min(d.fromXMm, d.toXMm) - r) / cell));
+           cx <= int(std::floor((std::max(d.fromXMm, d.toXMm) + r) / cell)); ++cx)
+        grid[{cx, cy}].push_back(k);
+  }
+  for (int j = 0; j < gerbv.height(); ++j)
+    for (int i = 0; i < gerbv.width(); ++i) {
+      if (qGray(ours.pixel(i, j)) <= 127 || qGray(gerbv.pixel(i, j)) > 127) continue;
+      const double x = x0 + (i + 0.5) * mmPerPx, y = top - (j + 0.5) * mmPerPx;
+      const auto found = grid.find({int(std::floor(x / cell)), int(std::floor(y / cell))});
+      if (found == grid.end()) continue;
+      int edges = 0;
+      for (size_t k : found->second) {
+        const test::GerbvDraw& d = g.draws[k];
+        edges += std::abs(distanceToSegment(x, y, d.fromXMm, d.fromYMm, d.toXMm, d.toYMm) - d.diameterMm / 2) <=
+                 0.5 * mmPerPx;
+      }
+      if (edges >= 2) gerbv.setPixel(i, j, ours.pixel(i, j));
+    }
+}
+
+// Differing pixels allowed in a file's picture away from the named
+// constructs left out above: renderers that put the pixel of an edge on
+// either side of its centre leave a few dozen stray ones in a large picture.
+// A dropped or misplaced flash differs in more.
+constexpr long kStrayPixels = 50;
+
 // Files where our board differs from the file's image in a known way, and
-// the differing pixels that way gives today.
+// the differing pixels that way gives today (a tenth more).
 const std::map<QString, long> kKnownDifferences = {
-    // Long tracks two pixels wide whose second row of pixels each renderer
-    // puts on the other side, counted along their whole length; and tracks
-    // ending inside the hole of a pad, which the image fills there and the
-    // board leaves open.
-    {"gerbv/example/ekf2/l0.grb", 6500},
-    {"gerbv/example/ekf2/l1.grb", 5300},
-    {"gerbv/example/ekf2/l2.grb", 2000},
-    {"gerbv/example/ekf2/l3.grb", 3000},
-    {"gerbv/example/ekf2/l4.grb", 1700},
-    {"gerbv/example/ekf2/l5.grb", 1000},
-    {"gerbv/example/ekf2/stp0.grb", 700},
-    {"gerbv/example/ekf2/stp1.grb", 700},
-    // Hatching of thin diagonal lines a pixel or two apart: the two
-    // renderers put the pixels of each line on either side.
-    {"gerbv/example/jj/l1-orig.grb", 300},
     // Lines drawn with a round aperture stretched by %SF end in ellipses in
     // the image, in round caps on the board.
-    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 300},
-    // Thick tracks one pixel apart along their length: gerbv leaves the gap
+    {"gerbv/test/inputs/test-layer-scale-factor-1.gbx", 280},
+    // Copper poured as a grid of lines exactly their width apart: where a
+    // line ends on another's edge gerbv leaves a slit of a pixel or three
     // open, we close it.
-    {"gerbv/example/numpres/numpres.pcb.output_componentsilk.grb", 200},
-    // Diagonal hairlines of the copper pour that gerbv draws one pixel wide
-    // and we, thinner than a pixel, leave out.
-    {"gerbv/example/jj/l1-3.grb", 270},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GTL", 165},
+    {"gerbv/example/protel-pnp/SE_SG_IF_V2.GBL", 90},
 };
+
+// Round flashes: where gerbv's reading of a file flashes a circle, our
+// import has a round pad of that diameter, and no round pad elsewhere or of
+// another size (the pictures cannot see a size off by less than two pixels).
+// A circle with a square hole is no round pad.
+void expectSameRoundFlashes(const std::vector<LayoutObject>& objects, const test::GerbvResult& g) {
+  struct Round {
+    double x, y, d;
+  };
+  std::vector<Round> ours, theirs;
+  for (const LayoutObject& o : objects)
+    if (o.type == Kind::Pad && o.form == 1) ours.push_back({o.x / 1e4, o.y / 1e4, o.size1 / 5e3});
+  for (const test::GerbvFlash& f : g.flashes)
+    if (f.diameterMm > 0 && f.holeHeightMm == 0) theirs.push_back({f.xMm, f.yMm, f.diameterMm});
+  auto missing = [](const std::vector<Round>& wanted, const std::vector<Round>& found, std::string* first) {
+    int n = 0;
+    for (const Round& w : wanted)
+      if (std::none_of(found.begin(), found.end(), [&](const Round& f) {
+            return std::hypot(w.x - f.x, w.y - f.y) < 0.002 && std::abs(w.d - f.d) < 0.002;
+          }) && n++ == 0)
+        *first = "(" + std::to_string(w.x) + ", " + std::to_string(w.y) + ") " + std::to_string(w.d) + " mm";
+    return n;
+  };
+  std::string first;
+  EXPECT_EQ(missing(ours, theirs, &first), 0) << "round pad not flashed by gerbv: " << first;
+  EXPECT_EQ(missing(theirs, ours, &first), 0) << "gerbv's round flash not imported: " << first << " of " << theirs.size();
+}
+
+// Whether the file steps and repeats its image (%SR of more than one copy).
+bool repeats(const QByteArray& bytes) {
+  static const QRegularExpression stepAndRepeat(QStringLiteral("%SRX(\\d+)Y(\\d+)"));
+  for (auto m = stepAndRepeat.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) {
+    const auto c = m.next();
+    if (c.captured(1).toInt() > 1 || c.captured(2).toInt() > 1) return true;
+  }
+  return false;
+}
 
 struct Imported {
   bool gerber = false;
@@ -307,12 +458,47 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       continue;
     }
     const bool negative = bytes.toUpper().contains("%IPNEG");
-    const test::PictureWindow window = test::windowAround(r.objects, 20, 4000, negative ? 0 : 10);
+    test::GerbvResult reading;
+    if (r.gerber) {
+      reading = test::gerbvRead(path, test::GerbvComplaints::Allow);
+      ASSERT_TRUE(reading.ran) << reading.log.toStdString();
+      // gerbv's export leaves out a step and repeat (%SR): its reading holds
+      // the first copy only.
+      if (!negative && !repeats(bytes)) expectSameRoundFlashes(r.objects, reading);
+    }
+    // The window holds both images whole: what we import and what gerbv
+    // draws, so that a shape one side leaves out or puts elsewhere is
+    // compared too. A negative image is dark over its whole box, in gerbv's
+    // picture as far as the window goes: there both boxes must be one.
     QString log;
+    const Rect ourBox = test::objectsExtent(r.objects);
+    const double extentPxPerMm = negative ? 20 : 4;
+    Rect gerbvBox;
+    ASSERT_TRUE(test::gerbvExtent(path, extentPxPerMm, std::int64_t(ourBox.minX) - 500000,
+                                  std::int64_t(ourBox.minY) - 500000, &gerbvBox, &log, test::GerbvComplaints::Allow))
+        << "gerbv's image lies far below or left of ours, or gerbv failed: " << log.toStdString();
+    const std::int32_t slack = std::int32_t(std::lround(2 * 10000 / extentPxPerMm));
+    Rect both = ourBox;
+    if (negative) {
+      EXPECT_TRUE(std::abs(ourBox.minX - gerbvBox.minX) <= slack && std::abs(ourBox.minY - gerbvBox.minY) <= slack &&
+                  std::abs(ourBox.maxX - gerbvBox.maxX) <= slack && std::abs(ourBox.maxY - gerbvBox.maxY) <= slack)
+          << "negative image's box differs from gerbv's: ours " << ourBox.minX << " " << ourBox.minY << " " << ourBox.maxX
+          << " " << ourBox.maxY << ", gerbv's " << gerbvBox.minX << " " << gerbvBox.minY << " " << gerbvBox.maxX << " "
+          << gerbvBox.maxY;
+    } else {
+      both = {std::min(ourBox.minX, gerbvBox.minX - slack), std::min(ourBox.minY, gerbvBox.minY - slack),
+              std::max(ourBox.maxX, gerbvBox.maxX + slack), std::max(ourBox.maxY, gerbvBox.maxY + slack)};
+    }
+    const test::PictureWindow window = test::windowAround(both, 20, 4000, negative ? 0 : 10);
     // Files of other programs may draw gerbv's complaints (ours may not).
-    const QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
+    QImage gerbv = test::gerbvPicture(path, window, &log, test::GerbvComplaints::Allow);
     ASSERT_FALSE(gerbv.isNull()) << log.toStdString();
     const QImage ours = test::importedPicture(r.objects, window);
+    if (r.gerber) {
+      leaveOutKnownFlashes(reading, window, ours, gerbv);
+      leaveOutSlivers(reading, window, ours, gerbv);
+      leaveOutTouchingEdges(reading, window, ours, gerbv);
+    }
     const test::PictureDifference d = test::compareAwayFromEdges(ours, gerbv, window);
     // For looking at a difference: TRACORA_IMPORT_PICTURES=folder.
     if (const QString folder = qEnvironmentVariable("TRACORA_IMPORT_PICTURES"); !folder.isEmpty() && d.differing > 0) {
@@ -320,10 +506,7 @@ TEST(CorpusImport, EveryFileImportsAsGerbvSeesItOrIsRefusedByName) {
       ours.save(base + QStringLiteral(".ours.png"));
       gerbv.save(base + QStringLiteral(".gerbv.png"));
     }
-    // The stray pixels of a picture grow with its edges: a gap of one pixel
-    // between two long tracks that gerbv leaves open and we close counts
-    // along its whole length.
-    const long bound = test::kStrayPixelBound + d.compared / 50000;
+    const long bound = kStrayPixels;
     const auto known = kKnownDifferences.find(name);
     EXPECT_LE(d.differing, known == kKnownDifferences.end() ? bound : known->second)
         << d.differing << " of " << d.compared << " pixels differ at" << d.where.toStdString() << " ("

@@ -12,17 +12,21 @@
 
 namespace tracora::test {
 
-PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx, int marginPx) {
+Rect objectsExtent(const std::vector<LayoutObject>& objects) {
   GeometryContext context;
-  std::int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  Rect extent = Rect::noOutline();
   for (const LayoutObject& o : objects) {
     const Rect r = bounds(o, context);
+    // A line's box has no area and still counts.
     if (r.minX > r.maxX) continue;
-    minX = std::min<std::int64_t>(minX, r.minX);
-    minY = std::min<std::int64_t>(minY, r.minY);
-    maxX = std::max<std::int64_t>(maxX, r.maxX);
-    maxY = std::max<std::int64_t>(maxY, r.maxY);
+    extent = {std::min(extent.minX, r.minX), std::min(extent.minY, r.minY), std::max(extent.maxX, r.maxX),
+              std::max(extent.maxY, r.maxY)};
   }
+  return extent;
+}
+
+PictureWindow windowAround(const Rect& extent, double pxPerMm, int maxSidePx, int marginPx) {
+  std::int64_t minX = extent.minX, minY = extent.minY, maxX = extent.maxX, maxY = extent.maxY;
   if (minX > maxX) minX = minY = maxX = maxY = 0;
   const double longer = double(std::max(maxX - minX, maxY - minY)) / 10000.0;  // mm
   // gerbv takes whole dots per inch.
@@ -36,6 +40,10 @@ PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPe
   w.widthPx = int(std::lround(double(maxX - minX) / w.unitsPerPx())) + 2 * w.marginPx;
   w.heightPx = int(std::lround(double(maxY - minY) / w.unitsPerPx())) + 2 * w.marginPx;
   return w;
+}
+
+PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx, int marginPx) {
+  return windowAround(objectsExtent(objects), pxPerMm, maxSidePx, marginPx);
 }
 
 QImage importedPicture(const std::vector<LayoutObject>& objects, const PictureWindow& window) {

@@ -15,6 +15,10 @@ namespace tracora::test {
 // `maxSidePx` pixels on its longer side. A negative image needs no margin:
 // gerbv paints its whole picture dark.
 PictureWindow windowAround(const std::vector<LayoutObject>& objects, double pxPerMm, int maxSidePx, int marginPx = 10);
+// Likewise around an extent in file coordinates (empty: around the origin).
+PictureWindow windowAround(const Rect& extent, double pxPerMm, int maxSidePx, int marginPx = 10);
+// The extent of the objects, their widths included.
+Rect objectsExtent(const std::vector<LayoutObject>& objects);
 
 // The objects white on black, as the view shapes them; through-hole pads
 // show their drill as a hole, as a Gerber aperture with a hole does.
