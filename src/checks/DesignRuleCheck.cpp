@@ -303,7 +303,6 @@ class Run {
   }
 
   void widths(bool silkscreen) {
-    const GeometryContext ctx = ctx_;
     eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& o = list_[i];
       if (o.type == Kind::Text && o.isHiddenComponentText()) return;
@@ -317,13 +316,21 @@ class Run {
       const std::optional<double> w = lineWidth(o);
       const double minimum = silkscreen ? s_.silkMinimum : s_.trackMinimum;
       if (!w || *w >= minimum || !takesPart(i)) return;
-      if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) return;
+      if (!silkscreen && !outlineTouchesArea(o)) return;
       DrcEntry e = silkscreen ? makeDrcEntry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
                               : makeDrcEntry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
       e = measured(std::move(e), *w, std::int32_t(minimum));
       if (o.type == Kind::Track) e.segments = trackHighlight(o);
       addTo(out, std::move(e));
     });
+  }
+
+  // touchesRect of the check area and the object's outline; the polygon is
+  // built only for an object whose extent crosses the area's edge.
+  bool outlineTouchesArea(const LayoutObject& o) const {
+    const FixedRect extent = outlineBounds(o, 1.0, ctx_);
+    if (extent.isEmpty() || fixedArea_.isEmpty() || !extent.meets(fixedArea_)) return false;
+    return fixedArea_.contains(extent) || touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx_));
   }
 
   static bool copperCandidate(const LayoutObject& o) {

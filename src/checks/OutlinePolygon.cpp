@@ -30,10 +30,54 @@ class ContourWriter {
   void end() {
     if (!buffer_.empty()) sink_(std::span<const IntPoint>(buffer_));
   }
+  static constexpr bool kExtentOnly = false;
 
  private:
   Sink& sink_;
   std::vector<IntPoint> buffer_;
+};
+
+// Collects one contour at a time in whole units and adds it, in fixed
+// point, to a target that takes addPoint/endContour: a polygon, or only its
+// extent (which can tell when a piece would not widen it).
+template <class Target>
+class TargetWriter {
+ public:
+  TargetWriter(Target& target, const FixedScale& fixed) : target_(target), fixed_(fixed) { buffer_.reserve(64); }
+  std::vector<IntPoint>& begin() {
+    buffer_.clear();
+    return buffer_;
+  }
+  void end() {
+    if (buffer_.empty()) return;
+    for (IntPoint p : buffer_) target_.addPoint(fixed_.toFixed(p));
+    target_.endContour();
+  }
+  // A target that keeps only the extent can leave out contours within it.
+  static constexpr bool kExtentOnly = requires(const Target& t, FixedRect r) { t.covers(r); };
+  // Every point within the rectangle (units) lies in the extent so far
+  // (extent targets only).
+  bool covers(std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY) const {
+    auto f = [&](std::int64_t v) { return fixed_.toFixed(std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX))); };
+    return target_.covers(FixedRect{f(minX), f(minY), f(maxX), f(maxY)});
+  }
+
+ private:
+  Target& target_;
+  const FixedScale& fixed_;
+  std::vector<IntPoint> buffer_;
+};
+
+// The extent of an outline without its points.
+class ExtentTarget {
+ public:
+  void addPoint(FixedPoint p) { extent_.include(p); }
+  void endContour() {}
+  bool covers(const FixedRect& r) const { return !extent_.isEmpty() && extent_.contains(r); }
+  const FixedRect& extent() const { return extent_; }
+
+ private:
+  FixedRect extent_;
 };
 
 PointD d(IntPoint p) { return {double(p.x), double(p.y)}; }
@@ -181,15 +225,49 @@ void circleContours(W& w, const LayoutObject& circle, std::int32_t grow, double 
   w.end();
 }
 
+// A rectangle (units) that holds every point of a stadium with round caps:
+// the caps' points lie within half the width of their centres, rounded.
+struct StadiumCover {
+  std::int64_t minX, minY, maxX, maxY;
+};
+StadiumCover stadiumCover(IntPoint a, IntPoint b, std::int32_t width) {
+  const std::int64_t m = std::int64_t(std::ceil(std::fabs(width / 2.0)));
+  return {std::int64_t(std::min(a.x, b.x)) - m, std::int64_t(std::min(a.y, b.y)) - m,
+          std::int64_t(std::max(a.x, b.x)) + m, std::int64_t(std::max(a.y, b.y)) + m};
+}
+
 template <class W>
 void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcError) {
-  for (const LayoutObject& s : text.strokes) {
+  auto strokeSegment = [&](const LayoutObject& s, size_t i) {
     const std::int32_t width = grownWidth(s, grow);
-    for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-      stadium(w.begin(), roundPoint(s.points[i]), roundPoint(s.points[i + 1]), width, false, false, arcError);
-      w.end();
+    const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
+    if constexpr (W::kExtentOnly) {
+      const StadiumCover c = stadiumCover(a, b, width);
+      if (w.covers(c.minX, c.minY, c.maxX, c.maxY)) return;
     }
+    stadium(w.begin(), a, b, width, false, false, arcError);
+    w.end();
+  };
+  if constexpr (W::kExtentOnly) {
+    // The extent only: the segments reaching farthest each way first, so
+    // that nearly every other one lies within what they span and is skipped.
+    struct Far {
+      const LayoutObject* stroke = nullptr;
+      size_t i = 0;
+      std::int64_t reach = INT64_MIN;
+    } far[4];
+    for (const LayoutObject& s : text.strokes)
+      for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+        const StadiumCover c = stadiumCover(roundPoint(s.points[i]), roundPoint(s.points[i + 1]), grownWidth(s, grow));
+        const std::int64_t reach[4] = {-c.minX, -c.minY, c.maxX, c.maxY};
+        for (int k = 0; k < 4; ++k)
+          if (reach[k] > far[k].reach) far[k] = {&s, i, reach[k]};
+      }
+    for (const Far& f : far)
+      if (f.stroke) strokeSegment(*f.stroke, f.i);
   }
+  for (const LayoutObject& s : text.strokes)
+    for (size_t i = 0; i + 1 < s.points.size(); ++i) strokeSegment(s, i);
 }
 
 template <class W>
@@ -207,11 +285,10 @@ void ownContours(W& w, const LayoutObject& o, const GeometryContext& ctx, std::i
 
 double padRotationOf(const LayoutObject& pad) { return pad.type == Kind::Smd ? smdRotation(pad) : padRotation(pad); }
 
-}  // namespace
-
-void buildOutlinePolygon(FixedPolygon& out, const LayoutObject& o, double scale, const GeometryContext& ctx,
-                         std::int32_t grow) {
-  out.clear();
+// The outline's contours into a target (a polygon, or an extent): the
+// zone's own polygon, the spokes, then the contours of the object's kind.
+template <class Target>
+void outlineInto(Target& out, const LayoutObject& o, double scale, const GeometryContext& ctx, std::int32_t grow) {
   if (o.type == Kind::Text && o.isHiddenComponentText()) return;
   const FixedScale fixed(scale);
   if (o.type == Kind::Zone) {
@@ -229,12 +306,22 @@ void buildOutlinePolygon(FixedPolygon& out, const LayoutObject& o, double scale,
       out.endContour();
     }
   }
-  auto sink = [&](std::span<const IntPoint> contour) {
-    for (IntPoint p : contour) out.addPoint(fixed.toFixed(p));
-    out.endContour();
-  };
-  ContourWriter writer(sink);
+  TargetWriter writer(out, fixed);
   ownContours(writer, o, ctx, grow);
+}
+
+}  // namespace
+
+void buildOutlinePolygon(FixedPolygon& out, const LayoutObject& o, double scale, const GeometryContext& ctx,
+                         std::int32_t grow) {
+  out.clear();
+  outlineInto(out, o, scale, ctx, grow);
+}
+
+FixedRect outlineBounds(const LayoutObject& o, double scale, const GeometryContext& ctx, std::int32_t grow) {
+  ExtentTarget extent;
+  outlineInto(extent, o, scale, ctx, grow);
+  return extent.extent();
 }
 
 FixedPolygon outlinePolygon(const LayoutObject& o, double scale, const GeometryContext& ctx, std::int32_t grow) {
