@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,9 +31,14 @@ struct FloodOptions {
 
 class Connectivity {
  public:
+  // The joined plane raster of a layer (planeRaster), or nothing when
+  // cancelled: for a caller that builds it together with other stages.
+  using RasterSource = std::function<std::optional<PlaneRaster>(int layer)>;
+
   // progress, when given, may cancel the building of plane regions; a
-  // cancelled build treats the plane as absent.
-  explicit Connectivity(const Board& board, PlaneProgress* progress = nullptr);
+  // cancelled build treats the plane as absent. rasters, when given,
+  // provides the plane rasters instead of planeRaster.
+  explicit Connectivity(const Board& board, PlaneProgress* progress = nullptr, RasterSource rasters = {});
   ~Connectivity();
 
   // Indices of every object joined to object `start`, start first, each
@@ -54,6 +60,7 @@ class Connectivity {
 
   const Board& board_;
   PlaneProgress* progress_;
+  RasterSource rasters_;
   GeometryContext base_;
   std::vector<Rect> rects_;
   SpatialIndex index_;

@@ -2,6 +2,7 @@
 #include "DesignRuleCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "PlaneArea.h"
 #include "PlaneNearby.h"
 #include "PolygonPredicates.h"
+#include "RasterRegions.h"
 #include "model/GeometryBounds.h"
 #include "model/Rounding.h"
 
@@ -414,7 +416,7 @@ class Run {
   std::int32_t groupOf(size_t i) {
     if (group_.empty()) group_.assign(list_.size(), -1);
     if (group_[i] < 0) {
-      if (!connectivity_) connectivity_ = std::make_unique<Connectivity>(board_, progress_);
+      if (!connectivity_) connectivity_ = std::make_unique<Connectivity>(board_, progress_, [this](int layer) { return joinedRaster(layer); });
       const std::int32_t g = groups_++;
       for (std::uint32_t k : connectivity_->flood(i, {}, &group_)) group_[k] = g;
       group_[i] = g;
@@ -517,10 +519,31 @@ class Run {
     }
   }
 
+  // The joined plane raster of a layer for the connectivity, painted over
+  // the bare one, whose regions are kept for the plane joins.
+  std::optional<PlaneRaster> joinedRaster(int layer) {
+    PlaneRasterPainting painting(board_, layer, progress_);
+    std::optional<PlaneRaster> raster = painting.bare();
+    if (!raster) return std::nullopt;
+    RasterRegions regions(*raster);
+    PlaneRaster geometry = *raster;
+    geometry.dropCells();
+    bare_[layerIndex(layer)].emplace(BarePlane{std::move(geometry), std::move(regions)});
+    if (!painting.join(*raster)) return std::nullopt;
+    return raster;
+  }
+  static size_t layerIndex(int layer) {
+    return size_t(std::find(std::begin(kCopperLayers), std::end(kCopperLayers), layer) - std::begin(kCopperLayers));
+  }
+
   // What each plane reaches and what it cannot (PlaneJoins.h).
   void planeJoins() {
     for (int layer : kCopperLayers) {
       if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
+      if (const std::optional<BarePlane>& bare = bare_[layerIndex(layer)]) {
+        for (DrcEntry& e : planeJoinEntries(board_, layer, *bare)) add(std::move(e));
+        continue;
+      }
       std::optional<std::vector<DrcEntry>> found = planeJoinEntries(board_, layer, progress_);
       if (!found) {
         cancelled_ = true;
@@ -671,6 +694,7 @@ class Run {
   std::vector<std::int32_t> group_;  // connected set per object, -1 not flooded yet
   std::int32_t groups_ = 0;
   std::optional<PlaneArea> planeArea_;  // built on first use, with this check's edge distance
+  std::array<std::optional<BarePlane>, 4> bare_;  // per copper layer, once the connectivity painted it
 };
 
 }  // namespace

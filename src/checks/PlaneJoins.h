@@ -19,12 +19,24 @@
 #include <vector>
 
 #include "DesignRuleCheck.h"
+#include "RasterRegions.h"
 
 namespace tracora {
 
 inline constexpr double kMinPlaneIslandArea = 1.0e8;  // units², 1 mm²
 
+// The bare plane of a layer (PlaneRasterContent::Bare) as regions; the
+// raster keeps only its size and conversions.
+struct BarePlane {
+  PlaneRaster raster;
+  RasterRegions regions;
+};
+// Nothing when cancelled.
+std::optional<BarePlane> barePlane(const Board& board, int layer, PlaneProgress* progress = nullptr);
+
 // Nothing when cancelled.
 std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress = nullptr);
+// The same from the layer's bare plane built before.
+std::vector<DrcEntry> planeJoinEntries(const Board& board, int layer, const BarePlane& bare);
 
 }  // namespace tracora
