@@ -5,10 +5,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <unordered_map>
 
 #include "BoardEdge.h"
@@ -126,8 +128,11 @@ class Run {
                            FixedScale().toFixed(area.maxX), FixedScale().toFixed(area.maxY)};
   }
 
+  ~Run() { stopPlaneLane(); }
+
   DrcResult run() {
     exact_.assign(list_.size(), Rect::noOutline());
+    if (jobs_ > 1 && (s_.copper || s_.unrouted)) startPlaneLane();
     if (s_.holes && !stopped()) holesTooClose();
     if ((s_.drillMin || s_.drillMax || s_.ringMin) && !stopped()) drillAndRing();
     if (s_.trackMin && !stopped()) widths(false);
@@ -144,6 +149,7 @@ class Run {
     if (s_.unrouted && !stopped()) unrouted();
     if (s_.unrouted && !stopped()) shorts();
     if (s_.unrouted && !stopped()) planeJoins();
+    stopPlaneLane();
     result_.cancelled = cancelled_;
     return std::move(result_);
   }
@@ -158,7 +164,7 @@ class Run {
   bool step(size_t done) {
     if (!progress_ || (done & 255) != 0) return !cancelled_;
     progress_->progress(done, list_.size());
-    if (progress_->cancelled()) cancelled_ = true;
+    if (progress_->cancelled()) cancelled_ = stopLane_ = true;
     return !cancelled_;
   }
 
@@ -521,8 +527,8 @@ class Run {
 
   // The joined plane raster of a layer for the connectivity, painted over
   // the bare one, whose regions are kept for the plane joins.
-  std::optional<PlaneRaster> joinedRaster(int layer) {
-    PlaneRasterPainting painting(board_, layer, progress_);
+  std::optional<PlaneRaster> paintPlane(int layer, PlaneProgress* progress) {
+    PlaneRasterPainting painting(board_, layer, progress);
     std::optional<PlaneRaster> raster = painting.bare();
     if (!raster) return std::nullopt;
     RasterRegions regions(*raster);
@@ -532,6 +538,51 @@ class Run {
     if (!painting.join(*raster)) return std::nullopt;
     return raster;
   }
+  std::optional<PlaneRaster> joinedRaster(int layer) {
+    if (!planeLane_.joinable()) return paintPlane(layer, progress_);
+    const size_t k = layerIndex(layer);
+    planeDone_[k].get();
+    return std::move(joined_[k]);
+  }
+
+  // With several threads the planes are painted on one of their own from
+  // the start, while the checks before the connectivity run; it only
+  // listens for Esc, the progress stays with the caller's thread.
+  class StopOnly : public PlaneProgress {
+   public:
+    explicit StopOnly(const std::atomic<bool>& stop) : stop_(stop) {}
+    void progress(size_t, size_t) override {}
+    bool cancelled() override { return stop_.load(std::memory_order_relaxed); }
+
+   private:
+    const std::atomic<bool>& stop_;
+  };
+  void startPlaneLane() {
+    for (size_t k = 0; k < 4; ++k) planeDone_[k] = planePromises_[k].get_future().share();
+    planeLane_ = std::thread([this] {
+      StopOnly stop(stopLane_);
+      for (size_t k = 0; k < 4; ++k) {
+        try {
+          if (!stopLane_ && hasGroundPlane(board_.header, kCopperLayers[k]))
+            joined_[k] = paintPlane(kCopperLayers[k], &stop);
+          planePromises_[k].set_value();
+        } catch (...) {
+          planePromises_[k].set_exception(std::current_exception());
+        }
+      }
+    });
+  }
+  void stopPlaneLane() {
+    if (!planeLane_.joinable()) return;
+    stopLane_ = true;
+    planeLane_.join();
+  }
+  // A plane layer's bare regions once painted (waiting for the plane lane).
+  const std::optional<BarePlane>& barePlaneOf(int layer) {
+    const size_t k = layerIndex(layer);
+    if (planeLane_.joinable()) planeDone_[k].get();
+    return bare_[k];
+  }
   static size_t layerIndex(int layer) {
     return size_t(std::find(std::begin(kCopperLayers), std::end(kCopperLayers), layer) - std::begin(kCopperLayers));
   }
@@ -540,7 +591,7 @@ class Run {
   void planeJoins() {
     for (int layer : kCopperLayers) {
       if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
-      if (const std::optional<BarePlane>& bare = bare_[layerIndex(layer)]) {
+      if (const std::optional<BarePlane>& bare = barePlaneOf(layer)) {
         for (DrcEntry& e : planeJoinEntries(board_, layer, *bare)) add(std::move(e));
         continue;
       }
@@ -695,6 +746,13 @@ class Run {
   std::int32_t groups_ = 0;
   std::optional<PlaneArea> planeArea_;  // built on first use, with this check's edge distance
   std::array<std::optional<BarePlane>, 4> bare_;  // per copper layer, once the connectivity painted it
+  // The plane lane (several threads only): the joined rasters it painted
+  // for the connectivity, and per layer when it is done with it.
+  std::thread planeLane_;
+  std::atomic<bool> stopLane_{false};
+  std::array<std::optional<PlaneRaster>, 4> joined_;
+  std::array<std::promise<void>, 4> planePromises_;
+  std::array<std::shared_future<void>, 4> planeDone_;
 };
 
 }  // namespace

@@ -2,8 +2,38 @@
 #include "RasterRegions.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tracora {
+namespace {
+
+// Eight cells at a time, as one word.
+std::uint64_t word(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The first copper cell at or after x, or w.
+long skipFree(const std::uint8_t* cells, long x, long w) {
+  while (x + 8 <= w && word(cells + x) == 0) x += 8;
+  while (x < w && cells[x] == PlaneRaster::Free) ++x;
+  return x;
+}
+
+// The first free cell at or after x, or w.
+long skipCopper(const std::uint8_t* cells, long x, long w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  static_assert(PlaneRaster::Free == 0);
+  for (; x + 8 <= w; x += 8) {
+    const std::uint64_t v = word(cells + x);
+    if ((v - kOnes) & ~v & kHighs) break;  // a zero byte among the eight
+  }
+  while (x < w && cells[x] != PlaneRaster::Free) ++x;
+  return x;
+}
+
+}  // namespace
 
 RasterRegions::RasterRegions(const PlaneRaster& raster) {
   const long w = raster.width(), h = raster.height();
@@ -17,10 +47,10 @@ RasterRegions::RasterRegions(const PlaneRaster& raster) {
     rowStart_[y] = std::uint32_t(runs_.size());
     const std::uint8_t* cells = raster.row(y);
     for (long x = 0; x < w;) {
-      while (x < w && cells[x] == PlaneRaster::Free) ++x;
+      x = skipFree(cells, x, w);
       if (x >= w) break;
       const long x0 = x;
-      while (x < w && cells[x] != PlaneRaster::Free) ++x;
+      x = skipCopper(cells, x, w);
       parent.push_back(std::uint32_t(runs_.size()));
       runs_.push_back({std::int32_t(x0), std::int32_t(x - 1)});
     }
