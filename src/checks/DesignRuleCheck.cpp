@@ -620,7 +620,7 @@ class Run {
   // area), those with a smaller clearance wherever the plane comes near.
   void planeDistance(int layer) {
     const std::int32_t d = s_.copperDistance;
-    PlaneNearby planeNearby(board_, layer, plane());
+    PlaneNearby planeNearby(board_, layer, plane(), jobs_);
     for (size_t i = 0; i < list_.size() && step(i); ++i) {
       const LayoutObject& o = list_[i];
       if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone() || o.cutout) continue;
@@ -667,14 +667,16 @@ class Run {
       const Rect padRect = exact(i);
       std::vector<std::uint32_t> found;
       silk.query(padRect, found);
-      FixedPolygon padOutline;
+      FixedPolygon padOutline, silkOutline;
       for (std::uint32_t j : found) {
         const LayoutObject& s = list_[j];
         if (s.layer != silkLayer) continue;
         const Rect silkRect = exact(j);
         if (!padRect.intersects(silkRect)) continue;
         if (padOutline.isEmpty()) buildOutlinePolygon(padOutline, pad, 1.0, ctx);
-        if (!overlaps(padOutline, outlinePolygon(s, 1.0, ctx))) continue;
+        // Of a text only the strokes near the pad.
+        const bool whole = buildTextOutlineNear(silkOutline, s, ctx, padOutline.bounds());
+        if (!overlapsPart(padOutline, silkOutline, whole)) continue;
         addTo(out, makeDrcEntry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silkRect)),
                          s.layer, {pad.id(), s.id()}));
       }

@@ -318,6 +318,32 @@ void buildOutlinePolygon(FixedPolygon& out, const LayoutObject& o, double scale,
   outlineInto(out, o, scale, ctx, grow);
 }
 
+bool buildTextOutlineNear(FixedPolygon& out, const LayoutObject& text, const GeometryContext& ctx, const FixedRect& near) {
+  out.clear();
+  if (text.type != Kind::Text || text.isHiddenComponentText()) {
+    buildOutlinePolygon(out, text, 1.0, ctx);
+    return true;
+  }
+  const FixedScale fixed(1.0);
+  auto f = [&](std::int64_t v) { return fixed.toFixed(std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX))); };
+  TargetWriter writer(out, fixed);
+  bool whole = true;
+  for (const LayoutObject& s : text.strokes) {
+    const std::int32_t width = grownWidth(s, 0);
+    for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+      const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
+      const StadiumCover c = stadiumCover(a, b, width);
+      if (!FixedRect{f(c.minX), f(c.minY), f(c.maxX), f(c.maxY)}.meets(near)) {
+        whole = false;
+        continue;
+      }
+      stadium(writer.begin(), a, b, width, false, false, ctx.arcError);
+      writer.end();
+    }
+  }
+  return whole;
+}
+
 FixedRect outlineBounds(const LayoutObject& o, double scale, const GeometryContext& ctx, std::int32_t grow) {
   ExtentTarget extent;
   outlineInto(extent, o, scale, ctx, grow);

@@ -9,6 +9,7 @@
 #include "checks/GroundPlane.h"
 #include "checks/ObjectBounds.h"
 #include "checks/OutlinePolygon.h"
+#include "checks/ParallelChunks.h"
 #include "checks/PlaneArea.h"
 #include "model/Rounding.h"
 
@@ -42,22 +43,34 @@ struct PlaneNearby::Clearances {
   std::unordered_map<std::uint32_t, Paths> of;  // clearance area by list index, built on demand
 };
 
-PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area) : board_(board), areas_(new Clearances) {
+PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area, unsigned jobs)
+    : board_(board), areas_(new Clearances) {
   ctx_ = GeometryContext::forBoard(board.header);
   ctx_.currentLayer = layer;
   ctx_.spokesEnabled = false;
   ctx_.arcError = kArcError;
+  // Each cutter's clearance rectangle, found on the threads, kept in list order.
+  const size_t n = board.objects.size();
+  std::vector<Rect> all(n, Rect::noOutline());
+  forEachChunk(
+      n, 1024, jobs,
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+          const LayoutObject& o = board.objects[i];
+          if (!isOnPlaneLayer(o, layer, board.header)) continue;
+          const PlaneCutout c = planeCutout(o);
+          if (c.cut == PlaneCut::None) continue;
+          const std::int32_t grow = c.cut == PlaneCut::Clearance ? c.grow : 0;
+          const Rect r = bounds(o, ctx_);
+          if (!r.isEmpty()) all[i] = r.grown(grow + 2);
+        }
+      },
+      [](size_t) { return true; });
   std::vector<Rect> rects;
-  for (size_t i = 0; i < board.objects.size(); ++i) {
-    const LayoutObject& o = board.objects[i];
-    if (!isOnPlaneLayer(o, layer, board.header)) continue;
-    const PlaneCutout c = planeCutout(o);
-    if (c.cut == PlaneCut::None) continue;
-    const std::int32_t grow = c.cut == PlaneCut::Clearance ? c.grow : 0;
-    const Rect r = bounds(o, ctx_);
-    if (r.isEmpty()) continue;
+  for (size_t i = 0; i < n; ++i) {
+    if (all[i].isEmpty()) continue;
     cutters_.push_back(std::uint32_t(i));
-    rects.push_back(r.grown(grow + 2));
+    rects.push_back(all[i]);
   }
   index_ = SpatialIndex(std::move(rects));
   for (const PlaneContour& c : area.contours) {

@@ -19,7 +19,8 @@ namespace tracora {
 class PlaneNearby {
  public:
   // `area` is the plane's area (planeArea), the same on every layer.
-  PlaneNearby(const Board& board, int layer, const PlaneArea& area);
+  // jobs: the threads that find the cutting objects (1: the caller's).
+  PlaneNearby(const Board& board, int layer, const PlaneArea& area, unsigned jobs = 1);
   ~PlaneNearby();
   PlaneNearby(const PlaneNearby&) = delete;
   PlaneNearby& operator=(const PlaneNearby&) = delete;

@@ -8,6 +8,7 @@
 #include "RandomBoard.h"
 #include "checks/ObjectBounds.h"
 #include "checks/OutlinePolygon.h"
+#include "checks/PolygonPredicates.h"
 #include "generator/BoardGenerator.h"
 
 namespace tracora {
@@ -63,6 +64,38 @@ TEST(OutlineBounds, EqualTheBuiltPolygonsBoundsOnAGeneratedBoard) {
   gen::generateBoard(board, 4000, 5, true);
   board.header.groundPlane[Layer::C1 - 1] = 1;
   expectBoundsOfEveryOutline(board, "generated board");
+}
+
+// A text's strokes near a pad decide whether its outline overlaps the pad
+// as the whole outline does.
+TEST(OutlineBounds, StrokesNearAPadOverlapItAsTheWholeTextDoes) {
+  size_t overlapping = 0, apart = 0, partial = 0;
+  for (std::uint32_t seed : {5u, 6u, 7u}) {
+    std::vector<double> turns;
+    const Board board = test::randomBoardOfEveryKind(seed, 600, turns);
+    GeometryContext ctx = GeometryContext::forBoard(board.header);
+    ctx.spokesEnabled = false;
+    for (const LayoutObject& pad : board.objects) {
+      if (!pad.isPadLike()) continue;
+      const FixedPolygon padOutline = outlinePolygon(pad, 1.0, ctx);
+      FixedRect near = padOutline.bounds();
+      near = {near.minX - 20000, near.minY - 20000, near.maxX + 20000, near.maxY + 20000};
+      for (const LayoutObject& text : board.objects) {
+        if (text.type != Kind::Text) continue;
+        const FixedPolygon whole = outlinePolygon(text, 1.0, ctx);
+        if (!whole.bounds().meets(near)) continue;
+        FixedPolygon part;
+        const bool all = buildTextOutlineNear(part, text, ctx, padOutline.bounds());
+        const bool expected = overlaps(padOutline, whole);
+        ASSERT_EQ(overlapsPart(padOutline, part, all), expected) << "seed " << seed << ", text " << text.text;
+        ++(expected ? overlapping : apart);
+        partial += !all;
+      }
+    }
+  }
+  EXPECT_GT(overlapping, 5u);
+  EXPECT_GT(apart, 5u);
+  EXPECT_GT(partial, 5u);
 }
 
 }  // namespace
