@@ -2,6 +2,7 @@
 #include "Connectivity.h"
 
 #include "GroundPlane.h"
+#include "ParallelChunks.h"
 #include "PolygonPredicates.h"
 #include "RasterRegions.h"
 #include "model/GeometryBounds.h"
@@ -69,6 +70,16 @@ Connectivity::Connectivity(const Board& board, PlaneProgress* progress, RasterSo
 }
 
 Connectivity::~Connectivity() = default;
+
+void Connectivity::prepareOutlines(unsigned jobs) {
+  forEachChunk(
+      rects_.size(), 512, jobs,
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+          if (!rects_[i].isEmpty()) outlines_.prepare(i);
+      },
+      [&](size_t) { return !(progress_ && progress_->cancelled()); });
+}
 
 Connectivity::PlaneRegions* Connectivity::regions(int k) {
   if (regionsBuilt_[k]) return regions_[k].get();

@@ -47,6 +47,10 @@ class Connectivity {
   std::vector<std::uint32_t> flood(size_t start, const FloodOptions& options = {},
                                    const std::vector<std::int32_t>* grouped = nullptr);
 
+  // Builds the outlines floods compare on `jobs` threads ahead (the same
+  // outlines, sooner); stops early when progress is cancelled.
+  void prepareOutlines(unsigned jobs);
+
   // An object that copper contact and the plane can reach: no keep-out,
   // no solder-mask-only zone, no bare hole, no hidden ID or value text.
   static bool conducts(const LayoutObject& o);

@@ -422,7 +422,10 @@ class Run {
   std::int32_t groupOf(size_t i) {
     if (group_.empty()) group_.assign(list_.size(), -1);
     if (group_[i] < 0) {
-      if (!connectivity_) connectivity_ = std::make_unique<Connectivity>(board_, progress_, [this](int layer) { return joinedRaster(layer); });
+      if (!connectivity_) {
+        connectivity_ = std::make_unique<Connectivity>(board_, progress_, [this](int layer) { return joinedRaster(layer); });
+        if (jobs_ > 1) connectivity_->prepareOutlines(jobs_);
+      }
       const std::int32_t g = groups_++;
       for (std::uint32_t k : connectivity_->flood(i, {}, &group_)) group_[k] = g;
       group_[i] = g;
