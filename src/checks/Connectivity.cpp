@@ -4,7 +4,6 @@
 #include "GroundPlane.h"
 #include "ParallelChunks.h"
 #include "PolygonPredicates.h"
-#include "RasterRegions.h"
 #include "model/GeometryBounds.h"
 #include "model/GeometryPick.h"
 
@@ -86,12 +85,16 @@ Connectivity::PlaneRegions* Connectivity::regions(int k) {
   regionsBuilt_[k] = true;
   const int layer = kCopperLayers[k];
   if (!hasGroundPlane(board_.header, layer)) return nullptr;
-  std::optional<PlaneRaster> raster = rasters_ ? rasters_(layer) : planeRaster(board_, layer, progress_);
-  if (!raster) return nullptr;
-
-  const RasterRegions labelled(*raster);
-  const std::uint32_t labels = labelled.count();
-  auto labelAt = [&](long x, long y) { return labelled.labelAt(x, y); };
+  std::optional<LabelledRaster> plane;
+  if (rasters_) {
+    plane = rasters_(layer);
+  } else if (std::optional<PlaneRaster> painted = planeRaster(board_, layer, progress_)) {
+    plane = labelled(std::move(*painted));
+  }
+  if (!plane) return nullptr;
+  const PlaneRaster* raster = &plane->raster;
+  const std::uint32_t labels = plane->regions.count();
+  auto labelAt = [&](long x, long y) { return plane->regions.labelAt(x, y); };
 
   auto r = std::make_unique<PlaneRegions>();
   const ObjectList& list = board_.objects;

@@ -19,6 +19,7 @@
 
 #include "LayeredOutlines.h"
 #include "PlaneRaster.h"
+#include "RasterRegions.h"
 #include "model/Board.h"
 #include "model/SpatialIndex.h"
 
@@ -31,9 +32,10 @@ struct FloodOptions {
 
 class Connectivity {
  public:
-  // The joined plane raster of a layer (planeRaster), or nothing when
-  // cancelled: for a caller that builds it together with other stages.
-  using RasterSource = std::function<std::optional<PlaneRaster>(int layer)>;
+  // The joined plane raster of a layer (planeRaster) as regions, or
+  // nothing when cancelled: for a caller that builds it together with
+  // other stages.
+  using RasterSource = std::function<std::optional<LabelledRaster>(int layer)>;
 
   // progress, when given, may cancel the building of plane regions; a
   // cancelled build treats the plane as absent. rasters, when given,

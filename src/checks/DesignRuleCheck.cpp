@@ -530,7 +530,7 @@ class Run {
 
   // The joined plane raster of a layer for the connectivity, painted over
   // the bare one, whose regions are kept for the plane joins.
-  std::optional<PlaneRaster> paintPlane(int layer, PlaneProgress* progress) {
+  std::optional<LabelledRaster> paintPlane(int layer, PlaneProgress* progress) {
     PlaneRasterPainting painting(board_, layer, progress);
     std::optional<PlaneRaster> raster = painting.bare();
     if (!raster) return std::nullopt;
@@ -539,9 +539,9 @@ class Run {
     geometry.dropCells();
     bare_[layerIndex(layer)].emplace(BarePlane{std::move(geometry), std::move(regions)});
     if (!painting.join(*raster)) return std::nullopt;
-    return raster;
+    return labelled(std::move(*raster));
   }
-  std::optional<PlaneRaster> joinedRaster(int layer) {
+  std::optional<LabelledRaster> joinedRaster(int layer) {
     if (!planeLane_.joinable()) return paintPlane(layer, progress_);
     const size_t k = layerIndex(layer);
     planeDone_[k].get();
@@ -755,7 +755,7 @@ class Run {
   // for the connectivity, and per layer when it is done with it.
   std::thread planeLane_;
   std::atomic<bool> stopLane_{false};
-  std::array<std::optional<PlaneRaster>, 4> joined_;
+  std::array<std::optional<LabelledRaster>, 4> joined_;
   std::array<std::promise<void>, 4> planePromises_;
   std::array<std::shared_future<void>, 4> planeDone_;
 };

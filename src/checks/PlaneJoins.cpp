@@ -53,9 +53,7 @@ std::vector<PointD> joinProbes(const LayoutObject& pad, const BoardHeader& heade
 std::optional<BarePlane> barePlane(const Board& board, int layer, PlaneProgress* progress) {
   std::optional<PlaneRaster> raster = planeRaster(board, layer, progress, PlaneRasterContent::Bare);
   if (!raster) return std::nullopt;
-  RasterRegions regions(*raster);
-  raster->dropCells();
-  return BarePlane{std::move(*raster), std::move(regions)};
+  return labelled(std::move(*raster));
 }
 
 std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress) {

@@ -27,10 +27,7 @@ inline constexpr double kMinPlaneIslandArea = 1.0e8;  // units², 1 mm²
 
 // The bare plane of a layer (PlaneRasterContent::Bare) as regions; the
 // raster keeps only its size and conversions.
-struct BarePlane {
-  PlaneRaster raster;
-  RasterRegions regions;
-};
+using BarePlane = LabelledRaster;
 // Nothing when cancelled.
 std::optional<BarePlane> barePlane(const Board& board, int layer, PlaneProgress* progress = nullptr);
 

@@ -103,4 +103,10 @@ std::vector<RasterExtent> RasterRegions::extents() const {
   return out;
 }
 
+LabelledRaster labelled(PlaneRaster raster) {
+  RasterRegions regions(raster);
+  raster.dropCells();
+  return {std::move(raster), std::move(regions)};
+}
+
 }  // namespace tracora

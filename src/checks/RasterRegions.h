@@ -34,4 +34,12 @@ class RasterRegions {
   std::uint32_t labels_ = 0;
 };
 
+// A plane raster reduced to its regions: the raster keeps only its size
+// and conversions (PlaneRaster::dropCells).
+struct LabelledRaster {
+  PlaneRaster raster;
+  RasterRegions regions;
+};
+LabelledRaster labelled(PlaneRaster raster);
+
 }  // namespace tracora
