@@ -2,8 +2,10 @@
 #include "OutlinePolygon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "OutlineShapes.h"
 #include "ThermalSpokes.h"
@@ -236,13 +238,59 @@ StadiumCover stadiumCover(IntPoint a, IntPoint b, std::int32_t width) {
           std::int64_t(std::max(a.x, b.x)) + m, std::int64_t(std::max(a.y, b.y)) + m};
 }
 
+// The directions of a cap's points about its centre, relative to the
+// segment: the end cap's m + 1 points (its first corner, then the arc) lie
+// at -90 + 180 i / m degrees; the start cap's opposite.
+constexpr int kTightCaps = 32;
+const std::array<std::array<PointD, kTightCaps + 1>, kTightCaps + 1>& capDirections() {
+  static const auto table = [] {
+    std::array<std::array<PointD, kTightCaps + 1>, kTightCaps + 1> t{};
+    for (int m = 1; m <= kTightCaps; ++m)
+      for (int i = 0; i <= m; ++i) {
+        const double phi = -std::numbers::pi / 2 + std::numbers::pi * i / m;
+        t[size_t(m)][size_t(i)] = {std::cos(phi), std::sin(phi)};
+      }
+    return t;
+  }();
+  return table;
+}
+
+// stadiumCover narrowed from the directions of the caps' points: each lies
+// at most a unit and a half from where the segment's own direction puts it
+// (its corner offsets and arc start are rounded to whole units), so what
+// it reaches each way is known within a few units without any angle.
+StadiumCover tightStadiumCover(IntPoint a, IntPoint b, std::int32_t width, double arcError) {
+  StadiumCover c = stadiumCover(a, b, width);
+  const double r = width / 2.0;
+  const int m = width / 3000 + 3;
+  if (width <= 0 || m > kTightCaps || (arcError > 0 && r > arcError) || r < 4) return c;
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, len = std::hypot(dx, dy);
+  const double ux = len > 0 ? dx / len : 1, uy = len > 0 ? dy / len : 0;
+  constexpr double kSlack = 3;  // the angle's rounding (r / half = 1 unit), the point's rounding, to spare
+  auto endReach = [&](double centre, double offset) { return centre + r * offset; };
+  // End cap about b, start cap about a (offsets negated).
+  double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+  for (const PointD& d : std::span(capDirections()[size_t(m)].data(), size_t(m) + 1)) {
+    const double ox = ux * d.x - uy * d.y, oy = uy * d.x + ux * d.y;
+    minX = std::min({minX, endReach(b.x, ox), endReach(a.x, -ox)});
+    maxX = std::max({maxX, endReach(b.x, ox), endReach(a.x, -ox)});
+    minY = std::min({minY, endReach(b.y, oy), endReach(a.y, -oy)});
+    maxY = std::max({maxY, endReach(b.y, oy), endReach(a.y, -oy)});
+  }
+  c.minX = std::max(c.minX, std::int64_t(std::floor(minX - kSlack)));
+  c.minY = std::max(c.minY, std::int64_t(std::floor(minY - kSlack)));
+  c.maxX = std::min(c.maxX, std::int64_t(std::ceil(maxX + kSlack)));
+  c.maxY = std::min(c.maxY, std::int64_t(std::ceil(maxY + kSlack)));
+  return c;
+}
+
 template <class W>
 void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcError) {
   auto strokeSegment = [&](const LayoutObject& s, size_t i) {
     const std::int32_t width = grownWidth(s, grow);
     const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
     if constexpr (W::kExtentOnly) {
-      const StadiumCover c = stadiumCover(a, b, width);
+      const StadiumCover c = tightStadiumCover(a, b, width, arcError);
       if (w.covers(c.minX, c.minY, c.maxX, c.maxY)) return;
     }
     stadium(w.begin(), a, b, width, false, false, arcError);
@@ -258,7 +306,8 @@ void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcE
     } far[4];
     for (const LayoutObject& s : text.strokes)
       for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-        const StadiumCover c = stadiumCover(roundPoint(s.points[i]), roundPoint(s.points[i + 1]), grownWidth(s, grow));
+        const StadiumCover c =
+            tightStadiumCover(roundPoint(s.points[i]), roundPoint(s.points[i + 1]), grownWidth(s, grow), arcError);
         const std::int64_t reach[4] = {-c.minX, -c.minY, c.maxX, c.maxY};
         for (int k = 0; k < 4; ++k)
           if (reach[k] > far[k].reach) far[k] = {&s, i, reach[k]};
@@ -332,7 +381,7 @@ bool buildTextOutlineNear(FixedPolygon& out, const LayoutObject& text, const Geo
     const std::int32_t width = grownWidth(s, 0);
     for (size_t i = 0; i + 1 < s.points.size(); ++i) {
       const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
-      const StadiumCover c = stadiumCover(a, b, width);
+      const StadiumCover c = tightStadiumCover(a, b, width, ctx.arcError);
       if (!FixedRect{f(c.minX), f(c.minY), f(c.maxX), f(c.maxY)}.meets(near)) {
         whole = false;
         continue;
