@@ -284,39 +284,63 @@ StadiumCover tightStadiumCover(IntPoint a, IntPoint b, std::int32_t width, doubl
   return c;
 }
 
+// A text's extent only: the segments reaching farthest each way first, then
+// only those whose cover, plain or else narrowed, reaches past what the
+// extent spans so far.
+template <class W>
+void textExtentContours(W& w, const LayoutObject& text, std::int32_t grow, double arcError) {
+  struct Segment {
+    IntPoint a, b;
+    std::int32_t width;
+    StadiumCover cover;
+    bool built;
+  };
+  thread_local std::vector<Segment> segments;
+  segments.clear();
+  size_t far[4] = {};
+  std::int64_t reach[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
+  for (const LayoutObject& s : text.strokes) {
+    const std::int32_t width = grownWidth(s, grow);
+    for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+      const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
+      const StadiumCover c = stadiumCover(a, b, width);
+      const std::int64_t r[4] = {-c.minX, -c.minY, c.maxX, c.maxY};
+      for (int k = 0; k < 4; ++k)
+        if (r[k] > reach[k]) {
+          reach[k] = r[k];
+          far[k] = segments.size();
+        }
+      segments.push_back({a, b, width, c, false});
+    }
+  }
+  auto build = [&](Segment& g) {
+    stadium(w.begin(), g.a, g.b, g.width, false, false, arcError);
+    w.end();
+    g.built = true;
+  };
+  if (segments.empty()) return;
+  for (size_t k : far)
+    if (!segments[k].built) build(segments[k]);
+  for (Segment& g : segments) {
+    if (g.built || w.covers(g.cover.minX, g.cover.minY, g.cover.maxX, g.cover.maxY)) continue;
+    const StadiumCover c = tightStadiumCover(g.a, g.b, g.width, arcError);
+    if (!w.covers(c.minX, c.minY, c.maxX, c.maxY)) build(g);
+  }
+}
+
 template <class W>
 void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcError) {
-  auto strokeSegment = [&](const LayoutObject& s, size_t i) {
-    const std::int32_t width = grownWidth(s, grow);
-    const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
-    if constexpr (W::kExtentOnly) {
-      const StadiumCover c = tightStadiumCover(a, b, width, arcError);
-      if (w.covers(c.minX, c.minY, c.maxX, c.maxY)) return;
-    }
-    stadium(w.begin(), a, b, width, false, false, arcError);
-    w.end();
-  };
   if constexpr (W::kExtentOnly) {
-    // The extent only: the segments reaching farthest each way first, so
-    // that nearly every other one lies within what they span and is skipped.
-    struct Far {
-      const LayoutObject* stroke = nullptr;
-      size_t i = 0;
-      std::int64_t reach = INT64_MIN;
-    } far[4];
-    for (const LayoutObject& s : text.strokes)
+    textExtentContours(w, text, grow, arcError);
+  } else {
+    for (const LayoutObject& s : text.strokes) {
+      const std::int32_t width = grownWidth(s, grow);
       for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-        const StadiumCover c =
-            tightStadiumCover(roundPoint(s.points[i]), roundPoint(s.points[i + 1]), grownWidth(s, grow), arcError);
-        const std::int64_t reach[4] = {-c.minX, -c.minY, c.maxX, c.maxY};
-        for (int k = 0; k < 4; ++k)
-          if (reach[k] > far[k].reach) far[k] = {&s, i, reach[k]};
+        stadium(w.begin(), roundPoint(s.points[i]), roundPoint(s.points[i + 1]), width, false, false, arcError);
+        w.end();
       }
-    for (const Far& f : far)
-      if (f.stroke) strokeSegment(*f.stroke, f.i);
+    }
   }
-  for (const LayoutObject& s : text.strokes)
-    for (size_t i = 0; i + 1 < s.points.size(); ++i) strokeSegment(s, i);
 }
 
 template <class W>
@@ -381,8 +405,10 @@ bool buildTextOutlineNear(FixedPolygon& out, const LayoutObject& text, const Geo
     const std::int32_t width = grownWidth(s, 0);
     for (size_t i = 0; i + 1 < s.points.size(); ++i) {
       const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
-      const StadiumCover c = tightStadiumCover(a, b, width, ctx.arcError);
-      if (!FixedRect{f(c.minX), f(c.minY), f(c.maxX), f(c.maxY)}.meets(near)) {
+      auto meetsNear = [&](const StadiumCover& c) {
+        return FixedRect{f(c.minX), f(c.minY), f(c.maxX), f(c.maxY)}.meets(near);
+      };
+      if (!meetsNear(stadiumCover(a, b, width)) || !meetsNear(tightStadiumCover(a, b, width, ctx.arcError))) {
         whole = false;
         continue;
       }
