@@ -69,10 +69,18 @@ std::vector<std::vector<IntPoint>> trackHighlight(const LayoutObject& track) {
   return out;
 }
 
-Rect wholeBoardArea(const Board& board) {
-  Rect r{0, -board.header.height, board.header.width, 0};
+Rect wholeBoardArea(const Board& board, unsigned jobs) {
   const GeometryContext ctx = GeometryContext::forBoard(board.header);
-  for (const LayoutObject& o : board.objects) r = r.united(clearanceBounds(o, ctx).grown(1));
+  // The objects' rectangles on the threads, united in list order.
+  std::vector<Rect> rects(board.objects.size());
+  forEachChunk(
+      rects.size(), 1024, jobs ? jobs : availableJobs(),
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) rects[i] = clearanceBounds(board.objects[i], ctx).grown(1);
+      },
+      [](size_t) { return true; });
+  Rect r{0, -board.header.height, board.header.width, 0};
+  for (const Rect& b : rects) r = r.united(b);
   return r.normalised().grown(1);
 }
 

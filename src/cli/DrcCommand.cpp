@@ -66,7 +66,7 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
   for (const DrcFindingKind& kind : kDrcFindingKinds) counts[QLatin1String(kind.name)] = 0;
   QJsonArray boardsJson;
   for (const std::unique_ptr<Board>& board : read.project->boards) {
-    const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board), nullptr, options.jobs);
+    const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board, options.jobs), nullptr, options.jobs);
     const QString boardName = fromAnsi(board->name);
     const DrcFindingText words(*board, Language::English);
     auto centre = [&](const DrcEntry& e) {
