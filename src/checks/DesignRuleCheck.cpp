@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <optional>
@@ -171,6 +172,7 @@ class Run {
   // Progress and cancel after an object; false when the run stops.
   bool step(size_t done) {
     if (!progress_ || (done & 255) != 0) return !cancelled_;
+    lastDone_ = done;
     progress_->progress(done, list_.size());
     if (progress_->cancelled()) cancelled_ = stopLane_ = true;
     return !cancelled_;
@@ -552,7 +554,7 @@ class Run {
   std::optional<LabelledRaster> joinedRaster(int layer) {
     if (!planeLane_.joinable()) return paintPlane(layer, progress_);
     const size_t k = layerIndex(layer);
-    planeDone_[k].get();
+    waitForLane(k);
     return std::move(joined_[k]);
   }
 
@@ -583,6 +585,18 @@ class Run {
       }
     });
   }
+  // Waits until the lane is done with layer k; meanwhile the progress is
+  // told again now and then, so that a window stays responsive and Esc
+  // stops the lane too.
+  void waitForLane(size_t k) {
+    using namespace std::chrono_literals;
+    while (planeDone_[k].wait_for(50ms) != std::future_status::ready)
+      if (progress_) {
+        progress_->progress(lastDone_, list_.size());
+        if (progress_->cancelled()) cancelled_ = stopLane_ = true;
+      }
+    planeDone_[k].get();  // passes on what the lane threw
+  }
   void stopPlaneLane() {
     if (!planeLane_.joinable()) return;
     stopLane_ = true;
@@ -591,7 +605,7 @@ class Run {
   // A plane layer's bare regions once painted (waiting for the plane lane).
   const std::optional<BarePlane>& barePlaneOf(int layer) {
     const size_t k = layerIndex(layer);
-    if (planeLane_.joinable()) planeDone_[k].get();
+    if (planeLane_.joinable()) waitForLane(k);
     return bare_[k];
   }
   static size_t layerIndex(int layer) {
@@ -749,6 +763,7 @@ class Run {
   GeometryContext ctx_;
   unsigned jobs_;
   bool cancelled_ = false;
+  size_t lastDone_ = 0;  // what the progress was last told
   DrcResult result_;
   std::unique_ptr<std::atomic<std::uint8_t>[]> takesPart_;  // 0 unknown, 1 yes, 2 no
   std::unique_ptr<std::atomic<std::uint8_t>[]> exactState_;
