@@ -544,10 +544,7 @@ class Run {
     PlaneRasterPainting painting(board_, layer, progress);
     std::optional<PlaneRaster> raster = painting.bare();
     if (!raster) return std::nullopt;
-    RasterRegions regions(*raster);
-    PlaneRaster geometry = *raster;
-    geometry.dropCells();
-    bare_[layerIndex(layer)].emplace(BarePlane{std::move(geometry), std::move(regions)});
+    bare_[layerIndex(layer)].emplace(BarePlane{raster->withoutCells(), RasterRegions(*raster)});
     if (!painting.join(*raster)) return std::nullopt;
     return labelled(std::move(*raster));
   }

@@ -63,6 +63,16 @@ class PlaneRaster {
   // Frees the cells: only the size and the conversions (pixelOf,
   // boardPointOf) remain, for a caller that keeps the raster's regions.
   void dropCells() { std::vector<std::uint8_t>().swap(cells_); }
+  // A raster of the same size and conversions without cells, as after dropCells.
+  PlaneRaster withoutCells() const {
+    PlaneRaster r(1, 1, 0, 0);
+    r.width_ = width_;
+    r.height_ = height_;
+    r.sx_ = sx_;
+    r.sy_ = sy_;
+    r.dropCells();
+    return r;
+  }
 
   // Turns the copper region around p (4-connected) into Reached; returns
   // whether p was copper not reached before. `extent`, when given, gets
