@@ -2,6 +2,7 @@
 #include "Connectivity.h"
 
 #include "GroundPlane.h"
+#include "ParallelChunks.h"
 #include "PlaneNetCopper.h"
 #include "PolygonPredicates.h"
 #include "model/GeometryBounds.h"
@@ -51,8 +52,8 @@ bool Connectivity::conducts(const LayoutObject& o) {
   return !o.cutout && !o.isMaskOnlyZone() && !o.isBareHole() && !(o.type == Kind::Text && o.isHiddenComponentText());
 }
 
-Connectivity::Connectivity(const Board& board, PlaneProgress* progress)
-    : board_(board), progress_(progress), base_(GeometryContext::forBoard(board.header)),
+Connectivity::Connectivity(const Board& board, PlaneProgress* progress, RasterSource rasters)
+    : board_(board), progress_(progress), rasters_(std::move(rasters)), base_(GeometryContext::forBoard(board.header)),
       outlines_(board.objects, base_), mark_(board.objects.size(), 0) {
   const ObjectList& list = board.objects;
   rects_.resize(list.size());
@@ -71,66 +72,33 @@ Connectivity::Connectivity(const Board& board, PlaneProgress* progress)
 
 Connectivity::~Connectivity() = default;
 
+void Connectivity::prepareOutlines(unsigned jobs) {
+  forEachChunk(
+      rects_.size(), 512, jobs,
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+          if (!rects_[i].isEmpty()) outlines_.prepare(i);
+      },
+      [&](size_t) { return !(progress_ && progress_->cancelled()); });
+}
+
 Connectivity::PlaneRegions* Connectivity::regions(int k) {
   if (regionsBuilt_[k]) return regions_[k].get();
   regionsBuilt_[k] = true;
   const int layer = kCopperLayers[k];
   if (!hasGroundPlane(board_.header, layer)) return nullptr;
   if (!netCopper_) netCopper_ = std::make_unique<PlaneNetCopper>(PlaneNetCopper::of(board_));
-  std::optional<PlaneRaster> raster = planeRaster(board_, layer, progress_, PlaneRasterContent::Joined, netCopper_.get());
-  if (!raster) return nullptr;
-
-  // Runs of copper per row, joined (4-connected) with the overlapping runs
-  // of the row above by union-find; a region is a set of runs.
-  const long w = raster->width(), h = raster->height();
-  struct Run {
-    std::int32_t x0, x1;
-  };
-  std::vector<Run> runs;
-  std::vector<std::uint32_t> rowStart(size_t(h) + 1, 0), parent;
-  auto find = [&](std::uint32_t a) {
-    while (parent[a] != a) a = parent[a] = parent[parent[a]];
-    return a;
-  };
-  for (long y = 0; y < h; ++y) {
-    rowStart[y] = std::uint32_t(runs.size());
-    const std::uint8_t* cells = raster->row(y);
-    for (long x = 0; x < w;) {
-      while (x < w && cells[x] == PlaneRaster::Free) ++x;
-      if (x >= w) break;
-      const long x0 = x;
-      while (x < w && cells[x] != PlaneRaster::Free) ++x;
-      parent.push_back(std::uint32_t(runs.size()));
-      runs.push_back({std::int32_t(x0), std::int32_t(x - 1)});
-    }
-    if (y == 0) continue;
-    std::uint32_t a = rowStart[y - 1], b = rowStart[y];
-    const std::uint32_t aEnd = rowStart[y], bEnd = std::uint32_t(runs.size());
-    while (a < aEnd && b < bEnd) {
-      if (runs[a].x1 >= runs[b].x0 && runs[b].x1 >= runs[a].x0) {
-        const std::uint32_t ra = find(a), rb = find(b);
-        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
-      }
-      if (runs[a].x1 < runs[b].x1) ++a;
-      else ++b;
-    }
+  std::optional<LabelledRaster> plane;
+  if (rasters_) {
+    plane = rasters_(layer);
+  } else if (std::optional<PlaneRaster> painted =
+                 planeRaster(board_, layer, progress_, PlaneRasterContent::Joined, netCopper_.get())) {
+    plane = labelled(std::move(*painted));
   }
-  rowStart[h] = std::uint32_t(runs.size());
-  std::vector<std::uint32_t> runLabel(runs.size(), 0);
-  std::uint32_t labels = 0;
-  for (std::uint32_t i = 0; i < runs.size(); ++i) {
-    const std::uint32_t root = find(i);
-    runLabel[i] = root == i ? ++labels : runLabel[root];
-  }
-  auto labelAt = [&](long x, long y) -> std::uint32_t {
-    std::uint32_t lo = rowStart[y], hi = rowStart[y + 1];
-    while (lo < hi) {  // first run ending at or after x
-      const std::uint32_t mid = (lo + hi) / 2;
-      if (runs[mid].x1 < x) lo = mid + 1;
-      else hi = mid;
-    }
-    return lo < rowStart[y + 1] && runs[lo].x0 <= x ? runLabel[lo] : 0;
-  };
+  if (!plane) return nullptr;
+  const PlaneRaster* raster = &plane->raster;
+  const std::uint32_t labels = plane->regions.count();
+  auto labelAt = [&](long x, long y) { return plane->regions.labelAt(x, y); };
 
   auto r = std::make_unique<PlaneRegions>();
   const ObjectList& list = board_.objects;

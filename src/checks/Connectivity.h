@@ -12,12 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "LayeredOutlines.h"
 #include "PlaneRaster.h"
+#include "RasterRegions.h"
 #include "model/Board.h"
 #include "model/SpatialIndex.h"
 
@@ -30,9 +32,15 @@ struct FloodOptions {
 
 class Connectivity {
  public:
+  // The joined plane raster of a layer (planeRaster) as regions, or
+  // nothing when cancelled: for a caller that builds it together with
+  // other stages.
+  using RasterSource = std::function<std::optional<LabelledRaster>(int layer)>;
+
   // progress, when given, may cancel the building of plane regions; a
-  // cancelled build treats the plane as absent.
-  explicit Connectivity(const Board& board, PlaneProgress* progress = nullptr);
+  // cancelled build treats the plane as absent. rasters, when given,
+  // provides the plane rasters instead of planeRaster.
+  explicit Connectivity(const Board& board, PlaneProgress* progress = nullptr, RasterSource rasters = {});
   ~Connectivity();
 
   // Indices of every object joined to object `start`, start first, each
@@ -40,6 +48,10 @@ class Connectivity {
   // (they belong to a group found earlier).
   std::vector<std::uint32_t> flood(size_t start, const FloodOptions& options = {},
                                    const std::vector<std::int32_t>* grouped = nullptr);
+
+  // Builds the outlines floods compare on `jobs` threads ahead (the same
+  // outlines, sooner); stops early when progress is cancelled.
+  void prepareOutlines(unsigned jobs);
 
   // An object that copper contact and the plane can reach: no keep-out,
   // no solder-mask-only zone, no bare hole, no hidden ID or value text.
@@ -54,6 +66,7 @@ class Connectivity {
 
   const Board& board_;
   PlaneProgress* progress_;
+  RasterSource rasters_;
   GeometryContext base_;
   std::vector<Rect> rects_;
   SpatialIndex index_;

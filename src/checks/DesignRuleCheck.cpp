@@ -2,12 +2,16 @@
 #include "DesignRuleCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <unordered_map>
 
 #include "BoardEdge.h"
@@ -25,6 +29,7 @@
 #include "PlaneNearby.h"
 #include "PlaneNetCopper.h"
 #include "PolygonPredicates.h"
+#include "RasterRegions.h"
 #include "model/GeometryBounds.h"
 #include "model/Rounding.h"
 
@@ -67,10 +72,18 @@ std::vector<std::vector<IntPoint>> trackHighlight(const LayoutObject& track) {
   return out;
 }
 
-Rect wholeBoardArea(const Board& board) {
-  Rect r{0, -board.header.height, board.header.width, 0};
+Rect wholeBoardArea(const Board& board, unsigned jobs) {
   const GeometryContext ctx = GeometryContext::forBoard(board.header);
-  for (const LayoutObject& o : board.objects) r = r.united(clearanceBounds(o, ctx).grown(1));
+  // The objects' rectangles on the threads, united in list order.
+  std::vector<Rect> rects(board.objects.size());
+  forEachChunk(
+      rects.size(), 1024, jobs ? jobs : availableJobs(),
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) rects[i] = clearanceBounds(board.objects[i], ctx).grown(1);
+      },
+      [](size_t) { return true; });
+  Rect r{0, -board.header.height, board.header.width, 0};
+  for (const Rect& b : rects) r = r.united(b);
   return r.normalised().grown(1);
 }
 
@@ -126,8 +139,11 @@ class Run {
                            FixedScale().toFixed(area.maxX), FixedScale().toFixed(area.maxY)};
   }
 
+  ~Run() { stopPlaneLane(); }
+
   DrcResult run() {
     exact_.assign(list_.size(), Rect::noOutline());
+    if (jobs_ > 1 && (s_.copper || s_.unrouted)) startPlaneLane();
     if (s_.holes && !stopped()) holesTooClose();
     if ((s_.drillMin || s_.drillMax || s_.ringMin) && !stopped()) drillAndRing();
     if (s_.trackMin && !stopped()) widths(false);
@@ -144,6 +160,7 @@ class Run {
     if (s_.unrouted && !stopped()) unrouted();
     if (s_.unrouted && !stopped()) shorts();
     if (s_.unrouted && !stopped()) planeJoins();
+    stopPlaneLane();
     result_.cancelled = cancelled_;
     return std::move(result_);
   }
@@ -157,8 +174,9 @@ class Run {
   // Progress and cancel after an object; false when the run stops.
   bool step(size_t done) {
     if (!progress_ || (done & 255) != 0) return !cancelled_;
+    lastDone_ = done;
     progress_->progress(done, list_.size());
-    if (progress_->cancelled()) cancelled_ = true;
+    if (progress_->cancelled()) cancelled_ = stopLane_ = true;
     return !cancelled_;
   }
 
@@ -312,7 +330,6 @@ class Run {
   }
 
   void widths(bool silkscreen) {
-    const GeometryContext ctx = ctx_;
     eachObject([&](size_t i, std::vector<DrcEntry>& out) {
       const LayoutObject& o = list_[i];
       if (o.type == Kind::Text && o.isHiddenComponentText()) return;
@@ -326,13 +343,21 @@ class Run {
       const std::optional<double> w = lineWidth(o);
       const double minimum = silkscreen ? s_.silkMinimum : s_.trackMinimum;
       if (!w || *w >= minimum || !takesPart(i)) return;
-      if (!silkscreen && !touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx))) return;
+      if (!silkscreen && !outlineTouchesArea(o)) return;
       DrcEntry e = silkscreen ? makeDrcEntry(DrcKind::SilkTooThin, TextId::DrcSilkTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()})
                               : makeDrcEntry(DrcKind::TrackTooThin, TextId::DrcTrackTooThin, drcMarkerRect(exact(i)), o.layer, {o.id()});
       e = measured(std::move(e), *w, std::int32_t(minimum));
       if (o.type == Kind::Track) e.segments = trackHighlight(o);
       addTo(out, std::move(e));
     });
+  }
+
+  // touchesRect of the check area and the object's outline; the polygon is
+  // built only for an object whose extent crosses the area's edge.
+  bool outlineTouchesArea(const LayoutObject& o) const {
+    const FixedRect extent = outlineBounds(o, 1.0, ctx_);
+    if (extent.isEmpty() || fixedArea_.isEmpty() || !extent.meets(fixedArea_)) return false;
+    return fixedArea_.contains(extent) || touchesRect(fixedArea_, outlinePolygon(o, 1.0, ctx_));
   }
 
   static bool copperCandidate(const LayoutObject& o) {
@@ -416,7 +441,10 @@ class Run {
   std::int32_t groupOf(size_t i) {
     if (group_.empty()) group_.assign(list_.size(), -1);
     if (group_[i] < 0) {
-      if (!connectivity_) connectivity_ = std::make_unique<Connectivity>(board_, progress_);
+      if (!connectivity_) {
+        connectivity_ = std::make_unique<Connectivity>(board_, progress_, [this](int layer) { return joinedRaster(layer); });
+        if (jobs_ > 1) connectivity_->prepareOutlines(jobs_);
+      }
       const std::int32_t g = groups_++;
       for (std::uint32_t k : connectivity_->flood(i, {}, &group_)) group_[k] = g;
       group_[i] = g;
@@ -519,10 +547,86 @@ class Run {
     }
   }
 
+  // The joined plane raster of a layer for the connectivity, painted over
+  // the bare one, whose regions are kept for the plane joins.
+  std::optional<LabelledRaster> paintPlane(int layer, PlaneProgress* progress) {
+    PlaneRasterPainting painting(board_, layer, progress, &netCopper());
+    std::optional<PlaneRaster> raster = painting.bare();
+    if (!raster) return std::nullopt;
+    bare_[layerIndex(layer)].emplace(BarePlane{raster->withoutCells(), RasterRegions(*raster)});
+    if (!painting.join(*raster)) return std::nullopt;
+    return labelled(std::move(*raster));
+  }
+  std::optional<LabelledRaster> joinedRaster(int layer) {
+    if (!planeLane_.joinable()) return paintPlane(layer, progress_);
+    const size_t k = layerIndex(layer);
+    waitForLane(k);
+    return std::move(joined_[k]);
+  }
+
+  // With several threads the planes are painted on one of their own from
+  // the start, while the checks before the connectivity run; it only
+  // listens for Esc, the progress stays with the caller's thread.
+  class StopOnly : public PlaneProgress {
+   public:
+    explicit StopOnly(const std::atomic<bool>& stop) : stop_(stop) {}
+    void progress(size_t, size_t) override {}
+    bool cancelled() override { return stop_.load(std::memory_order_relaxed); }
+
+   private:
+    const std::atomic<bool>& stop_;
+  };
+  void startPlaneLane() {
+    netCopper();  // the lane reads it; built here, on the caller's thread
+    for (size_t k = 0; k < 4; ++k) planeDone_[k] = planePromises_[k].get_future().share();
+    planeLane_ = std::thread([this] {
+      StopOnly stop(stopLane_);
+      for (size_t k = 0; k < 4; ++k) {
+        try {
+          if (!stopLane_ && hasGroundPlane(board_.header, kCopperLayers[k]))
+            joined_[k] = paintPlane(kCopperLayers[k], &stop);
+          planePromises_[k].set_value();
+        } catch (...) {
+          planePromises_[k].set_exception(std::current_exception());
+        }
+      }
+    });
+  }
+  // Waits until the lane is done with layer k; meanwhile the progress is
+  // told again now and then, so that a window stays responsive and Esc
+  // stops the lane too.
+  void waitForLane(size_t k) {
+    using namespace std::chrono_literals;
+    while (planeDone_[k].wait_for(50ms) != std::future_status::ready)
+      if (progress_) {
+        progress_->progress(lastDone_, list_.size());
+        if (progress_->cancelled()) cancelled_ = stopLane_ = true;
+      }
+    planeDone_[k].get();  // passes on what the lane threw
+  }
+  void stopPlaneLane() {
+    if (!planeLane_.joinable()) return;
+    stopLane_ = true;
+    planeLane_.join();
+  }
+  // A plane layer's bare regions once painted (waiting for the plane lane).
+  const std::optional<BarePlane>& barePlaneOf(int layer) {
+    const size_t k = layerIndex(layer);
+    if (planeLane_.joinable()) waitForLane(k);
+    return bare_[k];
+  }
+  static size_t layerIndex(int layer) {
+    return size_t(std::find(std::begin(kCopperLayers), std::end(kCopperLayers), layer) - std::begin(kCopperLayers));
+  }
+
   // What each plane reaches and what it cannot (PlaneJoins.h).
   void planeJoins() {
     for (int layer : kCopperLayers) {
       if (stopped() || !hasGroundPlane(board_.header, layer) || !layerExists(layer)) continue;
+      if (const std::optional<BarePlane>& bare = barePlaneOf(layer)) {
+        for (DrcEntry& e : planeJoinEntries(board_, layer, *bare, &netCopper())) add(std::move(e));
+        continue;
+      }
       std::optional<std::vector<DrcEntry>> found = planeJoinEntries(board_, layer, progress_, &netCopper());
       if (!found) {
         cancelled_ = true;
@@ -548,7 +652,7 @@ class Run {
   // area), those with a smaller clearance wherever the plane comes near.
   void planeDistance(int layer) {
     const std::int32_t d = s_.copperDistance;
-    PlaneNearby planeNearby(board_, layer, plane(), &netCopper());
+    PlaneNearby planeNearby(board_, layer, plane(), &netCopper(), jobs_);
     for (size_t i = 0; i < list_.size() && step(i); ++i) {
       const LayoutObject& o = list_[i];
       if (!onCopperLayer(o, layer, board_.header) || o.isMaskOnlyZone() || o.cutout) continue;
@@ -597,14 +701,16 @@ class Run {
       const Rect padRect = exact(i);
       std::vector<std::uint32_t> found;
       silk.query(padRect, found);
-      FixedPolygon padOutline;
+      FixedPolygon padOutline, silkOutline;
       for (std::uint32_t j : found) {
         const LayoutObject& s = list_[j];
         if (s.layer != silkLayer) continue;
         const Rect silkRect = exact(j);
         if (!padRect.intersects(silkRect)) continue;
         if (padOutline.isEmpty()) buildOutlinePolygon(padOutline, pad, 1.0, ctx);
-        if (!overlaps(padOutline, outlinePolygon(s, 1.0, ctx))) continue;
+        // Of a text only the strokes near the pad.
+        const bool whole = buildTextOutlineNear(silkOutline, s, ctx, padOutline.bounds());
+        if (!overlapsPart(padOutline, silkOutline, whole)) continue;
         addTo(out, makeDrcEntry(DrcKind::SilkOnPad, TextId::DrcSilkOnPad, drcMarkerRect(intersection(padRect, silkRect)),
                          s.layer, {pad.id(), s.id()}));
       }
@@ -671,6 +777,7 @@ class Run {
   GeometryContext ctx_;
   unsigned jobs_;
   bool cancelled_ = false;
+  size_t lastDone_ = 0;  // what the progress was last told
   DrcResult result_;
   std::unique_ptr<std::atomic<std::uint8_t>[]> takesPart_;  // 0 unknown, 1 yes, 2 no
   std::unique_ptr<std::atomic<std::uint8_t>[]> exactState_;
@@ -680,7 +787,15 @@ class Run {
   std::vector<std::int32_t> group_;  // connected set per object, -1 not flooded yet
   std::int32_t groups_ = 0;
   std::optional<PlaneArea> planeArea_;  // built on first use, with this check's edge distance
-  std::unique_ptr<PlaneNetCopper> netCopper_;  // built on first use
+  std::unique_ptr<PlaneNetCopper> netCopper_;  // built on first use, before the plane lane starts
+  std::array<std::optional<BarePlane>, 4> bare_;  // per copper layer, once the connectivity painted it
+  // The plane lane (several threads only): the joined rasters it painted
+  // for the connectivity, and per layer when it is done with it.
+  std::thread planeLane_;
+  std::atomic<bool> stopLane_{false};
+  std::array<std::optional<LabelledRaster>, 4> joined_;
+  std::array<std::promise<void>, 4> planePromises_;
+  std::array<std::shared_future<void>, 4> planeDone_;
 };
 
 }  // namespace

@@ -109,8 +109,8 @@ struct DrcResult {
 DrcResult runDrc(const Board& board, const DrcSettings& settings, const Rect& area, PlaneProgress* progress = nullptr,
                  unsigned jobs = 0);
 
-// The area of the whole board with everything on it.
-Rect wholeBoardArea(const Board& board);
+// The area of the whole board with everything on it (jobs as for runDrc).
+Rect wholeBoardArea(const Board& board, unsigned jobs = 0);
 
 // r grown by 2000 units on each side, then widened symmetrically to at
 // least 5000 units in x and in y.

@@ -24,6 +24,13 @@ const FixedPolygon& LayeredOutlines::outline(size_t i, int layer) {
   return plain_[i];
 }
 
+void LayeredOutlines::prepare(size_t i) {
+  const LayoutObject& o = list_[i];
+  if ((mayHavePlaneSpokes(o) && base_.spokesEnabled) || built_[i]) return;
+  buildOutlinePolygon(plain_[i], o, 1.0, contextFor(o.layer), grow_);
+  built_[i] = 1;
+}
+
 bool onCopperLayer(const LayoutObject& o, int layer, const BoardHeader& header) {
   return isCopperLayer(layer) && isOnPlaneLayer(o, layer, header);
 }

@@ -22,6 +22,9 @@ class LayeredOutlines {
 
   // The outline of object i as it is on copper layer `layer`.
   const FixedPolygon& outline(size_t i, int layer);
+  // Builds object i's outline ahead when it is the same on every layer.
+  // Several threads may prepare different objects at once (and nothing else).
+  void prepare(size_t i);
   GeometryContext contextFor(int layer) const {
     GeometryContext c = base_;
     c.currentLayer = layer;

@@ -13,7 +13,7 @@ Rect bounds(const LayoutObject& o, const GeometryContext& ctx, std::int32_t grow
     return Rect{roundToInt32(o.x - r), roundToInt32(o.y - r), roundToInt32(o.x + r), roundToInt32(o.y + r)}
         .normalised();
   }
-  return fixedToUnits(outlinePolygon(o, 1.0, ctx, grow).bounds());
+  return fixedToUnits(outlineBounds(o, 1.0, ctx, grow));
 }
 
 namespace {

@@ -23,6 +23,16 @@ FixedPolygon outlinePolygon(const LayoutObject& object, double scale, const Geom
 void buildOutlinePolygon(FixedPolygon& out, const LayoutObject& object, double scale, const GeometryContext& context,
                          std::int32_t grow = 0);
 
+// outlinePolygon(...).bounds() without building the polygon: the same
+// rectangle, from only the contours that can widen it.
+FixedRect outlineBounds(const LayoutObject& object, double scale, const GeometryContext& context, std::int32_t grow = 0);
+
+// The outline of a text at scale 1 with only the strokes that may meet
+// `near` (fixed point); true when every stroke was kept. Any other object
+// gets its whole outline. For overlapsPart (PolygonPredicates.h).
+bool buildTextOutlineNear(FixedPolygon& out, const LayoutObject& text, const GeometryContext& context,
+                          const FixedRect& near);
+
 // The drill hole of a pad: a round outline of radius size2 at its centre.
 FixedPolygon holePolygon(const LayoutObject& pad, double scale = 1.0);
 

@@ -52,28 +52,35 @@ std::vector<PointD> joinProbes(const LayoutObject& pad, const BoardHeader& heade
 
 }  // namespace
 
-std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress,
-                                                      const PlaneNetCopper* netCopper) {
-  std::vector<DrcEntry> entries;
-  const BoardHeader& h = board.header;
-  if (!hasGroundPlane(h, layer)) return entries;
-  std::optional<PlaneNetCopper> own;
-  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
+std::optional<BarePlane> barePlane(const Board& board, int layer, PlaneProgress* progress,
+                                   const PlaneNetCopper* netCopper) {
   std::optional<PlaneRaster> raster = planeRaster(board, layer, progress, PlaneRasterContent::Bare, netCopper);
   if (!raster) return std::nullopt;
+  return labelled(std::move(*raster));
+}
+
+std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress,
+                                                      const PlaneNetCopper* netCopper) {
+  if (!hasGroundPlane(board.header, layer)) return std::vector<DrcEntry>{};
+  std::optional<PlaneNetCopper> own;
+  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
+  std::optional<BarePlane> bare = barePlane(board, layer, progress, netCopper);
+  if (!bare) return std::nullopt;
+  return planeJoinEntries(board, layer, *bare, netCopper);
+}
+
+std::vector<DrcEntry> planeJoinEntries(const Board& board, int layer, const BarePlane& bare,
+                                       const PlaneNetCopper* netCopper) {
+  std::vector<DrcEntry> entries;
+  const BoardHeader& h = board.header;
+  if (!hasGroundPlane(h, layer) || bare.regions.count() == 0) return entries;
+  std::optional<PlaneNetCopper> own;
+  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
+  const PlaneRaster& raster = bare.raster;
   const std::string& net = h.planeNetOf(layer);
 
-  bool anyCopper = false;
-  for (long y = 0; y < raster->height() && !anyCopper; ++y) {
-    const std::uint8_t* row = raster->row(y);
-    for (long x = 0; x < raster->width(); ++x)
-      if (row[x] != PlaneRaster::Free) {
-        anyCopper = true;
-        break;
-      }
-  }
-  if (!anyCopper) return entries;
-
+  // The regions the pads of the plane reach.
+  std::vector<std::uint8_t> reachedRegion(size_t(bare.regions.count()) + 1, 0);
   bool joinsAny = false;
   // Copper of the net first: the pads it joins reach the plane through it.
   std::vector<std::uint8_t> groupReached;
@@ -85,9 +92,11 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
       std::vector<IntPoint> probes{referencePoint(o)};
       for (PointF q : o.points) probes.push_back(IntPoint{roundToInt32(q.x), roundToInt32(q.y)});
       for (IntPoint q : probes) {
-        const RasterPixel px = raster->pixelOf(q);
-        if (!raster->contains(px) || raster->at(px) == PlaneRaster::Free) continue;
-        raster->floodReach(px);
+        const RasterPixel px = raster.pixelOf(q);
+        if (!raster.contains(px)) continue;
+        const std::uint32_t region = bare.regions.labelAt(px.x, px.y);
+        if (!region) continue;
+        reachedRegion[region] = 1;
         joinsAny = true;
         const size_t g = size_t(netCopper->groupOf(o));
         if (groupReached.size() <= g) groupReached.resize(g + 1, 0);
@@ -105,9 +114,11 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
     if (!ofPlane) continue;
     bool reached = false;
     for (const PointD p : joinProbes(o, h, layer)) {
-      const RasterPixel px = raster->pixelOf(IntPoint{std::int32_t(std::lround(p.x)), std::int32_t(std::lround(p.y))});
-      if (!raster->contains(px) || raster->at(px) == PlaneRaster::Free) continue;
-      raster->floodReach(px);
+      const RasterPixel px = raster.pixelOf(IntPoint{std::int32_t(std::lround(p.x)), std::int32_t(std::lround(p.y))});
+      if (!raster.contains(px)) continue;
+      const std::uint32_t region = bare.regions.labelAt(px.x, px.y);
+      if (!region) continue;
+      reachedRegion[region] = 1;
       reached = true;
     }
     const long g = netCopper->groupOf(o);
@@ -119,23 +130,22 @@ std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int la
   }
 
   const double pixelArea = [&] {
-    const PointD a = raster->boardPointOf(0, 0), b = raster->boardPointOf(1, 1);
+    const PointD a = raster.boardPointOf(0, 0), b = raster.boardPointOf(1, 1);
     return std::abs((b.x - a.x) * (b.y - a.y));
   }();
   auto markerOf = [&](const RasterExtent& e) {
-    const PointD a = raster->boardPointOf(double(e.minX) - 0.5, double(e.maxY) + 0.5);
-    const PointD b = raster->boardPointOf(double(e.maxX) + 0.5, double(e.minY) - 0.5);
+    const PointD a = raster.boardPointOf(double(e.minX) - 0.5, double(e.maxY) + 0.5);
+    const PointD b = raster.boardPointOf(double(e.maxX) + 0.5, double(e.minY) - 0.5);
     return drcMarkerRect(Rect{std::int32_t(std::floor(a.x)), std::int32_t(std::floor(a.y)),
                               std::int32_t(std::ceil(b.x)), std::int32_t(std::ceil(b.y))});
   };
+  // The regions no pad reached, in the order of their first pixel.
+  const std::vector<RasterExtent> extents = bare.regions.extents();
   std::vector<RasterExtent> islands;
-  for (long y = 0; y < raster->height(); ++y)
-    for (long x = 0; x < raster->width(); ++x) {
-      if (raster->at({x, y}) != PlaneRaster::Copper) continue;
-      RasterExtent e;
-      raster->floodReach({x, y}, &e);
-      if (double(e.pixels) * pixelArea >= kMinPlaneIslandArea) islands.push_back(e);
-    }
+  for (std::uint32_t region = 1; region < extents.size(); ++region) {
+    const RasterExtent& e = extents[region];
+    if (!reachedRegion[region] && double(e.pixels) * pixelArea >= kMinPlaneIslandArea) islands.push_back(e);
+  }
   if (!joinsAny) {
     RasterExtent all;
     for (const RasterExtent& e : islands) {

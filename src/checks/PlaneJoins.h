@@ -21,14 +21,25 @@
 #include <vector>
 
 #include "DesignRuleCheck.h"
+#include "RasterRegions.h"
 
 namespace tracora {
 
 inline constexpr double kMinPlaneIslandArea = 1.0e8;  // units², 1 mm²
 
-// Nothing when cancelled. `netCopper`: the board's copper of plane nets
-// (built here when null).
+// The bare plane of a layer (PlaneRasterContent::Bare) as regions; the
+// raster keeps only its size and conversions. `netCopper`: the board's
+// copper of plane nets (built here when null).
+using BarePlane = LabelledRaster;
+// Nothing when cancelled.
+std::optional<BarePlane> barePlane(const Board& board, int layer, PlaneProgress* progress = nullptr,
+                                   const class PlaneNetCopper* netCopper = nullptr);
+
+// Nothing when cancelled.
 std::optional<std::vector<DrcEntry>> planeJoinEntries(const Board& board, int layer, PlaneProgress* progress = nullptr,
                                                       const class PlaneNetCopper* netCopper = nullptr);
+// The same from the layer's bare plane built before.
+std::vector<DrcEntry> planeJoinEntries(const Board& board, int layer, const BarePlane& bare,
+                                       const class PlaneNetCopper* netCopper = nullptr);
 
 }  // namespace tracora

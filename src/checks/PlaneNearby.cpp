@@ -10,6 +10,7 @@
 #include "checks/GroundPlane.h"
 #include "checks/ObjectBounds.h"
 #include "checks/OutlinePolygon.h"
+#include "checks/ParallelChunks.h"
 #include "checks/PlaneArea.h"
 #include "checks/PlaneNetCopper.h"
 #include "model/Rounding.h"
@@ -44,7 +45,8 @@ struct PlaneNearby::Clearances {
   std::unordered_map<std::uint32_t, Paths> of;  // clearance area by list index, built on demand
 };
 
-PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area, const PlaneNetCopper* netCopper)
+PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area, const PlaneNetCopper* netCopper,
+                         unsigned jobs)
     : board_(board), areas_(new Clearances) {
   std::optional<PlaneNetCopper> own;
   if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
@@ -52,18 +54,32 @@ PlaneNearby::PlaneNearby(const Board& board, int layer, const PlaneArea& area, c
   ctx_.currentLayer = layer;
   ctx_.spokesEnabled = false;
   ctx_.arcError = kArcError;
+  // Each cutter's clearance rectangle, found on the threads, kept in list order.
+  const size_t n = board.objects.size();
+  std::vector<Rect> all(n, Rect::noOutline());
+  std::vector<std::int32_t> allGrows(n, 0);
+  forEachChunk(
+      n, 1024, jobs,
+      [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+          const LayoutObject& o = board.objects[i];
+          if (!isInPlaneOf(o, layer, board.header)) continue;
+          const PlaneCutout c = planeCutout(o, layer, *netCopper);
+          if (c.cut == PlaneCut::None) continue;
+          const std::int32_t grow = c.cut == PlaneCut::Clearance ? c.grow : 0;
+          const Rect r = bounds(o, ctx_);
+          if (r.isEmpty()) continue;
+          all[i] = r.grown(grow + 2);
+          allGrows[i] = c.cut == PlaneCut::Clearance ? roundToInt32(2.0 * c.grow) : 0;
+        }
+      },
+      [](size_t) { return true; });
   std::vector<Rect> rects;
-  for (size_t i = 0; i < board.objects.size(); ++i) {
-    const LayoutObject& o = board.objects[i];
-    if (!isInPlaneOf(o, layer, board.header)) continue;
-    const PlaneCutout c = planeCutout(o, layer, *netCopper);
-    if (c.cut == PlaneCut::None) continue;
-    const std::int32_t grow = c.cut == PlaneCut::Clearance ? c.grow : 0;
-    const Rect r = bounds(o, ctx_);
-    if (r.isEmpty()) continue;
+  for (size_t i = 0; i < n; ++i) {
+    if (all[i].isEmpty()) continue;
     cutters_.push_back(std::uint32_t(i));
-    grows_.push_back(c.cut == PlaneCut::Clearance ? roundToInt32(2.0 * c.grow) : 0);
-    rects.push_back(r.grown(grow + 2));
+    grows_.push_back(allGrows[i]);
+    rects.push_back(all[i]);
   }
   index_ = SpatialIndex(std::move(rects));
   for (const PlaneContour& c : area.contours) {

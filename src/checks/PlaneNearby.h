@@ -20,7 +20,9 @@ class PlaneNearby {
  public:
   // `area` is the plane's area (planeArea), the same on every layer;
   // `netCopper` the board's copper of plane nets (built here when null).
-  PlaneNearby(const Board& board, int layer, const PlaneArea& area, const class PlaneNetCopper* netCopper = nullptr);
+  // jobs: the threads that find the cutting objects (1: the caller's).
+  PlaneNearby(const Board& board, int layer, const PlaneArea& area, const class PlaneNetCopper* netCopper = nullptr,
+              unsigned jobs = 1);
   ~PlaneNearby();
   PlaneNearby(const PlaneNearby&) = delete;
   PlaneNearby& operator=(const PlaneNearby&) = delete;

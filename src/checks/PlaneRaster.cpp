@@ -268,54 +268,91 @@ bool PlaneRaster::floodReach(RasterPixel start, RasterExtent* extent) {
   return true;
 }
 
-std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress,
-                                       PlaneRasterContent content, const PlaneNetCopper* netCopper) {
-  const double w = std::max(board.header.width, 1), h = std::max(board.header.height, 1);
-  const double scale = std::max(w, h) / kRasterSide;  // units per pixel
-  PlaneRaster raster(int(roundHalfEven(w / scale)), int(roundHalfEven(h / scale)), board.header.width,
-                     board.header.height);
-  if (!hasGroundPlane(board.header, layer)) return raster;
+struct PlaneRasterPainting::State {
+  State(const Board& b, int l, PlaneProgress* p, const PlaneNetCopper* n) : board(b), layer(l), progress(p) {
+    netCopper = n ? n : &own.emplace(PlaneNetCopper::of(b));
+  }
+  const Board& board;
+  int layer;
+  PlaneProgress* progress;
   std::optional<PlaneNetCopper> own;
-  if (!netCopper) netCopper = &own.emplace(PlaneNetCopper::of(board));
-  PlanePainter painter(raster, board, layer, *netCopper);
-  const PlaneArea area = planeArea(board);
-  if (area.clipped)
-    painter.area(area, PlaneRaster::Copper, false);
-  else
-    raster.fill(PlaneRaster::Copper);  // the board rectangle
-
+  const PlaneNetCopper* netCopper = nullptr;
+  PlaneArea area;
   // What takes part in the plane; only what is on the layer is copper there.
   std::vector<const LayoutObject*> onLayer;
-  for (const LayoutObject& o : board.objects)
-    if (isInPlaneOf(o, layer, board.header)) onLayer.push_back(&o);
-  const size_t total = onLayer.size() * 3;
+  size_t total = 0;
   size_t done = 0;
-  auto step = [&]() -> bool {
+  // Progress after an object; false when cancelled.
+  bool step() {
     if (progress && (++done & 4095) == 0) {
       progress->progress(done, total);
       if (progress->cancelled()) return false;
     }
     return true;
-  };
-  for (const LayoutObject* o : onLayer) {
+  }
+};
+
+PlaneRasterPainting::PlaneRasterPainting(const Board& board, int layer, PlaneProgress* progress,
+                                         const PlaneNetCopper* netCopper)
+    : s_(std::make_unique<State>(board, layer, progress, netCopper)) {}
+
+PlaneRasterPainting::~PlaneRasterPainting() = default;
+
+std::optional<PlaneRaster> PlaneRasterPainting::bare() {
+  const Board& board = s_->board;
+  const double w = std::max(board.header.width, 1), h = std::max(board.header.height, 1);
+  const double scale = std::max(w, h) / kRasterSide;  // units per pixel
+  PlaneRaster raster(int(roundHalfEven(w / scale)), int(roundHalfEven(h / scale)), board.header.width,
+                     board.header.height);
+  if (!hasGroundPlane(board.header, s_->layer)) return raster;
+  PlanePainter painter(raster, board, s_->layer, *s_->netCopper);
+  s_->area = planeArea(board);
+  if (s_->area.clipped)
+    painter.area(s_->area, PlaneRaster::Copper, false);
+  else
+    raster.fill(PlaneRaster::Copper);  // the board rectangle
+
+  for (const LayoutObject& o : board.objects)
+    if (isInPlaneOf(o, s_->layer, board.header)) s_->onLayer.push_back(&o);
+  s_->total = s_->onLayer.size() * 3;
+  for (const LayoutObject* o : s_->onLayer) {
     painter.cut(*o);
-    if (!step()) return std::nullopt;
+    if (!s_->step()) return std::nullopt;
   }
-  if (content == PlaneRasterContent::Bare) {
-    if (progress) progress->progress(total, total);
-    return raster;
-  }
-  for (const LayoutObject* o : onLayer) {
+  return raster;
+}
+
+bool PlaneRasterPainting::join(PlaneRaster& raster) {
+  if (!hasGroundPlane(s_->board.header, s_->layer)) return true;
+  PlanePainter painter(raster, s_->board, s_->layer, *s_->netCopper);
+  for (const LayoutObject* o : s_->onLayer) {
     painter.spokes(*o);
-    if (!step()) return std::nullopt;
+    if (!s_->step()) return false;
   }
   // Spokes reaching past the area are no plane.
-  if (area.clipped) painter.area(area, PlaneRaster::Free, true);
-  for (const LayoutObject* o : onLayer) {
-    if (isOnPlaneLayer(*o, layer, board.header)) painter.copper(*o);
-    if (!step()) return std::nullopt;
+  if (s_->area.clipped) painter.area(s_->area, PlaneRaster::Free, true);
+  for (const LayoutObject* o : s_->onLayer) {
+    if (isOnPlaneLayer(*o, s_->layer, s_->board.header)) painter.copper(*o);
+    if (!s_->step()) return false;
   }
-  if (progress) progress->progress(total, total);
+  reportFinished();
+  return true;
+}
+
+void PlaneRasterPainting::reportFinished() {
+  if (s_->progress && hasGroundPlane(s_->board.header, s_->layer)) s_->progress->progress(s_->total, s_->total);
+}
+
+std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress,
+                                       PlaneRasterContent content, const PlaneNetCopper* netCopper) {
+  PlaneRasterPainting painting(board, layer, progress, netCopper);
+  std::optional<PlaneRaster> raster = painting.bare();
+  if (!raster) return std::nullopt;
+  if (content == PlaneRasterContent::Bare) {
+    painting.reportFinished();
+    return raster;
+  }
+  if (!painting.join(*raster)) return std::nullopt;
   return raster;
 }
 

@@ -6,6 +6,7 @@
 // from its objects (see GroundPlane.h), never stored.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,20 @@ class PlaneRaster {
   void setSpan(long y, long x0, long x1, Cell value);  // x0..x1 inclusive, clipped
   void set(RasterPixel p, Cell value);
 
+  // Frees the cells: only the size and the conversions (pixelOf,
+  // boardPointOf) remain, for a caller that keeps the raster's regions.
+  void dropCells() { std::vector<std::uint8_t>().swap(cells_); }
+  // A raster of the same size and conversions without cells, as after dropCells.
+  PlaneRaster withoutCells() const {
+    PlaneRaster r(1, 1, 0, 0);
+    r.width_ = width_;
+    r.height_ = height_;
+    r.sx_ = sx_;
+    r.sy_ = sy_;
+    r.dropCells();
+    return r;
+  }
+
   // Turns the copper region around p (4-connected) into Reached; returns
   // whether p was copper not reached before. `extent`, when given, gets
   // what the fill reached.
@@ -83,6 +98,27 @@ class PlaneNetCopper;
 std::optional<PlaneRaster> planeRaster(const Board& board, int layer, PlaneProgress* progress = nullptr,
                                        PlaneRasterContent content = PlaneRasterContent::Joined,
                                        const PlaneNetCopper* netCopper = nullptr);
+
+// planeRaster in two steps, for a caller that needs the bare and the joined
+// raster of a layer from one painting: bare() paints the plane's area less
+// what the objects cut (PlaneRasterContent::Bare), join() paints the rest
+// of the joined raster over that. Progress runs over both steps.
+class PlaneRasterPainting {
+ public:
+  PlaneRasterPainting(const Board& board, int layer, PlaneProgress* progress = nullptr,
+                      const PlaneNetCopper* netCopper = nullptr);
+  ~PlaneRasterPainting();
+  // Nothing when cancelled.
+  std::optional<PlaneRaster> bare();
+  // raster: what bare() gave; false when cancelled.
+  bool join(PlaneRaster& raster);
+  // The whole painting reported done, for a caller that stops after bare().
+  void reportFinished();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 // Whether a and b are joined through the plane. The region reached from a
 // stays marked, so later tests of the same flood see every region reached

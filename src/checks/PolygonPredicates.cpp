@@ -119,6 +119,14 @@ bool overlaps(const FixedPolygon& a, const FixedPolygon& b) {
   return containsAll(a, b) || containsAll(b, a) || anyEdgesIntersect(a, b);
 }
 
+bool overlapsPart(const FixedPolygon& a, const FixedPolygon& part, bool whole) {
+  if (whole) return overlaps(a, part);
+  // A contour left out lies outside a's bounds: b is not inside a, and
+  // only the contours kept can hold a's points or cross its edges.
+  if (a.isEmpty() || part.isEmpty() || !a.bounds().meets(part.bounds())) return false;
+  return containsAll(a, part) || anyEdgesIntersect(a, part);
+}
+
 std::vector<FixedPoint> crossings(const FixedPolygon& a, const FixedPolygon& b) {
   std::vector<FixedPoint> out;
   if (a.isEmpty() || b.isEmpty() || !a.bounds().meets(b.bounds())) return out;

@@ -18,6 +18,10 @@ bool inside(FixedPoint p, const FixedPolygon& a);
 // contains nothing and is contained in nothing.
 bool containsAll(const FixedPolygon& a, const FixedPolygon& b);
 bool overlaps(const FixedPolygon& a, const FixedPolygon& b);
+// overlaps(a, b) for a polygon b of which `part` holds every contour whose
+// box meets a's bounds, in order (`whole`: all of them): the same answer
+// without b's other contours.
+bool overlapsPart(const FixedPolygon& a, const FixedPolygon& part, bool whole);
 // Intersection points of the edges of a with those of b, in the order of a's
 // contours and edges, then b's; empty when one polygon lies wholly in the other.
 std::vector<FixedPoint> crossings(const FixedPolygon& a, const FixedPolygon& b);

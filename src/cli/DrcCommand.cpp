@@ -13,6 +13,7 @@
 #include "checks/PlaneArea.h"
 #include "checks/DrcFindingKinds.h"
 #include "checks/DrcFindingText.h"
+#include "checks/ParallelChunks.h"
 #include "io/ProjectFile.h"
 #include "model/Ansi.h"
 #include "platform/Folders.h"
@@ -65,15 +66,44 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
   for (const DrcFindingKind& kind : kDrcFindingKinds) counts[QLatin1String(kind.name)] = 0;
   QJsonArray boardsJson;
   for (const std::unique_ptr<Board>& board : read.project->boards) {
-    const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board), nullptr, options.jobs);
+    const DrcResult result = runDrc(*board, settings, wholeBoardArea(*board, options.jobs), nullptr, options.jobs);
     const QString boardName = fromAnsi(board->name);
     const DrcFindingText words(*board, Language::English);
+    auto centre = [&](const DrcEntry& e) {
+      return std::pair{((double(e.marker.minX) + e.marker.maxX) / 2 - board->header.originX) / kUnitsPerMm,
+                       ((double(e.marker.minY) + e.marker.maxY) / 2 - board->header.originY) / kUnitsPerMm};
+    };
+    // The lines of text, worded on the check's threads (the wording only
+    // reads the board), written in the findings' order.
+    std::vector<QByteArray> lines;
+    if (!options.json) {
+      lines.resize(result.entries.size());
+      forEachChunk(
+          lines.size(), 256, options.jobs ? options.jobs : availableJobs(),
+          [&](size_t, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+              const DrcEntry& e = result.entries[i];
+              const auto [x, y] = centre(e);
+              lines[i] = QStringLiteral("%1: %2 (%3) at %4, %5 mm on %6\n")
+                             .arg(boardName, QLatin1String(findingName(e.message)), words.text(e))
+                             .arg(x, 0, 'f', 4)
+                             .arg(y, 0, 'f', 4)
+                             .arg(QLatin1String(layerName(e.layer)))
+                             .toUtf8();
+            }
+          },
+          [](size_t) { return true; });
+    }
     QJsonArray findings;
-    for (const DrcEntry& e : result.entries) {
+    for (size_t i = 0; i < result.entries.size(); ++i) {
+      const DrcEntry& e = result.entries[i];
+      if (!options.json) {
+        std::fwrite(lines[i].constData(), 1, size_t(lines[i].size()), out);
+        continue;
+      }
       const QString kindName = QLatin1String(findingName(e.message));
       counts[kindName] = counts[kindName].toInt() + 1;
-      const double x = ((double(e.marker.minX) + e.marker.maxX) / 2 - board->header.originX) / kUnitsPerMm;
-      const double y = ((double(e.marker.minY) + e.marker.maxY) / 2 - board->header.originY) / kUnitsPerMm;
+      const auto [x, y] = centre(e);
       QStringList names;
       for (ObjectId id : e.objects)
         if (const LayoutObject* o = board->objects.find(id);
@@ -82,32 +112,23 @@ int runDrcCommand(const DrcCommandOptions& options, std::FILE* out, std::FILE* e
           names << drcObjectLabel(*o, board->header) +
                        (o->net.empty() ? QString() : QStringLiteral(" [%1]").arg(QString::fromStdString(o->net)));
       const QString message = text(e.message, Language::English);
-      if (options.json) {
-        QJsonObject f;
-        f["kind"] = findingName(e.message);
-        f["message"] = message;
-        f["layer"] = layerName(e.layer);
-        f["x_mm"] = x;
-        f["y_mm"] = y;
-        f["marker_mm"] = QJsonArray{(e.marker.minX - board->header.originX) / kUnitsPerMm,
-                                    (e.marker.minY - board->header.originY) / kUnitsPerMm,
-                                    (e.marker.maxX - board->header.originX) / kUnitsPerMm,
-                                    (e.marker.maxY - board->header.originY) / kUnitsPerMm};
-        f["objects"] = QJsonArray::fromStringList(names);
-        f["description"] = words.text(e);
-        if (e.measured) {
-          f["measured_mm"] = *e.measured / kUnitsPerMm;
-          f["limit_mm"] = e.limit / kUnitsPerMm;
-        }
-        findings.append(f);
-      } else {
-        const QString line = QStringLiteral("%1: %2 (%3) at %4, %5 mm on %6")
-                                 .arg(boardName, QLatin1String(findingName(e.message)), words.text(e))
-                                 .arg(x, 0, 'f', 4)
-                                 .arg(y, 0, 'f', 4)
-                                 .arg(QLatin1String(layerName(e.layer)));
-        std::fprintf(out, "%s\n", line.toUtf8().constData());
+      QJsonObject f;
+      f["kind"] = findingName(e.message);
+      f["message"] = message;
+      f["layer"] = layerName(e.layer);
+      f["x_mm"] = x;
+      f["y_mm"] = y;
+      f["marker_mm"] = QJsonArray{(e.marker.minX - board->header.originX) / kUnitsPerMm,
+                                  (e.marker.minY - board->header.originY) / kUnitsPerMm,
+                                  (e.marker.maxX - board->header.originX) / kUnitsPerMm,
+                                  (e.marker.maxY - board->header.originY) / kUnitsPerMm};
+      f["objects"] = QJsonArray::fromStringList(names);
+      f["description"] = words.text(e);
+      if (e.measured) {
+        f["measured_mm"] = *e.measured / kUnitsPerMm;
+        f["limit_mm"] = e.limit / kUnitsPerMm;
       }
+      findings.append(f);
     }
     total += result.entries.size();
     if (options.json) {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The check shared among threads finds exactly what it finds on one: the
 // same entries in the same order, on random boards of every kind (with some
-// objects moved to the silkscreen and the plane of C1 on) and on the
-// example project.
+// objects moved to the silkscreen and the plane of C1 on), on a generated
+// board with planes on several layers and on the example project.
 
 #include <gtest/gtest.h>
 
 #include "RandomBoard.h"
 #include "checks/DesignRuleCheck.h"
+#include "generator/BoardGenerator.h"
 #include "io/ProjectFile.h"
 
 namespace tracora {
@@ -64,6 +65,15 @@ TEST(DrcJobs, RandomBoardsGiveTheOneThreadFindings) {
     const Board board = test::randomCopperBoard(seed, 700, true);
     expectSameOnEveryThreadCount(board, "random copper board " + std::to_string(seed));
   }
+}
+
+// A generated board with planes on several layers, painted on the plane
+// lane while the other checks run.
+TEST(DrcJobs, GeneratedBoardWithPlanesGivesTheOneThreadFindings) {
+  Board board("Generated", BoardHeader::forSize(1600000, 1000000));
+  gen::generateBoard(board, 5000, 7, true);
+  board.header.groundPlane[Layer::C1 - 1] = 1;
+  expectSameOnEveryThreadCount(board, "generated board");
 }
 
 TEST(DrcJobs, ExampleProjectGivesTheOneThreadFindings) {
