@@ -204,6 +204,16 @@ class Reader {
       }
   }
 
+  // Units of a coordinate whose digits (sign left off) were read as v.
+  double coordinateUnits(bool negative, std::uint64_t v, size_t digits) const {
+    double scale = unitsPerDigit_;
+    // Trailing zeros left out: the digits given are the leading ones.
+    for (size_t n = digits; trailingZeros_ && n < size_t(integers_ + decimals_); ++n) scale *= 10;
+    const double d = double(std::int64_t(v));
+    return (negative ? -d : d) * scale;
+  }
+
+  // A coordinate with a decimal point or signs inside: the rare, slow way.
   std::optional<double> coordinate(std::string_view digits) const {
     if (digits.empty() || digits.size() > 20) return std::nullopt;
     if (digits.find('.') != std::string_view::npos) {
@@ -213,62 +223,69 @@ class Reader {
     const bool negative = digits[0] == '-';
     if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
     if (digits.empty()) return std::nullopt;
-    std::int64_t v = 0;
+    std::uint64_t v = 0;
     for (char c : digits) {
       if (c < '0' || c > '9') return std::nullopt;
-      v = v * 10 + (c - '0');
+      v = v * 10 + std::uint64_t(c - '0');
     }
-    double scale = unitsPerDigit_;
-    // Trailing zeros left out: the digits given are the leading ones.
-    for (size_t n = digits.size(); trailingZeros_ && n < size_t(integers_ + decimals_); ++n) scale *= 10;
-    return (negative ? -double(v) : double(v)) * scale;
+    return coordinateUnits(negative, v, digits.size());
   }
 
-  static std::optional<int> code(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9) return std::nullopt;
-    int v = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      v = v * 10 + (c - '0');
-    }
-    return v;
-  }
-
+  // One word, its letters and numbers read in one pass over the bytes: the
+  // number after a letter is the longest run of digits, signs and points.
   void word(std::string_view w) {
     if (w.starts_with("G04") || w.starts_with("G4 ")) return;
-    std::optional<double> x, y, i, j;
+    double value[4] = {0, 0, 0, 0};  // X, Y, I, J
+    unsigned given = 0;              // bit k: value[k] read
     int d = -1;
-    size_t k = 0;
-    while (k < w.size()) {
-      const char letter = w[k];
-      size_t end = k + 1;
-      while (end < w.size() && kNumberChars[static_cast<unsigned char>(w[end])]) ++end;
-      const std::string_view value = w.substr(k + 1, end - k - 1);
-      if (letter == 'G') {
-        const std::optional<int> g = code(value);
-        if (!g) return (void)fail("unreadable G code");
-        gCode(*g);
+    const char* p = w.data();
+    const char* const e = p + w.size();
+    while (p < e) {
+      const char letter = *p++;
+      // A sign, then digits; anything else of a number goes the slow way.
+      const char* const start = p;
+      const bool negative = p < e && *p == '-';
+      const bool signed_ = p < e && (*p == '-' || *p == '+');
+      if (signed_) ++p;
+      const char* const digits = p;
+      std::uint64_t v = 0;
+      while (p < e && static_cast<unsigned char>(*p - '0') <= 9) v = v * 10 + std::uint64_t(*p++ - '0');
+      const bool plain = p == e || !kNumberChars[static_cast<unsigned char>(*p)];
+      if (!plain)
+        while (p < e && kNumberChars[static_cast<unsigned char>(*p)]) ++p;
+      const size_t count = size_t(p - digits), length = size_t(p - start);
+      if (letter == 'G' || letter == 'D' || letter == 'M') {
+        const bool readable = plain && !signed_ && count > 0 && count <= 9;
+        const int c = int(v);
+        if (letter == 'G') {
+          if (!readable) return (void)fail("unreadable G code");
+          gCode(c);
+        } else if (letter == 'D') {
+          if (!readable) return (void)fail("unreadable D code");
+          d = c;
+        } else {
+          if (readable && (c == 2 || c == 0 || c == 1)) ended_ = true;
+          return;
+        }
       } else if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
         if (!formatSet_) return (void)fail("coordinates before the format statement");
-        const std::optional<double> v = coordinate(value);
-        if (!v) return (void)fail("unreadable coordinate");
-        (letter == 'X' ? x : letter == 'Y' ? y : letter == 'I' ? i : j) = *v;
-      } else if (letter == 'D') {
-        const std::optional<int> v = code(value);
-        if (!v) return (void)fail("unreadable D code");
-        d = *v;
-      } else if (letter == 'M') {
-        const std::optional<int> v = code(value);
-        if (v && (*v == 2 || *v == 0 || *v == 1)) ended_ = true;
-        return;
+        const int k = letter == 'X' ? 0 : letter == 'Y' ? 1 : letter == 'I' ? 2 : 3;
+        if (plain && count > 0 && length <= 20) {
+          value[k] = coordinateUnits(negative, v, count);
+        } else {
+          const std::optional<double> c = plain ? std::nullopt : coordinate({start, length});
+          if (!c) return (void)fail("unreadable coordinate");
+          value[k] = *c;
+        }
+        given |= 1u << k;
       } else if (letter == 'N') {
         // line numbers
       } else {
         return (void)fail(QStringLiteral("unknown code '%1'").arg(QChar(letter)));
       }
-      k = end;
     }
-    const PointD to{x.value_or(current_.x), y.value_or(current_.y)};
+    const bool x = given & 1, y = given & 2;
+    const PointD to{x ? value[0] : current_.x, y ? value[1] : current_.y};
     if (d >= 10) {
       auto it = apertures_.find(d);
       if (it == apertures_.end()) return (void)fail(QStringLiteral("aperture D%1 is not defined").arg(d));
@@ -278,7 +295,7 @@ class Reader {
     if (d < 0 && (x || y)) d = lastOperation_;  // modal coordinates
     if (d == 1) {
       lastOperation_ = 1;
-      interpolate(to, i.value_or(0), j.value_or(0));
+      interpolate(to, given & 4 ? value[2] : 0, given & 8 ? value[3] : 0);
     } else if (d == 2) {
       lastOperation_ = 2;
       if (inRegion_) closeContour();
@@ -388,7 +405,8 @@ class Reader {
       p.kind = PrimitiveKind::Region;
       p.clear = clear_;
       if (contour_.back() == contour_.front()) contour_.pop_back();
-      p.contour = std::move(contour_);
+      // A copy of its own size: the contour's buffer serves the next region.
+      p.contour.assign(contour_.begin(), contour_.end());
       result_.primitives.push_back(std::move(p));
     }
     contour_.clear();
