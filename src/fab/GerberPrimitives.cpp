@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <numbers>
@@ -37,6 +39,27 @@ struct Aperture {
   double sizeX = 0, sizeY = 0;  // units
   bool operator==(const Aperture&) const = default;
 };
+
+// The digits at p, up to eight of them, read at once (p has eight bytes):
+// their value in *v, and where they end.
+const char* leadingDigits(const char* p, std::uint64_t* v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  const std::uint64_t x = bytes ^ (0x30 * kOnes);  // digits become their values
+  // A byte is no digit when its value is 10 or more, or its high bit is set.
+  const std::uint64_t notDigit = (((x & (0x7f * kOnes)) + (0x76 * kOnes)) | x) & (0x80 * kOnes);
+  const int n = notDigit ? std::countr_zero(notDigit) / 8 : 8;
+  if (n == 0) return p;
+  // As the last n digits of eight, the first ones made zero; then pairs,
+  // fours and eights joined.
+  std::uint64_t d = x << (8 * (8 - n));
+  d = d * 10 + (d >> 8);
+  d = (((d & 0x000000FF000000FF) * 0x000F424000000064) + (((d >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
+  *v = d;
+  return p + n;
+}
 
 std::optional<double> number(std::string_view s) {
   if (s.empty() || s.size() > 40) return std::nullopt;
@@ -319,6 +342,7 @@ class Reader : private ReaderState {
       if (signed_) ++p;
       const char* const digits = p;
       std::uint64_t v = 0;
+      if (e - p >= 8) p = leadingDigits(p, &v);
       while (p < e && static_cast<unsigned char>(*p - '0') <= 9) v = v * 10 + std::uint64_t(*p++ - '0');
       const bool plain = p == e || !kNumberChars[static_cast<unsigned char>(*p)];
       if (!plain)
