@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "cam/OutputFrame.h"
 #include "checks/HatchLines.h"
@@ -225,6 +226,10 @@ class Expectation {
       return;
     }
     // Turned by another angle: the rectangle grown with sharp corners.
+    if (const std::optional<std::vector<PointD>> grown = grownRectangle(o.points, a)) {
+      region(*grown, clear, false);
+      return;
+    }
     ClipperLib::Path quad;
     for (PointF p : o.points) quad.emplace_back(roundToInt64(p.x), roundToInt64(p.y));
     ClipperLib::ClipperOffset offset;
@@ -236,6 +241,23 @@ class Expectation {
       for (const ClipperLib::IntPoint& q : g) pts.push_back({float(q.X), float(q.Y)});
       region(pts, clear);
     }
+  }
+
+  // A rectangle grown by a on every side, its corners kept sharp: each
+  // corner moves a along both of its sides, away from them. Nothing for a
+  // four-cornered shape that is no rectangle or shrinks to nothing.
+  static std::optional<std::vector<PointD>> grownRectangle(const std::vector<PointF>& q, double a) {
+    std::vector<PointD> out;
+    for (size_t k = 0; k < 4; ++k) {
+      const PointF p = q[k], next = q[(k + 1) % 4], before = q[(k + 3) % 4];
+      const double ux = double(p.x) - next.x, uy = double(p.y) - next.y, lu = std::hypot(ux, uy);
+      const double wx = double(p.x) - before.x, wy = double(p.y) - before.y, lw = std::hypot(wx, wy);
+      // Right within a thousandth: the corners then lie within a unit of the true ones.
+      if (lu <= 0 || lw <= 0 || lu + 2 * a <= 0 || lw + 2 * a <= 0 || std::fabs(ux * wx + uy * wy) > 1e-3 * lu * lw)
+        return std::nullopt;
+      out.push_back({p.x + a * (ux / lu + wx / lw), p.y + a * (uy / lu + wy / lw)});
+    }
+    return out;
   }
 
   void track(const LayoutObject& t, double pen, bool clear) {
