@@ -175,7 +175,9 @@ class Reader : private ReaderState {
   void setPolarity(bool clear) { clear_ = clear; }
   void setQuadrants(bool multi) { multiQuadrant_ = multi; }
   void dropPrimitives() { result_.primitives.clear(); }
-  void reserve(size_t bytes) { result_.primitives.reserve(bytes / 25); }
+  // Room for a piece: a little more than a whole file's share, as the
+  // primitives crowd more densely in some places than in others.
+  void reserve(size_t bytes) { result_.primitives.reserve(bytes / 20); }
   bool stopped() const { return !result_.error.isEmpty() || ended_; }
   std::vector<GerberPrimitive>& primitives() { return result_.primitives; }
 
@@ -571,7 +573,8 @@ GerberPrimitives readGerberPrimitivesInPieces(const QByteArray& bytes, size_t pi
   if (pieces < 2 || text.find("%SR") != std::string_view::npos) return whole();
   const size_t firstCoordinate = text.find("\nX");
   if (firstCoordinate == std::string_view::npos) return whole();
-  Reader head(text.size() / pieces);
+  // The first piece keeps room for the whole file: the others join it.
+  Reader head(text.size());
   const size_t body = head.scan(text, 0, firstCoordinate + 1);
   std::vector<size_t> cuts{body};
   for (size_t k = 1; k < pieces && !head.stopped(); ++k) {
@@ -640,7 +643,8 @@ GerberPrimitives readGerberPrimitives(const QByteArray& bytes) {
   const size_t size = size_t(bytes.size());
   const unsigned jobs = availableJobs();
   if (jobs < 2 || size < 2 * kPieceBytes) return readGerberPrimitivesInPieces(bytes, 1, 1);
-  return readGerberPrimitivesInPieces(bytes, std::min<size_t>(size / kPieceBytes, 4 * size_t(jobs)), jobs);
+  // One piece a thread: each more costs its join.
+  return readGerberPrimitivesInPieces(bytes, std::min<size_t>(size / kPieceBytes, jobs), jobs);
 }
 
 }  // namespace tracora
