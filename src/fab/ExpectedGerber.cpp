@@ -47,12 +47,10 @@ int layerOf(GerberKind k) {
 class Expectation {
  public:
   Expectation(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-              const PrimitiveSink& sink)
+              const PrimitiveSink& sink, const ExpectedLayers& layers)
       : board_(board), kind_(kind), layer_(layerOf(kind)), options_(options),
-        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(sink) {
-    for (const LayoutObject& o : board.objects)
-      if (expectedOnLayer(o, layer_, board.header)) onLayer_.push_back(&o);
-  }
+        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(sink),
+        onLayer_(layers.objects[size_t(layer_)]) {}
 
   void build() {
     if (copperKind(kind_)) {
@@ -379,14 +377,28 @@ class Expectation {
   const GerberOptions& options_;
   OutputFrame frame_;
   const PrimitiveSink& sink_;
-  std::vector<const LayoutObject*> onLayer_;
+  const std::vector<const LayoutObject*>& onLayer_;
 };
 
 }  // namespace
 
+ExpectedLayers expectedLayers(const Board& board) {
+  ExpectedLayers layers;
+  for (const LayoutObject& o : board.objects)
+    for (int layer = 1; layer <= Layer::Count; ++layer)
+      if (expectedOnLayer(o, layer, board.header)) layers.objects[size_t(layer)].push_back(&o);
+  return layers;
+}
+
 void expectGerberPrimitives(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-                            const PrimitiveSink& sink) {
-  Expectation(board, kind, options, useOrigin, sink).build();
+                            const PrimitiveSink& sink, const ExpectedLayers* layers) {
+  if (layers) return Expectation(board, kind, options, useOrigin, sink, *layers).build();
+  // This file's layer only.
+  ExpectedLayers own;
+  const int layer = layerOf(kind);
+  for (const LayoutObject& o : board.objects)
+    if (expectedOnLayer(o, layer, board.header)) own.objects[size_t(layer)].push_back(&o);
+  Expectation(board, kind, options, useOrigin, sink, own).build();
 }
 
 std::vector<GerberPrimitive> expectedGerberPrimitives(const Board& board, GerberKind kind,
