@@ -642,7 +642,9 @@ GerberPrimitives readGerberPrimitivesInPieces(const QByteArray& bytes, size_t pi
 GerberPrimitives readGerberPrimitives(const QByteArray& bytes) {
   const size_t size = size_t(bytes.size());
   const unsigned jobs = availableJobs();
-  if (jobs < 2 || size < 2 * kPieceBytes) return readGerberPrimitivesInPieces(bytes, 1, 1);
+  // Files are checked two or more side by side: on fewer than four cores
+  // those keep every core busy, and pieces would only add their joins.
+  if (jobs < 4 || size < 2 * kPieceBytes) return readGerberPrimitivesInPieces(bytes, 1, 1);
   // One piece a thread: each more costs its join.
   return readGerberPrimitivesInPieces(bytes, std::min<size_t>(size / kPieceBytes, jobs), jobs);
 }
