@@ -78,7 +78,8 @@ mapfile -t netlist < <(objects "$root"/src/import/SExpression.cpp "$root"/src/im
                                "$root"/src/import/NetlistTango.cpp "$root"/src/import/NetlistText.cpp \
                                "$root"/src/model/Texts.cpp)
 mapfile -t written < <(objects "$root"/src/fab/GerberPrimitives.cpp "$root"/src/fab/DrillHits.cpp \
-                               "$root"/src/fab/PrimitiveMatch.cpp "$root"/src/cam/OutputFrame.cpp)
+                               "$root"/src/fab/PrimitiveMatch.cpp "$root"/src/cam/OutputFrame.cpp \
+                               "$root"/src/checks/ParallelChunks.cpp)
 mapfile -t view < <(objects "$root"/src/view/ScannedTemplate.cpp "$root"/src/view/ColourScheme.cpp)
 
 fuzzer read_project_fuzzer ReadProjectFuzzer.cpp "${model[@]}" "${io[@]}"

@@ -7,8 +7,10 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <map>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "cam/ComponentExport.h"
@@ -34,11 +36,15 @@ struct Part {
 
 // withPlace: also the placement centre, which the part list does without.
 std::vector<Part> partsOf(const Board& board, bool withPlace) {
-  // The members of each component, by number; a stable sort keeps their order.
-  std::vector<std::pair<int, const LayoutObject*>> owned;
+  // The members of each component, by number, in the board's order: counted
+  // into place, one pass for the counts and one for the members.
+  std::vector<std::uint32_t> firstOf(std::size_t(std::numeric_limits<std::uint16_t>::max()) + 2, 0);
   for (const LayoutObject& o : board.objects)
-    if (o.component != 0) owned.emplace_back(o.component, &o);
-  std::stable_sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (o.component != 0) ++firstOf[std::size_t(o.component) + 1];
+  for (std::size_t n = 1; n < firstOf.size(); ++n) firstOf[n] += firstOf[n - 1];
+  std::vector<std::pair<int, const LayoutObject*>> owned(firstOf.back());
+  for (const LayoutObject& o : board.objects)
+    if (o.component != 0) owned[firstOf[o.component]++] = {o.component, &o};
   std::vector<Part> parts;
   std::vector<const LayoutObject*> m;
   for (size_t first = 0, end = 0; first < owned.size(); first = end) {
@@ -116,6 +122,19 @@ FileCheck verdict(const QString& name, const QStringList& problems) {
   return c;
 }
 
+// A number of the file as QString::toDouble reads it (spaces around, a
+// leading '+'), but finite only: "nan" lies nowhere.
+double numberCell(const QString& cell, bool* ok) {
+  const QByteArray bytes = cell.trimmed().toLatin1();
+  const char* first = bytes.constData();
+  const char* const last = first + bytes.size();
+  if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+  double v = 0;
+  const std::from_chars_result r = std::from_chars(first, last, v);
+  *ok = first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(v);
+  return *ok ? v : 0;
+}
+
 double turnDifference(double a, double b) {
   const double d = std::fmod(std::fabs(a - b), 360.0);
   return std::min(d, 360.0 - d);
@@ -166,7 +185,7 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
   if (rows.empty() || rows[0] != QStringList{"Designator", "Val", "Package", "Mid X", "Mid Y", "Rotation", "Layer"})
     return verdict(name, {QStringLiteral("the header is not Designator,Val,Package,Mid X,Mid Y,Rotation,Layer")});
   const std::vector<Part> parts = partsOf(board, true);
-  std::map<QString, const Part*> placed;
+  std::unordered_map<QString, const Part*> placed;
   for (const Part& p : parts)
     if (p.pickPlace && (p.smd || throughHole)) placed[p.id] = &p;
   QSet<QString> seen;
@@ -188,7 +207,7 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
     const Part& p = *it->second;
     const double xMm = p.x / 10000.0, yMm = (p.y + height) / 10000.0;
     bool okX = false, okY = false, okTurn = false;
-    const double fx = row[3].toDouble(&okX), fy = row[4].toDouble(&okY), turn = row[5].toDouble(&okTurn);
+    const double fx = numberCell(row[3], &okX), fy = numberCell(row[4], &okY), turn = numberCell(row[5], &okTurn);
     if (!okX || !okY || std::fabs(fx - xMm) > kPlaceToleranceMm || std::fabs(fy - yMm) > kPlaceToleranceMm)
       problems << QStringLiteral("%1 lies at (%2, %3), not (%4, %5)")
                       .arg(id, QString::number(xMm, 'f', 4), QString::number(yMm, 'f', 4), row[3], row[4]);
@@ -202,8 +221,11 @@ FileCheck checkPlacements(const Board& board, const QString& name, const QByteAr
     if (row[2] != p.package)
       problems << QStringLiteral("%1 has the package \"%2\", not \"%3\"").arg(id, p.package, row[2]);
   }
+  QStringList missing;
   for (const auto& [id, p] : placed)
-    if (!seen.contains(id)) problems << QStringLiteral("component %1 is missing").arg(id);
+    if (!seen.contains(id)) missing << id;
+  missing.sort();  // named in the order of their IDs
+  for (const QString& id : missing) problems << QStringLiteral("component %1 is missing").arg(id);
   return verdict(name, problems);
 }
 

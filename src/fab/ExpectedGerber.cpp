@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "cam/OutputFrame.h"
 #include "checks/HatchLines.h"
@@ -46,12 +47,10 @@ int layerOf(GerberKind k) {
 class Expectation {
  public:
   Expectation(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-              const PrimitiveSink& sink)
+              const PrimitiveSink& sink, const ExpectedLayers& layers)
       : board_(board), kind_(kind), layer_(layerOf(kind)), options_(options),
-        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(&sink) {
-    for (const LayoutObject& o : board.objects)
-      if (expectedOnLayer(o, layer_, board.header)) onLayer_.push_back(&o);
-  }
+        frame_(OutputFrame::forBoard(board.header, useOrigin, options.mirror)), sink_(&sink),
+        onLayer_(layers.objects[size_t(layer_)]) {}
 
   void build() {
     if (copperKind(kind_)) {
@@ -241,6 +240,10 @@ class Expectation {
       return;
     }
     // Turned by another angle: the rectangle grown with sharp corners.
+    if (const std::optional<std::vector<PointD>> grown = grownRectangle(o.points, a)) {
+      region(*grown, clear, false);
+      return;
+    }
     ClipperLib::Path quad;
     for (PointF p : o.points) quad.emplace_back(roundToInt64(p.x), roundToInt64(p.y));
     ClipperLib::ClipperOffset offset;
@@ -252,6 +255,23 @@ class Expectation {
       for (const ClipperLib::IntPoint& q : g) pts.push_back({float(q.X), float(q.Y)});
       region(pts, clear);
     }
+  }
+
+  // A rectangle grown by a on every side, its corners kept sharp: each
+  // corner moves a along both of its sides, away from them. Nothing for a
+  // four-cornered shape that is no rectangle or shrinks to nothing.
+  static std::optional<std::vector<PointD>> grownRectangle(const std::vector<PointF>& q, double a) {
+    std::vector<PointD> out;
+    for (size_t k = 0; k < 4; ++k) {
+      const PointF p = q[k], next = q[(k + 1) % 4], before = q[(k + 3) % 4];
+      const double ux = double(p.x) - next.x, uy = double(p.y) - next.y, lu = std::hypot(ux, uy);
+      const double wx = double(p.x) - before.x, wy = double(p.y) - before.y, lw = std::hypot(wx, wy);
+      // Right within a thousandth: the corners then lie within a unit of the true ones.
+      if (lu <= 0 || lw <= 0 || lu + 2 * a <= 0 || lw + 2 * a <= 0 || std::fabs(ux * wx + uy * wy) > 1e-3 * lu * lw)
+        return std::nullopt;
+      out.push_back({p.x + a * (ux / lu + wx / lw), p.y + a * (uy / lu + wy / lw)});
+    }
+    return out;
   }
 
   void track(const LayoutObject& t, double pen, bool clear) {
@@ -373,14 +393,28 @@ class Expectation {
   const GerberOptions& options_;
   OutputFrame frame_;
   const PrimitiveSink* sink_;
-  std::vector<const LayoutObject*> onLayer_;
+  const std::vector<const LayoutObject*>& onLayer_;
 };
 
 }  // namespace
 
+ExpectedLayers expectedLayers(const Board& board) {
+  ExpectedLayers layers;
+  for (const LayoutObject& o : board.objects)
+    for (int layer = 1; layer <= Layer::Count; ++layer)
+      if (expectedOnLayer(o, layer, board.header)) layers.objects[size_t(layer)].push_back(&o);
+  return layers;
+}
+
 void expectGerberPrimitives(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-                            const PrimitiveSink& sink) {
-  Expectation(board, kind, options, useOrigin, sink).build();
+                            const PrimitiveSink& sink, const ExpectedLayers* layers) {
+  if (layers) return Expectation(board, kind, options, useOrigin, sink, *layers).build();
+  // This file's layer only.
+  ExpectedLayers own;
+  const int layer = layerOf(kind);
+  for (const LayoutObject& o : board.objects)
+    if (expectedOnLayer(o, layer, board.header)) own.objects[size_t(layer)].push_back(&o);
+  Expectation(board, kind, options, useOrigin, sink, own).build();
 }
 
 std::vector<GerberPrimitive> expectedGerberPrimitives(const Board& board, GerberKind kind,

@@ -46,11 +46,12 @@ QStringList CheckReport::problems() const {
 }
 
 FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-                          const QString& name, const QByteArray& bytes) {
+                          const QString& name, const QByteArray& bytes, const ExpectedLayers* layers) {
   const GerberPrimitives read = readGerberPrimitives(bytes);
   if (!read.ok()) return {name, false, name + ": cannot be read back: " + read.error};
   PrimitiveMatcher matcher(read.primitives);
-  expectGerberPrimitives(board, kind, options, useOrigin, [&](GerberPrimitive&& e) { matcher.expect(std::move(e)); });
+  expectGerberPrimitives(
+      board, kind, options, useOrigin, [&](GerberPrimitive&& e) { matcher.expect(std::move(e)); }, layers);
   const PrimitiveMismatch m = matcher.finish();
   return verdict(name, m.missing, m.extra);
 }
@@ -67,10 +68,11 @@ FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, boo
   return verdict(name, m.missing, m.extra);
 }
 
-static FileCheck checkPackageFile(const Board& board, const FabricationPackage& package, const FabFile& f) {
+static FileCheck checkPackageFile(const Board& board, const FabricationPackage& package, const FabFile& f,
+                                  const ExpectedLayers& layers) {
   switch (f.kind) {
     case FabFileKind::Gerber:
-      return checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes);
+      return checkGerberFile(board, f.gerber, package.gerberOptions, kFabricationUsesOrigin, f.name, f.bytes, &layers);
     case FabFileKind::Drill: {
       ExcellonOptions o = package.drillOptions;
       o.plating = f.plating;
@@ -89,8 +91,10 @@ CheckReport checkFabricationPackage(const Board& board, const FabricationPackage
   const int total = int(package.files.size());
   std::vector<size_t> sizes;
   for (const FabFile& f : package.files) sizes.push_back(size_t(f.bytes.size()));
+  // One walk over the objects for all Gerber files.
+  const ExpectedLayers layers = expectedLayers(board);
   return checkFilesInParallel(
-      package.files.size(), [&](size_t k) { return checkPackageFile(board, package, package.files[k]); },
+      package.files.size(), [&](size_t k) { return checkPackageFile(board, package, package.files[k], layers); },
       [&](size_t done) { return !progress || progress(int(done), total); }, sizes);
 }
 

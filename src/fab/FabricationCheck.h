@@ -40,8 +40,11 @@ using CheckProgress = std::function<bool(int done, int total)>;
 // Differences named per file at most; the rest are counted.
 inline constexpr int kNamedDifferences = 10;
 
+struct ExpectedLayers;
+
+// `layers`: the board's objects by layer, when found already for all files.
 FileCheck checkGerberFile(const Board& board, GerberKind kind, const GerberOptions& options, bool useOrigin,
-                          const QString& name, const QByteArray& bytes);
+                          const QString& name, const QByteArray& bytes, const ExpectedLayers* layers = nullptr);
 FileCheck checkDrillFile(const Board& board, const ExcellonOptions& options, bool useOrigin, const QString& name,
                          const QByteArray& bytes);
 

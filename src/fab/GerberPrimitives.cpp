@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "checks/ParallelChunks.h"
 
 namespace tracora {
 namespace {
@@ -32,7 +37,29 @@ constexpr std::array<bool, 256> kNumberChars = [] {
 struct Aperture {
   ApertureShape shape = ApertureShape::Circle;
   double sizeX = 0, sizeY = 0;  // units
+  bool operator==(const Aperture&) const = default;
 };
+
+// The digits at p, up to eight of them, read at once (p has eight bytes):
+// their value in *v, and where they end.
+const char* leadingDigits(const char* p, std::uint64_t* v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  const std::uint64_t x = bytes ^ (0x30 * kOnes);  // digits become their values
+  // A byte is no digit when its value is 10 or more, or its high bit is set.
+  const std::uint64_t notDigit = (((x & (0x7f * kOnes)) + (0x76 * kOnes)) | x) & (0x80 * kOnes);
+  const int n = notDigit ? std::countr_zero(notDigit) / 8 : 8;
+  if (n == 0) return p;
+  // As the last n digits of eight, the first ones made zero; then pairs,
+  // fours and eights joined.
+  std::uint64_t d = x << (8 * (8 - n));
+  d = d * 10 + (d >> 8);
+  d = (((d & 0x000000FF000000FF) * 0x000F424000000064) + (((d >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
+  *v = d;
+  return p + n;
+}
 
 std::optional<double> number(std::string_view s) {
   if (s.empty() || s.size() > 40) return std::nullopt;
@@ -53,18 +80,45 @@ std::vector<std::string_view> split(std::string_view s, char by) {
   }
 }
 
-class Reader {
+// All a reader knows from the text read so far.
+struct ReaderState {
+  struct Repeat {
+    int nx = 1, ny = 1;
+    double dx = 0, dy = 0;
+    size_t first = 0;
+    bool operator==(const Repeat&) const = default;
+  };
+
+  std::map<int, Aperture> apertures_;
+  std::optional<Repeat> repeat_;
+  std::vector<PointD> contour_;
+  PointD current_;
+  int selectedNumber_ = -1;
+  int mode_ = 1, lastOperation_ = 2, decimals_ = 4, integers_ = 3;
+  bool inch_ = false, clear_ = false, inRegion_ = false, multiQuadrant_ = false, formatSet_ = false;
+  bool trailingZeros_ = false, ended_ = false;
+  double unitsPerDigit_ = 1;
+  bool operator==(const ReaderState&) const = default;
+};
+
+class Reader : private ReaderState {
  public:
   // About one primitive for every 25 bytes of a file.
   explicit Reader(size_t bytes) { result_.primitives.reserve(bytes / 25); }
 
-  GerberPrimitives run(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && result_.error.isEmpty() && !ended_) {
+  // Reads the words and blocks of the text from `i` until one would start
+  // at or after `stop`, an error or the end of the file; gives the place
+  // where it stopped.
+  size_t scan(std::string_view text, size_t i, size_t stop) {
+    stop = std::min(stop, text.size());
+    while (i < stop && result_.error.isEmpty() && !ended_) {
       const char ch = text[i];
       if (ch == '%') {
         const size_t end = text.find('%', i + 1);
-        if (end == std::string_view::npos) return fail("an extended command is not closed");
+        if (end == std::string_view::npos) {
+          fail("an extended command is not closed");
+          return text.size();
+        }
         for (std::string_view block : split(text.substr(i + 1, end - i - 1), '*')) {
           block = trimmed(block);
           if (!block.empty()) extended(block, text.substr(i + 1, end - i - 1));
@@ -75,15 +129,57 @@ class Reader {
         ++i;
       } else {
         const size_t end = text.find('*', i);
-        if (end == std::string_view::npos) return fail("a command is not closed by '*'");
+        if (end == std::string_view::npos) {
+          fail("a command is not closed by '*'");
+          return text.size();
+        }
         word(trimmed(text.substr(i, end - i)));
         i = end + 1;
       }
     }
+    return i;
+  }
+
+  // The whole file read: what it draws, or why not.
+  GerberPrimitives finish() {
     if (result_.error.isEmpty() && !ended_) fail("the file ends without M02");
     closeRepeat();
     return std::move(result_);
   }
+
+  GerberPrimitives run(std::string_view text) {
+    scan(text, 0, text.size());
+    return finish();
+  }
+
+  // What a piece of a file read from here on needs to know: this reader's
+  // state without its primitives.
+  Reader carriedOn() const {
+    Reader r(0);
+    static_cast<ReaderState&>(r) = *this;
+    r.selected_ = selectedNumber_ < 0 ? nullptr : &r.apertures_.at(selectedNumber_);
+    return r;
+  }
+
+  // Everything that decides how the rest of a file reads is the same.
+  bool sameState(const Reader& o) const {
+    return static_cast<const ReaderState&>(*this) == static_cast<const ReaderState&>(o) && !repeat_ && result_.error.isEmpty() &&
+           o.result_.error.isEmpty();
+  }
+
+  // Read ahead of a piece only to guess the state it starts in: errors
+  // are no errors there.
+  void setGuessing(bool on) { guessing_ = on; }
+  bool clear() const { return clear_; }
+  bool multiQuadrant() const { return multiQuadrant_; }
+  void setPolarity(bool clear) { clear_ = clear; }
+  void setQuadrants(bool multi) { multiQuadrant_ = multi; }
+  void dropPrimitives() { result_.primitives.clear(); }
+  // Room for a piece: a little more than a whole file's share, as the
+  // primitives crowd more densely in some places than in others.
+  void reserve(size_t bytes) { result_.primitives.reserve(bytes / 20); }
+  bool stopped() const { return !result_.error.isEmpty() || ended_; }
+  std::vector<GerberPrimitive>& primitives() { return result_.primitives; }
 
  private:
   static std::string_view trimmed(std::string_view s) {
@@ -92,9 +188,8 @@ class Reader {
     return s;
   }
 
-  GerberPrimitives fail(const QString& why) {
-    if (result_.error.isEmpty()) result_.error = why;
-    return std::move(result_);
+  void fail(const QString& why) {
+    if (result_.error.isEmpty() && !guessing_) result_.error = why;
   }
 
   double unitsPerFileUnit() const { return inch_ ? 25.4 * kUnitsPerMm : kUnitsPerMm; }
@@ -204,6 +299,16 @@ class Reader {
       }
   }
 
+  // Units of a coordinate whose digits (sign left off) were read as v.
+  double coordinateUnits(bool negative, std::uint64_t v, size_t digits) const {
+    double scale = unitsPerDigit_;
+    // Trailing zeros left out: the digits given are the leading ones.
+    for (size_t n = digits; trailingZeros_ && n < size_t(integers_ + decimals_); ++n) scale *= 10;
+    const double d = double(std::int64_t(v));
+    return (negative ? -d : d) * scale;
+  }
+
+  // A coordinate with a decimal point or signs inside: the rare, slow way.
   std::optional<double> coordinate(std::string_view digits) const {
     if (digits.empty() || digits.size() > 20) return std::nullopt;
     if (digits.find('.') != std::string_view::npos) {
@@ -213,72 +318,81 @@ class Reader {
     const bool negative = digits[0] == '-';
     if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
     if (digits.empty()) return std::nullopt;
-    std::int64_t v = 0;
+    std::uint64_t v = 0;
     for (char c : digits) {
       if (c < '0' || c > '9') return std::nullopt;
-      v = v * 10 + (c - '0');
+      v = v * 10 + std::uint64_t(c - '0');
     }
-    double scale = unitsPerDigit_;
-    // Trailing zeros left out: the digits given are the leading ones.
-    for (size_t n = digits.size(); trailingZeros_ && n < size_t(integers_ + decimals_); ++n) scale *= 10;
-    return (negative ? -double(v) : double(v)) * scale;
+    return coordinateUnits(negative, v, digits.size());
   }
 
-  static std::optional<int> code(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9) return std::nullopt;
-    int v = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return std::nullopt;
-      v = v * 10 + (c - '0');
-    }
-    return v;
-  }
-
+  // One word, its letters and numbers read in one pass over the bytes: the
+  // number after a letter is the longest run of digits, signs and points.
   void word(std::string_view w) {
     if (w.starts_with("G04") || w.starts_with("G4 ")) return;
-    std::optional<double> x, y, i, j;
+    double value[4] = {0, 0, 0, 0};  // X, Y, I, J
+    unsigned given = 0;              // bit k: value[k] read
     int d = -1;
-    size_t k = 0;
-    while (k < w.size()) {
-      const char letter = w[k];
-      size_t end = k + 1;
-      while (end < w.size() && kNumberChars[static_cast<unsigned char>(w[end])]) ++end;
-      const std::string_view value = w.substr(k + 1, end - k - 1);
-      if (letter == 'G') {
-        const std::optional<int> g = code(value);
-        if (!g) return (void)fail("unreadable G code");
-        gCode(*g);
+    const char* p = w.data();
+    const char* const e = p + w.size();
+    while (p < e) {
+      const char letter = *p++;
+      // A sign, then digits; anything else of a number goes the slow way.
+      const char* const start = p;
+      const bool negative = p < e && *p == '-';
+      const bool signed_ = p < e && (*p == '-' || *p == '+');
+      if (signed_) ++p;
+      const char* const digits = p;
+      std::uint64_t v = 0;
+      if (e - p >= 8) p = leadingDigits(p, &v);
+      while (p < e && static_cast<unsigned char>(*p - '0') <= 9) v = v * 10 + std::uint64_t(*p++ - '0');
+      const bool plain = p == e || !kNumberChars[static_cast<unsigned char>(*p)];
+      if (!plain)
+        while (p < e && kNumberChars[static_cast<unsigned char>(*p)]) ++p;
+      const size_t count = size_t(p - digits), length = size_t(p - start);
+      if (letter == 'G' || letter == 'D' || letter == 'M') {
+        const bool readable = plain && !signed_ && count > 0 && count <= 9;
+        const int c = int(v);
+        if (letter == 'G') {
+          if (!readable) return (void)fail("unreadable G code");
+          gCode(c);
+        } else if (letter == 'D') {
+          if (!readable) return (void)fail("unreadable D code");
+          d = c;
+        } else {
+          if (readable && (c == 2 || c == 0 || c == 1)) ended_ = true;
+          return;
+        }
       } else if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
         if (!formatSet_) return (void)fail("coordinates before the format statement");
-        const std::optional<double> v = coordinate(value);
-        if (!v) return (void)fail("unreadable coordinate");
-        (letter == 'X' ? x : letter == 'Y' ? y : letter == 'I' ? i : j) = *v;
-      } else if (letter == 'D') {
-        const std::optional<int> v = code(value);
-        if (!v) return (void)fail("unreadable D code");
-        d = *v;
-      } else if (letter == 'M') {
-        const std::optional<int> v = code(value);
-        if (v && (*v == 2 || *v == 0 || *v == 1)) ended_ = true;
-        return;
+        const int k = letter == 'X' ? 0 : letter == 'Y' ? 1 : letter == 'I' ? 2 : 3;
+        if (plain && count > 0 && length <= 20) {
+          value[k] = coordinateUnits(negative, v, count);
+        } else {
+          const std::optional<double> c = plain ? std::nullopt : coordinate({start, length});
+          if (!c) return (void)fail("unreadable coordinate");
+          value[k] = *c;
+        }
+        given |= 1u << k;
       } else if (letter == 'N') {
         // line numbers
       } else {
         return (void)fail(QStringLiteral("unknown code '%1'").arg(QChar(letter)));
       }
-      k = end;
     }
-    const PointD to{x.value_or(current_.x), y.value_or(current_.y)};
+    const bool x = given & 1, y = given & 2;
+    const PointD to{x ? value[0] : current_.x, y ? value[1] : current_.y};
     if (d >= 10) {
       auto it = apertures_.find(d);
       if (it == apertures_.end()) return (void)fail(QStringLiteral("aperture D%1 is not defined").arg(d));
       selected_ = &it->second;
+      selectedNumber_ = d;
       return;
     }
     if (d < 0 && (x || y)) d = lastOperation_;  // modal coordinates
     if (d == 1) {
       lastOperation_ = 1;
-      interpolate(to, i.value_or(0), j.value_or(0));
+      interpolate(to, given & 4 ? value[2] : 0, given & 8 ? value[3] : 0);
     } else if (d == 2) {
       lastOperation_ = 2;
       if (inRegion_) closeContour();
@@ -388,28 +502,16 @@ class Reader {
       p.kind = PrimitiveKind::Region;
       p.clear = clear_;
       if (contour_.back() == contour_.front()) contour_.pop_back();
-      p.contour = std::move(contour_);
+      // A copy of its own size: the contour's buffer serves the next region.
+      p.contour.assign(contour_.begin(), contour_.end());
       result_.primitives.push_back(std::move(p));
     }
     contour_.clear();
   }
 
-  struct Repeat {
-    int nx = 1, ny = 1;
-    double dx = 0, dy = 0;
-    size_t first = 0;
-  };
-
   GerberPrimitives result_;
-  std::map<int, Aperture> apertures_;
-  std::optional<Repeat> repeat_;
-  std::vector<PointD> contour_;
-  PointD current_;
-  const Aperture* selected_ = nullptr;
-  int mode_ = 1, lastOperation_ = 2, decimals_ = 4, integers_ = 3;
-  bool inch_ = false, clear_ = false, inRegion_ = false, multiQuadrant_ = false, formatSet_ = false;
-  bool trailingZeros_ = false, ended_ = false;
-  double unitsPerDigit_ = 1;
+  const Aperture* selected_ = nullptr;  // in apertures_, by selectedNumber_
+  bool guessing_ = false;
 };
 
 }  // namespace
@@ -433,8 +535,118 @@ std::vector<PointD> arcChordPoints(PointD a, PointD b, PointD c, double chordErr
   return out;
 }
 
+namespace {
+
+constexpr size_t kPieceBytes = size_t(1) << 20;  // smaller files are read in one piece
+constexpr size_t kGuessBytes = 4096;             // read before a piece to guess its state
+
+// Where the polarity or the quadrant mode changes, in the order of the file.
+struct Switches {
+  std::vector<std::pair<size_t, bool>> clear, multiQuadrant;
+
+  explicit Switches(std::string_view text, size_t from) {
+    for (size_t at = text.find("%LP", from); at != std::string_view::npos; at = text.find("%LP", at + 3))
+      if (at + 3 < text.size() && (text[at + 3] == 'C' || text[at + 3] == 'D')) clear.emplace_back(at, text[at + 3] == 'C');
+    for (size_t at = text.find("G7", from); at != std::string_view::npos; at = text.find("G7", at + 2))
+      if (at + 3 < text.size() && (text[at + 2] == '4' || text[at + 2] == '5') && !isDigit(text[at + 3]))
+        multiQuadrant.emplace_back(at, text[at + 2] == '5');
+  }
+
+  // The last switch before `at`, or `otherwise`.
+  static bool before(const std::vector<std::pair<size_t, bool>>& switches, size_t at, bool otherwise) {
+    auto it = std::lower_bound(switches.begin(), switches.end(), std::pair{at, false});
+    return it == switches.begin() ? otherwise : std::prev(it)->second;
+  }
+};
+
+}  // namespace
+
+// The file cut into pieces before aperture selections, read side by side.
+// A piece starts from a guess of the state the text before it leaves (the
+// polarity and quadrant switches before it, a few lines read ahead of it);
+// where the piece before it ends elsewhere or in another state, the piece
+// is read again from there. The result is the one reader's, always.
+GerberPrimitives readGerberPrimitivesInPieces(const QByteArray& bytes, size_t pieces, unsigned jobs) {
+  const std::string_view text(bytes.constData(), size_t(bytes.size()));
+  auto whole = [&] { return Reader(text.size()).run(text); };
+  // Step and repeat counts the primitives before it: one reader.
+  if (pieces < 2 || text.find("%SR") != std::string_view::npos) return whole();
+  const size_t firstCoordinate = text.find("\nX");
+  if (firstCoordinate == std::string_view::npos) return whole();
+  // The first piece keeps room for the whole file: the others join it.
+  Reader head(text.size());
+  const size_t body = head.scan(text, 0, firstCoordinate + 1);
+  std::vector<size_t> cuts{body};
+  for (size_t k = 1; k < pieces && !head.stopped(); ++k) {
+    const size_t at = text.find("\nG54D", std::max(body + (text.size() - body) * k / pieces, cuts.back()));
+    if (at == std::string_view::npos) break;
+    cuts.push_back(at + 1);
+  }
+  cuts.push_back(text.size());
+  const size_t n = cuts.size() - 1;
+  if (n < 2) {
+    head.reserve(text.size());
+    head.scan(text, body, text.size());
+    return head.finish();
+  }
+
+  const Switches switches(text, body);
+  std::vector<Reader> readers, starts;
+  readers.reserve(n);
+  starts.reserve(n);
+  readers.push_back(std::move(head));
+  starts.push_back(readers[0].carriedOn());
+  for (size_t k = 1; k < n; ++k) {
+    Reader r = starts[0].carriedOn();
+    size_t from = std::max(cuts[k] - std::min(cuts[k], kGuessBytes), body);
+    from = std::min(text.find('\n', from), cuts[k] - 1) + 1;
+    r.setPolarity(Switches::before(switches.clear, from, starts[0].clear()));
+    r.setQuadrants(Switches::before(switches.multiQuadrant, from, starts[0].multiQuadrant()));
+    r.setGuessing(true);
+    r.scan(text, from, cuts[k]);
+    r.setGuessing(false);
+    r.dropPrimitives();
+    r.reserve(cuts[k + 1] - cuts[k]);
+    starts.push_back(r.carriedOn());
+    readers.push_back(std::move(r));
+  }
+  std::vector<size_t> ends(n);
+  forEachChunk(
+      n, 1, jobs, [&](size_t k, size_t, size_t) { ends[k] = readers[k].scan(text, cuts[k], cuts[k + 1]); },
+      [](size_t) { return true; });
+
+  // Joined in order; `last` is the last piece the one reader would reach.
+  size_t last = 0, total = readers[0].primitives().size();
+  for (size_t k = 1; k < n && !readers[k - 1].stopped(); ++k) {
+    if (ends[k - 1] != cuts[k] || !readers[k - 1].sameState(starts[k])) {
+      readers[k] = readers[k - 1].carriedOn();
+      readers[k].reserve(cuts[k + 1] - cuts[k]);
+      ends[k] = readers[k].scan(text, ends[k - 1], cuts[k + 1]);
+    }
+    total += readers[k].primitives().size();
+    last = k;
+  }
+  // Every piece counted its own: past the limit, the one reader says where.
+  if (total >= kMaxPrimitives) return whole();
+  if (last == 0) return readers[0].finish();
+  std::vector<GerberPrimitive> all = std::move(readers[0].primitives());
+  all.reserve(total);
+  for (size_t k = 1; k < last; ++k)
+    std::move(readers[k].primitives().begin(), readers[k].primitives().end(), std::back_inserter(all));
+  GerberPrimitives out = readers[last].finish();
+  std::move(out.primitives.begin(), out.primitives.end(), std::back_inserter(all));
+  out.primitives = std::move(all);
+  return out;
+}
+
 GerberPrimitives readGerberPrimitives(const QByteArray& bytes) {
-  return Reader(size_t(bytes.size())).run(std::string_view(bytes.constData(), size_t(bytes.size())));
+  const size_t size = size_t(bytes.size());
+  const unsigned jobs = availableJobs();
+  // Files are checked two or more side by side: on fewer than four cores
+  // those keep every core busy, and pieces would only add their joins.
+  if (jobs < 4 || size < 2 * kPieceBytes) return readGerberPrimitivesInPieces(bytes, 1, 1);
+  // One piece a thread: each more costs its join.
+  return readGerberPrimitivesInPieces(bytes, std::min<size_t>(size / kPieceBytes, jobs), jobs);
 }
 
 }  // namespace tracora

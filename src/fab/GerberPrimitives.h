@@ -36,7 +36,11 @@ struct GerberPrimitives {
   bool ok() const { return error.isEmpty(); }
 };
 
+// A big file is read in pieces on every core when there are four or more,
+// with the one reader's result.
 GerberPrimitives readGerberPrimitives(const QByteArray& bytes);
+// In up to `pieces` pieces on `jobs` threads; 1 piece: one reader.
+GerberPrimitives readGerberPrimitivesInPieces(const QByteArray& bytes, size_t pieces, unsigned jobs);
 
 // Points of the counter-clockwise arc from a to b about c, both ends
 // included, chords at most `chordError` units (0.5 µm) from the arc; a == b

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <QFileInfo>
 
+#include "fab/ExpectedGerber.h"
+
 namespace tracora {
 namespace {
 
@@ -23,6 +25,8 @@ bool readWhole(const QString& path, QByteArray* bytes, QString* why) {
 CheckReport checkWrittenGerberFiles(const Board& board, const QStringList& paths, const std::vector<GerberKind>& kinds,
                                     const GerberOptions& options, bool useOrigin) {
   const size_t count = std::min(size_t(paths.size()), kinds.size());
+  // One walk over the objects for all files.
+  const ExpectedLayers layers = expectedLayers(board);
   return checkFilesInParallel(
       count,
       [&](size_t k) {
@@ -30,7 +34,7 @@ CheckReport checkWrittenGerberFiles(const Board& board, const QStringList& paths
         QByteArray bytes;
         QString why;
         if (!readWhole(paths[qsizetype(k)], &bytes, &why)) return FileCheck{name, false, name + ": cannot be read back: " + why};
-        return checkGerberFile(board, kinds[k], options, useOrigin, name, bytes);
+        return checkGerberFile(board, kinds[k], options, useOrigin, name, bytes, &layers);
       },
       [](size_t) { return true; });
 }

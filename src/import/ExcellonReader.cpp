@@ -283,32 +283,40 @@ bool looksLikeExcellon(const QByteArray& bytes) {
   return false;
 }
 
-bool detectMetric(const QByteArray& bytes) {
-  for (const Line& l : drillLines(bytes))
+namespace {
+
+bool metricIn(const std::vector<Line>& lines) {
+  for (const Line& l : lines)
     if (l.text.contains("METRIC") || l.text.contains("M71")) return true;
   return false;
 }
 
-std::optional<ZeroSuppression> detectSuppression(const QByteArray& bytes) {
-  QList<QByteArray> values;
-  for (const Line& l : drillLines(bytes)) {
+std::optional<ZeroSuppression> suppressionIn(const std::vector<Line>& lines) {
+  // Of the X and Y values (sign left off): points, lengths, zeros at either end.
+  bool any = false, decimal = false, sameLength = true, anyStarts0 = false, anyEnds0 = false;
+  qsizetype firstLength = 0;
+  auto note = [&](const QByteArray& t, qsizetype at) {
+    qsizetype e = at;
+    while (e < t.size() && (std::isdigit(static_cast<unsigned char>(t[e])) || t[e] == '.' || t[e] == ',' ||
+                            t[e] == '+' || t[e] == '-'))
+      ++e;
+    if (at < e && (t[at] == '+' || t[at] == '-')) ++at;
+    const qsizetype length = e - at;
+    if (!any) firstLength = length;
+    any = true;
+    for (qsizetype k = at; k < e; ++k) decimal |= t[k] == '.' || t[k] == ',';
+    sameLength &= length == firstLength;
+    anyStarts0 |= length > 0 && t[at] == '0';
+    anyEnds0 |= length > 0 && t[e - 1] == '0';
+  };
+  for (const Line& l : lines) {
     if (!l.text.startsWith('X')) continue;
     const qsizetype y = l.text.indexOf('Y');
     if (y < 0) continue;
-    auto digits = [](QByteArray v) {
-      if (v.startsWith('+') || v.startsWith('-')) v.remove(0, 1);
-      return v;
-    };
-    values << digits(numberAt(l.text, 1)) << digits(numberAt(l.text, y + 1));
+    note(l.text, 1);
+    note(l.text, y + 1);
   }
-  if (values.isEmpty()) return std::nullopt;
-  bool decimal = false, sameLength = true, anyStarts0 = false, anyEnds0 = false;
-  for (const QByteArray& v : values) {
-    decimal |= v.contains('.') || v.contains(',');
-    sameLength &= v.size() == values.front().size();
-    anyStarts0 |= v.startsWith('0');
-    anyEnds0 |= v.endsWith('0');
-  }
+  if (!any) return std::nullopt;
   if (decimal) return ZeroSuppression::Decimal;
   if (sameLength) return ZeroSuppression::None;
   if (!anyStarts0 && anyEnds0) return ZeroSuppression::Leading;
@@ -316,10 +324,18 @@ std::optional<ZeroSuppression> detectSuppression(const QByteArray& bytes) {
   return std::nullopt;
 }
 
+}  // namespace
+
+bool detectMetric(const QByteArray& bytes) { return metricIn(drillLines(bytes)); }
+
+std::optional<ZeroSuppression> detectSuppression(const QByteArray& bytes) { return suppressionIn(drillLines(bytes)); }
+
 DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
+  // The lines once for every question below.
+  const std::vector<Line> lines = drillLines(bytes);
   DrillNumbers n;
-  n.metric = detectMetric(bytes);
-  n.suppression = detectSuppression(bytes).value_or(ZeroSuppression::None);
+  n.metric = metricIn(lines);
+  n.suppression = suppressionIn(lines).value_or(ZeroSuppression::None);
   n.integerDigits = n.metric ? 3 : 2;
   n.decimalDigits = n.metric ? 3 : 4;
   // A comment ";FILE_FORMAT=i:d" gives the digits.
@@ -335,7 +351,7 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
   // Numbers all of one length shorter than the format cannot be written
   // without suppression: leading zeros were left out, as is usual.
   if (n.suppression == ZeroSuppression::None) {
-    for (const Line& l : drillLines(bytes)) {
+    for (const Line& l : lines) {
       if (!l.text.startsWith('X') || l.text.indexOf('Y') < 0) continue;
       QByteArray v = numberAt(l.text, 1);
       if (v.startsWith('+') || v.startsWith('-')) v.remove(0, 1);
@@ -346,7 +362,7 @@ DrillNumbers detectDrillNumbers(const QByteArray& bytes) {
   // The header's word wins over guessing: "LZ" keeps leading zeros (the
   // trailing ones are omitted), "TZ" keeps trailing zeros.
   if (n.suppression != ZeroSuppression::Decimal) {
-    for (const Line& l : drillLines(bytes)) {
+    for (const Line& l : lines) {
       if (!(l.text.startsWith("INCH") || l.text.startsWith("METRIC"))) continue;
       if (l.text.contains(",LZ")) n.suppression = ZeroSuppression::Trailing;
       if (l.text.contains(",TZ")) n.suppression = ZeroSuppression::Leading;
