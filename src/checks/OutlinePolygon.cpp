@@ -183,7 +183,7 @@ void circleContours(W& w, const LayoutObject& circle, std::int32_t grow, double 
 
 template <class W>
 void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcError) {
-  for (const LayoutObject& s : text.strokes) {
+  for (const TextStroke& s : text.strokes) {
     const std::int32_t width = grownWidth(s, grow);
     for (size_t i = 0; i + 1 < s.points.size(); ++i) {
       stadium(w.begin(), roundPoint(s.points[i]), roundPoint(s.points[i + 1]), width, false, false, arcError);
