@@ -13,12 +13,17 @@
 
 namespace {
 
-bool finite(const tracora::LayoutObject& o) {
+bool finiteRecord(const tracora::ObjectRecord& o) {
   if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.size1) || !std::isfinite(o.size2)) return false;
   for (const tracora::PointF& p : o.points)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  for (const tracora::LayoutObject& s : o.strokes)
-    if (!finite(s)) return false;
+  return true;
+}
+
+bool finite(const tracora::LayoutObject& o) {
+  if (!finiteRecord(o)) return false;
+  for (const tracora::TextStroke& s : o.strokes)
+    if (!finiteRecord(s)) return false;
   return true;
 }
 

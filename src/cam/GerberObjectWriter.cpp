@@ -26,7 +26,7 @@ Vec turnClockwise(Vec p, Vec c, double a) {
   return {c.x + std::cos(r) * dx - std::sin(r) * dy, c.y + std::sin(r) * dx + std::cos(r) * dy};
 }
 
-ApertureFunction copperFunction(const LayoutObject& o) {
+ApertureFunction copperFunction(const ObjectRecord& o) {
   if (o.type == Kind::Pad) return o.isVia() ? ApertureFunction::ViaPad : ApertureFunction::ComponentPad;
   if (o.type == Kind::Smd) return ApertureFunction::SmdPad;
   return ApertureFunction::Conductor;
@@ -52,7 +52,8 @@ void GerberObjectWriter::writeObject(const LayoutObject& o, std::int32_t a, bool
     case Kind::Track: writeTrack(o, a); return;
     case Kind::Text:
       if (o.isHiddenComponentText()) return;
-      for (const LayoutObject& stroke : o.strokes) writeObject(stroke, a, solid);
+      // Strokes are tracks.
+      for (const TextStroke& stroke : o.strokes) writeTrack(stroke, a);
       return;
     case Kind::Smd: writeSmdPad(o, a); return;
     default: return;
@@ -166,7 +167,7 @@ void GerberObjectWriter::writeCircle(const LayoutObject& c, std::int32_t a) {
   file_.writeArc(centre, s, e, c.filled());
 }
 
-void GerberObjectWriter::writeTrack(const LayoutObject& t, std::int32_t a) {
+void GerberObjectWriter::writeTrack(const ObjectRecord& t, std::int32_t a) {
   if (t.points.empty()) return;
   const std::int32_t pen = roundToInt32(double(t.width) + 2.0 * a);
   file_.setPenwidth(pen);

@@ -37,7 +37,7 @@ class GerberObjectWriter {
   void writeSmdPad(const LayoutObject& smd, std::int32_t offset);
   void writeZone(const LayoutObject& zone, std::int32_t offset, bool solid);
   void writeCircle(const LayoutObject& circle, std::int32_t offset);
-  void writeTrack(const LayoutObject& track, std::int32_t offset);
+  void writeTrack(const ObjectRecord& track, std::int32_t offset);
   void writeSpokes(const LayoutObject& pad, std::uint8_t mask, double rotation, const PlaneArea* area);
   void writeFlatEnd(PointF end, PointF inner, std::int32_t pen);
 

@@ -177,7 +177,7 @@ class JobBuilder {
       if (o.type != Kind::Text || o.layer != layer) continue;
       if (s_.selectedOnly && !o.selected) continue;
       if (!singleLine(o, s_)) continue;
-      for (const LayoutObject& stroke : o.strokes) {
+      for (const TextStroke& stroke : o.strokes) {
         if (stroke.points.size() < 2) continue;
         std::vector<OutputPoint> pts;
         for (PointF p : stroke.points) pts.push_back(mirror(out(p)));

@@ -199,7 +199,7 @@ void objectShapes(ShapeSink& sink, const LayoutObject& o, double tolerance) {
     case Kind::Circle: circleShapes(sink, o, tolerance); break;
     case Kind::Text:
       if (o.isHiddenComponentText()) break;
-      for (const LayoutObject& s : o.strokes) polylineShapes(sink, s.points, s.width);
+      for (const TextStroke& s : o.strokes) polylineShapes(sink, s.points, s.width);
       break;
     default:
       break;

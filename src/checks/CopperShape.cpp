@@ -92,7 +92,7 @@ void addCircle(CopperShape& s, const LayoutObject& circle) {
 }
 
 void addText(CopperShape& s, const LayoutObject& text) {
-  for (const LayoutObject& stroke : text.strokes) {
+  for (const TextStroke& stroke : text.strokes) {
     const double r = std::max(0, stroke.width) / 2.0;
     const auto& pts = stroke.points;
     if (pts.size() == 1) s.addPoint(toPointD(pts[0]), r);

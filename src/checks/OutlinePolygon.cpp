@@ -299,7 +299,7 @@ void textExtentContours(W& w, const LayoutObject& text, std::int32_t grow, doubl
   segments.clear();
   size_t far[4] = {};
   std::int64_t reach[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
-  for (const LayoutObject& s : text.strokes) {
+  for (const TextStroke& s : text.strokes) {
     const std::int32_t width = grownWidth(s, grow);
     for (size_t i = 0; i + 1 < s.points.size(); ++i) {
       const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);
@@ -333,7 +333,7 @@ void textContours(W& w, const LayoutObject& text, std::int32_t grow, double arcE
   if constexpr (W::kExtentOnly) {
     textExtentContours(w, text, grow, arcError);
   } else {
-    for (const LayoutObject& s : text.strokes) {
+    for (const TextStroke& s : text.strokes) {
       const std::int32_t width = grownWidth(s, grow);
       for (size_t i = 0; i + 1 < s.points.size(); ++i) {
         stadium(w.begin(), roundPoint(s.points[i]), roundPoint(s.points[i + 1]), width, false, false, arcError);
@@ -401,7 +401,7 @@ bool buildTextOutlineNear(FixedPolygon& out, const LayoutObject& text, const Geo
   auto f = [&](std::int64_t v) { return fixed.toFixed(std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX))); };
   TargetWriter writer(out, fixed);
   bool whole = true;
-  for (const LayoutObject& s : text.strokes) {
+  for (const TextStroke& s : text.strokes) {
     const std::int32_t width = grownWidth(s, 0);
     for (size_t i = 0; i + 1 < s.points.size(); ++i) {
       const IntPoint a = roundPoint(s.points[i]), b = roundPoint(s.points[i + 1]);

@@ -192,7 +192,7 @@ class PlanePainter {
       case Kind::Track: polyline(o.points, false); break;
       case Kind::Zone: polyline(o.points, true); break;
       case Kind::Text:
-        for (const LayoutObject& s : o.strokes) polyline(s.points, false);
+        for (const TextStroke& s : o.strokes) polyline(s.points, false);
         break;
       default: raster_.set(raster_.pixelOf(referencePoint(o)), PlaneRaster::Copper); break;
     }

@@ -122,7 +122,7 @@ void ComponentSession::readControls() {
 void ComponentSession::applyLook(LayoutObject& label, bool isId, const LabelLook& look) const {
   label.text = isId ? look.idText : look.valueText;
   label.layer = isId ? look.idLayer : look.valueLayer;
-  for (LayoutObject& s : label.strokes) s.layer = label.layer;
+  for (TextStroke& s : label.strokes) s.layer = label.layer;
   if (look.height) label.size1 = *look.height;
   if (look.style) label.width = *look.style;
   if (look.weight) label.size2 = *look.weight;
@@ -288,7 +288,7 @@ void ComponentSession::applyToOthers(const PlacementFields& fields, bool breakUp
       if (!isId && want(ComponentField::ValueText)) label.text = look_.valueText;
       if (want(isId ? ComponentField::IdLayer : ComponentField::ValueLayer)) {
         label.layer = isId ? look_.idLayer : look_.valueLayer;
-        for (LayoutObject& s : label.strokes) s.layer = label.layer;
+        for (TextStroke& s : label.strokes) s.layer = label.layer;
         label.thermal = bottom(label.layer) ? 1 : 0;
       }
       if (want(ComponentField::Style) && look_.style) label.width = *look_.style;

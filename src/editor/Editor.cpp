@@ -139,7 +139,7 @@ bool Editor::step(bool forward) {
   for (LayoutObject& o : b->objects) {
     if (!o.selected) continue;
     o.selected = 0;
-    for (LayoutObject& s : o.strokes) s.selected = 0;
+    for (TextStroke& s : o.strokes) s.selected = 0;
   }
   project_.modified = true;
   ++edits_;

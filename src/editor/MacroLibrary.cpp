@@ -109,7 +109,7 @@ void flipMacro(ObjectList& macro, const BoardHeader& header) {
       default: break;
     }
     o.layer = to;
-    for (LayoutObject& s : o.strokes) s.layer = to;
+    for (TextStroke& s : o.strokes) s.layer = to;
     if (o.isIdText() && o.hasComponentData()) o.componentData().pnpOffsetX = -o.componentData().pnpOffsetX;
   }
   toReferencePoint(macro, header);

@@ -38,15 +38,18 @@ std::vector<const LayoutObject*> resolve(const Board& board, const std::vector<O
   return out;
 }
 
-bool sameState(const LayoutObject& a, const LayoutObject& b) {
+bool sameRecord(const ObjectRecord& a, const ObjectRecord& b) {
   unsigned char ia[kObjectImageSize], ib[kObjectImageSize];
   encodeObjectImage(a, ia);
   encodeObjectImage(b, ib);
-  if (std::memcmp(ia, ib, sizeof ia) != 0 || a.points != b.points || a.text != b.text || !(a.slot == b.slot) ||
-      a.strokes.size() != b.strokes.size())
+  return std::memcmp(ia, ib, sizeof ia) == 0 && a.points == b.points;
+}
+
+bool sameState(const LayoutObject& a, const LayoutObject& b) {
+  if (!sameRecord(a, b) || a.text != b.text || !(a.slot == b.slot) || a.strokes.size() != b.strokes.size())
     return false;
   for (size_t i = 0; i < a.strokes.size(); ++i)
-    if (!sameState(a.strokes[i], b.strokes[i])) return false;
+    if (!sameRecord(a.strokes[i], b.strokes[i])) return false;
   return true;
 }
 

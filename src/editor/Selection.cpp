@@ -120,7 +120,7 @@ bool setSelected(LayoutObject& o, bool on) {
     o.selected = v;
     changed = true;
   }
-  for (LayoutObject& s : o.strokes)
+  for (TextStroke& s : o.strokes)
     if (s.selected != v) {
       s.selected = v;
       changed = true;

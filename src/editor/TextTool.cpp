@@ -70,7 +70,7 @@ TextRefusal editText(Editor& editor, ObjectId id, const TextToolSettings& s) {
   if (generateStrokes(trial, false) != StrokeResult::Done) return TextRefusal::TooLarge;
   if (trial.strokes.empty()) return TextRefusal::NoStrokes;
   // strokes take the selection of their text
-  for (LayoutObject& st : trial.strokes) st.selected = trial.selected;
+  for (TextStroke& st : trial.strokes) st.selected = trial.selected;
   BoardChange change = editor.change();
   LayoutObject& t = change.modify(*found);
   t = std::move(trial);

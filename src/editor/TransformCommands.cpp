@@ -194,7 +194,7 @@ void keepReadable(LayoutObject& label) {
   // from their extreme coordinates, read in place.
   bool any = false;
   float minX = label.x, maxX = label.x, minY = label.y, maxY = label.y;
-  for (const LayoutObject& s : label.strokes)
+  for (const TextStroke& s : label.strokes)
     for (const PointF& p : s.points) {
       if (!any) {
         minX = maxX = p.x;
@@ -213,7 +213,7 @@ void keepReadable(LayoutObject& label) {
   const PointF at = turn({label.x, label.y});
   label.x = at.x;
   label.y = at.y;
-  for (LayoutObject& s : label.strokes)
+  for (TextStroke& s : label.strokes)
     for (PointF& p : s.points) p = turn(p);
   label.spokePercent = wrapDegrees(r + 180);
 }
@@ -303,7 +303,7 @@ void mirrorObject(LayoutObject& o, MirrorAxis axis, PointD c) {
       mirrorPoint(at, axis, c);
       o.x = at.x;
       o.y = at.y;
-      for (LayoutObject& s : o.strokes) mirrorAll(s.points);
+      for (TextStroke& s : o.strokes) mirrorAll(s.points);
       o.spokePercent = wrapDegrees(360 - wrapDegrees(o.spokePercent));
       break;
     default:
@@ -335,7 +335,7 @@ std::optional<PointD> gridAnchor(const LayoutObject& o) {
 
 void putOnLayer(LayoutObject& o, std::uint8_t layer) {
   o.layer = layer;
-  for (LayoutObject& s : o.strokes) s.layer = layer;
+  for (TextStroke& s : o.strokes) s.layer = layer;
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ class Expectation {
       case Kind::Circle: circle(o, a, clear); return;
       case Kind::Text:
         if (o.isComponentText() && o.option == 0) return;  // hidden ID or value
-        for (const LayoutObject& s : o.strokes) object(s, a, solid, clear);
+        for (const TextStroke& s : o.strokes) track(s, s.width + 2 * a, clear);  // strokes are tracks
         return;
       default: return;
     }
@@ -274,7 +274,7 @@ class Expectation {
     return out;
   }
 
-  void track(const LayoutObject& t, double pen, bool clear) {
+  void track(const ObjectRecord& t, double pen, bool clear) {
     const size_t n = t.points.size();
     for (size_t k = 1; k < n; ++k) draw(at(t.points[k - 1]), at(t.points[k]), pen, clear);
     if (n < 2) return;

@@ -32,9 +32,9 @@ class ByteReader {
   // A count read from the file, checked against the bytes that remain:
   // every item takes at least minItemBytes.
   size_t count(std::int64_t n, size_t minItemBytes, const char* what) const {
-    if (n < 0) throw ReadFailure(std::string("negative count of ") + what);
+    if (n < 0) badCount("negative count of ", what, "");
     if (minItemBytes && static_cast<std::uint64_t>(n) > remaining() / minItemBytes)
-      throw ReadFailure(std::string("count of ") + what + " larger than the file");
+      badCount("count of ", what, " larger than the file");
     return static_cast<size_t>(n);
   }
 
@@ -70,6 +70,12 @@ class ByteReader {
   }
 
  private:
+  // Kept out of line: the message is built only for a damaged file, and the
+  // checks of the counts stay small enough to be inlined into the loops.
+  [[noreturn, gnu::noinline, gnu::cold]] static void badCount(const char* before, const char* what, const char* after) {
+    throw ReadFailure(std::string(before) + what + after);
+  }
+
   template <class T>
   T get() {
     T v;

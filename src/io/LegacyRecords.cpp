@@ -19,7 +19,7 @@ double sanitizedOld(double v) { return (std::isfinite(v) && std::fabs(v) <= kOld
 bool isTextKind(int kind) { return kind == Kind::Text || kind == Kind::LegacyText; }
 
 // Scales the old position, sizes, width and clearance to current units.
-void scaleOldValues(LayoutObject& o, double x, double y, double size1, double size2, double clearance) {
+void scaleOldValues(ObjectRecord& o, double x, double y, double size1, double size2, double clearance) {
   o.x = float(sanitizedOld(x) * kOldScale);
   o.y = float(sanitizedOld(y) * kOldScale);
   o.size1 = float(sanitizedOld(size1) * kOldScale);
@@ -134,7 +134,7 @@ void readObjectsV3(ByteReader& in, BoardBlock& block) {
 
 namespace {
 
-void decodeV4Record(RecordView r, LayoutObject& o) {
+void decodeV4Record(RecordView r, ObjectRecord& o) {
   o.type = r.u8(0);
   o.width = r.i32(17);
   o.layer = r.u8(22);
@@ -171,7 +171,7 @@ void readObjectsV4(ByteReader& in, BoardBlock& block) {
     if (o.type == Kind::Text) {
       const size_t s = in.count(in.i32(), kRecord + 4, "strokes");
       o.strokes.resize(s);
-      for (LayoutObject& stroke : o.strokes) {
+      for (TextStroke& stroke : o.strokes) {
         decodeV4Record(RecordView(in.take(kRecord)), stroke);
         readInt32Points(in, stroke.points);
       }
@@ -194,7 +194,7 @@ void readObjectsV5(ByteReader& in, BoardBlock& block) {
       pt = oldPoint(x, y);
     }
   };
-  auto decode = [&](LayoutObject& o) {
+  auto decode = [&](ObjectRecord& o) {
     decodeObjectImage(in.take(kObjectImageSize), o);
     o.component = 0;
     scaleOldValues(o, o.x, o.y, o.size1, o.size2, o.clearance);
@@ -210,7 +210,7 @@ void readObjectsV5(ByteReader& in, BoardBlock& block) {
     if (o.type == Kind::Text) {
       const size_t s = in.count(in.i32(), kObjectImageSize + 4, "strokes");
       o.strokes.resize(s);
-      for (LayoutObject& stroke : o.strokes) {
+      for (TextStroke& stroke : o.strokes) {
         decode(stroke);
         readFloatPoints(stroke.points);
       }

@@ -43,7 +43,7 @@ MacroReadResult readMacro(const QByteArray& data, const ReadOptions& options) {
         const std::uint8_t to = o.layer == Layer::I1 ? Layer::C2 : o.layer == Layer::I2 ? Layer::S1 : 0;
         if (!to) continue;
         o.layer = to;
-        for (LayoutObject& s : o.strokes) s.layer = to;
+        for (TextStroke& s : o.strokes) s.layer = to;
       }
     }
     result.macro = std::move(macro);

@@ -83,7 +83,7 @@ void convertLegacyLines(ObjectList& list) {
 }
 
 void exchangeCopperLayers(ObjectList& list) {
-  auto swap = [](LayoutObject& o) {
+  auto swap = [](ObjectRecord& o) {
     if (o.layer == Layer::C1)
       o.layer = Layer::C2;
     else if (o.layer == Layer::C2)
@@ -91,7 +91,7 @@ void exchangeCopperLayers(ObjectList& list) {
   };
   for (LayoutObject& o : list) {
     swap(o);
-    for (LayoutObject& s : o.strokes) swap(s);
+    for (TextStroke& s : o.strokes) swap(s);
   }
 }
 
@@ -111,7 +111,7 @@ bool sanePoints(const std::vector<PointF>& points) {
   return std::all_of(points.begin(), points.end(), [](PointF p) { return saneValue(p.x) && saneValue(p.y); });
 }
 
-void sanitizeScalars(LayoutObject& o) {
+void sanitizeScalars(ObjectRecord& o) {
   sanitize(o.x);
   sanitize(o.y);
   sanitize(o.size1);
@@ -120,18 +120,13 @@ void sanitizeScalars(LayoutObject& o) {
 
 // A stroke is a track on the text's layer with at least two sane points.
 void repairStrokes(LayoutObject& text) {
-  std::erase_if(text.strokes, [&](LayoutObject& s) {
+  std::erase_if(text.strokes, [&](TextStroke& s) {
     sanitizeScalars(s);
     return s.type != Kind::Track || s.points.size() < 2 || !sanePoints(s.points) || !isValidLayer(s.layer);
   });
-  for (LayoutObject& s : text.strokes) {
+  for (TextStroke& s : text.strokes) {
     s.selected = 0;
     s.drawMark = 0;
-    s.text.clear();
-    s.name.clear();
-    s.groups.clear();
-    s.connections.clear();
-    s.strokes.clear();
   }
 }
 

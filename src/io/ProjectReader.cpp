@@ -58,7 +58,7 @@ void readObjectsV6(ByteReader& in, BoardBlock& block) {
     }
     if (o.type == Kind::Text) {
       o.strokes.resize(in.count(in.i32(), kObjectImageSize + 4, "strokes"));
-      for (LayoutObject& s : o.strokes) {
+      for (TextStroke& s : o.strokes) {
         decodeObjectImage(in.take(kObjectImageSize), s);
         readPoints(s.points, in.i32());
       }

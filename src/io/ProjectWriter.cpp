@@ -13,7 +13,7 @@
 namespace tracora {
 namespace {
 
-void writeImage(ByteWriter& out, const LayoutObject& o) {
+void writeImage(ByteWriter& out, const ObjectRecord& o) {
   unsigned char image[kObjectImageSize];
   encodeObjectImage(o, image);
   out.raw(image, sizeof image);
@@ -40,7 +40,7 @@ void writeObject(ByteWriter& out, const LayoutObject& o) {
   }
   if (o.type == Kind::Text) {
     out.i32(static_cast<std::int32_t>(o.strokes.size()));
-    for (const LayoutObject& s : o.strokes) {
+    for (const TextStroke& s : o.strokes) {
       writeImage(out, s);
       out.i32(static_cast<std::int32_t>(s.points.size()));
       writePoints(out, s.points);

@@ -5,7 +5,7 @@
 
 namespace tracora {
 
-void decodeObjectImage(const unsigned char* p, LayoutObject& o) {
+void decodeObjectImage(const unsigned char* p, ObjectRecord& o) {
   RecordView r(p);
   o.type = r.u8(0);
   o.x = r.f32(1);
@@ -33,7 +33,7 @@ void decodeObjectImage(const unsigned char* p, LayoutObject& o) {
   o.maskOnly = r.u8(74);
 }
 
-void encodeObjectImage(const LayoutObject& o, unsigned char* p) {
+void encodeObjectImage(const ObjectRecord& o, unsigned char* p) {
   std::memset(p, 0, kObjectImageSize);
   RecordBuilder w(p);
   w.put<std::uint8_t>(0, o.type);

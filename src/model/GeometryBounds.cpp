@@ -33,7 +33,7 @@ Rect padClearanceBounds(const LayoutObject& pad, std::int32_t grow) {
 }
 
 // How far the clearance rectangle of a track or zone reaches beyond its points.
-std::int32_t lineReach(const LayoutObject& o, std::int32_t grow) {
+std::int32_t lineReach(const ObjectRecord& o, std::int32_t grow) {
   std::int32_t h = grownWidth(o, grow) / 2;
   if (h == 0) h = 200;
   std::int64_t amount = std::int64_t(h) + o.clearance;
@@ -41,7 +41,7 @@ std::int32_t lineReach(const LayoutObject& o, std::int32_t grow) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX));
 }
 
-Rect lineClearanceBounds(const LayoutObject& o, std::int32_t grow) { return pointsBox(o.points).grown(lineReach(o, grow)); }
+Rect lineClearanceBounds(const ObjectRecord& o, std::int32_t grow) { return pointsBox(o.points).grown(lineReach(o, grow)); }
 
 Rect circleClearanceBounds(const LayoutObject& o, std::int32_t grow) {
   const double outer = grownOuterRadius(o, grow), inner = grownInnerRadius(o, grow);
@@ -126,7 +126,7 @@ Rect clearanceBounds(const LayoutObject& o, const GeometryContext& ctx, std::int
       break;
     case Kind::Text:
       for (size_t i = 0; i < o.strokes.size(); ++i) {
-        const Rect s = clearanceBounds(o.strokes[i], ctx, grow);
+        const Rect s = o.strokes[i].type == Kind::Track ? lineClearanceBounds(o.strokes[i], grow) : Rect{};
         r = i == 0 ? s : r.united(s);
       }
       return r;
@@ -152,7 +152,7 @@ Rect clearanceCover(const LayoutObject& o, const GeometryContext& ctx) {
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool first = true;
   auto value = [](float v) { return v == v ? v : 0.0f; };
-  for (const LayoutObject& s : o.strokes) {
+  for (const TextStroke& s : o.strokes) {
     if (s.type != Kind::Track || s.points.empty()) return clearanceBounds(o, ctx);
     const std::int32_t r = lineReach(s, 0);
     if (r < 0) return clearanceBounds(o, ctx);

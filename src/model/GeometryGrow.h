@@ -25,7 +25,7 @@ inline double grownSmdSizeY(const LayoutObject& smd, std::int32_t grow) { return
 const std::vector<PointF>& grownSmdCorners(const LayoutObject& smd, std::int32_t grow, std::vector<PointF>& buffer);
 
 // Line width of a track, zone or text stroke enlarged by grow.
-inline std::int32_t grownWidth(const LayoutObject& o, std::int32_t grow) {
+inline std::int32_t grownWidth(const ObjectRecord& o, std::int32_t grow) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(o.width) + grow, INT32_MIN, INT32_MAX));
 }
 // Radii of a circle enlarged by grow.

@@ -75,7 +75,7 @@ PointD grabPoint(const LayoutObject& o, PointD p) {
     case Kind::Text: {
       PointD best{o.x, o.y};
       double bestDistance = INFINITY;
-      for (const LayoutObject& s : o.strokes)
+      for (const TextStroke& s : o.strokes)
         for (const PointF& v : s.points)
           if (const double d = distance(toPointD(v), p); d < bestDistance) {
             bestDistance = d;

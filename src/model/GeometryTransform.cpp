@@ -47,7 +47,7 @@ void translate(LayoutObject& o, double dx, double dy) {
     case Kind::Text:
       o.x = float(o.x + dx);
       o.y = float(o.y + dy);
-      for (LayoutObject& s : o.strokes) translate(s, dx, dy);
+      for (TextStroke& s : o.strokes) translatePoints(s.points, dx, dy);  // strokes are tracks
       break;
     default:
       break;
@@ -83,7 +83,7 @@ void rotate(LayoutObject& o, PointF c, double a) {
       const PointF p = rotatePoint({o.x, o.y}, c, -a);
       o.x = p.x;
       o.y = p.y;
-      for (LayoutObject& s : o.strokes) rotate(s, c, a);
+      for (TextStroke& s : o.strokes) rotatePoints(s.points, c, -a);  // strokes are tracks
       break;
     }
     default:

@@ -107,33 +107,38 @@ LayoutObject LayoutObject::makeText(PointF position, std::string text, bool mirr
   return o;
 }
 
+LayoutObject LayoutObject::fromStroke(const TextStroke& stroke) {
+  LayoutObject o;
+  static_cast<ObjectRecord&>(o) = stroke;
+  return o;
+}
+
 LayoutObject LayoutObject::copyAsNew() {
   LayoutObject c(*this);
   c.id_ = ObjectId::fresh();
   c.drawMark = 0;
   c.net.clear();
-  for (LayoutObject& s : c.strokes) s.id_ = ObjectId::fresh();
   copied = 1;
   return c;
 }
 
-bool LayoutObject::isBareHole() const {
+bool ObjectRecord::isBareHole() const {
   return type == Kind::Pad && roundHalfEven(size2) >= roundHalfEven(size1);
 }
 
-bool LayoutObject::getsSolderMaskOpening() const {
+bool ObjectRecord::getsSolderMaskOpening() const {
   if (!solderMask || isBareHole()) return false;
   return isOuterCopperLayer(layer) || isVia();
 }
 
-void LayoutObject::setSpokeByte(int copperIndex, std::uint8_t value) {
+void ObjectRecord::setSpokeByte(int copperIndex, std::uint8_t value) {
   auto u = static_cast<std::uint32_t>(spokes);
   const int shift = 8 * copperIndex;
   u = (u & ~(0xFFu << shift)) | (std::uint32_t(value) << shift);
   spokes = static_cast<std::int32_t>(u);
 }
 
-void LayoutObject::applyThermalDefaultsIfUnmarked() {
+void ObjectRecord::applyThermalDefaultsIfUnmarked() {
   if (!isPadLike() || thermalMarker == kThermalMarker) return;
   spokePercent = 100;
   spokes = kDefaultSpokeByte;

@@ -36,7 +36,7 @@ std::string drawnString(const std::string& text) {
 
 StrokeBox strokeBox(const LayoutObject& text) {
   StrokeBox b;
-  for (const LayoutObject& s : text.strokes) {
+  for (const TextStroke& s : text.strokes) {
     const double half = s.width / 2.0;
     for (PointF p : s.points) {
       if (b.empty) {
@@ -55,7 +55,7 @@ StrokeBox strokeBox(const LayoutObject& text) {
 void moveText(LayoutObject& text, double dx, double dy) {
   text.x = float(text.x + dx);
   text.y = float(text.y + dy);
-  for (LayoutObject& s : text.strokes)
+  for (TextStroke& s : text.strokes)
     for (PointF& p : s.points) p = {float(p.x + dx), float(p.y + dy)};
 }
 
@@ -87,10 +87,13 @@ StrokeResult generateStrokes(LayoutObject& text, bool keepCentre) {
   const double angle = text.textRotation() * M_PI / 180.0;  // clockwise
   const double ca = std::cos(angle), sa = std::sin(angle);
   const double reach = std::abs(x0) + std::abs(y0) + m.strokeWidth;
-  std::vector<LayoutObject> strokes;
+  std::vector<TextStroke> strokes;
   strokes.reserve(lines.size());
   for (const Line& l : lines) {
-    LayoutObject s = LayoutObject::makeTrack(m.strokeWidth, text.layer);
+    TextStroke s;
+    s.type = Kind::Track;
+    s.width = m.strokeWidth;
+    s.layer = text.layer;
     s.clearance = text.clearance;
     s.points.reserve(l.pts.size());
     for (auto [dx, dy] : l.pts) {

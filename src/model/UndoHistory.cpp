@@ -55,8 +55,8 @@ void UndoStep::recordModify(const LayoutObject& before) {
 
 void UndoStep::recordReposition(LayoutObject& before) {
   if (before.id() == lastRecorded_) return;
-  for (const LayoutObject& s : before.strokes)
-    if (s.type != Kind::Track || !s.strokes.empty()) {
+  for (const TextStroke& s : before.strokes)
+    if (s.type != Kind::Track) {
       recordModify(before);
       return;
     }
@@ -68,12 +68,12 @@ void UndoStep::recordReposition(LayoutObject& before) {
 void UndoStep::addReposition(Op& op, LayoutObject& object) {
   op.starts.push_back(op.coordinates.size());
   op.coordinates.insert(op.coordinates.end(), object.points.begin(), object.points.end());
-  for (const LayoutObject& s : object.strokes)
+  for (const TextStroke& s : object.strokes)
     op.coordinates.insert(op.coordinates.end(), s.points.begin(), s.points.end());
   // Everything else is copied with the object; its point list and strokes
   // step aside meanwhile, so they are not.
   std::vector<PointF> points = std::move(object.points);
-  std::vector<LayoutObject> strokes = std::move(object.strokes);
+  std::vector<TextStroke> strokes = std::move(object.strokes);
   op.before.push_back(object);
   object.points = std::move(points);
   object.strokes = std::move(strokes);
@@ -81,7 +81,7 @@ void UndoStep::addReposition(Op& op, LayoutObject& object) {
 
 void UndoStep::restoreReposition(LayoutObject& live, LayoutObject& head, const Op& op, size_t k) {
   std::vector<PointF> points = std::move(live.points);
-  std::vector<LayoutObject> strokes = std::move(live.strokes);
+  std::vector<TextStroke> strokes = std::move(live.strokes);
   live = std::move(head);
   live.points = std::move(points);
   live.strokes = std::move(strokes);
@@ -94,7 +94,7 @@ void UndoStep::restoreReposition(LayoutObject& live, LayoutObject& head, const O
     from += n;
   };
   fill(live.points);
-  for (LayoutObject& s : live.strokes) fill(s.points);
+  for (TextStroke& s : live.strokes) fill(s.points);
 }
 
 void UndoStep::recordInsert(std::vector<size_t> positions) {

@@ -59,7 +59,7 @@ class ImagePainter {
   // vector device stores in a fraction of the room of their outlines.
   struct Lines {
     std::map<double, QPainterPath> byWidth;
-    bool add(const LayoutObject& track, double grow, const ScreenTransform& t) {
+    bool add(const ObjectRecord& track, double grow, const ScreenTransform& t) {
       if (track.type != Kind::Track || track.points.size() < 2 || track.hasFlatStart() || track.hasFlatEnd())
         return false;
       QPainterPath& path = byWidth[std::max(t.length(track.width + 2 * grow), 0.0)];
@@ -85,8 +85,8 @@ class ImagePainter {
     for (const LayoutObject& o : b_.objects) {
       if (!pred(o)) continue;
       if (o.type == Kind::Text) {
-        for (const LayoutObject& stroke : o.strokes)
-          if (!lines.add(stroke, grow, t_)) batch.add(stroke, grow, use, t_);
+        for (const TextStroke& stroke : o.strokes)
+          if (!lines.add(stroke, grow, t_)) batch.add(LayoutObject::fromStroke(stroke), grow, use, t_);
       } else if (!lines.add(o, grow, t_)) {
         batch.add(o, grow, use, t_);
       }

@@ -17,7 +17,7 @@ bool setLayerVisible(Board& board, int layer, bool visible) {
   for (LayoutObject& o : board.objects) {
     if (o.layer != layer || !o.selected) continue;
     o.selected = 0;
-    for (LayoutObject& s : o.strokes) s.selected = 0;
+    for (TextStroke& s : o.strokes) s.selected = 0;
     changed = true;
   }
   return changed;

@@ -45,7 +45,7 @@ void addPad(const LayoutObject& pad, double d, ShapeUse use, const ScreenTransfo
   area.addPolygon(mapped(points, t));
 }
 
-void addTrackLike(const LayoutObject& track, double d, const ScreenTransform& t, ShapePath& area, double minimumPixels) {
+void addTrackLike(const ObjectRecord& track, double d, const ScreenTransform& t, ShapePath& area, double minimumPixels) {
   if (track.points.size() < 2) return;
   area.addStroke(mapped(track.points, t), halfWidth(track.width + 2 * d, t, minimumPixels), track.hasFlatStart(),
                  track.hasFlatEnd());
@@ -158,7 +158,7 @@ void addObjectShape(const LayoutObject& o, double d, ShapeUse use, const ScreenT
     case Kind::Zone: addZone(o, d, use, t, area, separateFills, minimumPixels); break;
     case Kind::Text:
       if (o.isHiddenComponentText()) break;
-      for (const LayoutObject& stroke : o.strokes) addTrackLike(stroke, d, t, area, minimumPixels);
+      for (const TextStroke& stroke : o.strokes) addTrackLike(stroke, d, t, area, minimumPixels);
       break;
     default: break;
   }

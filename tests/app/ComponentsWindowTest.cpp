@@ -454,7 +454,7 @@ class ComponentsWindowTest : public QObject {
     for (const LayoutObject& o : board().objects)
       if (o.isIdText()) id = &o;
     QVERIFY(id && !id->strokes.empty());
-    const LayoutObject& stroke = id->strokes.front();
+    const TextStroke& stroke = id->strokes.front();
     const QPoint at = area_->canvas().viewport().boardToScreen(stroke.points[0].x, stroke.points[0].y).toPoint();
     struct Case {
       Qt::KeyboardModifiers modifiers;

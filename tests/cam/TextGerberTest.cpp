@@ -25,9 +25,9 @@ TEST(TextInGerber, GerbvReadsTheStrokesAtTheirPlace) {
   LayoutObject t = LayoutObject::makeText({300000, -200000}, "Tracora 42", false, false, Layer::S1, 1, 1, 27000, 0);
   ASSERT_EQ(generateStrokes(t), StrokeResult::Done);
   size_t segments = 0;
-  for (const LayoutObject& s : t.strokes) segments += s.points.size() - 1;
+  for (const TextStroke& s : t.strokes) segments += s.points.size() - 1;
   double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-  for (const LayoutObject& s : t.strokes)
+  for (const TextStroke& s : t.strokes)
     for (PointF p : s.points) {
       minX = std::min(minX, double(p.x)), maxX = std::max(maxX, double(p.x));
       minY = std::min(minY, double(p.y)), maxY = std::max(maxY, double(p.y));

@@ -123,7 +123,7 @@ class CanvasModesTest : public QObject {
     QVERIFY(!t.strokes.empty());
     const ObjectId id = t.id();
     w.objects().append(std::move(t));
-    const LayoutObject& first = w.objects()[0].strokes.front();
+    const TextStroke& first = w.objects()[0].strokes.front();
     const PointF onStroke = first.points.front();
     const DialogWatch dialog = whenDialogOpens([](QWidget* d) {
       QCOMPARE(d->objectName(), QStringLiteral("TLinienText_Dlg"));

@@ -57,7 +57,7 @@ TEST(DrcJobs, RandomBoardsGiveTheOneThreadFindings) {
       LayoutObject& o = board.objects[i];
       if (o.type == Kind::Zone) continue;
       o.layer = (i % 2) ? Layer::S1 : Layer::S2;
-      for (LayoutObject& s : o.strokes) s.layer = o.layer;
+      for (TextStroke& s : o.strokes) s.layer = o.layer;
     }
     expectSameOnEveryThreadCount(board, "random board " + std::to_string(seed));
   }

@@ -73,7 +73,7 @@ inline LayoutObject named(LayoutObject o, const std::string& name) {
 
 inline LayoutObject chosen(LayoutObject o) {
   o.selected = 1;
-  for (LayoutObject& s : o.strokes) s.selected = 1;
+  for (TextStroke& s : o.strokes) s.selected = 1;
   return o;
 }
 
@@ -102,7 +102,7 @@ inline std::string describe(const ObjectList& list, const LayoutObject& o) {
   }
   if (o.selected) s += " sel";
   bool strokesSelected = false;
-  for (const LayoutObject& st : o.strokes) strokesSelected = strokesSelected || st.selected;
+  for (const TextStroke& st : o.strokes) strokesSelected = strokesSelected || st.selected;
   if (!o.strokes.empty() && strokesSelected != bool(o.selected)) s += " strokes-differ";
   if (!o.connections.empty()) {
     s += " ->";

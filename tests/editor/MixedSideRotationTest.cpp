@@ -15,7 +15,7 @@ TEST_F(MixedSideRotation, EachComponentTurnsItsPlacementByItsOwnSide) {
   topId.componentData().pnpRotation = 0;
   LayoutObject bottomId = label(1, "R2", 2);
   bottomId.layer = Layer::S2;
-  for (LayoutObject& s : bottomId.strokes) s.layer = Layer::S2;
+  for (TextStroke& s : bottomId.strokes) s.layer = Layer::S2;
   bottomId.componentData().pnpRotation = 0;
   LayoutObject bottomBody = in(circle(300000, -300000, Layer::S2), 2);
   // the bottom component first, so a rule taken from the first would be wrong for the second

@@ -71,7 +71,7 @@ TEST_F(SelectionTest, SelectingAnElementSelectsItsUnitUnlessAltIsHeld) {
     for (size_t i = 0; i < objects().size(); ++i) {
       const LayoutObject& o = objects()[i];
       if (o.selected) selected.push_back(int(i));
-      for (const LayoutObject& s : o.strokes) EXPECT_EQ(s.selected, o.selected) << "strokes of " << i;
+      for (const TextStroke& s : o.strokes) EXPECT_EQ(s.selected, o.selected) << "strokes of " << i;
     }
     EXPECT_EQ(selected, k.selected);
     EXPECT_EQ(file(), file0);

@@ -67,7 +67,7 @@ LayoutObject label(float x, float y, std::uint8_t role, std::uint16_t component,
 
 PointD centreOfStrokes(const LayoutObject& t) {
   double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-  for (const LayoutObject& s : t.strokes)
+  for (const TextStroke& s : t.strokes)
     for (PointF p : s.points) {
       minX = std::min<double>(minX, p.x);
       maxX = std::max<double>(maxX, p.x);

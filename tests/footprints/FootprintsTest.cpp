@@ -47,10 +47,7 @@ void growLands(Board& board, float grow) {
   ObjectList grown;
   for (const LayoutObject& o : board.objects) {
     if (o.type == Kind::Text) {
-      for (LayoutObject s : o.strokes) {
-        s.assignFreshId();
-        grown.append(std::move(s));
-      }
+      for (const TextStroke& s : o.strokes) grown.append(LayoutObject::fromStroke(s));
     } else if (o.type == Kind::Smd) {
       const PointD c = smdCentre(o);
       grown.append(LayoutObject::makeSmd({float(c.x), float(c.y)}, o.size1 + 2 * grow, o.layer, o.size2 + 2 * grow));

@@ -104,7 +104,7 @@ void expectValidBoard(const Board& board) {
         EXPECT_FALSE(o.strokes.empty()) << o.text;
         EXPECT_GE(o.textRotation(), 0);
         EXPECT_LT(o.textRotation(), 360);
-        for (const LayoutObject& s : o.strokes) {
+        for (const TextStroke& s : o.strokes) {
           EXPECT_EQ(s.type, Kind::Track);
           EXPECT_EQ(s.layer, o.layer);
           EXPECT_GE(s.points.size(), 2u);

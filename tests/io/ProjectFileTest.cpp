@@ -11,6 +11,7 @@
 #include "SampleProject.h"
 #include "io/ByteStream.h"
 #include "io/ProjectFile.h"
+#include "io/RecordCodec.h"
 
 using namespace tracora;
 
@@ -94,6 +95,46 @@ TEST(ProjectFile, WriteReadWriteIsByteIdentical) {
   EXPECT_EQ(list.find(track.routeEnd), &list[1]);
   EXPECT_EQ(list[8].componentData(), p.board(0).objects[8].componentData());
   EXPECT_EQ(back.info, p.info);
+}
+
+// A stroke is held without an object's identity and references, but every
+// field of its stored image comes back as it was written.
+TEST(ProjectFile, StrokesKeepEveryStoredField) {
+  Project p = fixtures::sampleProject();
+  auto firstText = [](Project& q) -> LayoutObject& {
+    for (LayoutObject& o : q.board(0).objects)
+      if (o.type == Kind::Text && !o.strokes.empty()) return o;
+    throw std::logic_error("no text");
+  };
+  TextStroke& s = firstText(p).strokes[1];
+  s.x = 12.5f;
+  s.y = -7.25f;
+  s.size1 = 3.5f;
+  s.size2 = 4.5f;
+  s.form = 3;
+  s.component = 513;
+  s.spokes = 0x01020304;
+  s.reserved39 = 9;
+  s.option = 2;
+  s.clearance = 777;
+  s.autorouted = 1;
+  s.thermal = 1;
+  s.hatchAuto = 1;
+  s.cutout = 1;
+  s.spokePercent = 44;
+  s.via = 1;
+  s.solderMask = 1;
+  s.thermalMarker = 0x12345678;
+  s.maskOnly = 1;
+  const QByteArray first = writeProject(p);
+  Project back = readBack(first);
+  EXPECT_EQ(writeProject(back), first);
+  const TextStroke& r = firstText(back).strokes[1];
+  unsigned char written[kObjectImageSize], read[kObjectImageSize];
+  encodeObjectImage(s, written);
+  encodeObjectImage(r, read);
+  EXPECT_EQ(std::memcmp(written, read, kObjectImageSize), 0);
+  EXPECT_EQ(r.points, s.points);
 }
 
 TEST(ProjectFile, MaskOnlyZoneStoresOneMorePoint) {

@@ -117,3 +117,20 @@ TEST(ObjectList, RepairConnectionsDropsGoneAndCompletesOneSided) {
   EXPECT_EQ(list[0].connections, std::vector<ObjectId>{list[1].id()});
   EXPECT_EQ(list[1].connections, std::vector<ObjectId>{list[0].id()});
 }
+
+// A large board holds several strokes per text: a stroke must stay a small
+// record, not a whole object.
+TEST(LayoutObject, StrokeIsAThirdOfAnObjectAtMost) {
+  EXPECT_LE(3 * sizeof(TextStroke), sizeof(LayoutObject));
+  LayoutObject text = LayoutObject::makeText({0, 0}, "A", false, false, Layer::S1, 1, 1, 15000, 0);
+  text.strokes.push_back(LayoutObject::makeTrack(1500, Layer::S1));
+  text.strokes.back().points = {{0, 0}, {0, 15000}};
+  const LayoutObject copy = text.copyAsNew();
+  EXPECT_NE(copy.id(), text.id());
+  ASSERT_EQ(copy.strokes.size(), 1u);
+  EXPECT_EQ(copy.strokes[0].points, text.strokes[0].points);
+  const LayoutObject alone = LayoutObject::fromStroke(text.strokes[0]);
+  EXPECT_EQ(alone.type, Kind::Track);
+  EXPECT_EQ(alone.width, 1500);
+  EXPECT_EQ(alone.points, text.strokes[0].points);
+}

@@ -43,7 +43,7 @@ TEST(TextStrokes, PositionAndSpacingFollowTheWeight) {
     LayoutObject t = textAt({1000, 2000}, "AB", 90000, 1, c.weight);
     ASSERT_EQ(generateStrokes(t), StrokeResult::Done);
     ASSERT_EQ(t.strokes.size(), 2u + glyphFor('B').strokes.size());
-    for (const LayoutObject& s : t.strokes) {
+    for (const TextStroke& s : t.strokes) {
       EXPECT_EQ(s.type, Kind::Track);
       EXPECT_EQ(s.width, c.strokeWidth) << c.weight;
       EXPECT_EQ(s.layer, Layer::S1);

@@ -51,7 +51,7 @@ Extent extentOf(const std::vector<LayoutObject>& list) {
   for (const LayoutObject& o : list) {
     if (o.type == Kind::Circle) e.add(o.x, o.y, o.size1);
     for (PointF p : o.points) e.add(p.x, p.y, o.width / 2.0);
-    for (const LayoutObject& s : o.strokes)
+    for (const TextStroke& s : o.strokes)
       for (PointF p : s.points) e.add(p.x, p.y, s.width / 2.0);
   }
   return e;
