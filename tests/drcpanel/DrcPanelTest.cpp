@@ -125,7 +125,8 @@ class DrcPanelTest : public QObject {
     QCOMPARE(edge->value(), 0.3);
     panel.checkWholeBoard();
     QStringList texts;
-    for (const DrcEntry& e : panel.entries()) texts << panel.findChild<QListWidget*>("LB_DRC")->item(int(texts.size()))->text();
+    const auto* list = panel.findChild<QListWidget*>("LB_DRC");
+    for (size_t i = 0; i < panel.entries().size(); ++i) texts << list->item(int(i))->text();
     QCOMPARE(texts, (QStringList{"Distance au bord de la carte 0,20 mm < 0,30 mm: pastille à (0,600; 15,000)",
                                  "Connexion non routée: pastille IC1-1 – pastille à (20,000; 15,000)"}));
     // 0.1 mm lets the pad pass; without its switch the connection is not listed.
