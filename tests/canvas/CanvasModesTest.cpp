@@ -60,6 +60,40 @@ class CanvasModesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The copper of a plane's net is built once per state of the board: a
+  // second picture reuses it; while a drag holds its change open the
+  // objects move before the edit count does, so every picture then builds
+  // its own and the picture at the end of the drag is the one after it.
+  void planeNetCopperIsKeptBetweenPicturesButNotDuringADrag() {
+    ModeWindow w;
+    Board& b = w.board();
+    b.header.groundPlane[Layer::C1 - 1] = 1;
+    b.header.planeNet[Layer::C1 - 1] = "GND";
+    LayoutObject pad = LayoutObject::makePad({40000, -40000}, Layer::C1, 1, 3000, 12000);
+    pad.clearance = 10000;
+    pad.net = "GND";
+    w.objects().append(pad);
+    w.editor().noteEdit();
+    BoardCanvas& canvas = w.area->canvas();
+    auto picture = [&w] { return w.surface->grab().toImage(); };
+    picture();
+    const std::uint64_t builds = canvas.planeNetCache().builds();
+    QVERIFY(builds >= 1);
+    picture();
+    QCOMPARE(canvas.planeNetCache().builds(), builds);
+    // A GND track from the pad, drawn while a change is held open.
+    BoardChange drag = w.editor().holdChange();
+    LayoutObject track = LayoutObject::makeTrack(4000, Layer::C1);
+    track.points = {{40000, -40000}, {40000, -200000}};
+    track.clearance = 10000;
+    drag.append(track);
+    const QImage during = picture();
+    QCOMPARE(canvas.planeNetCache().builds(), builds);
+    drag.finish();
+    const QImage after = picture();
+    QCOMPARE(canvas.planeNetCache().builds(), builds + 1);
+    QCOMPARE(during, after);
+  }
   // A rubberband whose pads a track already joins disappears while the
   // setting is on (the default) and in every mode but Connection; an open
   // one stays.
