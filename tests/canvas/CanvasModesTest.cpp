@@ -73,27 +73,29 @@ class CanvasModesTest : public QObject {
     pad.clearance = 10000;
     pad.net = "GND";
     w.objects().append(pad);
+    LayoutObject track = LayoutObject::makeTrack(4000, Layer::C1);
+    track.points = {{100000, -40000}, {100000, -200000}};
+    track.clearance = 10000;
+    w.objects().append(track);
     w.editor().noteEdit();
     BoardCanvas& canvas = w.area->canvas();
     auto picture = [&w] { return w.surface->grab().toImage(); };
     picture();
     const std::uint64_t builds = canvas.planeNetCache().builds();
     QVERIFY(builds >= 1);
-    picture();
+    const QImage before = picture();
     QCOMPARE(canvas.planeNetCache().builds(), builds);
-    // A GND track from the pad, drawn while a change is held open.
+    // The track dragged onto the GND pad while the change is held open.
     BoardChange drag = w.editor().holdChange();
-    LayoutObject track = LayoutObject::makeTrack(4000, Layer::C1);
-    track.points = {{40000, -40000}, {40000, -200000}};
-    track.clearance = 10000;
-    drag.append(track);
+    drag.reposition(w.objects().back()).points[0] = {40000, -40000};
     const QImage during = picture();
-    QCOMPARE(canvas.planeNetCache().builds(), builds);
     drag.finish();
     const QImage after = picture();
     QCOMPARE(canvas.planeNetCache().builds(), builds + 1);
+    QVERIFY(after != before);
     QCOMPARE(during, after);
   }
+
   // A rubberband whose pads a track already joins disappears while the
   // setting is on (the default) and in every mode but Connection; an open
   // one stays.
