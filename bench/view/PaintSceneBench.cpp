@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "generator/BoardGenerator.h"
 #include "model/GeometryBounds.h"
 #include "model/SpatialIndex.h"
 #include "view/PaintScene.h"
+#include "view/PlaneNetCache.h"
 #include "view/Viewport.h"
 
 using namespace tracora;
@@ -86,10 +88,25 @@ void benchBoard(std::size_t objects, bool savePicture) {
   view.setZoom(QPointF(board.header.width / 2.0, board.header.height / 2.0), view.zoom() * 10);
   const Timing zoomed = median([&] { paintScene(picture, scene, transform()); }, 9);
   if (savePicture) picture.save("board-zoomed.png");
+
+  // The C2 plane on GND (every third pad GND, the others a net each): each
+  // picture floods the copper, unless the window keeps it between pictures.
+  size_t k = 0;
+  for (LayoutObject& o : board.objects)
+    if (o.isPadLike() && !o.isVia()) o.net = k++ % 3 == 0 ? "GND" : "N" + std::to_string(k);
+  board.header.planeNet[Layer::C2 - 1] = "GND";
+  const Timing zoomedNet = median([&] { paintScene(picture, scene, transform()); }, 9);
+  PlaneNetCache cache;
+  scene.netCopper = &cache.of(board.objects, board.header, 0);
+  const Timing zoomedKept = median([&] { paintScene(picture, scene, transform()); }, 9);
+  scene.netCopper = nullptr;
+
   std::printf("%7zu objects, 1920 x 1080, two ground planes (wall / cpu ms):\n", objects);
   std::printf("  whole board        %7.1f / %7.1f\n", whole.wallMs, whole.cpuMs);
   std::printf("  whole, transparent %7.1f / %7.1f\n", transparent.wallMs, transparent.cpuMs);
   std::printf("  zoomed in 10x      %7.1f / %7.1f\n", zoomed.wallMs, zoomed.cpuMs);
+  std::printf("  zoomed, plane net  %7.1f / %7.1f\n", zoomedNet.wallMs, zoomedNet.cpuMs);
+  std::printf("  same, copper kept  %7.1f / %7.1f\n", zoomedKept.wallMs, zoomedKept.cpuMs);
 }
 
 }  // namespace

@@ -331,8 +331,11 @@ void paintScene(QImage& picture, const Scene& scene, const ScreenTransform& t, Q
   const bool split = repaint.height() >= kMinimumBandSplitRows && QThread::idealThreadCount() >= 2 &&
                      (picture.depth() == 32);
   // Built once for both bands, and only where planes are painted at all.
-  const PlaneNetCopper netCopper =
-      planesOnTarget(scene.target) ? PlaneNetCopper(*scene.objects, *scene.header) : PlaneNetCopper();
+  std::optional<PlaneNetCopper> own;
+  const PlaneNetCopper& netCopper = scene.netCopper ? *scene.netCopper
+                                    : planesOnTarget(scene.target)
+                                        ? own.emplace(*scene.objects, *scene.header)
+                                        : own.emplace();
   if (!split) {
     ScenePainter(picture, scene, t, repaint, picture.rect(), netCopper).run();
     return;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "checks/GroundPlane.h"
 #include "checks/PlaneNetCopper.h"
@@ -249,7 +250,9 @@ void PhotoPainter::run() {
 void PhotoPainter::paintPlane(QPainter& p) {
   QImage mask(picture_.size(), QImage::Format_ARGB32_Premultiplied);
   ShapeBatch cut = batch(), spokes = batch();
-  const PlaneNetCopper netCopper(*scene_.objects, header_);
+  // The caller's, when kept: the photo header differs only in visibility.
+  std::optional<PlaneNetCopper> own;
+  const PlaneNetCopper& netCopper = scene_.netCopper ? *scene_.netCopper : own.emplace(*scene_.objects, header_);
   for (const LayoutObject* o : candidates_) {
     if (!o->visible || o->isMaskOnlyZone()) continue;
     if (!isInPlaneOf(*o, viewed_, header_)) continue;

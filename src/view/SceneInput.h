@@ -17,6 +17,7 @@
 
 namespace tracora {
 
+class PlaneNetCopper;
 class SpatialIndex;
 
 // Where the picture goes; the targets differ in a few passes.
@@ -56,6 +57,10 @@ struct Scene {
   // Rectangles (clearance bounds) of the objects, by list index, when the
   // caller keeps an index; otherwise every object's rectangle is computed.
   const SpatialIndex* index = nullptr;
+  // The copper of the plane nets of `objects` under `header`, when the
+  // caller keeps it between pictures (PlaneNetCache.h); otherwise every
+  // picture with planes builds its own.
+  const PlaneNetCopper* netCopper = nullptr;
   // Passes owned by other parts of the program, drawn at their place.
   std::function<void(QPainter&, const ScreenTransform&)> drawTemplate;
   std::function<void(QPainter&, const ScreenTransform&)> drawMillingOutlines;

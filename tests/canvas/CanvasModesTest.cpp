@@ -60,6 +60,42 @@ class CanvasModesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The copper of a plane's net is built once per state of the board: a
+  // second picture reuses it; while a drag holds its change open the
+  // objects move before the edit count does, so every picture then builds
+  // its own and the picture at the end of the drag is the one after it.
+  void planeNetCopperIsKeptBetweenPicturesButNotDuringADrag() {
+    ModeWindow w;
+    Board& b = w.board();
+    b.header.groundPlane[Layer::C1 - 1] = 1;
+    b.header.planeNet[Layer::C1 - 1] = "GND";
+    LayoutObject pad = LayoutObject::makePad({40000, -40000}, Layer::C1, 1, 3000, 12000);
+    pad.clearance = 10000;
+    pad.net = "GND";
+    w.objects().append(pad);
+    LayoutObject track = LayoutObject::makeTrack(4000, Layer::C1);
+    track.points = {{100000, -40000}, {100000, -200000}};
+    track.clearance = 10000;
+    w.objects().append(track);
+    w.editor().noteEdit();
+    BoardCanvas& canvas = w.area->canvas();
+    auto picture = [&w] { return w.surface->grab().toImage(); };
+    picture();
+    const std::uint64_t builds = canvas.planeNetCache().builds();
+    QVERIFY(builds >= 1);
+    const QImage before = picture();
+    QCOMPARE(canvas.planeNetCache().builds(), builds);
+    // The track dragged onto the GND pad while the change is held open.
+    BoardChange drag = w.editor().holdChange();
+    drag.reposition(w.objects().back()).points[0] = {40000, -40000};
+    const QImage during = picture();
+    drag.finish();
+    const QImage after = picture();
+    QCOMPARE(canvas.planeNetCache().builds(), builds + 1);
+    QVERIFY(after != before);
+    QCOMPARE(during, after);
+  }
+
   // A rubberband whose pads a track already joins disappears while the
   // setting is on (the default) and in every mode but Connection; an open
   // one stays.

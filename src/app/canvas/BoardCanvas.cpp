@@ -57,6 +57,7 @@ void BoardCanvas::setBoardSource(std::function<Board*()> source) {
 }
 
 void BoardCanvas::enterBoard() {
+  planeNets_.clear();
   if (Board* b = board()) view_.loadFrom(b->header);
   grid_.grid = view_.grid();
   afterViewChange();
@@ -348,6 +349,8 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
     scene.blinkDark = blinkDark_;
     scene.placementCentres = placementCentres_;
     for (const auto& decorate : decorators_) decorate(scene);
+    if (const std::optional<std::uint64_t> edits = editCount_ ? editCount_() : std::nullopt)
+      scene.netCopper = &planeNets_.of(*scene.objects, *scene.header, *edits);
     const QRect dirty = event->rect();
     const QRect repaint(QPoint(int(dirty.left() * ratio), int(dirty.top() * ratio)),
                         QSize(int(std::ceil(dirty.width() * ratio)), int(std::ceil(dirty.height() * ratio))));

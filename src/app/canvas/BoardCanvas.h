@@ -7,11 +7,14 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/canvas/CanvasInput.h"
 #include "model/Board.h"
 #include "view/GridValue.h"
+#include "view/PlaneNetCache.h"
 #include "view/SceneInput.h"
 #include "view/Viewport.h"
 
@@ -52,6 +55,11 @@ class BoardCanvas : public QAbstractScrollArea {
   // Lets another part of the program complete every scene before it is
   // painted (template pass, photo view).
   void addSceneDecorator(std::function<void(Scene&)> decorator) { decorators_.push_back(std::move(decorator)); }
+  // The count of finished edits of the board shown (the editor's), or none
+  // while a change is open: the copper of the plane nets is kept between
+  // pictures while it stays. Unset: built for every picture.
+  void setEditCount(std::function<std::optional<std::uint64_t>()> count) { editCount_ = std::move(count); }
+  const PlaneNetCache& planeNetCache() const { return planeNets_; }
 
   // Zoom commands; those that the user can take back push the history.
   void setZoom(double zoom);
@@ -140,6 +148,8 @@ class BoardCanvas : public QAbstractScrollArea {
   QTimer blinkTimer_;
   std::vector<PointF> placementCentres_;
   std::vector<std::function<void(Scene&)>> decorators_;
+  std::function<std::optional<std::uint64_t>()> editCount_;
+  PlaneNetCache planeNets_;
   QImage picture_;   // the board as the scene shows it
   QImage composed_;  // with the mouse mode's overlay on top
   bool overlayOnly_ = false;  // only the overlay asked for a paint

@@ -69,6 +69,13 @@ DrawingArea* installDrawingArea(MainWindow& window) {
 
   // No pointer to a board is kept: opening a project replaces them all.
   canvas.setBoardSource([&window] { return window.project().active(); });
+  // Undo is refused exactly while a change is open (or a mode or command
+  // forbids it): then the objects may have moved before the count.
+  canvas.setEditCount([&window]() -> std::optional<std::uint64_t> {
+    const Editor& editor = window.editor();
+    if (editor.undoRefused()) return std::nullopt;
+    return editor.edits();
+  });
   // The milling preview over the board.
   if (MillingPreview* preview = millingPreview(window)) {
     preview->repaint = [&canvas] { canvas.refresh(); };
