@@ -254,8 +254,11 @@ TEST(RouteAll, AConnectionOfThePlanesNetEndsInThePlane) {
         for (size_t k = 1; k < o.points.size(); ++k)
           length += std::hypot(double(o.points[k].x) - o.points[k - 1].x, double(o.points[k].y) - o.points[k - 1].y);
     EXPECT_LT(length, 5 * kMm) << "a short route into the plane, not across the board";
-    if (setup.nearHole && setup.farHole)
+    if (setup.nearHole && setup.farHole) {
       EXPECT_EQ(board.objects.size(), 2u) << "the plane joins both barrels: nothing to lay";
+      ASSERT_FALSE(board.history.undo.empty());
+      EXPECT_EQ(board.history.undo.back()->label(), (UndoLabel{UndoAction::Change, 2}));
+    }
     EXPECT_TRUE(copperJoins(board, pair.a, pair.b));
     DrcSettings rules = copperRules();
     rules.unrouted = true;
