@@ -96,6 +96,8 @@ struct Connection {
   double length = 0;
   size_t crowd = 0;  // pads of other nets in the box of the two pads
   int rippedUp = 0;
+  // The board's copper joins the pads already (planes too): nothing to lay.
+  bool joined = false;
 };
 
 struct Path {
@@ -468,8 +470,11 @@ std::vector<std::int64_t> Planner::padCells(ObjectId pad, PointD centre) {
   return out;
 }
 
+// The pad takes part in the plane of routing layer l as the plane itself
+// has it: on that layer, or by the plated barrel of a through-hole pad of
+// the other side, joined by spokes.
 bool Planner::endsInPlane(const LayoutObject& pad, int l) const {
-  return s_.endsInPlane && onCopperLayer(pad, layerCode_[l], board_.header) && s_.endsInPlane(pad, layerCode_[l]);
+  return s_.endsInPlane && isInPlaneOf(pad, layerCode_[l], board_.header) && s_.endsInPlane(pad, layerCode_[l]);
 }
 
 // The joined plane of routing layer l flooded from pad a (its region marked
@@ -496,7 +501,17 @@ const PlaneRaster* Planner::planeJoinedTo(const Connection& c, int l) {
 std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bool vias, bool ripUp, size_t* reached) {
   if (reached) *reached = 0;
   const std::uint8_t startLayers = c.layersB & layers, targetLayers = c.layersA & layers;
-  if (!startLayers || !targetLayers || !setUpGrid(c)) return std::nullopt;
+  if (!startLayers) return std::nullopt;
+  // Planes on a net: where s_.endsInPlane says pad a's net owns the plane of
+  // a layer, the cells of that layer on plane copper joined to a count as
+  // targets too (also on the side a through-hole pad joins by its barrel):
+  // the route ends where it meets the plane, at the nearest such cell (no
+  // estimate towards a then).
+  std::array<const PlaneRaster*, 2> plane{};
+  for (int l = 0; l < 2; ++l)
+    if (layers & (1 << l)) plane[size_t(l)] = planeJoinedTo(c, l);
+  const bool toPlane = plane[0] || plane[1];
+  if ((!targetLayers && !toPlane) || !setUpGrid(c)) return std::nullopt;
   const std::int64_t n = nx_ * ny_;
   const std::int64_t tx = cellX(c.ca.x) - i0_, ty = cellY(c.ca.y) - j0_;
   // The pads' own cells are free: the track starts on the pad.
@@ -509,14 +524,6 @@ std::optional<Path> Planner::search(const Connection& c, std::uint8_t layers, bo
       if (targetLayers & (1 << l)) cells_[l][size_t(k)] = kFreeCell;
   }
   for (std::int64_t k : targets) target[size_t(k)] = 1;
-  // Planes on a net: where s_.endsInPlane says pad a's net owns the plane of
-  // a layer, the cells of that layer on plane copper joined to a count as
-  // targets too: the route ends where it meets the plane, at the nearest
-  // such cell (no estimate towards a then).
-  std::array<const PlaneRaster*, 2> plane{};
-  for (int l = 0; l < 2; ++l)
-    if ((layers & (1 << l)) && (targetLayers & (1 << l))) plane[size_t(l)] = planeJoinedTo(c, l);
-  const bool toPlane = plane[0] || plane[1];
   auto inPlane = [&](int l, std::int64_t x, std::int64_t y) {
     const PlaneRaster* reached = plane[size_t(l)];
     if (!reached) return false;
@@ -720,8 +727,14 @@ std::optional<PlannedRoute> Planner::route(const Connection& c) {
     std::uint8_t layers;
     bool vias;
   };
-  // The first layer, the second, then both with vias.
-  for (const Attempt& a : {Attempt{1, false}, Attempt{2, false}, Attempt{3, true}}) {
+  // The first layer, the second, then both with vias; both with vias first
+  // when the route may end in a plane: the plane is often nearer than pad a.
+  bool plane = false;
+  for (int l = 0; l < 2; ++l)
+    plane = plane || (endsInPlane(board_.objects[c.ia], l) && s_.endsInPlane(board_.objects[c.ib], layerCode_[l]));
+  const std::array<Attempt, 3> padFirst{Attempt{1, false}, Attempt{2, false}, Attempt{3, true}};
+  const std::array<Attempt, 3> planeFirst{Attempt{3, true}, Attempt{1, false}, Attempt{2, false}};
+  for (const Attempt& a : plane ? planeFirst : padFirst) {
     const auto path = search(c, a.layers, a.vias, false, nullptr);
     if (cancelled_) return std::nullopt;
     if (!path) continue;
@@ -850,6 +863,7 @@ RouteAllResult Planner::run(const std::vector<std::pair<ObjectId, ObjectId>>& pa
     }
     c.netA = netOf_[c.ia];
     c.netB = netOf_[c.ib];
+    c.joined = c.netA >= 0 && c.netA == c.netB;
     for (int k = 0; k < 2; ++k) {
       if (onCopperLayer(list[c.ia], layerCode_[k], board_.header)) c.layersA |= std::uint8_t(1 << k);
       if (onCopperLayer(list[c.ib], layerCode_[k], board_.header)) c.layersB |= std::uint8_t(1 << k);
@@ -882,6 +896,13 @@ RouteAllResult Planner::run(const std::vector<std::pair<ObjectId, ObjectId>>& pa
     queue.pop_front();
     Connection& c = connections_[k];
     failed[k] = RouteLeftReason::NotTried;
+    if (c.joined) {
+      // Joined as the connectivity check sees it: the connection is done.
+      lay(k, PlannedRoute{c.a, c.b, {}});
+      ++routedCount;
+      if (progress_) progress_->progress(routedCount, result.total);
+      continue;
+    }
     if (outsideOutline(c.ca) || outsideOutline(c.cb)) {
       failed[k] = RouteLeftReason::OutsideOutline;
       continue;

@@ -33,7 +33,9 @@ struct RouteAllSettings {
   int ripUps = 3;
   // Planes on a net: a pad whose net owns the plane of a layer counts as
   // reached where a route meets the plane region joined to it, when the
-  // other pad is of that net too (padEndsInPlane). Unset: never.
+  // other pad is of that net too (padEndsInPlane). The plane joins the pad
+  // as it does everywhere: on its own layer, or by the barrel of a
+  // through-hole pad of the other side. Unset: never.
   std::function<bool(const LayoutObject& pad, int layer)> endsInPlane;
 };
 
@@ -72,7 +74,8 @@ struct RouteAllResult {
 // order: all of them, or those with a selected pad.
 std::vector<std::pair<ObjectId, ObjectId>> openConnections(const Board& board, bool selectedOnly);
 
-// Plans the routes, shortest connection first, among equals the one with
+// Plans the routes, shortest connection first (one whose pads the board's
+// copper and planes join already is done without a track), among equals the one with
 // the most pads of other nets in its way first. progress sees the count of
 // routed connections of the total and may stop the run: what is routed is
 // kept, the rest is NotTried.

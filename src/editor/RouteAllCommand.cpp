@@ -51,7 +51,8 @@ RouteAllReport routeAll(Editor& editor, const RouteAllSettings& settings, bool s
     if (LayoutObject* pa = board->objects.find(r.a)) std::erase(change.modify(*pa).connections, r.b);
     if (LayoutObject* pb = board->objects.find(r.b)) std::erase(change.modify(*pb).connections, r.a);
   }
-  change.name(UndoAction::Add, added);
+  // Connections the board already joined lose only their rubberband: a change.
+  if (added) change.name(UndoAction::Add, added);
   change.finish();
   return report;
 }

@@ -108,54 +108,60 @@ TEST(RouteAllExample, TheExampleWithoutItsTracksIsRoutedWholeAndPassesItsCheck) 
       EXPECT_EQ(padsBefore[i] == padsBefore[j], classAfter[i] == classAfter[j]) << "pads " << i << " and " << j;
 }
 
-// A bottom plane on GND, a GND pad on it and its partner on the top side
-// behind a wall of top copper: the route ends in the plane, the connection
-// is gone, and the check finds nothing.
+// A bottom plane on GND, a GND pad joined to it (on it, or a through-hole
+// pad on the top side whose barrel the plane joins) and its partner on the
+// top side behind a wall of top copper: the route ends in the plane, the
+// connection is gone, and the check finds nothing.
 TEST(RouteAllExample, AGroundConnectionEndsInThePlane) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  Project project;
-  addBoard(project, "plane", 1000000, 500000);
-  Board& board = *project.active();
-  board.header.groundPlane[Layer::C2 - 1] = 1;
-  board.header.planeNet[Layer::C2 - 1] = "GND";
-  LayoutObject outline = LayoutObject::makeZone(0, Layer::O);
-  outline.points = {{5000, -5000}, {995000, -5000}, {995000, -495000}, {5000, -495000}};
-  board.objects.append(std::move(outline));
-  LayoutObject wall = LayoutObject::makeTrack(3000, Layer::C1);
-  wall.points = {{500000, -20000}, {500000, -480000}};
-  board.objects.append(std::move(wall));
-  LayoutObject& a = board.objects.append(LayoutObject::makeSmd({800000, -250000}, 15000, Layer::C2, 15000));
-  LayoutObject& b = board.objects.append(LayoutObject::makeSmd({200000, -250000}, 15000, Layer::C1, 15000));
-  for (LayoutObject* p : {&a, &b}) {
-    p->net = "GND";
-    p->clearance = 4000;
-    p->solderMask = 1;
-  }
-  a.name = "1";
-  b.name = "2";
-  connect(a, b);
-  const QString in = dir.filePath(QStringLiteral("plane.trc6")), out = dir.filePath(QStringLiteral("routed.trc6"));
-  ASSERT_TRUE(save(project, in));
+  for (const bool throughHole : {false, true}) {
+    SCOPED_TRACE(throughHole ? "through-hole pad on the top side" : "SMD pad on the plane's side");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Project project;
+    addBoard(project, "plane", 1000000, 500000);
+    Board& board = *project.active();
+    board.header.groundPlane[Layer::C2 - 1] = 1;
+    board.header.planeNet[Layer::C2 - 1] = "GND";
+    LayoutObject outline = LayoutObject::makeZone(0, Layer::O);
+    outline.points = {{5000, -5000}, {995000, -5000}, {995000, -495000}, {5000, -495000}};
+    board.objects.append(std::move(outline));
+    LayoutObject wall = LayoutObject::makeTrack(3000, Layer::C1);
+    wall.points = {{500000, -20000}, {500000, -480000}};
+    board.objects.append(std::move(wall));
+    LayoutObject& a = board.objects.append(
+        throughHole ? LayoutObject::makePad({800000, -250000}, Layer::C1, 1, 4000, 9000)
+                    : LayoutObject::makeSmd({800000, -250000}, 15000, Layer::C2, 15000));
+    LayoutObject& b = board.objects.append(LayoutObject::makeSmd({200000, -250000}, 15000, Layer::C1, 15000));
+    for (LayoutObject* p : {&a, &b}) {
+      p->net = "GND";
+      p->clearance = 4000;
+      p->solderMask = 1;
+    }
+    a.name = "1";
+    b.name = "2";
+    connect(a, b);
+    const QString in = dir.filePath(QStringLiteral("plane.trc6")), out = dir.filePath(QStringLiteral("routed.trc6"));
+    ASSERT_TRUE(save(project, in));
 
-  const ProgramRun route = tracora({QStringLiteral("--autoroute=") + out, in});
-  EXPECT_EQ(route.exit, 0) << route.err.toStdString();
-  EXPECT_EQ(route.out.trimmed(), QStringLiteral("routed 1 of 1"));
-  const ProgramRun check = tracora({QStringLiteral("--drc"), QStringLiteral("--defaults"), out});
-  EXPECT_EQ(check.exit, 0) << check.out.toStdString() << check.err.toStdString();
-  ReadResult back = readProjectFile(out);
-  ASSERT_TRUE(back.ok()) << back.error.toStdString();
-  const Board& result = *back.project->boards[size_t(back.project->activeBoard)];
-  const std::map<ObjectId, int> nets = netsOfPads(result, false);
-  std::vector<int> ground;
-  for (const LayoutObject& o : result.objects)
-    if (o.isPadLike() && !o.isVia()) ground.push_back(nets.at(o.id()));
-  ASSERT_EQ(ground.size(), 2u);
-  EXPECT_EQ(ground[0], ground[1]) << "the pads are joined (through the plane)";
-  // No track runs past the wall.
-  for (const LayoutObject& o : result.objects)
-    if (o.autorouted)
-      for (PointF p : o.points) EXPECT_LT(p.x, 500000);
+    const ProgramRun route = tracora({QStringLiteral("--autoroute=") + out, in});
+    EXPECT_EQ(route.exit, 0) << route.err.toStdString();
+    EXPECT_EQ(route.out.trimmed(), QStringLiteral("routed 1 of 1"));
+    const ProgramRun check = tracora({QStringLiteral("--drc"), QStringLiteral("--defaults"), out});
+    EXPECT_EQ(check.exit, 0) << check.out.toStdString() << check.err.toStdString();
+    ReadResult back = readProjectFile(out);
+    ASSERT_TRUE(back.ok()) << back.error.toStdString();
+    const Board& result = *back.project->boards[size_t(back.project->activeBoard)];
+    const std::map<ObjectId, int> nets = netsOfPads(result, false);
+    std::vector<int> ground;
+    for (const LayoutObject& o : result.objects)
+      if (o.isPadLike() && !o.isVia()) ground.push_back(nets.at(o.id()));
+    ASSERT_EQ(ground.size(), 2u);
+    EXPECT_EQ(ground[0], ground[1]) << "the pads are joined (through the plane)";
+    // No track runs past the wall.
+    for (const LayoutObject& o : result.objects)
+      if (o.autorouted)
+        for (PointF p : o.points) EXPECT_LT(p.x, 500000);
+  }
 }
 
 TEST(RouteAllExample, ExitStatusNamesWhatIsLeft) {

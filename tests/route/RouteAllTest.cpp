@@ -214,24 +214,33 @@ TEST(RouteAll, OnlyTheSelectionWhenAsked) {
   EXPECT_TRUE(copperJoins(b.board(), first.a, first.b));
 }
 
-// A bottom plane on GND: a connection of two GND pads, one on the plane's
-// layer, may end in the plane joined to that pad. The far pad gets a short
-// route into the plane, and the pads are joined (through the plane).
+// A bottom plane on GND: a connection of two GND pads, one joined to the
+// plane (on the plane's layer, or a through-hole pad on the other side whose
+// barrel the plane joins by spokes), may end in the plane joined to that pad.
+// The far pad gets a short route into the plane, or none when the plane
+// joins it too; the pads are joined (through the plane).
 TEST(RouteAll, AConnectionOfThePlanesNetEndsInThePlane) {
   struct Setup {
     const char* what;
+    std::uint8_t nearLayer;
+    bool nearHole;  // a through-hole pad, else SMD
     std::uint8_t farLayer;
-    bool wall;  // a wall of another net across both layers around the plane pad
+    bool farHole;
   };
-  for (const Setup& setup : {Setup{"far pad on the other side", Layer::C1, false},
-                             Setup{"far pad on the plane's side", Layer::C2, false}}) {
+  for (const Setup& setup : {Setup{"far pad on the other side", Layer::C2, false, Layer::C1, false},
+                             Setup{"far pad on the plane's side", Layer::C2, false, Layer::C2, false},
+                             Setup{"through-hole pad on the other side", Layer::C1, true, Layer::C1, false},
+                             Setup{"two through-hole pads on the other side", Layer::C1, true, Layer::C1, true}}) {
     SCOPED_TRACE(setup.what);
     EditorBoard b;
     Board& board = b.board();
     board.header.activeLayer = Layer::C1;
     board.header.groundPlane[Layer::C2 - 1] = 1;
     board.header.planeNet[Layer::C2 - 1] = "GND";
-    LayoutObject onPlane = smd(80, -25, Layer::C2), far = smd(20, -25, setup.farLayer);
+    auto pad = [](float x, std::uint8_t layer, bool hole) {
+      return hole ? LayoutObject::makePad({x * kMm, -25 * kMm}, layer, 1, 0.4f * kMm, 0.9f * kMm) : smd(x, -25, layer);
+    };
+    LayoutObject onPlane = pad(80, setup.nearLayer, setup.nearHole), far = pad(20, setup.farLayer, setup.farHole);
     for (LayoutObject* p : {&onPlane, &far}) {
       p->net = "GND";
       p->clearance = 4000;
@@ -245,6 +254,11 @@ TEST(RouteAll, AConnectionOfThePlanesNetEndsInThePlane) {
         for (size_t k = 1; k < o.points.size(); ++k)
           length += std::hypot(double(o.points[k].x) - o.points[k - 1].x, double(o.points[k].y) - o.points[k - 1].y);
     EXPECT_LT(length, 5 * kMm) << "a short route into the plane, not across the board";
+    if (setup.nearHole && setup.farHole) {
+      EXPECT_EQ(board.objects.size(), 2u) << "the plane joins both barrels: nothing to lay";
+      ASSERT_FALSE(board.history.undo.empty());
+      EXPECT_EQ(board.history.undo.back()->label(), (UndoLabel{UndoAction::Change, 2}));
+    }
     EXPECT_TRUE(copperJoins(board, pair.a, pair.b));
     DrcSettings rules = copperRules();
     rules.unrouted = true;
@@ -252,6 +266,9 @@ TEST(RouteAll, AConnectionOfThePlanesNetEndsInThePlane) {
     const DrcResult drc = runDrc(board, rules, wholeBoardArea(board));
     EXPECT_TRUE(drc.entries.empty()) << drc.entries.size() << " findings, the first of kind "
                                      << int(drc.entries.empty() ? 0 : int(drc.entries[0].kind));
+    const LayoutObject* a = board.objects.find(pair.a);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->connections.empty()) << "the connection is done";
   }
 }
 
