@@ -50,10 +50,10 @@ TEST(ParallelCheck, VerdictsKeepFileOrderAndProgressStaysOnTheCaller) {
   EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
 }
 
-// Cancelled at the first report. The other threads' files wait for the
-// cancel, so that it comes before they are done whatever the scheduler does;
-// the even files are checked first, so that the odd file 1 is never done
-// when more than file 0 is. What is given back is a prefix of the verdicts,
+// Cancelled at the first report, which the caller gives once another
+// thread has taken a file. The other threads' files wait for the cancel, so
+// that it comes before they are done whatever the scheduler does; the even
+// files are checked first, so that file 2 is done and file 1 is not. What is given back is a prefix of the verdicts,
 // each the file's own, and only the total may be heard after the cancel.
 TEST(ParallelCheck, CancelGivesBackAPrefixOfTheVerdictsInFileOrder) {
   const std::thread::id caller = std::this_thread::get_id();
@@ -61,16 +61,22 @@ TEST(ParallelCheck, CancelGivesBackAPrefixOfTheVerdictsInFileOrder) {
   std::vector<size_t> sizes;
   for (size_t k = 0; k < count; ++k) sizes.push_back(k % 2 == 0 ? count - k + count : count - k);
   std::mutex m;
-  std::condition_variable cancelDone;
+  std::condition_variable changed;
+  const bool helpers = availableJobs() > 1;
+  bool otherStarted = false;  // the caller's file waits for one of another thread
   bool cancelled = false;
   bool otherThread = false;
   std::vector<size_t> heardAfterCancel;
   const CheckReport c = checkFilesInParallel(
       count,
       [&](size_t k) {
+        std::unique_lock lock(m);
         if (std::this_thread::get_id() != caller) {
-          std::unique_lock lock(m);
-          cancelDone.wait(lock, [&] { return cancelled; });
+          otherStarted = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return cancelled; });
+        } else if (helpers) {
+          changed.wait(lock, [&] { return otherStarted; });
         }
         return alone(k);
       },
@@ -79,7 +85,7 @@ TEST(ParallelCheck, CancelGivesBackAPrefixOfTheVerdictsInFileOrder) {
         const std::lock_guard lock(m);
         if (cancelled) heardAfterCancel.push_back(done);
         cancelled = true;
-        cancelDone.notify_all();
+        changed.notify_all();
         return false;
       },
       sizes);
@@ -94,6 +100,50 @@ TEST(ParallelCheck, CancelGivesBackAPrefixOfTheVerdictsInFileOrder) {
   for (size_t done : heardAfterCancel) EXPECT_EQ(done, count) << "a report after the cancel";
   if (c.files.size() < count) {
     EXPECT_TRUE(heardAfterCancel.empty());
+  }
+}
+
+// A cancel heard when every file has been taken: the last one, another
+// thread's, waits for the cancel and is finished all the same. Nothing was
+// left to cancel, so the full report is not called cancelled, and the caller
+// still hears the total.
+TEST(ParallelCheck, CancelAfterEveryFileIsTakenKeepsTheFullReport) {
+  const std::thread::id caller = std::this_thread::get_id();
+  const bool helpers = availableJobs() > 1;  // on one thread the caller takes every file in turn
+  const size_t count = 8;
+  std::mutex m;
+  std::condition_variable changed;
+  size_t started = 0;
+  bool callerTook = false;  // else the others took every file, and only the total is heard
+  bool cancelled = false;
+  std::vector<size_t> heard;
+  const CheckReport c = checkFilesInParallel(
+      count,
+      [&](size_t k) {
+        std::unique_lock lock(m);
+        const bool last = ++started == count;
+        changed.notify_all();
+        if (std::this_thread::get_id() == caller) {
+          callerTook = true;
+          if (helpers) changed.wait(lock, [&] { return started == count; });
+        } else if (last && callerTook) {
+          changed.wait(lock, [&] { return cancelled; });
+        }
+        return alone(k);
+      },
+      [&](size_t done) {
+        const std::lock_guard lock(m);
+        heard.push_back(done);
+        cancelled = true;
+        changed.notify_all();
+        return false;
+      });
+  ASSERT_EQ(c.files.size(), helpers ? count : 1u);
+  EXPECT_EQ(c.cancelled, !helpers);
+  for (size_t k = 0; k < c.files.size(); ++k) EXPECT_EQ(c.files[k].file, alone(k).file);
+  ASSERT_FALSE(heard.empty());
+  if (helpers) {
+    EXPECT_EQ(heard.back(), count) << "the caller hears that every file is done";
   }
 }
 
