@@ -113,8 +113,9 @@ CheckReport checkFilesInParallel(size_t count, const std::function<FileCheck(siz
       count, 1, availableJobs(), [&](size_t k, size_t, size_t) { verdicts[order[k]] = check(order[k]); },
       [&](size_t done) { return between(reported = done); });
   // The last file may have been another thread's: the caller still hears
-  // that all are done.
-  if (finished && reported < count) finished = between(count);
+  // that all are done. Nothing is left to cancel then, as when the last file
+  // is the caller's own: a false here must not mark a full report cancelled.
+  if (finished && reported < count) between(count);
   CheckReport report;
   report.files.reserve(count);
   for (std::optional<FileCheck>& v : verdicts) {

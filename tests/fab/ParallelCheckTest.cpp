@@ -3,9 +3,13 @@
 // if they had been checked one after the other.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "checks/ParallelChunks.h"
 #include "fab/FabricationCheck.h"
 #include "fab/FabricationPackage.h"
 #include "generator/BoardGenerator.h"
@@ -13,49 +17,134 @@
 namespace tracora {
 namespace {
 
-// Later files are cheap, earlier ones dear: with two threads the later ones
-// finish first, and must still be reported in their places.
+// What a file's check says when run alone.
+FileCheck alone(size_t k) { return FileCheck{QString::number(k), k % 3 != 0, QString::number(k % 5)}; }
+
+// Given sizes that grow with the file, the last file is checked first and
+// the first last, on one thread or many: the verdicts still stand in file
+// order, and only the caller hears progress, ending at the total.
 TEST(ParallelCheck, VerdictsKeepFileOrderAndProgressStaysOnTheCaller) {
   const std::thread::id caller = std::this_thread::get_id();
-  std::atomic<long> sink{0};
-  size_t last = 0;
+  const size_t count = 40;
+  std::vector<size_t> sizes;
+  for (size_t k = 0; k < count; ++k) sizes.push_back(k);
+  std::vector<size_t> heard;
   bool otherThread = false;
-  const CheckReport r = checkFilesInParallel(
-      40,
+  const CheckReport r = checkFilesInParallel(count, alone,
+                                             [&](size_t done) {
+                                               otherThread = otherThread || std::this_thread::get_id() != caller;
+                                               heard.push_back(done);
+                                               return true;
+                                             },
+                                             sizes);
+  ASSERT_EQ(r.files.size(), count);
+  for (size_t k = 0; k < count; ++k) {
+    EXPECT_EQ(r.files[k].file, alone(k).file);
+    EXPECT_EQ(r.files[k].agrees, alone(k).agrees);
+    EXPECT_EQ(r.files[k].problem, alone(k).problem);
+  }
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_FALSE(otherThread);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), count) << "the caller hears that every file is done";
+  EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+}
+
+// Cancelled at the first report, which the caller gives once another
+// thread has taken a file. The other threads' files wait for the cancel, so
+// that it comes before they are done whatever the scheduler does; the even
+// files are checked first, so that file 2 is done and file 1 is not. What is given back is a prefix of the verdicts,
+// each the file's own, and only the total may be heard after the cancel.
+TEST(ParallelCheck, CancelGivesBackAPrefixOfTheVerdictsInFileOrder) {
+  const std::thread::id caller = std::this_thread::get_id();
+  const size_t count = 2 * availableJobs() + 8;  // more files than threads: some never start
+  std::vector<size_t> sizes;
+  for (size_t k = 0; k < count; ++k) sizes.push_back(k % 2 == 0 ? count - k + count : count - k);
+  std::mutex m;
+  std::condition_variable changed;
+  const bool helpers = availableJobs() > 1;
+  bool otherStarted = false;  // the caller's file waits for one of another thread
+  bool cancelled = false;
+  bool otherThread = false;
+  std::vector<size_t> heardAfterCancel;
+  const CheckReport c = checkFilesInParallel(
+      count,
       [&](size_t k) {
-        long s = 0;
-        for (long i = 0; i < long(40 - k) * 20000; ++i) s += i % 7;
-        sink += s;
-        return FileCheck{QString::number(k), k % 3 != 0, {}};
+        std::unique_lock lock(m);
+        if (std::this_thread::get_id() != caller) {
+          otherStarted = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return cancelled; });
+        } else if (helpers) {
+          changed.wait(lock, [&] { return otherStarted; });
+        }
+        return alone(k);
       },
       [&](size_t done) {
         otherThread = otherThread || std::this_thread::get_id() != caller;
-        last = done;
-        return true;
-      });
-  ASSERT_EQ(r.files.size(), 40u);
-  for (size_t k = 0; k < 40; ++k) {
-    EXPECT_EQ(r.files[k].file, QString::number(k));
-    EXPECT_EQ(r.files[k].agrees, k % 3 != 0);
-  }
-  EXPECT_FALSE(r.cancelled);
-  EXPECT_EQ(last, 40u) << "the caller hears that every file is done";
+        const std::lock_guard lock(m);
+        if (cancelled) heardAfterCancel.push_back(done);
+        cancelled = true;
+        changed.notify_all();
+        return false;
+      },
+      sizes);
   EXPECT_FALSE(otherThread);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(c.cancelled, c.files.size() < count) << "cancelled exactly when verdicts are missing";
+  for (size_t k = 0; k < c.files.size(); ++k) {
+    EXPECT_EQ(c.files[k].file, alone(k).file);
+    EXPECT_EQ(c.files[k].agrees, alone(k).agrees);
+    EXPECT_EQ(c.files[k].problem, alone(k).problem);
+  }
+  for (size_t done : heardAfterCancel) EXPECT_EQ(done, count) << "a report after the cancel";
+  if (c.files.size() < count) {
+    EXPECT_TRUE(heardAfterCancel.empty());
+  }
+}
 
-  // Checked biggest first, still reported in file order.
-  std::vector<size_t> sizes;
-  for (size_t k = 0; k < 40; ++k) sizes.push_back(k * 7 % 40);
-  const CheckReport bySize = checkFilesInParallel(
-      40, [](size_t k) { return FileCheck{QString::number(k), true, {}}; }, [](size_t) { return true; }, sizes);
-  ASSERT_EQ(bySize.files.size(), 40u);
-  for (size_t k = 0; k < 40; ++k) EXPECT_EQ(bySize.files[k].file, QString::number(k));
-
-  // Cancelled at the first report: what is given back is a prefix.
+// A cancel heard when every file has been taken: the last one, another
+// thread's, waits for the cancel and is finished all the same. Nothing was
+// left to cancel, so the full report is not called cancelled, and the caller
+// still hears the total.
+TEST(ParallelCheck, CancelAfterEveryFileIsTakenKeepsTheFullReport) {
+  const std::thread::id caller = std::this_thread::get_id();
+  const bool helpers = availableJobs() > 1;  // on one thread the caller takes every file in turn
+  const size_t count = 8;
+  std::mutex m;
+  std::condition_variable changed;
+  size_t started = 0;
+  bool callerTook = false;  // else the others took every file, and only the total is heard
+  bool cancelled = false;
+  std::vector<size_t> heard;
   const CheckReport c = checkFilesInParallel(
-      40, [](size_t k) { return FileCheck{QString::number(k), true, {}}; }, [](size_t) { return false; });
-  EXPECT_TRUE(c.cancelled);
-  EXPECT_LT(c.files.size(), 40u);
-  for (size_t k = 0; k < c.files.size(); ++k) EXPECT_EQ(c.files[k].file, QString::number(k));
+      count,
+      [&](size_t k) {
+        std::unique_lock lock(m);
+        const bool last = ++started == count;
+        changed.notify_all();
+        if (std::this_thread::get_id() == caller) {
+          callerTook = true;
+          if (helpers) changed.wait(lock, [&] { return started == count; });
+        } else if (last && callerTook) {
+          changed.wait(lock, [&] { return cancelled; });
+        }
+        return alone(k);
+      },
+      [&](size_t done) {
+        const std::lock_guard lock(m);
+        heard.push_back(done);
+        cancelled = true;
+        changed.notify_all();
+        return false;
+      });
+  ASSERT_EQ(c.files.size(), helpers ? count : 1u);
+  EXPECT_EQ(c.cancelled, !helpers);
+  for (size_t k = 0; k < c.files.size(); ++k) EXPECT_EQ(c.files[k].file, alone(k).file);
+  ASSERT_FALSE(heard.empty());
+  if (helpers) {
+    EXPECT_EQ(heard.back(), count) << "the caller hears that every file is done";
+  }
 }
 
 // The package's report equals its files checked one by one, in order and
