@@ -196,8 +196,7 @@ std::vector<std::uint32_t> Connectivity::flood(size_t start, const FloodOptions&
       const int layer = kCopperLayers[k];
       if (!hasGroundPlane(board_.header, layer) || !isInPlaneOf(p, layer, board_.header)) continue;
       PlaneRegions* pr = regions(k);
-      if (!pr || !feedsPlane(p, board_.header, layer, *netCopper_)) continue;
-      if (!pr || !pr->inside[pi]) continue;
+      if (!pr || !pr->inside[pi] || !feedsPlane(p, board_.header, layer, *netCopper_)) continue;
       const std::uint32_t own = pr->ownLabel[pi];
       if (!own || pr->reached[own] == generation_) continue;
       pr->reached[own] = generation_;
